@@ -1,0 +1,41 @@
+#pragma once
+// Every event handler runs behind this guard: an exception never crosses a
+// signal or the event loop; it is shown in the application's error box.
+#include <QString>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+namespace pelm {
+
+// The program's own exception: carries the message the user sees.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// Input/output errors of the runner and the file routines.
+class EInOutError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Conversion errors ("'x' ist kein gültiger Integerwert").
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Text of any exception, as the error box shows it.
+QString ExceptionText(const std::exception& e);
+
+// Runs `handler`; any exception is shown through the prompt layer as an error.
+// Returns false when the handler raised.
+bool Guarded(const std::function<void()>& handler);
+
+} // namespace pelm

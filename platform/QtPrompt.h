@@ -1,0 +1,19 @@
+#pragma once
+// The prompt layer with real Qt dialogs: what the running program installs.
+#include "platform/Prompt.h"
+
+class QWidget;
+
+namespace pelm {
+
+class QtPrompt : public Prompt {
+public:
+    PromptAnswer ask(const PromptRequest& request) override;
+    // The window that owns the dialogs (the active window when not set).
+    static void setOwner(QWidget* owner);
+};
+
+// Turns the program's "Text (*.txt)|*.txt|All (*.*)|*.*" filters into Qt's form.
+QString QtFilterFromPipes(const QString& filter);
+
+} // namespace pelm

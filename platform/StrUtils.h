@@ -1,0 +1,57 @@
+#pragma once
+// Text and number helpers with the semantics the program was written against:
+// 1-based positions that never throw, conversions that raise the program's own
+// messages, rounding of halves to even, file-name parts of the last component.
+#include <QString>
+#include <cstdint>
+
+namespace pelm {
+
+// 1-based position of `sub` in `s`, 0 when absent (and for an empty `sub`).
+int Pos(const QString& sub, const QString& s);
+// `count` characters from 1-based `index`; out-of-range parts give what exists.
+QString Copy(const QString& s, int index, int count);
+// Removes `count` characters at 1-based `index` (out of range: nothing).
+void Delete(QString& s, int index, int count);
+// Inserts `sub` before 1-based `index` (clamped to the text).
+void Insert(const QString& sub, QString& s, int index);
+
+// Whole number: optional blanks, sign, decimal digits or "$"/"0x" hex.
+// Raises EConvertError "'%s' ist kein gültiger Integerwert".
+int StrToInt(const QString& s);
+qint64 StrToInt64(const QString& s);
+int StrToIntDef(const QString& s, int def);
+// Decimal number with "." (never the locale). Raises EConvertError
+// "'%s' ist kein gültiger Gleitkommawert".
+double StrToFloat(const QString& s);
+bool TryStrToFloat(const QString& s, double& out);
+QString IntToStr(qint64 v);
+// Shortest text that reads back as `v`, with "." and no exponent for usual values.
+QString FloatToStr(double v);
+
+// Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+qint64 Round(double v);
+// Truncates toward zero.
+qint64 Trunc(double v);
+// Multiplies and divides with rounding to nearest (halves away from zero).
+int MulDiv(int a, int b, int c);
+
+QString UpperCase(const QString& s);
+QString LowerCase(const QString& s);
+QString Trim(const QString& s);
+
+// File-name parts; they look at the last path component only, so a dot in a
+// folder name is never taken for an extension. Both "/" and "\" separate.
+QString ExtractFileName(const QString& path);
+QString ExtractFilePath(const QString& path); // with its trailing separator
+QString ExtractFileDir(const QString& path);  // without the trailing separator
+QString ExtractFileExt(const QString& path);  // with the dot, "" when none
+QString ChangeFileExt(const QString& path, const QString& ext);
+QString IncludeTrailingPathDelimiter(const QString& path);
+QString ExcludeTrailingPathDelimiter(const QString& path);
+bool FileExists(const QString& path);
+bool DirectoryExists(const QString& path);
+// Size of a file in bytes (64-bit), -1 when it cannot be read.
+qint64 FileSize64(const QString& path);
+
+} // namespace pelm
