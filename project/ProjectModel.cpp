@@ -238,6 +238,49 @@ bool IsAudioNode(const TreeNode* node) {
     return node && node->ImageIndex == imgAudio;
 }
 
+// ---- ChapterLines ----
+
+void ChapterLines::clear() {
+    lines.clear();
+    itemIndex = -1;
+    if (changed)
+        changed();
+}
+
+int ChapterLines::add(const QString& text, aDetail* record) {
+    int at = count();
+    if (sorted) {
+        at = 0;
+        while (at < count() && lines[size_t(at)].text.compare(text, Qt::CaseInsensitive) <= 0)
+            ++at;
+    }
+    lines.insert(lines.begin() + at, ChapterLine{text, record});
+    if (itemIndex >= at)
+        ++itemIndex;
+    if (changed)
+        changed();
+    return at;
+}
+
+void ChapterLines::removeAt(int index) {
+    if (index < 0 || index >= count())
+        return;
+    lines.erase(lines.begin() + index);
+    if (itemIndex == index)
+        itemIndex = -1;
+    else if (itemIndex > index)
+        --itemIndex;
+    if (changed)
+        changed();
+}
+
+int ChapterLines::indexOf(const aDetail* record) const {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].record == record)
+            return int(i);
+    return -1;
+}
+
 // ---- ProjectModel ----
 
 ProjectModel::ProjectModel() {
@@ -252,6 +295,7 @@ void ProjectModel::resetLists() {
 void ProjectModel::resetProject() {
     CurDetail = nullptr;
     MainMenuNode = nullptr;
+    ListBox1.clear();
     Tree.clear();
     IntroCount = MenuCount = MovieCount = AudioCount = SlideShowCount = 0;
     resetLists();

@@ -205,6 +205,26 @@ bool IsMenuNode(const TreeNode* node);
 bool IsChapterNode(const TreeNode* node);
 bool IsAudioNode(const TreeNode* node);
 
+// Lines of the Chapters tab's chapter list: each line's text and the chapter
+// record it stands for. The list view shows it; the chapter commands change it.
+struct ChapterLine {
+    QString text;
+    aDetail* record = nullptr;
+};
+struct ChapterLines {
+    std::vector<ChapterLine> lines;
+    int itemIndex = -1;  // the selected line, -1 when none
+    bool sorted = false; // new lines go to their place by text
+    std::function<void()> changed;
+
+    void clear();
+    // Adds a line (at the end, or at its sorted place) and returns its index.
+    int add(const QString& text, aDetail* record);
+    void removeAt(int index);
+    int count() const { return int(lines.size()); }
+    int indexOf(const aDetail* record) const;
+};
+
 // Program-wide state of the project and its disc file system.
 struct ProjectModel {
     ProjectModel();
@@ -228,6 +248,9 @@ struct ProjectModel {
     QStringList TargetList;
     // "immediate", "delayed".
     QStringList JumpTimingList;
+
+    // The chapter list of the movie selected in Tree (Chapters tab).
+    ChapterLines ListBox1;
 
     qint64 ProjectSizeBytes = 0; // bytes of every disc file
     bool ProjectChanged = false;

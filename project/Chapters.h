@@ -1,0 +1,75 @@
+#pragma once
+// Chapters of a movie: the frame rate rule, conversions between times and frame
+// numbers, linking a prepared chapter record into its movie, the four typed
+// inputs, deleting one chapter and clearing all.
+#include "project/ProjectModel.h"
+
+#include <memory>
+
+namespace pelm {
+
+// The settings the chapter routines read afresh at every use.
+struct ChapterSettings {
+    bool pal = true;                 // sPAL selected (else sNTSC)
+    QString ntscRate = "29.97";      // text of sNTSCf
+    bool menuLoop = true;            // MenuLoop: chapters time out like their movie
+    bool loopDelayed = false;        // LoopDelayed selected
+    QString loopSecs = QString("1"); // text of LoopSecs
+};
+
+// 25 for PAL; for NTSC 29.97 when the text is "29.97" or "29,97", else the text as
+// a number (either separator). A text that is no number, or no positive rate,
+// raises the conversion error "'%s' ist kein gültiger Gleitkommawert".
+double ChapterFrameRate(const ChapterSettings& s);
+
+// trunc(seconds * rate) + trunc(milliseconds / 1000 * rate).
+int FrameFromTime(int seconds, int milliseconds, double rate);
+
+// Splits a decimal text at the 1-based separator position `sep` (0 = none) into
+// Seconds, Milliseconds (two decimals used) and TimeText of `c`.
+void SplitTimeText(const QString& text, int sep, aDetail& c);
+
+// Sets Frame := frame and the time fields from frame / rate.
+void TimeFromFrame(int frame, double rate, aDetail& c);
+
+// A new entry chapter ("0.000", no id) of the movie file `fileName`.
+std::unique_ptr<aDetail> MakeEntryChapter(const QString& fileName);
+
+// A new chapter record at a time of whole seconds ("s.000"), with its frame.
+std::unique_ptr<aDetail> ChapterAtSeconds(int seconds, double rate);
+
+// Links `chapter` into `movie` (the selected node when nullptr) as its next
+// chapter: id, links, PBC values, chapter list, list line and tree node. The
+// record becomes CurDetail. Returns it, or nullptr (record dropped) when the
+// node is not a movie.
+aDetail* AddChapterToMPEG(ProjectModel& m, const ChapterSettings& s,
+                          std::unique_ptr<aDetail> chapter, TreeNode* movie = nullptr);
+
+// The four typed inputs, run on Enter in their edit. Each marks the project
+// changed and adds to the selected movie. Conversion errors raise EConvertError.
+// Seconds ("12.5"): nothing for an empty, unconvertible, zero or negative text.
+void SecondsInput(ProjectModel& m, const ChapterSettings& s, const QString& text);
+// Minutes ("mm:ss"): without ":" the message "Please type use this input: xx:xx".
+// Returns the text the field gets ("00:00" after a chapter or the message, else
+// the text itself on a conversion error).
+QString MinutesInput(ProjectModel& m, const ChapterSettings& s, const QString& text);
+// Frame number: "." or "," gives "Please typ in only frame numbers.". Returns the
+// field's new text (emptied after a chapter).
+QString FramesInput(ProjectModel& m, const ChapterSettings& s, const QString& text);
+// A chapter every N seconds over the length "mm:ss" (N x 10 seconds when 0).
+void EverySecondsInput(ProjectModel& m, const ChapterSettings& s, const QString& text,
+                       const QString& movieLength);
+
+// Deletes the chapter of line `line` of ListBox1 from the selected movie: its own
+// record, node, TargetList entry and line. Line 0 (the entry chapter) stays.
+// Returns whether something was deleted. Marks the project changed.
+bool DeleteChapterLine(ProjectModel& m, int line);
+
+// Clears every chapter of the selected movie and makes a new entry chapter.
+void ClearAllChapters(ProjectModel& m);
+
+// The movie node that owns `chapter` (a chapter node's parent, or the node itself
+// for a movie); nullptr otherwise.
+TreeNode* OwningItem(TreeNode* node);
+
+} // namespace pelm

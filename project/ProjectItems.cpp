@@ -1,0 +1,163 @@
+#include "project/ProjectItems.h"
+
+#include "platform/StrUtils.h"
+#include "project/Chapters.h"
+
+namespace pelm {
+
+namespace {
+
+struct ItemStyle {
+    int image;
+    int kind;
+    const char* selectionPrefix;
+    const char* selectionSuffix;
+    const char* playPrefix;
+};
+
+const ItemStyle kMovie{imgMovie, kindMovie, "selection-m", "-0", "sequence-"};
+const ItemStyle kAudio{imgAudio, kindAudio, "saudio-", "", "audio-"};
+
+TreeNode* AddItem(ProjectModel& m, const QString& fileName, TreeNode* parent,
+                  const ItemStyle& style) {
+    const qint64 size = FileSize64(fileName);
+    m.addBytes(size > 0 ? size : 0);
+
+    int& counter = style.kind == kindMovie ? m.MovieCount : m.AudioCount;
+    const int n = ++counter;
+
+    auto entry = MakeEntryChapter(fileName);
+    m.CurDetail = entry.get();
+
+    if (style.kind == kindMovie)
+        m.addTrackEntry();
+    else
+        m.addSegmentEntry(isoAudioItem);
+
+    auto record = std::make_unique<aDetail>();
+    aDetail& d = *record;
+    d.Chapters.push_back(std::move(entry));
+    d.FileName = fileName;
+    d.Kind = style.kind;
+    d.Number = n;
+    d.SelectionId = QString::fromLatin1(style.selectionPrefix) + QString::number(n) +
+                    QString::fromLatin1(style.selectionSuffix);
+    m.TargetList.append(d.SelectionId);
+    d.TimeText = QStringLiteral("0.000");
+    d.PlayItemId = QString::fromLatin1(style.playPrefix) + QString::number(n);
+    d.PlayItemLine = PlayItemLineFor(d.PlayItemId);
+    const QString parentId = parent && parent->data() ? parent->data()->SelectionId : QString();
+    d.Previous = d.Next = d.Return = d.Timeout = parentId;
+    d.Bsn = QStringLiteral("1");
+    d.Wait = QStringLiteral("1");
+    d.JumpTiming = QStringLiteral("immediate");
+    d.LoopCount = QStringLiteral("1");
+    d.setSelect(1, d.SelectionId);
+
+    m.ListBox1.clear();
+    m.ListBox1.add(QStringLiteral("0.000"), m.CurDetail);
+
+    const QString text = fileName + QStringLiteral(" (") + d.SelectionId + QStringLiteral(")");
+    TreeNode* node = m.Tree.add(parent, text, style.image);
+    node->setOwnedData(std::move(record));
+    m.ItemDetail = node->data();
+    ChainNewChild(m, node);
+    return node;
+}
+
+} // namespace
+
+TreeNode* AddMPEGFile(ProjectModel& m, const QString& fileName, TreeNode* parent) {
+    return AddItem(m, fileName, parent, kMovie);
+}
+
+TreeNode* AddMPEGAFile(ProjectModel& m, const QString& fileName, TreeNode* parent) {
+    return AddItem(m, fileName, parent, kAudio);
+}
+
+void ChainNewChild(ProjectModel& m, TreeNode* node) {
+    TreeNode* parent = node->parent();
+    aDetail* d = node->data();
+    if (parent && d && parent->data()) {
+        aDetail* p = parent->data();
+        const int c = parent->count();
+        if (c == 1) {
+            p->Next = d->SelectionId;
+            p->Default = d->SelectionId;
+        } else {
+            TreeNode* before = node->previousInOrder();
+            if (before && before != m.Tree.selected() && before->data()) {
+                before->data()->Next = d->SelectionId;
+                d->Previous = before->data()->SelectionId;
+            }
+        }
+        p->setSelect(c, d->SelectionId);
+    }
+    m.Tree.makeVisible(node);
+}
+
+TreeNode* ParentForNewMovie(const ProjectModel& m) {
+    if (!m.MainMenuNode)
+        return m.RootNode;
+    TreeNode* selected = m.Tree.selected();
+    return selected ? selected : m.MainMenuNode;
+}
+
+void UpdateCommandStates(const ProjectModel& m, bool svcd, CommandStates& s) {
+    TreeNode* selected = m.Tree.selected();
+    s.ChapterImport = IsMovieNode(selected);
+    if (!m.Tree.isEmpty()) {
+        if (m.isSubMenu(selected)) {
+            s.AddMenu = s.MenuGenerator = s.AddMovie = s.AddAudio = s.DeleteItem = true;
+            s.Preview = false;
+        } else if (m.isRoot(selected) || m.isMainMenu(selected)) {
+            s.AddMenu = s.Preview = s.MenuGenerator = s.ChangeMenu = s.AddMovie = s.AddAudio = true;
+            if (m.isRoot(selected)) {
+                if (!m.MainMenuNode) {
+                    s.Preview = s.MenuGenerator = s.ChangeMenu = false;
+                } else {
+                    s.AddMenu = s.AddMovie = s.AddAudio = s.MenuGenerator = s.ChangeMenu = false;
+                }
+                s.DeleteItem = false;
+            } else {
+                s.DeleteItem = true;
+            }
+        } else {
+            s.AddMenu = s.MenuGenerator = s.AddMovie = s.AddAudio = s.ChangeMenu = false;
+            s.DeleteItem = true;
+        }
+    }
+    if (m.MpegFolderNode && m.MpegFolderNode->hasChildren())
+        s.Preview = true;
+    s.AddAudioButton = svcd;
+}
+
+bool CanDragNode(const ProjectModel& m, const TreeNode* node) {
+    return node && !m.isRoot(node) && node->ImageIndex != imgRoot && !IsChapterNode(node);
+}
+
+bool CanDropNode(const ProjectModel& m, const TreeNode* node, const TreeNode* target) {
+    if (!CanDragNode(m, node) || !target || node->contains(target))
+        return false;
+    switch (target->ImageIndex) {
+    case imgMovie:
+    case imgChapter:
+    case imgSlidePicture:
+        return false;
+    case imgMenu:
+        return !IsMovieNode(node);
+    default:
+        return true;
+    }
+}
+
+bool DropNode(ProjectModel& m, TreeNode* node, TreeNode* target) {
+    if (!CanDropNode(m, node, target))
+        return false;
+    if (!m.Tree.move(node, target, 0))
+        return false;
+    m.ProjectChanged = true;
+    return true;
+}
+
+} // namespace pelm

@@ -1,0 +1,53 @@
+#pragma once
+// Adding movies and audio items to the project tree, chaining a new item to its
+// neighbours, the commands' enabled states that follow the tree selection, and
+// the rules for moving nodes by drag and drop.
+#include "project/ProjectModel.h"
+
+namespace pelm {
+
+// Adds a movie (sequence track) for `fileName` as the last child of `parent` and
+// returns its node. Adds the file's bytes, makes the entry chapter (CurDetail),
+// the disc entry "AVSEQnn.MPG", the record with its PBC defaults, and chains it.
+TreeNode* AddMPEGFile(ProjectModel& m, const QString& fileName, TreeNode* parent);
+// The same for an audio item (segment item "ITEMnnnn.MPG", ids "saudio-"/"audio-").
+TreeNode* AddMPEGAFile(ProjectModel& m, const QString& fileName, TreeNode* parent);
+
+// Links a node just appended as the last child of its parent: the parent's Next
+// and Default on its first child, the node before it in tree order (unless that
+// node is selected) and the new record's Previous, the parent's Select entry for
+// its position (ignored beyond 99). Makes the node visible.
+void ChainNewChild(ProjectModel& m, TreeNode* node);
+
+// Where "Add Movie" puts a new movie: the root while there is no main menu, else
+// the selected node, or the main menu when nothing is selected.
+TreeNode* ParentForNewMovie(const ProjectModel& m);
+
+// Enabled states of the commands that follow the project-tree selection.
+struct CommandStates {
+    bool AddMenu = false;        // AddMenu, AddMenu1
+    bool Preview = false;        // PreviewMode, PreviewSVCD1
+    bool MenuGenerator = false;  // MenuGeneratorforStillMenu1
+    bool ChangeMenu = false;     // ChangeMenu1
+    bool AddMovie = false;       // AddMPEG, AddMPEG1
+    bool AddAudio = false;       // AddAudio1 (menu item)
+    bool AddAudioButton = false; // AddAudio (button): follows the disc type alone
+    bool DeleteItem = false;     // DeleteItem1, DeleteItem
+    bool ChapterImport = false;  // the plug-ins' chapter-import menu items
+};
+
+// Updates `states` for the selected node of the project tree. States the rules
+// leave alone keep their values. The kind of the node decides: root, main menu,
+// sub menu, anything else; never the node's text.
+void UpdateCommandStates(const ProjectModel& m, bool svcd, CommandStates& states);
+
+// Whether `node` may be dragged at all (not the root, not a chapter).
+bool CanDragNode(const ProjectModel& m, const TreeNode* node);
+// Whether `node` may be dropped onto `target`: never into its own sub-tree, never
+// onto a movie, chapter or slide-show picture, and a movie never onto a menu.
+bool CanDropNode(const ProjectModel& m, const TreeNode* node, const TreeNode* target);
+// Moves `node` with its sub-tree to be the first child of `target` when allowed.
+// Only the tree changes: no record or link is updated. Marks the project changed.
+bool DropNode(ProjectModel& m, TreeNode* node, TreeNode* target);
+
+} // namespace pelm

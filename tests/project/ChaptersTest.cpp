@@ -1,0 +1,281 @@
+#include "project/Chapters.h"
+#include "ProjectFixture.h"
+#include "platform/HandlerGuard.h"
+#include "platform/ScriptedPrompt.h"
+#include "platform/StrUtils.h"
+#include "project/ProjectItems.h"
+
+#include <gtest/gtest.h>
+
+using namespace pelm;
+using namespace pelm::test;
+
+namespace {
+
+ChapterSettings Ntsc(const QString& rate) {
+    ChapterSettings s;
+    s.pal = false;
+    s.ntscRate = rate;
+    return s;
+}
+
+// A project with one movie (selection-m1-0 under the root), selected.
+struct OneMovie : ::testing::Test {
+    ProjectModel m;
+    TreeNode* movie = nullptr;
+    void SetUp() override {
+        NewProject(m);
+        movie = AddMPEGFile(m, "/v/a.mpg", m.RootNode);
+        m.Tree.select(movie);
+    }
+    aDetail& d() { return *movie->data(); }
+    aDetail& ch(int i) { return *d().Chapters[size_t(i)]; }
+    QStringList times() {
+        QStringList out;
+        for (size_t i = 1; i < d().Chapters.size(); ++i)
+            out << d().Chapters[i]->TimeText;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(ChapterRate, RuleAndRefusedRates) {
+    EXPECT_EQ(ChapterFrameRate(ChapterSettings{}), 25.0);
+    EXPECT_EQ(ChapterFrameRate(Ntsc("29.97")), 29.97);
+    EXPECT_EQ(ChapterFrameRate(Ntsc("29,97")), 29.97);
+    EXPECT_EQ(ChapterFrameRate(Ntsc("30")), 30.0);
+    EXPECT_EQ(ChapterFrameRate(Ntsc("23,976")), 23.976);
+    for (const char* bad : {"0", "-30", "abc", ""}) {
+        try {
+            ChapterFrameRate(Ntsc(bad));
+            ADD_FAILURE() << bad;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.message(),
+                      QString::fromUtf8("'%1' ist kein gültiger Gleitkommawert").arg(bad));
+        }
+    }
+}
+
+TEST(ChapterTime, Conversions) {
+    struct Case {
+        const char* input; // seconds text, or "#n" for a frame number
+        double rate;
+        int seconds, ms, frame;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"12.5", 25, 12, 500, 312, "12.500"},
+        {"12.5", 29.97, 12, 500, 373, "12.500"},
+        {"0.5", 25, 0, 500, 12, "0.500"},
+        {"12.05", 25, 12, 50, 301, "12.050"},
+        {"12.345", 25, 12, 340, 308, "12.340"},
+        {"12.", 25, 12, 0, 300, "12.000"},
+        {"7", 25, 7, 0, 175, "7.000"},
+        {"#110", 25, 4, 400, 110, "4.400"},
+        {"#1000", 29.97, 33, 360, 1000, "33.360"},
+        {"#25", 25, 1, 0, 25, "1.000"},
+    };
+    for (const Case& c : cases) {
+        aDetail d;
+        const QString in = c.input;
+        if (in.startsWith('#')) {
+            TimeFromFrame(in.mid(1).toInt(), c.rate, d);
+        } else {
+            SplitTimeText(in, Pos(".", in), d);
+            d.Frame = FrameFromTime(d.Seconds, d.Milliseconds, c.rate);
+        }
+        SCOPED_TRACE(in.toStdString());
+        EXPECT_EQ(d.Seconds, c.seconds);
+        EXPECT_EQ(d.Milliseconds, c.ms);
+        EXPECT_EQ(d.Frame, c.frame);
+        EXPECT_EQ(d.TimeText, c.text);
+    }
+}
+
+TEST_F(OneMovie, SecondsInput) {
+    SecondsInput(m, Ntsc("29,97"), "12.5");
+    EXPECT_EQ(ch(1).TimeText, "12.500");
+    EXPECT_EQ(ch(1).Frame, 373);
+    m.ProjectChanged = false;
+    for (const char* ignored : {"", "12,5", "0", "abc", "-3", "-0.5"})
+        SecondsInput(m, ChapterSettings{}, ignored);
+    EXPECT_TRUE(m.ProjectChanged); // every key marks the project changed
+    EXPECT_EQ(times(), QStringList({"12.500"}));
+    EXPECT_THROW(SecondsInput(m, ChapterSettings{}, "1e3"), EConvertError);
+    EXPECT_THROW(SecondsInput(m, Ntsc("0"), "5"), EConvertError);
+    EXPECT_EQ(times(), QStringList({"12.500"}));
+}
+
+TEST_F(OneMovie, MinutesInput) {
+    ScriptedPrompt script;
+    script.expectMessage(pbOk, "Please type use this input: xx:xx");
+    EXPECT_EQ(MinutesInput(m, ChapterSettings{}, "1:75"), "00:00");
+    EXPECT_EQ(MinutesInput(m, ChapterSettings{}, "1:234"), "00:00");
+    EXPECT_EQ(MinutesInput(m, ChapterSettings{}, "00:00"), "00:00");
+    EXPECT_EQ(MinutesInput(m, ChapterSettings{}, "2"), "00:00");
+    EXPECT_EQ(MinutesInput(m, ChapterSettings{}, "-1:10"), "00:00"); // negative: nothing
+    EXPECT_THROW(MinutesInput(m, ChapterSettings{}, "a:10"), EConvertError);
+    EXPECT_EQ(times(), QStringList({"135.000", "83.000", "0.000"}));
+    EXPECT_EQ(ch(1).Frame, 3375);
+    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join("; ").toStdString();
+    EXPECT_EQ(script.seen().at(0).caption, "Wrong input");
+}
+
+TEST_F(OneMovie, FramesInput) {
+    ScriptedPrompt script;
+    script.expectMessage(pbOk, "Please typ in only frame numbers.");
+    EXPECT_EQ(FramesInput(m, ChapterSettings{}, "110"), "");
+    EXPECT_EQ(FramesInput(m, ChapterSettings{}, "12.5"), "12.5");
+    for (const char* ignored : {"0", "x", "-5", ""})
+        EXPECT_EQ(FramesInput(m, ChapterSettings{}, ignored), ignored);
+    EXPECT_EQ(FramesInput(m, Ntsc("29.97"), "1000"), "");
+    EXPECT_EQ(times(), QStringList({"4.400", "33.360"}));
+    EXPECT_EQ(ch(1).Frame, 110);
+    EXPECT_TRUE(script.failures().isEmpty());
+    EXPECT_EQ(script.seen().at(0).caption, "Wrong format");
+}
+
+TEST_F(OneMovie, EveryNSeconds) {
+    struct Case {
+        const char* every;
+        const char* length;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {"60", "05:00", {"60.000", "120.000", "180.000", "240.000", "300.000"}},
+        {"60",
+         "0:00",
+         {"60.000", "120.000", "180.000", "240.000", "300.000", "360.000", "420.000", "480.000",
+          "540.000", "600.000"}},
+        {"70", "02:10", {"70.000"}},
+        {"0", "05:00", {}},
+        {"x", "05:00", {}},
+        {"-60", "05:00", {}},
+    };
+    for (const Case& c : cases) {
+        ClearAllChapters(m);
+        EverySecondsInput(m, ChapterSettings{}, c.every, c.length);
+        EXPECT_EQ(times(), c.want) << c.every << " " << c.length;
+    }
+    EXPECT_EQ(ch(0).TimeText, "0.000");
+    EXPECT_THROW(EverySecondsInput(m, ChapterSettings{}, "60", ""), EConvertError);
+}
+
+TEST_F(OneMovie, ChapterRecordValues) {
+    d().Previous = "smenu-3";
+    d().Timeout = "smenu-4";
+    d().Return = "smenu-5";
+    ChapterSettings s;
+    s.loopSecs = "3";
+    SecondsInput(m, s, "1");
+    s.menuLoop = false;
+    s.loopDelayed = true;
+    SecondsInput(m, s, "2");
+    const aDetail& c1 = ch(1);
+    EXPECT_EQ(c1.FileName, "/v/a.mpg");
+    EXPECT_EQ(c1.Timeout, "smenu-4");
+    EXPECT_EQ(c1.Return, "smenu-5");
+    EXPECT_EQ(c1.JumpTiming, "immediate");
+    EXPECT_EQ(c1.LoopCount, "3");
+    EXPECT_EQ(c1.Wait, "1");
+    EXPECT_EQ(c1.Bsn, "1");
+    EXPECT_EQ(c1.Kind, 0);
+    EXPECT_EQ(c1.lastSelect(), 0);
+    EXPECT_EQ(ch(2).Timeout, "endlist");
+    EXPECT_EQ(ch(2).JumpTiming, "delayed");
+    EXPECT_EQ(ch(2).Next, "smenu-3");
+    EXPECT_EQ(m.CurDetail, &ch(2));
+    EXPECT_EQ(m.ListBox1.count(), 3);
+    EXPECT_EQ(m.ListBox1.lines[2].record, &ch(2));
+}
+
+TEST_F(OneMovie, DeleteRelinksAndNumbersGoOn) {
+    for (const char* t : {"10", "20", "30"})
+        SecondsInput(m, ChapterSettings{}, t);
+    m.ProjectChanged = false;
+    ASSERT_TRUE(DeleteChapterLine(m, 2)); // chapter 2
+    EXPECT_TRUE(m.ProjectChanged);
+    EXPECT_EQ(ch(1).Next, "selection-m1-3");
+    EXPECT_EQ(ch(2).Previous, "selection-m1-1");
+    EXPECT_FALSE(m.TargetList.contains("selection-m1-2"));
+    EXPECT_EQ(movie->count(), 2);
+    EXPECT_EQ(movie->child(1)->Text, "Chapter (selection-m1-3)");
+    SecondsInput(m, ChapterSettings{}, "40");
+    EXPECT_EQ(ch(3).SelectionId, "selection-m1-4");
+    EXPECT_EQ(ch(3).Previous, "selection-m1-3");
+    EXPECT_EQ(ch(2).Next, "selection-m1-4");
+    EXPECT_EQ(ch(3).Next, ""); // the movie's Previous under the root
+
+    // The last chapter: its predecessor takes its Next; the next one reuses its number.
+    ASSERT_TRUE(DeleteChapterLine(m, 3));
+    EXPECT_EQ(ch(2).Next, "");
+    SecondsInput(m, ChapterSettings{}, "50");
+    EXPECT_EQ(ch(3).SelectionId, "selection-m1-4");
+
+    EXPECT_FALSE(DeleteChapterLine(m, 0)); // the entry chapter stays
+    ASSERT_TRUE(DeleteChapterLine(m, 1));  // the first: the movie points past it
+    EXPECT_EQ(d().Next, "selection-m1-3");
+    EXPECT_EQ(ch(1).Previous, "selection-m1-0");
+}
+
+TEST_F(OneMovie, DeleteOnlyChapterAndClearAll) {
+    SecondsInput(m, ChapterSettings{}, "10");
+    ASSERT_TRUE(DeleteChapterLine(m, 1));
+    EXPECT_EQ(d().Next, "endlist");
+    EXPECT_EQ(m.CurDetail, nullptr);
+    EXPECT_EQ(movie->count(), 0);
+
+    TreeNode* menu = MakeStillMainMenu(m);
+    m.Tree.move(movie, menu, -1);
+    for (const char* t : {"10", "20"})
+        SecondsInput(m, ChapterSettings{}, t);
+    m.ProjectChanged = false;
+    ClearAllChapters(m);
+    EXPECT_TRUE(m.ProjectChanged);
+    EXPECT_EQ(d().Next, "smenu-0");
+    ASSERT_EQ(d().Chapters.size(), 1u);
+    EXPECT_EQ(ch(0).TimeText, "0.000");
+    EXPECT_EQ(ch(0).FileName, "/v/a.mpg");
+    EXPECT_EQ(m.CurDetail, &ch(0));
+    EXPECT_EQ(movie->count(), 0);
+    ASSERT_EQ(m.ListBox1.count(), 1);
+    EXPECT_EQ(m.ListBox1.lines[0].text, "0.000");
+    EXPECT_EQ(m.TargetList, QStringList({"", "endlist", "selection-m1-0", "smenu-0"}));
+    SecondsInput(m, ChapterSettings{}, "5");
+    EXPECT_EQ(ch(1).SelectionId, "selection-m1-1");
+}
+
+TEST_F(OneMovie, DeleteTakesTheSelectedLinesOwnRecord) {
+    for (const char* t : {"10", "10"})
+        SecondsInput(m, ChapterSettings{}, t);
+    aDetail* second = &ch(2);
+    ASSERT_TRUE(DeleteChapterLine(m, 1)); // the first of the two equal times
+    ASSERT_EQ(d().Chapters.size(), 2u);
+    EXPECT_EQ(&ch(1), second);
+    EXPECT_EQ(second->SelectionId, "selection-m1-2");
+    EXPECT_EQ(second->Previous, "selection-m1-0");
+    EXPECT_EQ(d().Next, "selection-m1-2");
+    ASSERT_EQ(movie->count(), 1);
+    EXPECT_EQ(movie->child(0)->data(), second);
+    EXPECT_EQ(m.ListBox1.lines[1].record, second);
+}
+
+TEST_F(OneMovie, NodesDroppedOnAMovieAreNoChapters) {
+    // Even if a node ends up under the movie, it is neither counted nor deleted.
+    TreeNode* stray = m.Tree.add(movie, "Slideshow (slideshow-0-0)", imgSlideShow);
+    SecondsInput(m, ChapterSettings{}, "10");
+    EXPECT_EQ(ch(1).Previous, "selection-m1-0");
+    EXPECT_EQ(d().Next, "selection-m1-1");
+    ClearAllChapters(m);
+    ASSERT_EQ(movie->count(), 1);
+    EXPECT_EQ(movie->child(0), stray);
+}
+
+TEST(Chapters, NothingWithoutAMovie) {
+    ProjectModel m;
+    NewProject(m);
+    SecondsInput(m, ChapterSettings{}, "10");
+    EXPECT_EQ(m.RootNode->count(), 0);
+    EXPECT_FALSE(DeleteChapterLine(m, 1));
+}
