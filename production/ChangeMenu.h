@@ -1,0 +1,59 @@
+#pragma once
+// A picture or an MPEG chosen as a menu: the size limit, the vcdxminfo probe that
+// tells a still menu from a motion menu, and the tree of the stream description
+// that the probe prints.
+#include "production/StillMenu.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace pelm {
+
+// A menu file larger than this is refused.
+inline constexpr qint64 MenuSizeLimit = 20000000;
+
+// One element of the stream description.
+struct StreamNode {
+    QString text;
+    StreamNode* parent = nullptr;
+    std::vector<std::unique_ptr<StreamNode>> children;
+};
+
+// The XML that vcdxminfo prints, one element per line, read into a tree: an opening
+// tag adds a node and descends, a closing tag climbs, an element with its text on
+// one line or an empty element adds a leaf, a comment is appended to the current
+// node's text. Progress and log lines are not part of the description.
+class StreamTree {
+public:
+    void addLine(const QString& line);
+    void clear();
+    const std::vector<std::unique_ptr<StreamNode>>& roots() const { return roots_; }
+
+private:
+    void add(std::unique_ptr<StreamNode> node, bool descend);
+    std::vector<std::unique_ptr<StreamNode>> roots_;
+    StreamNode* current_ = nullptr;
+};
+
+// Position and size of a progress line (`<progress ... position="p" size="s" />`);
+// false for any other line.
+bool ReadProgressLine(const QString& line, qint64& position, qint64& size);
+
+// The messages ("Found Still Menu", "Found Motion Menu") of the stream nodes that
+// the menu check visits, in order: from the first child of the first top-level
+// node on, that node and as many following nodes (depth first) as it has children.
+QStringList MenuStreamFindings(const StreamTree& tree);
+// `still` after the findings: 1 for a still, 0 for a motion stream, the last one
+// counting; unchanged without a finding.
+int MenuStillFromFindings(const QStringList& findings, int still);
+
+// vcdxminfo's command for `file`.
+ToolCommand StreamInfoRun(const QString& vcdxminfo, const QString& file);
+
+// The files a picture P becomes beside itself (X = P without its extension):
+// X.m2v (SVCD) or Xh.m1v and Xl.m1v (VCD), and the menu X.mpg.
+StillJob PictureMenuJob(const QString& picture, StillDisc disc, const QString& workDir);
+
+} // namespace pelm

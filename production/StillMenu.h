@@ -1,0 +1,109 @@
+#pragma once
+// Still menus from pictures: a picture is drawn onto a frame of the disc's still
+// size, written as a 4:2:0 JPEG, encoded by jpeg2yuv and mpeg2enc in one shell
+// pipeline and wrapped into a menu MPEG by mplex. A VCD still carries a high and a
+// low resolution picture, an SVCD still one picture.
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace pelm {
+
+enum class TvSystem { Pal, Ntsc };
+enum class StillDisc { Vcd, Svcd };
+
+// What the encoders read from the main window at call time.
+struct StillMenuOptions {
+    TvSystem tv = TvSystem::Pal;
+    StillDisc disc = StillDisc::Vcd;
+    bool xsvcd = false;        // "X": 720-wide full frames
+    QString svcdHiRes = "120"; // mpeg2enc -T for an SVCD still
+    QString vcdHiRes = "120";  // mpeg2enc -T for the VCD high-resolution picture
+    QString vcdLoRes = "30";   // mpeg2enc -T for the VCD low-resolution picture
+    int jpegQuality = 90;      // JPEGQ
+};
+
+// Program files of the tools, already looked up (tool folder or PATH).
+struct StillTools {
+    QString shell = "/bin/sh";
+    QString jpeg2yuv = "jpeg2yuv";
+    QString mpeg2enc = "mpeg2enc";
+    QString mplex = "mplex";
+};
+
+// One console-program run: the program file and its parameter text, which the
+// runner splits into arguments by the Windows command-line rules.
+struct ToolCommand {
+    QString program;
+    QString parameters;
+    bool operator==(const ToolCommand&) const = default;
+};
+
+// Frame size of a LoadToJPEG mode: 1 PAL full, 2 NTSC full, 3 PAL low, 4 NTSC low.
+QSize StillFrameSize(int mode, bool xsvcd);
+
+// `text` quoted for /bin/sh: one word whatever it holds.
+QString ShellQuote(const QString& text);
+// `text` as one argument of a command line split by the Windows rules ("..." with
+// embedded quotes and the backslashes before them escaped).
+QString QuoteArgument(const QString& text);
+
+// The shell pipeline jpeg2yuv | mpeg2enc that encodes one JPEG frame into an
+// elementary still stream. `format` is mpeg2enc's -f ("6" VCD, "7" SVCD); SVCD
+// formats get "-a 2" because the frames have square pixels.
+ToolCommand EncoderRun(const StillTools& tools, const QString& rate, const QString& frame,
+                       const QString& size, const QString& format, const QString& stream);
+// mplex wrapping `streams` (high resolution first) into `target`.
+ToolCommand MultiplexerRun(const StillTools& tools, const QString& format, const QString& target,
+                           const QStringList& streams);
+
+// Loads a picture (.bmp, .jpg, .jpeg) at its own size; raises EInOutError when the
+// file cannot be read. Any other extension gives a null image.
+QImage LoadToBitmap(const QString& fileName);
+// The picture stretched over a black frame of `mode`'s size (a null picture leaves
+// the frame black).
+QImage LoadToJPEG(const QString& fileName, int mode, bool xsvcd);
+// Writes `image` as a baseline JPEG with 4:2:0 sampling at `quality` through
+// libjpeg; raises EInOutError when the file cannot be written.
+void SaveJpeg(const QImage& image, const QString& fileName, int quality);
+
+// Runs one tool and gives its exit code; output lines go wherever the runner wants.
+using StillToolRunner = std::function<int(const ToolCommand&)>;
+
+// Where the work of one still encoding goes.
+struct StillJob {
+    QString workDir;  // private folder for the JPEG frames
+    QString hiStream; // SVCD: the one stream; VCD: the high-resolution stream
+    QString loStream; // VCD: the low-resolution stream
+    QString target;   // the menu MPEG
+};
+
+struct StillResult {
+    bool ok = false;
+    QString message; // why it failed
+};
+
+// The commands of `job` in the order they run, for the given options.
+QList<ToolCommand> StillCommands(const StillTools& tools, const StillMenuOptions& options,
+                                 const StillJob& job);
+
+// Encodes `picture` as `job` says. Success means the target file exists and is not
+// empty (mplex can end with exit code 1 on an under-run warning and still write a
+// usable still). `progress` (may be empty) is called after each tool run.
+StillResult EncodeStill(const QString& picture, const StillMenuOptions& options,
+                        const StillTools& tools, const StillJob& job, const StillToolRunner& run,
+                        const std::function<void(int step, int steps)>& progress = {});
+
+// Encodes `picture` into the still menu `target`; the frames and streams go into a
+// private temporary folder that is removed afterwards.
+StillResult PictureToMPEG2Enc(const QString& picture, const QString& target,
+                              const StillMenuOptions& options, const StillTools& tools,
+                              const StillToolRunner& run);
+
+// True for the picture types that become still menus (.bmp, .jpg, .jpeg, .wmf),
+// whatever the case of the extension.
+bool IsMenuPicture(const QString& fileName);
+
+} // namespace pelm

@@ -1,0 +1,205 @@
+#include "production/StillMenu.h"
+
+#include "platform/HandlerGuard.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <jpeglib.h>
+
+using namespace pelm;
+
+namespace {
+
+const StillTools kTools{"/bin/sh", "/opt/t/jpeg2yuv", "/opt/t/mpeg2enc", "/opt/t/mplex"};
+
+struct CommandCase {
+    TvSystem tv;
+    StillDisc disc;
+    QStringList expected; // program, parameters, program, parameters...
+};
+
+} // namespace
+
+TEST(StillMenuCommands, PalNtscVcdSvcd) {
+    const StillJob svcd{"/w", "/w/still.m2v", "", "/out/menu.mpg"};
+    const StillJob vcd{"/w", "/w/stillh.m1v", "/w/stilll.m1v", "/out/menu.mpg"};
+    const QString enc = " -c \"'/opt/t/jpeg2yuv' -n 1 -f %1 -I p -j '/w/%2' | '/opt/t/mpeg2enc' "
+                        "-v 1 -T %3 -f %4 -o '/w/%5' 2>&1\"";
+    const CommandCase cases[] = {
+        {TvSystem::Pal,
+         StillDisc::Svcd,
+         {"/bin/sh", enc.arg("25", "1a.jpeg", "120", "7 -a 2", "still.m2v"), "/opt/t/mplex",
+          " -f 7 -o \"/out/menu.mpg\" \"/w/still.m2v\""}},
+        {TvSystem::Ntsc,
+         StillDisc::Svcd,
+         {"/bin/sh", enc.arg("29.97", "1a.jpeg", "120", "7 -a 2", "still.m2v"), "/opt/t/mplex",
+          " -f 7 -o \"/out/menu.mpg\" \"/w/still.m2v\""}},
+        {TvSystem::Pal,
+         StillDisc::Vcd,
+         {"/bin/sh", enc.arg("25", "1a.jpeg", "120", "6", "stillh.m1v"), "/bin/sh",
+          enc.arg("25", "1l.jpeg", "30", "6", "stilll.m1v"), "/opt/t/mplex",
+          " -f 6 -o \"/out/menu.mpg\" \"/w/stillh.m1v\" \"/w/stilll.m1v\""}},
+        {TvSystem::Ntsc,
+         StillDisc::Vcd,
+         {"/bin/sh", enc.arg("29.97", "1a.jpeg", "120", "6", "stillh.m1v"), "/bin/sh",
+          enc.arg("29.97", "1l.jpeg", "30", "6", "stilll.m1v"), "/opt/t/mplex",
+          " -f 6 -o \"/out/menu.mpg\" \"/w/stillh.m1v\" \"/w/stilll.m1v\""}},
+    };
+    for (const CommandCase& c : cases) {
+        StillMenuOptions o;
+        o.tv = c.tv;
+        o.disc = c.disc;
+        const auto commands = StillCommands(kTools, o, c.disc == StillDisc::Svcd ? svcd : vcd);
+        QStringList got;
+        for (const ToolCommand& cmd : commands)
+            got << cmd.program << cmd.parameters;
+        EXPECT_EQ(got, c.expected) << int(c.tv) << int(c.disc);
+    }
+}
+
+TEST(StillMenuCommands, QuotingKeepsEveryFileNameOneWord) {
+    struct Case {
+        QString text, shell, argument;
+    };
+    const Case cases[] = {
+        {"/a b/c.jpg", "'/a b/c.jpg'", "\"/a b/c.jpg\""},
+        {"/x/it's.jpg", "'/x/it'\\''s.jpg'", "\"/x/it's.jpg\""},
+        {"/x/$(rm -rf ~);\"q\".jpg", "'/x/$(rm -rf ~);\"q\".jpg'",
+         "\"/x/$(rm -rf ~);\\\"q\\\".jpg\""},
+        {"/x/a\\\"b\\", "'/x/a\\\"b\\'", "\"/x/a\\\\\\\"b\\\\\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShellQuote(c.text), c.shell) << c.text.toStdString();
+        EXPECT_EQ(QuoteArgument(c.text), c.argument) << c.text.toStdString();
+    }
+}
+
+namespace {
+
+struct JpegHeader {
+    int width = 0, height = 0;
+    int samp[3][2] = {};
+};
+
+JpegHeader ReadHeader(const QString& path) {
+    JpegHeader h;
+    FILE* f = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!f)
+        return h;
+    jpeg_decompress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, f);
+    jpeg_read_header(&info, TRUE);
+    h.width = int(info.image_width);
+    h.height = int(info.image_height);
+    for (int c = 0; c < 3 && c < info.num_components; ++c) {
+        h.samp[c][0] = info.comp_info[c].h_samp_factor;
+        h.samp[c][1] = info.comp_info[c].v_samp_factor;
+    }
+    jpeg_destroy_decompress(&info);
+    std::fclose(f);
+    return h;
+}
+
+} // namespace
+
+TEST(StillMenuPictures, FramesAreStretchedAndWrittenAs420Jpeg) {
+    QTemporaryDir dir;
+    QImage red(40, 30, QImage::Format_RGB888);
+    red.fill(QColor(255, 0, 0));
+    const QString bmp = dir.path() + "/red.BMP";
+    ASSERT_TRUE(red.save(bmp, "BMP"));
+    const QString jpg = dir.path() + "/red.jpg";
+    SaveJpeg(red, jpg, 90);
+
+    struct Case {
+        QString file;
+        int mode;
+        bool xsvcd;
+        QSize size;
+        bool black;
+    };
+    const Case cases[] = {
+        {bmp, 1, false, {704, 576}, false},
+        {jpg, 2, true, {720, 480}, false},
+        {jpg, 3, false, {352, 288}, false},
+        {bmp, 4, false, {352, 240}, false},
+        {dir.path() + "/x.png", 1, false, {704, 576}, true},
+    };
+    for (const Case& c : cases) {
+        const QImage frame = LoadToJPEG(c.file, c.mode, c.xsvcd);
+        EXPECT_EQ(frame.size(), c.size) << c.file.toStdString();
+        const QColor centre = frame.pixelColor(c.size.width() / 2, c.size.height() / 2);
+        if (c.black)
+            EXPECT_EQ(centre, QColor(0, 0, 0));
+        else
+            EXPECT_GT(centre.red(), 240) << c.file.toStdString();
+        const QString out = dir.path() + "/frame.jpeg";
+        SaveJpeg(frame, out, 90);
+        const JpegHeader h = ReadHeader(out);
+        EXPECT_EQ(QSize(h.width, h.height), c.size);
+        EXPECT_EQ(h.samp[0][0], 2);
+        EXPECT_EQ(h.samp[0][1], 2);
+        EXPECT_EQ(h.samp[1][0], 1);
+        EXPECT_EQ(h.samp[2][1], 1);
+    }
+}
+
+TEST(StillMenuPictures, DamagedAndMetafilePicturesRaise) {
+    QTemporaryDir dir;
+    const QString bad = dir.path() + "/bad.jpg";
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a jpeg at all");
+    f.close();
+    EXPECT_THROW(LoadToJPEG(bad, 1, false), EInOutError);
+    EXPECT_THROW(LoadToJPEG(dir.path() + "/x.wmf", 1, false), EInOutError);
+    EXPECT_THROW(SaveJpeg(QImage(8, 8, QImage::Format_RGB888), dir.path() + "/no/such/x.jpg", 90),
+                 EInOutError);
+}
+
+TEST(StillMenuEncode, FailsWhenNoFileIsProducedAndRefusesXsvcd) {
+    QTemporaryDir dir;
+    QImage img(16, 16, QImage::Format_RGB888);
+    img.fill(Qt::blue);
+    const QString pic = dir.path() + "/p.bmp";
+    ASSERT_TRUE(img.save(pic, "BMP"));
+    const QString target = dir.path() + "/menu.mpg";
+    // A stale target of an earlier run does not count as this run's result.
+    QFile stale(target);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("old");
+    stale.close();
+
+    int runs = 0;
+    const StillToolRunner nothing = [&](const ToolCommand&) {
+        ++runs;
+        return 0;
+    };
+    StillMenuOptions o;
+    o.disc = StillDisc::Svcd;
+    StillResult r = PictureToMPEG2Enc(pic, target, o, kTools, nothing);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains("mpeg2enc")) << r.message.toStdString();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(QFile::exists(target));
+
+    o.xsvcd = true;
+    runs = 0;
+    r = PictureToMPEG2Enc(pic, target, o, kTools, nothing);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains("XSVCD")) << r.message.toStdString();
+    EXPECT_EQ(runs, 0);
+}
+
+TEST(StillMenuEncode, MenuPictureExtensionsIgnoreCase) {
+    for (const char* name : {"a.bmp", "a.JPG", "a.Jpeg", "b.wmf"})
+        EXPECT_TRUE(IsMenuPicture(name)) << name;
+    for (const char* name : {"a.mpg", "a.png", "jpg", "a.jpg.mpg"})
+        EXPECT_FALSE(IsMenuPicture(name)) << name;
+}
