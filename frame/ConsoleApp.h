@@ -1,0 +1,44 @@
+#pragma once
+// The one way the program runs an outside console tool: start it with its
+// output and error output on one pipe, cut what it writes into lines, hand
+// the lines to an optional list and an optional per-line callback, and return
+// its exit code.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace pelm {
+
+// Called for every line the tool writes. `processHandle` is the tool's process
+// id; setting `abort` asks the runner to stop reading.
+using TConsoleLineEvent =
+    std::function<void(qint64 processHandle, const QString& line, bool& abort)>;
+
+// The exit code returned for a tool still running 500 ms after it closed its
+// output (or after the callback stopped the run).
+constexpr int kStillActive = 259;
+
+// Runs FileName (absolute, relative or bare; no extension or ".exe") with the
+// parameter text Params, split into arguments by the Windows command-line
+// rules and never given to a shell. Lines, when given, receives completed
+// lines (only appended to). Raises EInOutError with the runner's messages when
+// the tool cannot be run; nothing is started then.
+int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* Lines = nullptr,
+                  const TConsoleLineEvent& OnLine = nullptr);
+
+// Result of the Windows executable header probe.
+struct ExeType {
+    int kind = 0;      // 0 32-bit image, 1 DOS, 2 16-bit Windows, 5 other NE, 6 LE,
+                       // 7 32-bit library, 8 OS/2
+    int subsystem = 0; // kind 0 only: the image's subsystem word (3 = console)
+};
+
+// Probes the headers of a Windows executable held in `bytes`. Raises
+// EInOutError "Dos signature not present", "File is not executable", or
+// "Read beyond end of file" when a header is cut short.
+ExeType GetExeType(const QByteArray& bytes);
+// Same for a file; raises EInOutError when it cannot be opened.
+void GetExeType(const QString& FileName, int& Kind, int& Subsystem);
+
+} // namespace pelm

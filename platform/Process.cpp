@@ -1,0 +1,196 @@
+#include "platform/Process.h"
+
+#include "platform/StrUtils.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
+namespace pelm {
+
+QStringList SplitCommandLine(const QString& params) {
+    QStringList args;
+    QString current;
+    bool inArgument = false;
+    int backslashes = 0; // backslashes just before the current character
+    int quotes = 0;      // quote state: 1 inside quotes, counts runs of quotes mod 3
+    const int n = params.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = params[i];
+        if ((c == u' ' || c == u'\t') && quotes == 0) {
+            if (inArgument) {
+                args << current;
+                current.clear();
+                inArgument = false;
+            }
+            backslashes = 0;
+            ++i;
+            continue;
+        }
+        inArgument = true;
+        if (c == u'\\') {
+            current += c;
+            ++backslashes;
+            ++i;
+        } else if (c == u'"') {
+            if (backslashes % 2 == 0) {
+                current.chop(backslashes / 2);
+                ++quotes;
+            } else {
+                current.chop(backslashes / 2 + 1);
+                current += u'"';
+            }
+            backslashes = 0;
+            ++i;
+            // A run of quotes: every third one is a literal quote.
+            while (i < n && params[i] == u'"') {
+                if (++quotes == 3) {
+                    current += u'"';
+                    quotes = 0;
+                }
+                ++i;
+            }
+            if (quotes == 2) {
+                quotes = 0;
+            }
+        } else {
+            current += c;
+            backslashes = 0;
+            ++i;
+        }
+    }
+    if (inArgument) {
+        args << current;
+    }
+    return args;
+}
+
+QString SearchPath(const QString& name) {
+    if (name.isEmpty()) {
+        return QString();
+    }
+    if (name.contains(u'/')) {
+        return FileExists(name) ? name : QString();
+    }
+    const QStringList dirs =
+        QString::fromLocal8Bit(qgetenv("PATH")).split(u':', Qt::SkipEmptyParts);
+    for (const QString& dir : dirs) {
+        const QString candidate = dir.endsWith(u'/') ? dir + name : dir + u'/' + name;
+        if (FileExists(candidate)) {
+            return candidate;
+        }
+    }
+    return QString();
+}
+
+bool IsRunnable(const QString& path) {
+    QFileInfo info(path);
+    if (!info.exists() || !info.isFile() || !info.isExecutable()) {
+        return false;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray head = f.read(4);
+    return head == QByteArray("\x7f"
+                              "ELF",
+                              4) ||
+           head.startsWith("#!");
+}
+
+// The reaper keeps every program that outlived its runner until the program
+// ends. Its QProcess notices the end through the event loop, waits for the
+// child and is then deleted. At program exit the remaining ones are left alone
+// (deleting a running QProcess would kill its program); init adopts them.
+namespace {
+std::vector<QProcess*>& reaped() {
+    static auto* list = new std::vector<QProcess*>;
+    return *list;
+}
+
+void adopt(std::unique_ptr<QProcess> owned) {
+    QProcess* p = owned.release();
+    reaped().push_back(p);
+    auto done = [p] {
+        auto& list = reaped();
+        list.erase(std::remove(list.begin(), list.end(), p), list.end());
+        p->deleteLater();
+    };
+    QObject::connect(p, &QProcess::finished, p, done);
+    if (p->state() == QProcess::NotRunning) {
+        done();
+    }
+}
+} // namespace
+
+int ReaperPending() {
+    return int(reaped().size());
+}
+
+ChildProcess::ChildProcess() : process_(std::make_unique<QProcess>()) {
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    process_->setInputChannelMode(QProcess::ForwardedInputChannel);
+    QObject::connect(process_.get(), &QProcess::readChannelFinished, process_.get(),
+                     [this] { outputClosed_ = true; });
+}
+
+ChildProcess::~ChildProcess() {
+    QObject::disconnect(process_.get(), &QProcess::readChannelFinished, nullptr, nullptr);
+    if (process_->state() == QProcess::NotRunning) {
+        return;
+    }
+    // Nobody reads any more: a program that goes on writing gets a broken
+    // pipe, as it would on any platform once its reader is gone.
+    process_->closeReadChannel(QProcess::StandardOutput);
+    adopt(std::move(process_));
+}
+
+bool ChildProcess::start(const QString& program, const QStringList& args, QString* error) {
+    process_->setProgram(program);
+    process_->setArguments(args);
+    process_->start(QIODevice::ReadOnly);
+    if (!process_->waitForStarted(-1)) {
+        if (error) {
+            *error = process_->errorString();
+        }
+        return false;
+    }
+    return true;
+}
+
+qint64 ChildProcess::pid() const {
+    return process_->processId();
+}
+
+qint64 ChildProcess::read(char* data, qint64 maxSize) {
+    while (process_->bytesAvailable() == 0) {
+        if (outputClosed_ || process_->state() == QProcess::NotRunning) {
+            return -1;
+        }
+        // Slices, so that output closed by a program that keeps running is
+        // noticed too (QProcess would otherwise wait for the program's end).
+        process_->waitForReadyRead(50);
+    }
+    return process_->read(data, maxSize);
+}
+
+bool ChildProcess::waitForExit(int ms) {
+    if (process_->state() == QProcess::NotRunning) {
+        return true;
+    }
+    return process_->waitForFinished(ms);
+}
+
+int ChildProcess::exitCode() const {
+    if (process_->exitStatus() == QProcess::CrashExit) {
+        return 128 + process_->exitCode();
+    }
+    return process_->exitCode();
+}
+
+} // namespace pelm

@@ -1,0 +1,60 @@
+#pragma once
+// Starting outside programs: the parameter text is split into an argument list
+// by the Windows command-line rules and handed straight to the program, never
+// to a shell. Output and error output come merged on one pipe that the caller
+// reads synchronously.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QProcess;
+
+namespace pelm {
+
+// Splits a parameter text the way a Windows program splits its command line
+// (after the program name): blanks and tabs separate arguments; double quotes
+// group; 2n backslashes before a quote give n backslashes and the quote groups;
+// 2n+1 backslashes before a quote give n backslashes and a literal quote; other
+// backslashes are kept; inside quotes, a doubled quote gives a literal quote.
+QStringList SplitCommandLine(const QString& params);
+
+// A name without "/" is searched in the folders of PATH; a name with "/" is
+// taken as it is (relative to the current folder). Returns the path of the
+// existing regular file, "" when nothing is found.
+QString SearchPath(const QString& name);
+
+// True for a regular executable file that starts with the ELF magic or "#!".
+bool IsRunnable(const QString& path);
+
+// One started program with its merged output. A program that is still running
+// when this object goes away is handed to the reaper: never killed, and waited
+// for when it ends, so it does not stay behind as a zombie.
+class ChildProcess {
+public:
+    ChildProcess();
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts `program` with `args`; standard input is inherited. Returns false
+    // with the system's text in `error` when the start fails.
+    bool start(const QString& program, const QStringList& args, QString* error);
+    qint64 pid() const;
+    // Blocks until output is there or the program closed its output; reads up
+    // to `maxSize` bytes. Returns the count, or -1 when the output is closed
+    // and everything has been read.
+    qint64 read(char* data, qint64 maxSize);
+    // Waits at most `ms` milliseconds for the program to end; true when it ended.
+    bool waitForExit(int ms);
+    // The exit code of an ended program; 128 + signal number after a crash.
+    int exitCode() const;
+
+private:
+    std::unique_ptr<QProcess> process_;
+    bool outputClosed_ = false;
+};
+
+// Number of programs the reaper still keeps (tests look at this).
+int ReaperPending();
+
+} // namespace pelm

@@ -1,0 +1,32 @@
+#pragma once
+// The outside tools keep their Windows names throughout the program (in
+// messages, lists and settings); this table says which file runs for each.
+// The tools folder is the folder part of the program-wide tools path (the
+// main window keeps it in step with its edit `cygwinUtils`); when that folder
+// is empty the tools are looked up on PATH.
+#include <QString>
+
+namespace pelm {
+
+// The file name of a tool on this system: "x.exe" -> "x", "jpeg2yuv1" ->
+// "jpeg2yuv", "mpeg2enc-pth-nosse" -> "mpeg2enc", "sh" -> "/bin/sh" (an
+// absolute name ignores the tools folder). Other names stay as they are.
+QString DebianToolName(const QString& windowsName);
+
+// True for the Windows runtime files that have nothing to run here
+// ("cygwin1.dll", "cygz.dll"); they count as present.
+bool IsRuntimeFile(const QString& windowsName);
+
+void setToolsPath(const QString& path);
+QString toolsPath();
+// Folder part of toolsPath() with its trailing "/", "" when there is none.
+QString toolsFolder();
+
+// The file of the tool: in the tools folder, or on PATH when that folder is
+// empty. "" when it is not there (and for the runtime files).
+QString ToolFile(const QString& windowsName);
+
+// Whether the tool is present (the runtime files always are).
+bool ToolPresent(const QString& windowsName);
+
+} // namespace pelm

@@ -1,0 +1,245 @@
+#include "frame/ConsoleApp.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Process.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+using namespace pelm;
+
+namespace {
+
+const QString kTools = QStringLiteral(PELM_FIXTURES "/tools/");
+const QString kStandin = kTools + "console-standin";
+
+struct RunResult {
+    int exitCode = -1;
+    QStringList calls;
+    QStringList list;
+    qint64 pid = 0;
+};
+
+RunResult run(const QString& file, const QString& params, bool withList,
+              const std::function<bool(const QString&)>& abortOn = nullptr) {
+    RunResult r;
+    r.exitCode = RunConsoleApp(file, params, withList ? &r.list : nullptr,
+                               [&](qint64 pid, const QString& line, bool& abort) {
+                                   r.pid = pid;
+                                   r.calls << line;
+                                   if (abortOn && abortOn(line)) {
+                                       abort = true;
+                                   }
+                               });
+    return r;
+}
+
+QString digits(int from, int count) {
+    QString s;
+    for (int i = from; i < from + count; ++i) {
+        s += QChar(u'0' + i % 10);
+    }
+    return s;
+}
+
+bool processGone(qint64 pid) {
+    return !QFile::exists(QString("/proc/%1").arg(pid));
+}
+
+} // namespace
+
+TEST(RunConsoleApp, CutsOutputIntoLinesForListAndCallback) {
+    const QString p1 = digits(0, 256), p2 = digits(256, 256), p3 = digits(512, 88);
+    const QString logLine = R"(<log level="information">writing</log>)";
+    const QString unclosed = R"(<log level="warning">no closing tag)";
+    struct Case {
+        const char* mode;
+        bool withList;
+        QStringList calls;
+        QStringList list;
+        int exitCode;
+    } cases[] = {
+        {"silent", true, {""}, {""}, 0},
+        {"silent", false, {""}, {}, 0},
+        {"two-lines", true, {"a", "b", ""}, {"a", "b"}, 3},
+        {"long-line", true, {p1, p2, p3, ""}, {p1, p2, p3}, 0},
+        // The first line reaches the list because the flag starts set; a line
+        // ended by a carriage return alone reaches only the callback after that.
+        {"progress", true, {"10%", "20%", "done", ""}, {"10%", "done"}, 0},
+        {"log", true, {"writing", ""}, {"writing"}, 0},
+        {"log", false, {logLine, ""}, {}, 0},
+        {"log-unclosed", true, {unclosed, ""}, {unclosed}, 0},
+        {"crlf", true, {"x", "", "y", "", ""}, {"x", "", ""}, 0},
+        {"nul", true, {"ab", ""}, {"ab"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.mode).arg(c.withList).toStdString());
+        const RunResult r = run(kStandin, c.mode, c.withList);
+        EXPECT_EQ(r.calls, c.calls);
+        EXPECT_EQ(r.list, c.list);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_GT(r.pid, 0);
+    }
+}
+
+TEST(RunConsoleApp, FindsWindowsNamesAndBareNames) {
+    EXPECT_EQ(run(kStandin + ".exe", "two-lines", true).list, QStringList({"a", "b"}));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(kTools) + ":" + oldPath);
+    const RunResult bare = run("console-standin", "two-lines", true);
+    const RunResult bareExe = run("console-standin.EXE", "two-lines", true);
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(bare.list, QStringList({"a", "b"}));
+    EXPECT_EQ(bareExe.list, QStringList({"a", "b"}));
+}
+
+TEST(RunConsoleApp, ParametersReachTheProgramWithoutAShell) {
+    QTemporaryDir dir;
+    const QString weird = dir.path() + "/my file $HOME `touch " + dir.path() + "/pwned` \"q\".mpg";
+    const QString params = QString(R"(-c "%1" plain "with \"escaped\" quote" "" back\\slash)")
+                               .arg(QString(weird).replace("\"", "\\\""));
+    const RunResult r = run(kTools + "print-args", params, true);
+    EXPECT_EQ(r.list, QStringList({"[-c]", "[" + weird + "]", "[plain]", "[with \"escaped\" quote]",
+                                   "[]", "[back\\\\slash]"}));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/pwned"));
+}
+
+TEST(RunConsoleApp, RefusesWhatItCannotRun) {
+    QTemporaryDir dir;
+    const QString textFile = dir.path() + "/script";
+    QFile f(textFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("echo no interpreter line\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    const QString notExecutable = dir.path() + "/noexec";
+    QFile::copy(kStandin, notExecutable);
+    QFile(notExecutable).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::copy(kStandin, dir.path() + "/dosprog.com");
+
+    struct Case {
+        QString file;
+        QString message;
+    } cases[] = {
+        {"tool.txt", "tool.txt has invalid file extension"},
+        {dir.path() + "/job.bat", dir.path() + "/job.bat has invalid file extension"},
+        {"run.cmd", "run.cmd has invalid file extension"},
+        {"no-such-tool-here", "Could not find file no-such-tool-here"},
+        {dir.path() + "/missing.exe", "Could not find file " + dir.path() + "/missing.exe"},
+        {textFile, "Executable image is not a supported type"},
+        {notExecutable, "Executable image is not a supported type"},
+        {dir.path() + "/dosprog.com", "Executable image is not a supported type"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        bool called = false;
+        try {
+            RunConsoleApp(c.file, "silent", nullptr,
+                          [&](qint64, const QString&, bool&) { called = true; });
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        EXPECT_FALSE(called);
+    }
+}
+
+TEST(RunConsoleApp, AbortMakesOneMoreReadAndLeavesTheToolRunning) {
+    QTemporaryDir dir;
+    QStringList list;
+    QStringList calls;
+    qint64 pid = 0;
+    const int code = RunConsoleApp(kStandin, "keeps-writing \"" + dir.path() + "\"", &list,
+                                   [&](qint64 p, const QString& line, bool& abort) {
+                                       pid = p;
+                                       calls << line;
+                                       abort = line == "first";
+                                   });
+    EXPECT_EQ(code, kStillActive);
+    EXPECT_EQ(calls, QStringList({"first", ""}));
+    EXPECT_EQ(list, QStringList({"first"}));
+    // The runner read once more after the stop, which waited for the next line.
+    EXPECT_TRUE(QFile::exists(dir.path() + "/second-written"));
+    // Not killed: still running, and it finishes its work later on its own.
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid_t(pid), 0), 0);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/done"));
+    EXPECT_EQ(ReaperPending(), 1);
+
+    QDeadlineTimer deadline(20000);
+    while ((ReaperPending() > 0 || !processGone(pid)) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(ReaperPending(), 0);
+    EXPECT_TRUE(QFile::exists(dir.path() + "/done"));
+    EXPECT_TRUE(processGone(pid)) << "left behind as a zombie";
+}
+
+TEST(GetExeType, TellsTheKindsFromTheHeaders) {
+    // A DOS header with the new header at 0x80, and the bytes that follow it.
+    auto image = [](const QByteArray& newHeader, int size = 0x200) {
+        QByteArray b(size, '\0');
+        b[0] = 'M';
+        b[1] = 'Z';
+        b[60] = char(0x80);
+        b.replace(0x80, newHeader.size(), newHeader);
+        return b.left(size);
+    };
+    auto pe = [&](quint16 characteristics, quint16 subsystem) {
+        QByteArray h(4 + 20 + 224, '\0');
+        h.replace(0, 4, QByteArray("PE\0\0", 4));
+        h[4 + 18] = char(characteristics & 0xff);
+        h[4 + 19] = char(characteristics >> 8);
+        h[24 + 68] = char(subsystem & 0xff);
+        return h;
+    };
+    auto ne = [](char targetSystem) {
+        QByteArray h(64, '\0');
+        h[0] = 'N';
+        h[1] = 'E';
+        h[54] = targetSystem;
+        return h;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int kind;
+        int subsystem;
+        const char* error;
+    } cases[] = {
+        {"console image", image(pe(0x0002, 3)), 0, 3, nullptr},
+        {"graphical image", image(pe(0x0102, 2)), 0, 2, nullptr},
+        {"library", image(pe(0x2002, 3)), 7, 0, nullptr},
+        {"object file", image(pe(0x0000, 3)), 0, 0, "File is not executable"},
+        {"16-bit Windows", image(ne(2)), 2, 0, nullptr},
+        {"OS/2", image(ne(1)), 8, 0, nullptr},
+        {"other NE", image(ne(4)), 5, 0, nullptr},
+        {"LE", image(QByteArray("LE\0\0", 4)), 6, 0, nullptr},
+        {"plain DOS", image(QByteArray("XX\0\0", 4)), 1, 0, nullptr},
+        {"new header outside the file", image(QByteArray(), 64), 1, 0, nullptr},
+        {"ELF",
+         QByteArray("\x7f"
+                    "ELF") +
+             QByteArray(80, '\0'),
+         0, 0, "Dos signature not present"},
+        {"short DOS header", QByteArray("MZ"), 0, 0, "Read beyond end of file"},
+        {"cut optional header", image(pe(0x0002, 3)).left(0x80 + 60), 0, 0,
+         "Read beyond end of file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const ExeType t = GetExeType(c.bytes);
+            EXPECT_EQ(c.error, nullptr);
+            EXPECT_EQ(t.kind, c.kind);
+            EXPECT_EQ(t.subsystem, c.subsystem);
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.message(), QString(c.error ? c.error : "no error expected"));
+        }
+    }
+}

@@ -1,0 +1,117 @@
+#include "platform/Process.h"
+#include "platform/ToolNames.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pelm;
+
+TEST(SplitCommandLine, FollowsTheWindowsRules) {
+    struct Case {
+        const char* text;
+        QStringList args;
+    } cases[] = {
+        {"", {}},
+        {"   \t ", {}},
+        {"a b\tc", {"a", "b", "c"}},
+        {"  lead  trail  ", {"lead", "trail"}},
+        {R"("a b" c)", {"a b", "c"}},
+        {R"(x"y z"w)", {"xy zw"}},
+        {R"("")", {""}},
+        {R"(a "" b)", {"a", "", "b"}},
+        {R"(\"a\")", {"\"a\""}},
+        {R"(a\\b c\d)", {R"(a\\b)", R"(c\d)"}},
+        {R"("a\\" b)", {R"(a\)", "b"}},
+        {R"(a\\\"b)", {R"(a\"b)"}},
+        {R"("C:\Program Files\x\")", {R"(C:\Program Files\x")"}},
+        // A doubled quote inside quotes is a literal quote and ends the quoted part.
+        {R"("a""b" c)", {"a\"b c"}},
+        {R"("a"""b" c)", {"a\"b", "c"}},
+        {R"(-c "/tmp/x y/$HOME `id`.cue" -p --gui)",
+         {"-c", "/tmp/x y/$HOME `id`.cue", "-p", "--gui"}},
+        {R"('single quoted')", {"'single", "quoted'"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SplitCommandLine(c.text), c.args);
+    }
+}
+
+TEST(Process, RunnableFilesAndPathSearch) {
+    QTemporaryDir dir;
+    auto make = [&](const char* name, const QByteArray& content, bool exec) {
+        const QString path = dir.path() + "/" + name;
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        f.close();
+        if (exec) {
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        }
+        return path;
+    };
+    struct Case {
+        QString path;
+        bool runnable;
+    } cases[] = {
+        {make("script", "#!/bin/sh\n", true), true},
+        {make("script-noexec", "#!/bin/sh\n", false), false},
+        {make("text", "echo hi\n", true), false},
+        {make("empty", "", true), false},
+        {make("fake-elf",
+              "\x7f"
+              "ELF",
+              true),
+         true},
+        {SearchPath("true"), true},
+        {dir.path(), false},
+        {dir.path() + "/missing", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(IsRunnable(c.path), c.runnable);
+    }
+    EXPECT_TRUE(SearchPath("sh").endsWith("/sh"));
+    EXPECT_EQ(SearchPath("no-such-program-anywhere"), "");
+    EXPECT_EQ(SearchPath(dir.path() + "/script"), dir.path() + "/script");
+    EXPECT_EQ(SearchPath(dir.path() + "/missing"), "");
+}
+
+TEST(ToolNames, MapsWindowsNamesAndFindsTools) {
+    struct Case {
+        const char* windows;
+        const char* debian;
+    } names[] = {
+        {"vcdxbuild.exe", "vcdxbuild"},
+        {"CDRDAO.EXE", "CDRDAO"},
+        {"jpeg2yuv1.exe", "jpeg2yuv"},
+        {"jpeg2yuv1", "jpeg2yuv"},
+        {"mpeg2enc-pth-nosse.exe", "mpeg2enc"},
+        {"sh.exe", "/bin/sh"},
+        {"sh", "/bin/sh"},
+        {"mplex", "mplex"},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.windows);
+        EXPECT_EQ(DebianToolName(n.windows), n.debian);
+    }
+
+    const QString fixtures = QStringLiteral(PELM_FIXTURES "/tools/");
+    setToolsPath(fixtures + "cygwin1.dll");
+    EXPECT_EQ(toolsFolder(), fixtures);
+    EXPECT_EQ(ToolFile("print-args.exe"), fixtures + "print-args");
+    // A tools folder is used alone: no fall-back to PATH.
+    EXPECT_EQ(ToolFile("vcdxbuild.exe"), "");
+    EXPECT_FALSE(ToolPresent("vcdxbuild.exe"));
+    EXPECT_TRUE(ToolPresent("cygwin1.dll"));
+    EXPECT_TRUE(ToolPresent("cygz.dll"));
+    EXPECT_EQ(ToolFile("sh.exe"), "/bin/sh");
+
+    setToolsPath("");
+    EXPECT_EQ(toolsFolder(), "");
+    EXPECT_EQ(ToolFile("vcdxbuild.exe"), SearchPath("vcdxbuild"));
+    EXPECT_EQ(ToolFile("jpeg2yuv1.exe"), SearchPath("jpeg2yuv"));
+    EXPECT_EQ(ToolFile("print-args.exe"), "");
+    EXPECT_TRUE(ToolPresent("cygwin1.dll"));
+}
