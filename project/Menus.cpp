@@ -1,0 +1,153 @@
+#include "project/Menus.h"
+
+#include "platform/Prompt.h"
+#include "platform/StrUtils.h"
+
+#include <QFile>
+
+namespace pelm {
+
+bool MenuHasRoom(const TreeNode* node) {
+    if (node && node->count() >= kMenuItemLimit) {
+        MessageBox("You only can add 9 subitems to a menu.", "Menuitems", pbOk);
+        return false;
+    }
+    return true;
+}
+
+void ApplyMenuTiming(aDetail& menu, int still) {
+    const bool motion = still == 0;
+    menu.Timeout = motion ? menu.SelectionId : QString();
+    menu.Wait = motion ? "0" : "-1";
+    menu.JumpTiming = motion ? "immediate" : "delayed";
+}
+
+bool IsMpegAudio(const QString& fileName) {
+    const QString ext = ExtractFileExt(fileName).toLower();
+    return ext == ".mpa" || ext == ".mp2";
+}
+
+ToolCommand AudioMuxRun(const QString& mplex, const QString& audio) {
+    return {mplex,
+            " -f 4 -o " + QuoteArgument(ChangeFileExt(audio, ".mpg")) + " " + QuoteArgument(audio)};
+}
+
+namespace {
+
+// Asks for the audio of an SVCD still menu. False when the file dialog was
+// cancelled; `audioFile` stays empty when the user wants none or the multiplex
+// failed.
+bool ChooseMenuAudio(const MenuAddContext& c, QString& audioFile) {
+    if (MessageBox("Do you want to add audio to the still-menu?", "PELM", pbYesNo,
+                   PromptIcon::Question) != pbYes)
+        return true;
+    const QString audio = PromptOpenFile(
+        QString(), "MPEG Audio Files (mpa,mp2,mpg)|*.mp2;*.mpa;*.mpg", QString(), QString());
+    if (audio.isEmpty())
+        return false;
+    const QString muxed = ChangeFileExt(audio, ".mpg");
+    if (IsMpegAudio(audio)) {
+        // A stale file must not pass for this multiplex's result.
+        if (muxed != audio)
+            QFile::remove(muxed);
+        if (c.runMux)
+            c.runMux(AudioMuxRun(c.mplex, audio));
+        if (FileSize64(muxed) <= 0) {
+            MessageBox("The audio could not be multiplexed (mplex wrote no " +
+                           ExtractFileName(muxed) + "). The menu is added without audio.",
+                       "PELM", pbOk, PromptIcon::Warning);
+            return true;
+        }
+    }
+    audioFile = muxed;
+    return true;
+}
+
+} // namespace
+
+TreeNode* AddMenuToProject(ProjectModel& m, int still, const QString& fileName,
+                           const MenuAddContext& c) {
+    // The audio is settled first, so that a cancelled dialog leaves no disc entry.
+    QString audioFile;
+    if (still == 1 && c.askAudio && c.svcd && !ChooseMenuAudio(c, audioFile))
+        return nullptr;
+
+    if (still == 1)
+        m.addSegmentEntry(isoTrack);
+    else
+        m.addTrackEntry();
+
+    auto record = std::make_unique<aDetail>();
+    aDetail& r = *record;
+    r.FileName = fileName;
+    r.PictureFile = c.menuPicture;
+    r.Still = still;
+    r.Kind = kindMenu;
+    r.AudioFile = audioFile;
+    r.HasAudio = audioFile.isEmpty() ? 0 : 1;
+    r.Number = m.MenuCount++;
+    r.SelectionId = "smenu-" + QString::number(r.Number);
+    r.PlayItemId = "menu-" + QString::number(r.Number);
+    r.PlayItemLine = PlayItemLineFor(r.PlayItemId);
+    r.LoopCount = "1";
+    r.Bsn = "1";
+    ApplyMenuTiming(r, still);
+    m.TargetList << r.SelectionId;
+
+    TreeNode* node = nullptr;
+    TreeNode* parent = nullptr;
+    if (!m.MainMenuNode) {
+        r.Previous = c.intro.isEmpty() ? "endlist" : "intro-0";
+        r.Next = r.Default = r.Return = "endlist";
+        node =
+            m.Tree.add(m.RootNode, "MAINMENU: " + fileName + " (" + r.SelectionId + ")", imgMenu);
+        node->setOwnedData(std::move(record));
+        m.MainMenuNode = node;
+        m.Tree.makeVisible(node);
+        m.Tree.select(node);
+        // The main menu becomes the parent of everything on the disc.
+        std::vector<TreeNode*> adopted;
+        for (int i = 0; m.RootNode && i < m.RootNode->count(); ++i)
+            if (m.RootNode->child(i) != node)
+                adopted.push_back(m.RootNode->child(i));
+        for (TreeNode* item : adopted) {
+            m.Tree.move(item, node, -1);
+            if (aDetail* d = item->data()) {
+                d->Return = d->Timeout = r.SelectionId;
+                r.setSelect(node->count(), d->SelectionId);
+            }
+        }
+        parent = node;
+    } else {
+        parent = m.Tree.selected() ? m.Tree.selected() : m.MainMenuNode;
+        const QString parentId = parent->data() ? parent->data()->SelectionId : QString();
+        r.Previous = r.Next = r.Return = parentId;
+        r.Default = "endlist";
+        node = m.Tree.add(parent, "Menu: " + fileName + " (" + r.SelectionId + ")", imgMenu);
+        node->setOwnedData(std::move(record));
+        if (parent->data())
+            parent->data()->setSelect(parent->count(), r.SelectionId);
+    }
+    m.Tree.makeVisible(node);
+    if (parent->count() == 1 && parent->data() && parent->firstChild()->data()) {
+        aDetail* p = parent->data();
+        p->Next = p->Default = parent->firstChild()->data()->SelectionId;
+    }
+    m.Tree.notifyChanged();
+    return node;
+}
+
+void ChangeMenuFile(ProjectModel& m, TreeNode* node, const QString& fileName, int still) {
+    aDetail* r = node ? node->data() : nullptr;
+    if (!r)
+        return;
+    r->FileName = fileName;
+    r->Still = still;
+    ApplyMenuTiming(*r, still);
+    if (m.isMainMenu(node))
+        node->Text = "MAINMENU: " + fileName + " (" + r->SelectionId + ")";
+    m.ProjectChanged = true;
+    m.Tree.notifyChanged();
+}
+
+} // namespace pelm

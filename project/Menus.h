@@ -1,0 +1,47 @@
+#pragma once
+// Menus in the project: the first menu becomes the main menu and takes over the
+// items under the root; later menus are sub menus of the selected node. An SVCD
+// still menu may get an audio stream, multiplexed from MPEG audio with mplex.
+#include "production/StillMenu.h"
+#include "project/ProjectModel.h"
+
+#include <functional>
+
+namespace pelm {
+
+// A menu has at most this many items under it.
+inline constexpr int kMenuItemLimit = 9;
+
+// False (after telling the user) when `node` already holds nine items.
+bool MenuHasRoom(const TreeNode* node);
+
+// Timeout, Wait and JumpTiming of a menu: a motion menu times out to itself at
+// once, a still menu waits for ever.
+void ApplyMenuTiming(aDetail& menu, int still);
+
+// The mplex run that turns MPEG audio `audio` (".mpa"/".mp2") into an MPEG beside it.
+ToolCommand AudioMuxRun(const QString& mplex, const QString& audio);
+// True for MPEG audio that needs multiplexing first (".mpa", ".mp2", any case).
+bool IsMpegAudio(const QString& fileName);
+
+// What AddMenuToProject needs from its surroundings.
+struct MenuAddContext {
+    QString menuPicture;     // the picture the menu was made from (empty for an MPEG)
+    QString intro;           // the single-intro field
+    bool svcd = false;       // the disc type is SVCD
+    bool askAudio = true;    // false: no audio question (project load)
+    QString mplex = "mplex"; // program file of mplex
+    // Runs the audio multiplex (the caller frames it on the Log tab).
+    std::function<void(const ToolCommand&)> runMux;
+};
+
+// Adds a menu for `fileName` (still = 1 still, 0 motion) and returns its node, or
+// nullptr when the user cancelled the audio file dialog (nothing is added then).
+// A multiplex that produced no file adds the menu without audio and says why.
+TreeNode* AddMenuToProject(ProjectModel& m, int still, const QString& fileName,
+                           const MenuAddContext& context);
+
+// Gives the menu `node` the new file `fileName`; the main menu's text follows it.
+void ChangeMenuFile(ProjectModel& m, TreeNode* node, const QString& fileName, int still);
+
+} // namespace pelm

@@ -1,0 +1,231 @@
+#include "project/Menus.h"
+#include "project/IntroExtro.h"
+#include "project/ProjectItems.h"
+
+#include "MenuProjectFixture.h"
+#include "platform/ScriptedPrompt.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pelm;
+
+namespace {
+
+struct Project : MenuProject {
+    QStringList entries(TreeNode* folder) const {
+        QStringList out;
+        for (int i = 0; i < folder->count(); ++i)
+            out << folder->child(i)->Text;
+        return out;
+    }
+};
+
+MenuAddContext Quiet() {
+    MenuAddContext c;
+    c.askAudio = false;
+    return c;
+}
+
+} // namespace
+
+TEST(Menus, MainMenuAdoptsTheRootsItems) {
+    struct Case {
+        int movies;
+        QString intro;
+        QString next, previous;
+    };
+    const Case cases[] = {
+        {2, "", "endlist", "endlist"},
+        {1, "/v/intro.mpg", "selection-m1-0", "intro-0"},
+        {0, "", "endlist", "endlist"},
+    };
+    for (const Case& c : cases) {
+        Project p;
+        for (int i = 0; i < c.movies; ++i)
+            AddMPEGFile(p.m, QString("/v/m%1.mpg").arg(i + 1), p.m.RootNode);
+        MenuAddContext ctx = Quiet();
+        ctx.intro = c.intro;
+        ctx.menuPicture = "/p/title.jpg";
+        TreeNode* menu = AddMenuToProject(p.m, 1, "/v/menu.mpg", ctx);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(p.m.MainMenuNode, menu);
+        EXPECT_EQ(p.m.Tree.selected(), menu);
+        EXPECT_EQ(menu->Text, "MAINMENU: /v/menu.mpg (smenu-0)");
+        EXPECT_EQ(menu->ImageIndex, imgMenu);
+        const aDetail& r = *menu->data();
+        EXPECT_EQ(r.SelectionId, "smenu-0");
+        EXPECT_EQ(r.PlayItemId, "menu-0");
+        EXPECT_EQ(r.PictureFile, "/p/title.jpg");
+        EXPECT_EQ(r.Kind, kindMenu);
+        EXPECT_EQ(r.Previous, c.previous);
+        EXPECT_EQ(r.Next, c.next);
+        EXPECT_EQ(r.Default, c.next);
+        EXPECT_EQ(r.Return, "endlist");
+        EXPECT_EQ(p.m.RootNode->count(), 1);
+        ASSERT_EQ(menu->count(), c.movies);
+        for (int i = 0; i < c.movies; ++i) {
+            const aDetail& movie = *menu->child(i)->data();
+            EXPECT_EQ(movie.Return, "smenu-0");
+            EXPECT_EQ(movie.Timeout, "smenu-0");
+            EXPECT_EQ(r.select(i + 1), movie.SelectionId);
+        }
+        EXPECT_EQ(p.m.TargetList.last(), "smenu-0");
+        EXPECT_EQ(p.entries(p.m.SegmentFolderNode), QStringList{"ITEM0001.MPG"});
+    }
+}
+
+TEST(Menus, SubMenuIdsAndDefaults) {
+    struct Case {
+        int still;
+        QString timeout, wait, timing;
+        QString entryFolder;
+    };
+    const Case cases[] = {
+        {0, "smenu-1", "0", "immediate", "MPEGAV"},
+        {1, "", "-1", "delayed", "SEGMENT"},
+    };
+    for (const Case& c : cases) {
+        Project p;
+        TreeNode* main = AddMenuToProject(p.m, 1, "/v/main.mpg", Quiet());
+        TreeNode* sub = AddMenuToProject(p.m, c.still, "/v/sub.mpg", Quiet());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->parent(), main);
+        EXPECT_EQ(sub->Text, "Menu: /v/sub.mpg (smenu-1)");
+        const aDetail& r = *sub->data();
+        EXPECT_EQ(r.Number, 1);
+        EXPECT_EQ(r.PlayItemId, "menu-1");
+        EXPECT_EQ(r.PlayItemLine, PlayItemLineFor("menu-1"));
+        EXPECT_EQ(QStringList({r.Previous, r.Next, r.Return, r.Default}),
+                  QStringList({"smenu-0", "smenu-0", "smenu-0", "endlist"}));
+        EXPECT_EQ(QStringList({r.Timeout, r.Wait, r.JumpTiming, r.LoopCount, r.Bsn}),
+                  QStringList({c.timeout, c.wait, c.timing, "1", "1"}));
+        // The parent answers key 1 with the sub menu and now leads to it.
+        EXPECT_EQ(main->data()->select(1), "smenu-1");
+        EXPECT_EQ(main->data()->Next, "smenu-1");
+        EXPECT_EQ(main->data()->Default, "smenu-1");
+        EXPECT_EQ(p.m.MenuCount, 2);
+        TreeNode* folder = c.entryFolder == "MPEGAV" ? p.m.MpegFolderNode : p.m.SegmentFolderNode;
+        EXPECT_EQ(folder->lastChild()->Text, c.still ? "ITEM0002.MPG" : "AVSEQ01.MPG");
+    }
+}
+
+TEST(Menus, NineItemLimit) {
+    struct Case {
+        int items;
+        bool room;
+    };
+    for (const Case& c : {Case{8, true}, Case{9, false}}) {
+        Project p;
+        TreeNode* main = AddMenuToProject(p.m, 1, "/v/main.mpg", Quiet());
+        for (int i = 0; i < c.items; ++i)
+            AddMPEGFile(p.m, "/v/m.mpg", main);
+        ScriptedPrompt script;
+        if (!c.room)
+            script.expectMessage(pbOk, "You only can add 9 subitems to a menu.");
+        EXPECT_EQ(MenuHasRoom(main), c.room) << c.items;
+        EXPECT_TRUE(script.allAnswered());
+        EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join("; ").toStdString();
+    }
+}
+
+TEST(Menus, ChangingAMenusFile) {
+    Project p;
+    TreeNode* main = AddMenuToProject(p.m, 1, "/v/main.mpg", Quiet());
+    TreeNode* sub = AddMenuToProject(p.m, 1, "/v/sub.mpg", Quiet());
+    ChangeMenuFile(p.m, main, "/v/motion.mpg", 0);
+    ChangeMenuFile(p.m, sub, "/v/other.mpg", 1);
+    EXPECT_EQ(main->Text, "MAINMENU: /v/motion.mpg (smenu-0)");
+    EXPECT_EQ(QStringList({main->data()->FileName, main->data()->Timeout, main->data()->Wait,
+                           main->data()->JumpTiming}),
+              QStringList({"/v/motion.mpg", "smenu-0", "0", "immediate"}));
+    EXPECT_EQ(main->data()->select(1), "smenu-1"); // links stay
+    EXPECT_EQ(sub->Text, "Menu: /v/sub.mpg (smenu-1)");
+    EXPECT_EQ(sub->data()->FileName, "/v/other.mpg");
+    EXPECT_TRUE(p.m.ProjectChanged);
+}
+
+TEST(MenuAudio, SvcdStillMenuAudioQuestion) {
+    QTemporaryDir dir;
+    const QString mp2 = dir.path() + "/song.MP2";
+    QFile(mp2).open(QIODevice::WriteOnly);
+    const QString muxed = dir.path() + "/song.mpg";
+    struct Case {
+        const char* name;
+        int answer;     // to the question
+        QString file;   // chosen in the dialog, empty = cancelled
+        bool muxWrites; // the multiplexer writes its output
+        bool added;     // a menu node exists afterwards
+        QString audio;  // its AudioFile
+        bool warned;    // the user is told the multiplex failed
+    };
+    const Case cases[] = {
+        {"no audio", pbNo, "", false, true, "", false},
+        {"cancelled dialog", pbYes, "", false, false, "", false},
+        {"capital .MP2 is multiplexed", pbYes, mp2, true, true, muxed, false},
+        {"failed multiplex", pbYes, mp2, false, true, "", true},
+        {"ready mpeg audio", pbYes, dir.path() + "/a.mpg", false, true, dir.path() + "/a.mpg",
+         false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(muxed);
+        Project p;
+        ScriptedPrompt script;
+        script.expectMessage(c.answer, "Do you want to add audio to the still-menu?");
+        if (c.answer == pbYes && c.file.isEmpty())
+            script.expectCancel(PromptKind::OpenFile);
+        else if (c.answer == pbYes)
+            script.expectOpen(c.file);
+        if (c.warned)
+            script.expectMessage(pbOk, "could not be multiplexed");
+        MenuAddContext ctx;
+        ctx.svcd = true;
+        ctx.mplex = "/usr/bin/mplex";
+        QList<ToolCommand> runs;
+        ctx.runMux = [&](const ToolCommand& cmd) {
+            runs << cmd;
+            if (c.muxWrites) {
+                QFile out(muxed);
+                out.open(QIODevice::WriteOnly);
+                out.write("mux");
+            }
+        };
+        TreeNode* node = AddMenuToProject(p.m, 1, "/v/menu.mpg", ctx);
+        EXPECT_TRUE(script.allAnswered()) << c.name;
+        EXPECT_TRUE(script.failures().isEmpty()) << c.name;
+        EXPECT_EQ(node != nullptr, c.added) << c.name;
+        // No orphan disc entry when nothing was added.
+        EXPECT_EQ(p.m.SegmentFolderNode->count(), c.added ? 1 : 0) << c.name;
+        EXPECT_EQ(p.m.TargetList.contains("smenu-0"), c.added) << c.name;
+        if (node) {
+            EXPECT_EQ(node->data()->AudioFile, c.audio) << c.name;
+            EXPECT_EQ(node->data()->HasAudio, c.audio.isEmpty() ? 0 : 1) << c.name;
+        }
+        if (c.file == mp2) {
+            ASSERT_EQ(runs.size(), 1) << c.name;
+            EXPECT_EQ(runs[0], AudioMuxRun("/usr/bin/mplex", mp2));
+            EXPECT_EQ(runs[0].parameters, " -f 4 -o \"" + muxed + "\" \"" + mp2 + "\"");
+        } else {
+            EXPECT_TRUE(runs.isEmpty()) << c.name;
+        }
+    }
+}
+
+TEST(MenuAudio, NoQuestionForVcdMotionOrLoadedMenus) {
+    struct Case {
+        bool svcd;
+        int still;
+        bool ask;
+    };
+    for (const Case& c : {Case{false, 1, true}, Case{true, 0, true}, Case{true, 1, false}}) {
+        Project p;
+        ScriptedPrompt script; // any prompt is a failure
+        MenuAddContext ctx;
+        ctx.svcd = c.svcd;
+        ctx.askAudio = c.ask;
+        EXPECT_NE(AddMenuToProject(p.m, c.still, "/v/m.mpg", ctx), nullptr);
+        EXPECT_TRUE(script.failures().isEmpty());
+        EXPECT_TRUE(script.seen().empty());
+    }
+}
