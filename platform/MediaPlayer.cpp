@@ -8,6 +8,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
@@ -37,7 +38,9 @@ struct MediaPlayer::Decoder {
     AVPacket* packet = nullptr;
     AVFrame* work = nullptr;
     AVFrame* current = nullptr;
-    SwsContext* sws = nullptr;
+    SwsContext* sws = nullptr; // picture conversion for swsSize and swsFormat
+    QSize swsSize;
+    int swsFormat = -1;
     int stream = -1;
     double ticksPerFrame = 1.0; // stream time-base units per frame
     int64_t startPts = 0;
@@ -433,20 +436,41 @@ QImage MediaPlayer::currentFrame() const {
     if (frameCacheValid_)
         return frameCache_;
     frameCacheValid_ = true;
-    frameCache_ = QImage();
-    if (!d_ || d_->currentIndex < 0)
+    if (!d_ || d_->currentIndex < 0) {
+        frameCache_ = QImage();
         return frameCache_;
+    }
     const AVFrame* f = d_->current;
-    QImage img(f->width, f->height, QImage::Format_RGB32);
-    d_->sws =
-        sws_getCachedContext(d_->sws, f->width, f->height, AVPixelFormat(f->format), f->width,
-                             f->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!d_->sws)
+    // The picture's buffer is reused while nobody else holds it: stepping
+    // then converts in place instead of allocating a picture per frame.
+    if (frameCache_.size() != QSize(f->width, f->height))
+        frameCache_ = QImage(f->width, f->height, QImage::Format_RGB32);
+    if (!d_->sws || d_->swsSize != QSize(f->width, f->height) || d_->swsFormat != f->format) {
+        // Conversion threads keep up with the decoder's slice threads.
+        sws_freeContext(d_->sws);
+        d_->sws = sws_alloc_context();
+        av_opt_set_int(d_->sws, "srcw", f->width, 0);
+        av_opt_set_int(d_->sws, "srch", f->height, 0);
+        av_opt_set_int(d_->sws, "src_format", f->format, 0);
+        av_opt_set_int(d_->sws, "dstw", f->width, 0);
+        av_opt_set_int(d_->sws, "dsth", f->height, 0);
+        av_opt_set_int(d_->sws, "dst_format", AV_PIX_FMT_RGB32, 0);
+        av_opt_set_int(d_->sws, "sws_flags", SWS_BILINEAR, 0);
+        av_opt_set_int(d_->sws, "threads", 0, 0);
+        if (sws_init_context(d_->sws, nullptr, nullptr) < 0) {
+            sws_freeContext(d_->sws);
+            d_->sws = nullptr;
+        }
+        d_->swsSize = QSize(f->width, f->height);
+        d_->swsFormat = f->format;
+    }
+    if (!d_->sws) {
+        frameCache_ = QImage();
         return frameCache_;
-    uint8_t* dst[4] = {img.bits(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {int(img.bytesPerLine()), 0, 0, 0};
+    }
+    uint8_t* dst[4] = {frameCache_.bits(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {int(frameCache_.bytesPerLine()), 0, 0, 0};
     sws_scale(d_->sws, f->data, f->linesize, 0, f->height, dst, dstStride);
-    frameCache_ = img;
     return frameCache_;
 }
 
