@@ -1,0 +1,76 @@
+#pragma once
+// The disc description: the VCDImager XML file (<AppDir>/PELM.xml) that vcdxbuild
+// turns into a CUE/BIN image. Built as a pure function of the project model and the
+// disc settings that the main window reads from its controls, so that it can be
+// produced and checked without any window.
+#include <QString>
+#include <QStringList>
+
+namespace pelm {
+
+struct ProjectModel;
+struct aDetail;
+
+// The main window's disc controls, read into plain values before a write.
+struct DiscDescriptionSettings {
+    // Radio buttons `VCD` (VideoCD 2.0), `VCD1` (VideoCD 1.1), `SVCD` (Super VideoCD).
+    enum class Disc { VCD, VCD1, SVCD };
+    Disc DiscType = Disc::VCD;
+
+    // Check boxes `Option1`..`Option6`: relaxed aps, svcd vcd30 mpegav, svcd vcd30
+    // entrysvd, update scan offsets, svcd vcd30 tracksvd, leadout pause.
+    bool Option1 = false;
+    bool Option2 = false;
+    bool Option3 = false;
+    bool Option4 = false;
+    bool Option5 = false;
+    bool Option6 = false;
+    // Edits `Option7` (track pregap), `Option8` (front margin), `Option9` (rear
+    // margin), as text: they are compared as text with the tool's defaults.
+    QString Option7 = "150";
+    QString Option8 = "0";
+    QString Option9 = "0";
+
+    QString VolumeID;         // edit `VolumeID`; empty gives "NEW"
+    QString VcdImagerVersion; // status panel 4: the version line found at start-up
+    QString PelmVersion;      // edit `PelmVersion`
+    QString AppDir;           // program folder: holds the CDI and menues folders
+
+    bool inSequenceFolder = true; // motion menus go to the sequence items
+    bool MultipleIntros = false;  // the intro list `MIntro` is used instead of `Intro`
+    QStringList MIntro;           // items of the intro list
+    QString Intro;                // edit `Intro`: the single intro
+    QString Extro;                // edit `Extro`
+    QString ExtroLoopSec;         // edit `ExtroLoopSec`: wait after the extro
+    bool ExtroLoopEndless = false;
+    bool TimeoutExtro = false; // movies and chapters time out into the extro
+    bool CNumbers = false;     // number keys jump to chapters
+};
+
+struct DiscDescription {
+    QString Text;          // the whole file, every line ended by CR LF
+    int ScanItemCount = 0; // segment and sequence items that vcdxbuild scans
+    // The chapter record visited last (the form hands it to CurDetail); nullptr
+    // when no chapter was written.
+    const aDetail* LastChapter = nullptr;
+};
+
+// The description of `model` with `settings`.
+DiscDescription BuildDiscDescription(const ProjectModel& model,
+                                     const DiscDescriptionSettings& settings);
+
+// `AppDir` + "/PELM.xml".
+QString DiscDescriptionPath(const QString& appDir);
+
+// Writes the description to `path` through a temporary file that replaces `path`
+// only once it is complete: on failure `path` is left as it was, no partial file
+// stays behind, `error` gets the reason and the answer is false. `description`,
+// when given, receives what was built (ScanItemCount for the build's progress).
+bool WriteDiscDescription(const ProjectModel& model, const DiscDescriptionSettings& settings,
+                          const QString& path, QString* error,
+                          DiscDescription* description = nullptr);
+
+// Text and attribute values with &, <, > and " escaped.
+QString XmlEscaped(const QString& text);
+
+} // namespace pelm

@@ -1,0 +1,107 @@
+// The written description goes through the real vcdxbuild, and vcd-info reads the
+// image back: tracks, segment items and selection lists must be what the project
+// holds.
+#include "DiscFixtures.h"
+#include "DiscMedia.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pelm;
+using namespace pelm::test;
+
+namespace {
+
+FixtureFiles GeneratedMedia(const QString& appDir) {
+    FixtureFiles files;
+    files.AppDir = appDir;
+    files.VcdMovie = TestMedium(Media::VcdMovie);
+    files.VcdMovie2 = files.VcdMovie;
+    files.VcdStill = TestMedium(Media::VcdStill);
+    files.SvcdMovie = TestMedium(Media::SvcdMovie);
+    files.SvcdStill = TestMedium(Media::SvcdStill);
+    files.SvcdAudio = TestMedium(Media::SvcdAudio);
+    files.SvcdMotion = TestMedium(Media::SvcdMotion);
+    // An extra file whose path needs escaping.
+    files.UserFile = appDir + "/notes & <more>.txt";
+    QFile extra(files.UserFile);
+    EXPECT_TRUE(extra.open(QIODevice::WriteOnly));
+    extra.write("extra file on the disc\n");
+    return files;
+}
+
+// Counts the lines of vcd-info's sections.
+struct ImageFacts {
+    int tracks = 0;     // MPEG tracks (the ISO track 1 not counted)
+    int segments = 0;   // segment play items
+    int selections = 0; // selection lists of the PSD
+    int entries = 0;    // entry points of the tracks
+    QString log;
+};
+
+ImageFacts ReadImage(const QString& dir) {
+    ImageFacts facts;
+    RunTool("vcd-info",
+            {"--no-banner", "--show-info-all", "--show-psd", "--show-tracks", "--show-entries-all",
+             "--cue-file", dir + "/x.cue"},
+            dir, &facts.log);
+    static const QRegularExpression entries(R"(\n entries: (\d+))");
+    if (auto m = entries.match(facts.log); m.hasMatch())
+        facts.entries = m.captured(1).toInt();
+    static const QRegularExpression segments(R"(number of segments: (\d+))");
+    if (auto m = segments.match(facts.log); m.hasMatch())
+        facts.segments = m.captured(1).toInt();
+    // Track lines "  2: 00:08:00  000450  XA"; track 1 is the file system, 170 the leadout.
+    static const QRegularExpression track(R"(^\s*(\d+): \d\d:\d\d:\d\d )",
+                                          QRegularExpression::MultilineOption);
+    for (auto it = track.globalMatch(facts.log); it.hasNext();) {
+        const int n = it.next().captured(1).toInt();
+        facts.tracks += n != 1 && n != 170;
+    }
+    facts.selections = int(facts.log.count("): selection list descriptor"));
+    return facts;
+}
+
+} // namespace
+
+TEST(DiscDescriptionBuild, VcdimagerBuildsEveryFixture) {
+    const struct {
+        const char* name;
+        Fixture (*make)(const FixtureFiles&);
+        int tracks, segments, selections, entries;
+    } cases[] = {
+        // One entry point per track start and chapter: the entry chapter must not
+        // give a second one at the same place.
+        {"one movie", OneMovieVcd, 1, 0, 1, 1},
+        {"still menu, two movies", StillMenuTwoMovies, 2, 1, 6, 5},
+        {"svcd menus", SvcdMenus, 2, 2, 5, 3},
+        {"intros and extro", IntrosAndExtro, 5, 0, 5, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir appDir;
+        ASSERT_TRUE(appDir.isValid());
+        MakeCdiFolder(appDir.path());
+        const Fixture f = c.make(GeneratedMedia(appDir.path()));
+
+        QString error;
+        DiscDescription written;
+        ASSERT_TRUE(WriteDiscDescription(*f.Model, f.Settings, DiscDescriptionPath(appDir.path()),
+                                         &error, &written))
+            << error.toStdString();
+
+        QString log;
+        const int rc =
+            RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"}, appDir.path(), &log);
+        ASSERT_EQ(rc, 0) << log.toStdString();
+        EXPECT_EQ(written.ScanItemCount, c.tracks + c.segments);
+
+        const ImageFacts facts = ReadImage(appDir.path());
+        EXPECT_EQ(facts.tracks, c.tracks) << facts.log.toStdString();
+        EXPECT_EQ(facts.segments, c.segments) << facts.log.toStdString();
+        EXPECT_EQ(facts.selections, c.selections) << facts.log.toStdString();
+        EXPECT_EQ(facts.entries, c.entries) << facts.log.toStdString();
+    }
+}

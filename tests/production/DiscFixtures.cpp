@@ -1,0 +1,136 @@
+#include "DiscFixtures.h"
+
+#include "platform/StrUtils.h"
+#include "project/Chapters.h"
+#include "project/ProjectItems.h"
+
+namespace pelm::test {
+
+using Disc = DiscDescriptionSettings::Disc;
+
+Fixture EmptyProject(Disc disc, const FixtureFiles& files) {
+    Fixture f;
+    ProjectModel& m = *f.Model;
+    m.resetProject();
+    // The fixed part of the disc file system; the description writes none of it.
+    m.CdRootNode = m.Iso.add(nullptr, "CD", isoRoot);
+    m.MpegFolderNode =
+        m.Iso.add(m.CdRootNode, disc == Disc::SVCD ? "MPEG2" : "MPEGAV", isoFixedFolder);
+    m.SegmentFolderNode = m.Iso.add(m.CdRootNode, "SEGMENT", isoFixedFolder);
+    f.Settings.DiscType = disc;
+    f.Settings.AppDir = files.AppDir;
+    f.Settings.VcdImagerVersion = "vcdxbuild (GNU VCDImager) 2.0.1";
+    f.Settings.PelmVersion = "PELM 0.84.2";
+    return f;
+}
+
+TreeNode* AddMenuNode(ProjectModel& m, TreeNode* parent, int still, const QString& file,
+                      const QString& audio) {
+    auto d = std::make_unique<aDetail>();
+    const bool mainMenu = m.MainMenuNode == nullptr;
+    d->Number = m.MenuCount++;
+    const QString n = QString::number(d->Number);
+    d->Kind = kindMenu;
+    d->Still = still;
+    d->FileName = file;
+    if (!audio.isEmpty()) {
+        d->AudioFile = audio;
+        d->HasAudio = 1;
+    }
+    d->SelectionId = "smenu-" + n;
+    d->PlayItemId = "menu-" + n;
+    d->PlayItemLine = PlayItemLineFor(d->PlayItemId);
+    d->Timeout = still ? QString() : d->SelectionId;
+    d->Wait = still ? "-1" : "0";
+    d->JumpTiming = still ? "delayed" : "immediate";
+    d->LoopCount = "1";
+    d->Bsn = "1";
+    if (mainMenu) {
+        d->Previous = "endlist";
+        d->Next = d->Default = d->Return = "endlist";
+        parent = m.RootNode;
+    } else {
+        d->Previous = d->Next = d->Return = parent->data()->SelectionId;
+        d->Default = "endlist";
+    }
+    const QString id = d->SelectionId;
+    m.TargetList << id;
+    TreeNode* node =
+        m.Tree.add(parent, (mainMenu ? "MAINMENU: " : "Menu: ") + file + " (" + id + ")", imgMenu);
+    node->setOwnedData(std::move(d));
+    if (mainMenu) {
+        m.MainMenuNode = node;
+    } else {
+        parent->data()->setSelect(parent->count(), id);
+        if (parent->count() == 1)
+            parent->data()->Next = parent->data()->Default = id;
+    }
+    m.Tree.select(node);
+    return node;
+}
+
+void AddChapters(ProjectModel& m, TreeNode* movie, std::initializer_list<int> seconds) {
+    const ChapterSettings settings;
+    for (int s : seconds)
+        AddChapterToMPEG(m, settings, ChapterAtSeconds(s, ChapterFrameRate(settings)), movie);
+}
+
+Fixture OneMovieVcd(const FixtureFiles& files) {
+    Fixture f = EmptyProject(Disc::VCD, files);
+    f.Settings.VolumeID = "ONEMOVIE";
+    AddMPEGFile(*f.Model, files.VcdMovie, f.Model->RootNode);
+    return f;
+}
+
+Fixture StillMenuTwoMovies(const FixtureFiles& files) {
+    Fixture f = EmptyProject(Disc::VCD, files);
+    ProjectModel& m = *f.Model;
+    f.Settings.VolumeID = "TWOMOVIES";
+    f.Settings.CNumbers = true;
+    TreeNode* menu = AddMenuNode(m, nullptr, 1, files.VcdStill);
+    TreeNode* first = AddMPEGFile(m, files.VcdMovie, menu);
+    AddChapters(m, first, {1, 2});
+    TreeNode* second = AddMPEGFile(m, files.VcdMovie2, menu);
+    AddChapters(m, second, {2});
+    return f;
+}
+
+Fixture SvcdMenus(const FixtureFiles& files) {
+    Fixture f = EmptyProject(Disc::SVCD, files);
+    ProjectModel& m = *f.Model;
+    f.Settings.VolumeID = "A&B";
+    TreeNode* mainMenu = AddMenuNode(m, nullptr, 1, files.SvcdStill, files.SvcdAudio);
+    TreeNode* sub = AddMenuNode(m, mainMenu, 0, files.SvcdMotion);
+    TreeNode* movie = AddMPEGFile(m, files.SvcdMovie, sub);
+    AddChapters(m, movie, {2});
+
+    TreeNode* folder = m.Iso.add(m.CdRootNode, "extras", isoUserFolder);
+    folder->IsoData = aDirs{ExtractFileDir(files.UserFile), "EXTRAS"};
+    TreeNode* file = m.Iso.add(folder, files.UserFile, isoUserFile);
+    file->IsoData = aFiles{files.UserFile, "NOTES.TXT"};
+    TreeNode* top = m.Iso.add(m.CdRootNode, files.UserFile, isoUserFile);
+    top->IsoData = aFiles{files.UserFile, "README.TXT"};
+    return f;
+}
+
+Fixture Vcd11(const FixtureFiles& files) {
+    Fixture f = EmptyProject(Disc::VCD1, files);
+    TreeNode* movie = AddMPEGFile(*f.Model, files.VcdMovie, f.Model->RootNode);
+    AddChapters(*f.Model, movie, {2});
+    return f;
+}
+
+Fixture IntrosAndExtro(const FixtureFiles& files) {
+    Fixture f = EmptyProject(Disc::VCD, files);
+    f.Settings.MultipleIntros = true;
+    f.Settings.MIntro = {files.VcdMovie2, files.VcdMovie2, files.VcdMovie2};
+    f.Model->IntroCount = 3;
+    f.Settings.Intro = files.VcdMovie2;
+    f.Settings.Extro = files.VcdMovie2;
+    f.Settings.ExtroLoopSec = "5";
+    f.Settings.TimeoutExtro = true;
+    AddMPEGFile(*f.Model, files.VcdMovie, f.Model->RootNode);
+    return f;
+}
+
+} // namespace pelm::test

@@ -1,0 +1,30 @@
+#pragma once
+// Small MPEG files for disc tests, made once with the real encoders and kept in
+// PELM_TEST_CACHE, and the dummy CD-i folder that a VideoCD description names.
+#include <QString>
+
+namespace pelm::test {
+
+enum class Media {
+    VcdMovie,   // MPEG-1 PAL VideoCD movie, a few seconds
+    VcdStill,   // VideoCD still picture (segment)
+    SvcdMovie,  // MPEG-2 PAL SVCD movie
+    SvcdStill,  // SVCD still picture (segment)
+    SvcdAudio,  // SVCD audio-only stream for a still menu
+    SvcdMotion, // short SVCD motion menu
+};
+
+// Path of the medium, made when it is not in the cache yet. Fails the current
+// test (and answers an empty text) when a tool fails.
+QString TestMedium(Media medium);
+
+// Makes `appDir`/CDI with dummy cdi_imag.rtf (a multiple of 2336 bytes),
+// cdi_text.fnt and cdi_vcd.app.
+void MakeCdiFolder(const QString& appDir);
+
+// Runs `program` with `arguments` in `workDir`; answers the exit code (-1 when it
+// did not start) and gives its merged output.
+int RunTool(const QString& program, const QStringList& arguments, const QString& workDir,
+            QString* output = nullptr);
+
+} // namespace pelm::test
