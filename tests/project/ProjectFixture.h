@@ -3,6 +3,13 @@
 // menu made by hand (menus have their own adder elsewhere).
 #include "project/ProjectModel.h"
 
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace pelm::test {
 
 inline void MakeDiscTree(ProjectModel& m) {

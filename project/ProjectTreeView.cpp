@@ -1,0 +1,171 @@
+#include "project/ProjectTreeView.h"
+
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QStyle>
+
+namespace pelm {
+
+namespace {
+constexpr int kNodeRole = Qt::UserRole + 1;
+}
+
+NodeTreeView::NodeTreeView(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+                if (syncing_ || !tree_)
+                    return;
+                TreeNode* node = nodeOf(current);
+                syncing_ = true;
+                tree_->select(node);
+                syncing_ = false;
+                emit nodeClicked(node);
+            });
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        if (!syncing_ && tree_)
+            emit nodeClicked(nodeOf(item));
+    });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (TreeNode* n = nodeOf(item))
+            n->Expanded = true;
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (TreeNode* n = nodeOf(item))
+            n->Expanded = false;
+    });
+}
+
+NodeTreeView::~NodeTreeView() {
+    setNodeTree(nullptr);
+}
+
+void NodeTreeView::setNodeTree(NodeTree* tree) {
+    if (tree_) {
+        tree_->changed = nullptr;
+        tree_->selectionChanged = nullptr;
+    }
+    tree_ = tree;
+    if (tree_) {
+        tree_->changed = [this] { rebuild(); };
+        tree_->selectionChanged = [this] { showModelSelection(); };
+    }
+    rebuild();
+}
+
+TreeNode* NodeTreeView::nodeOf(const QTreeWidgetItem* item) const {
+    if (!item)
+        return nullptr;
+    return static_cast<TreeNode*>(item->data(0, kNodeRole).value<void*>());
+}
+
+QIcon NodeTreeView::iconFor(int imageIndex, bool discTree) {
+    QStyle* s = QApplication::style();
+    if (discTree) {
+        switch (imageIndex) {
+        case isoRoot:
+            return s->standardIcon(QStyle::SP_DriveCDIcon);
+        case isoFixedFolder:
+        case isoUserFolder:
+            return s->standardIcon(QStyle::SP_DirIcon);
+        case isoTrack:
+            return s->standardIcon(QStyle::SP_MediaPlay);
+        case isoAudioItem:
+            return s->standardIcon(QStyle::SP_MediaVolume);
+        default:
+            return s->standardIcon(QStyle::SP_FileIcon);
+        }
+    }
+    switch (imageIndex) {
+    case imgRoot:
+        return s->standardIcon(QStyle::SP_DriveCDIcon);
+    case imgMovie:
+        return s->standardIcon(QStyle::SP_MediaPlay);
+    case imgMenu:
+    case imgGeneratedMenu:
+        return s->standardIcon(QStyle::SP_FileDialogListView);
+    case imgChapter:
+        return s->standardIcon(QStyle::SP_MediaSeekForward);
+    case imgSlideShow:
+        return s->standardIcon(QStyle::SP_DirIcon);
+    case imgAudio:
+        return s->standardIcon(QStyle::SP_MediaVolume);
+    default:
+        return s->standardIcon(QStyle::SP_FileIcon);
+    }
+}
+
+void NodeTreeView::addItems(QTreeWidgetItem* parentItem, TreeNode* node) {
+    auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(this);
+    item->setText(0, node->Text);
+    item->setIcon(0, iconFor(node->ImageIndex, discTree_));
+    item->setData(0, kNodeRole, QVariant::fromValue<void*>(node));
+    items_.insert(node, item);
+    for (int i = 0; i < node->count(); ++i)
+        addItems(item, node->child(i));
+    item->setExpanded(node->Expanded);
+}
+
+void NodeTreeView::rebuild() {
+    syncing_ = true;
+    items_.clear();
+    clear();
+    if (tree_)
+        for (int i = 0; i < tree_->topCount(); ++i)
+            addItems(nullptr, tree_->top(i));
+    syncing_ = false;
+    showModelSelection();
+}
+
+void NodeTreeView::showModelSelection() {
+    if (syncing_)
+        return;
+    syncing_ = true;
+    QTreeWidgetItem* item = tree_ ? items_.value(tree_->selected()) : nullptr;
+    setCurrentItem(item);
+    if (item)
+        scrollToItem(item);
+    syncing_ = false;
+}
+
+void NodeTreeView::dragEnterEvent(QDragEnterEvent* event) {
+    if (qobject_cast<QTreeView*>(event->source()))
+        event->acceptProposedAction();
+    else
+        QTreeWidget::dragEnterEvent(event);
+}
+
+void NodeTreeView::dragMoveEvent(QDragMoveEvent* event) {
+    if (qobject_cast<QTreeView*>(event->source()))
+        event->acceptProposedAction();
+    else
+        QTreeWidget::dragMoveEvent(event);
+}
+
+void NodeTreeView::startDrag(Qt::DropActions supportedActions) {
+    if (canDrag && !canDrag(nodeOf(currentItem())))
+        return;
+    QTreeWidget::startDrag(supportedActions);
+}
+
+void NodeTreeView::dropEvent(QDropEvent* event) {
+    // The model moves the node (or refuses); the view never moves items itself.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    if (event->source() != this || !tree_ || !dropHandler)
+        return;
+    TreeNode* target = nodeOf(itemAt(event->position().toPoint()));
+    TreeNode* node = tree_->selected();
+    if (node && target)
+        dropHandler(node, target);
+}
+
+} // namespace pelm
