@@ -2,6 +2,8 @@
 
 #include "platform/StrUtils.h"
 #include "project/Chapters.h"
+#include "project/IntroExtro.h"
+#include "project/Menus.h"
 #include "project/ProjectItems.h"
 
 namespace pelm::test {
@@ -26,46 +28,16 @@ Fixture EmptyProject(Disc disc, const FixtureFiles& files) {
 
 TreeNode* AddMenuNode(ProjectModel& m, TreeNode* parent, int still, const QString& file,
                       const QString& audio) {
-    auto d = std::make_unique<aDetail>();
-    const bool mainMenu = m.MainMenuNode == nullptr;
-    d->Number = m.MenuCount++;
-    const QString n = QString::number(d->Number);
-    d->Kind = kindMenu;
-    d->Still = still;
-    d->FileName = file;
+    if (parent)
+        m.Tree.select(parent);
+    MenuAddContext context;
+    context.askAudio = false;
+    TreeNode* node = AddMenuToProject(m, still, file, context);
     if (!audio.isEmpty()) {
-        d->AudioFile = audio;
-        d->HasAudio = 1;
+        // what the audio question gives after an ".mpg" was chosen
+        node->data()->AudioFile = audio;
+        node->data()->HasAudio = 1;
     }
-    d->SelectionId = "smenu-" + n;
-    d->PlayItemId = "menu-" + n;
-    d->PlayItemLine = PlayItemLineFor(d->PlayItemId);
-    d->Timeout = still ? QString() : d->SelectionId;
-    d->Wait = still ? "-1" : "0";
-    d->JumpTiming = still ? "delayed" : "immediate";
-    d->LoopCount = "1";
-    d->Bsn = "1";
-    if (mainMenu) {
-        d->Previous = "endlist";
-        d->Next = d->Default = d->Return = "endlist";
-        parent = m.RootNode;
-    } else {
-        d->Previous = d->Next = d->Return = parent->data()->SelectionId;
-        d->Default = "endlist";
-    }
-    const QString id = d->SelectionId;
-    m.TargetList << id;
-    TreeNode* node =
-        m.Tree.add(parent, (mainMenu ? "MAINMENU: " : "Menu: ") + file + " (" + id + ")", imgMenu);
-    node->setOwnedData(std::move(d));
-    if (mainMenu) {
-        m.MainMenuNode = node;
-    } else {
-        parent->data()->setSelect(parent->count(), id);
-        if (parent->count() == 1)
-            parent->data()->Next = parent->data()->Default = id;
-    }
-    m.Tree.select(node);
     return node;
 }
 
@@ -122,11 +94,15 @@ Fixture Vcd11(const FixtureFiles& files) {
 
 Fixture IntrosAndExtro(const FixtureFiles& files) {
     Fixture f = EmptyProject(Disc::VCD, files);
-    f.Settings.MultipleIntros = true;
-    f.Settings.MIntro = {files.VcdMovie2, files.VcdMovie2, files.VcdMovie2};
-    f.Model->IntroCount = 3;
-    f.Settings.Intro = files.VcdMovie2;
-    f.Settings.Extro = files.VcdMovie2;
+    IntroFields fields;
+    SetMultipleIntros(fields, true);
+    for (int i = 0; i < 3; ++i)
+        AddIntro(*f.Model, fields, files.VcdMovie2);
+    AddExtro(*f.Model, fields, files.VcdMovie2);
+    f.Settings.MultipleIntros = fields.MultipleIntros;
+    f.Settings.MIntro = fields.MIntroItems;
+    f.Settings.Intro = fields.Intro;
+    f.Settings.Extro = fields.Extro;
     f.Settings.ExtroLoopSec = "5";
     f.Settings.TimeoutExtro = true;
     AddMPEGFile(*f.Model, files.VcdMovie, f.Model->RootNode);

@@ -1,6 +1,5 @@
 #pragma once
-// Fixture projects for the disc description: built through the model's own adders
-// for movies and chapters; menus and intros are set up here as their adders would.
+// Fixture projects for the disc description, built through the project's own adders.
 #include "production/DiscDescription.h"
 #include "project/ProjectModel.h"
 
@@ -31,8 +30,9 @@ struct Fixture {
 // A fresh project (root "CD") and settings for `disc` as the main window starts.
 Fixture EmptyProject(DiscDescriptionSettings::Disc disc, const FixtureFiles& files);
 
-// A menu as "Add Menu" makes it: the main menu when there is none (under the root),
-// else a sub menu under `parent`. `audio` gives a still menu its audio twin.
+// A menu added by "Add Menu": the main menu when there is none, else a sub menu
+// under `parent`. `audio` gives a still menu its audio twin, as the audio question
+// does when an MPEG is chosen.
 TreeNode* AddMenuNode(ProjectModel& m, TreeNode* parent, int still, const QString& file,
                       const QString& audio = {});
 
