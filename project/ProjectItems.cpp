@@ -1,5 +1,6 @@
 #include "project/ProjectItems.h"
 
+#include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "project/Chapters.h"
 
@@ -73,6 +74,20 @@ TreeNode* AddMPEGFile(ProjectModel& m, const QString& fileName, TreeNode* parent
 
 TreeNode* AddMPEGAFile(ProjectModel& m, const QString& fileName, TreeNode* parent) {
     return AddItem(m, fileName, parent, kAudio);
+}
+
+TreeNode* AddMovieCommand(ProjectModel& m, bool vfapi) {
+    m.ProjectChanged = true;
+    const QString file = PromptOpenFile(QStringLiteral("Add Movie"),
+                                        QStringLiteral("MPEG (S)VCD Files|*.mpg;*.mpeg"));
+    if (file.isEmpty())
+        return nullptr;
+    TreeNode* node = AddMPEGFile(m, file, ParentForNewMovie(m));
+    if (vfapi)
+        node->data()->VfapiFile =
+            PromptOpenFile(QStringLiteral("VFAPI-AVI"), QStringLiteral("VFAPI-AVI|*.avi"),
+                           QString(), QStringLiteral("*.avi"));
+    return node;
 }
 
 void ChainNewChild(ProjectModel& m, TreeNode* node) {

@@ -13,6 +13,11 @@ TreeNode* AddMPEGFile(ProjectModel& m, const QString& fileName, TreeNode* parent
 // The same for an audio item (segment item "ITEMnnnn.MPG", ids "saudio-"/"audio-").
 TreeNode* AddMPEGAFile(ProjectModel& m, const QString& fileName, TreeNode* parent);
 
+// "Add Movie": marks the project changed, asks for the MPEG file and adds it
+// where ParentForNewMovie says; with `vfapi` asks for the AVI behind it too (a
+// cancelled second dialog leaves VfapiFile empty). nullptr when cancelled.
+TreeNode* AddMovieCommand(ProjectModel& m, bool vfapi);
+
 // Links a node just appended as the last child of its parent: the parent's Next
 // and Default on its first child, the node before it in tree order (unless that
 // node is selected) and the new record's Previous, the parent's Select entry for

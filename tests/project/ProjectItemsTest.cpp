@@ -1,5 +1,6 @@
 #include "project/ProjectItems.h"
 #include "ProjectFixture.h"
+#include "platform/ScriptedPrompt.h"
 #include "project/Chapters.h"
 
 #include <QDir>
@@ -269,4 +270,30 @@ TEST(ProjectItems, DragRules) {
     EXPECT_EQ(m.RootNode->firstChild(), sub);
     EXPECT_TRUE(m.ProjectChanged);
     EXPECT_EQ(menu->data()->select(2), "selection-m1-0"); // links stay as they were
+}
+
+TEST(ProjectItems, AddMovieCommandWithVfapiSource) {
+    ProjectModel m;
+    NewProject(m);
+    ScriptedPrompt script;
+    script.expectCancel(PromptKind::OpenFile)
+        .expectOpen("/v/a.mpg")
+        .expectOpen("/v/a.avi")
+        .expectOpen("/v/b.mpg")
+        .expectCancel(PromptKind::OpenFile);
+    EXPECT_EQ(AddMovieCommand(m, true), nullptr);
+    EXPECT_TRUE(m.ProjectChanged);
+    EXPECT_EQ(m.MovieCount, 0);
+    TreeNode* a = AddMovieCommand(m, true);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->parent(), m.RootNode);
+    EXPECT_EQ(a->data()->VfapiFile, "/v/a.avi");
+    TreeNode* b = AddMovieCommand(m, true);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->data()->VfapiFile, "");
+    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join("; ").toStdString();
+    EXPECT_TRUE(script.allAnswered());
+    EXPECT_EQ(script.seen().at(1).filter, "MPEG (S)VCD Files|*.mpg;*.mpeg");
+    EXPECT_EQ(script.seen().at(2).filter, "VFAPI-AVI|*.avi");
+    EXPECT_EQ(script.seen().at(2).fileName, "*.avi");
 }
