@@ -1,6 +1,11 @@
 #include "production/ChangeMenu.h"
 
+#include "frame/ConsoleApp.h"
+#include "platform/Prompt.h"
 #include "platform/StrUtils.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 namespace pelm {
 
@@ -174,6 +179,78 @@ StillJob PictureMenuJob(const QString& picture, StillDisc disc, const QString& w
     if (disc == StillDisc::Svcd)
         return {workDir, base + ".m2v", QString(), base + ".mpg"};
     return {workDir, base + "h.m1v", base + "l.m1v", base + ".mpg"};
+}
+
+void ProbeMenuStream(const QString& vcdxminfo, const QString& file, StreamTree& tree,
+                     const std::function<void(qint64, qint64)>& onProgress) {
+    tree.clear();
+    const ToolCommand cmd = StreamInfoRun(vcdxminfo, file);
+    RunConsoleApp(cmd.program, cmd.parameters, nullptr, [&](qint64, const QString& line, bool&) {
+        qint64 position = 0;
+        qint64 size = 0;
+        if (ReadProgressLine(line, position, size)) {
+            if (onProgress)
+                onProgress(position, size);
+            return;
+        }
+        tree.addLine(line);
+    });
+}
+
+bool ChangeMenu(ProjectModel& m, int& still, const ChangeMenuContext& c, ChosenMenu& chosen) {
+    const QString file = PromptOpenFile(
+        QString(),
+        "All usable files (mpg,bmp,jpg,jpeg,wmf)|*.mpg;*.mpeg;*.bmp;*.jpg;*.jpeg;*.wmf|"
+        "Menu MPEG Files|*.mpg;*.mpeg|Picture Files|*.bmp;*.jpg;*.wmf",
+        QString(), QString());
+    if (file.isEmpty())
+        return false;
+    auto progress = [&](int position, int maximum) {
+        if (c.progress)
+            c.progress(position, maximum);
+    };
+    chosen = {file, QString()};
+    if (IsMenuPicture(file)) {
+        chosen.menuPicture = file;
+        QTemporaryDir work(QDir::tempPath() + "/pelm-menu-XXXXXX");
+        const StillJob job = PictureMenuJob(file, c.options.disc, work.path());
+        const StillResult r =
+            work.isValid()
+                ? EncodeStill(file, c.options, c.tools, job, c.run, progress)
+                : StillResult{false, "Cannot create a temporary folder: " + work.errorString()};
+        progress(0, 0);
+        if (!r.ok) {
+            MessageBox("The menu still could not be generated.\n" + r.message, "MenuGeneration",
+                       pbOk, PromptIcon::Error);
+            return false;
+        }
+        MessageBox("Menu Still has been generated!", "MenuGeneration", pbOk);
+        chosen.fileName = job.target;
+    }
+
+    const qint64 size = FileSize64(chosen.fileName);
+    if (size > MenuSizeLimit) {
+        MessageBox("File too big for a menu", "PELM", pbOk, PromptIcon::Warning);
+        return false;
+    }
+    progress(0, 0);
+    m.addBytes(size > 0 ? size : 0);
+
+    if (c.tree)
+        c.tree->clear();
+    if (c.tree && !c.vcdxminfo.isEmpty() && FileExists(c.vcdxminfo)) {
+        ProbeMenuStream(c.vcdxminfo, chosen.fileName, *c.tree, [&](qint64 position, qint64 total) {
+            progress(int(position), int(total));
+            if (c.pumpEvents)
+                c.pumpEvents();
+        });
+        const QStringList findings = MenuStreamFindings(*c.tree);
+        for (const QString& f : findings)
+            MessageBox(f, "Menu-stream", pbOk);
+        still = MenuStillFromFindings(findings, still);
+    }
+    progress(0, 0);
+    return true;
 }
 
 } // namespace pelm

@@ -3,6 +3,9 @@
 // tells a still menu from a motion menu, and the tree of the stream description
 // that the probe prints.
 #include "production/StillMenu.h"
+#include "project/ProjectModel.h"
+
+#include <functional>
 
 #include <QString>
 #include <QStringList>
@@ -55,5 +58,35 @@ ToolCommand StreamInfoRun(const QString& vcdxminfo, const QString& file);
 // The files a picture P becomes beside itself (X = P without its extension):
 // X.m2v (SVCD) or Xh.m1v and Xl.m1v (VCD), and the menu X.mpg.
 StillJob PictureMenuJob(const QString& picture, StillDisc disc, const QString& workDir);
+
+// Runs vcdxminfo on `file` into `tree` (emptied first). Progress lines go to
+// `onProgress` (position, size) and never into the tree.
+void ProbeMenuStream(const QString& vcdxminfo, const QString& file, StreamTree& tree,
+                     const std::function<void(qint64, qint64)>& onProgress = nullptr);
+
+// What choosing a menu file needs from the main window.
+struct ChangeMenuContext {
+    StillMenuOptions options;
+    StillTools tools;
+    QString vcdxminfo;          // program file; empty when the tool is missing
+    StreamTree* tree = nullptr; // the "View" tab's stream tree
+    StillToolRunner run;        // runs an encoder or mplex
+    // The progress bar: maximum and position; (0, 0) resets it.
+    std::function<void(int position, int maximum)> progress;
+    // Lets the window breathe while vcdxminfo reports progress.
+    std::function<void()> pumpEvents;
+};
+
+struct ChosenMenu {
+    QString fileName;    // the menu MPEG to use
+    QString menuPicture; // the picture it was made from, empty for an MPEG
+};
+
+// Asks for a menu MPEG or a picture. A picture becomes a still menu beside itself.
+// The file must be at most MenuSizeLimit bytes; its bytes join the disc total and
+// vcdxminfo decides still (1) or motion (0) in `still`, which keeps its value
+// without a verdict. False when the dialog was cancelled, the encoding failed (the
+// user is told why) or the file is too big.
+bool ChangeMenu(ProjectModel& m, int& still, const ChangeMenuContext& context, ChosenMenu& chosen);
 
 } // namespace pelm

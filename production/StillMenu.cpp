@@ -1,7 +1,9 @@
 #include "production/StillMenu.h"
 
+#include "frame/ConsoleApp.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
+#include "platform/ToolNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -269,6 +271,21 @@ StillResult EncodeStill(const QString& picture, const StillMenuOptions& o, const
                     (mux ? "mplex" : "mpeg2enc") + QString(" produced no file: ") + produced};
     }
     return {true, {}};
+}
+
+StillTools FindStillTools() {
+    auto find = [](const QString& name) {
+        const QString file = ToolFile(name);
+        return file.isEmpty() ? DebianToolName(name) : file;
+    };
+    return {find("sh"), find("jpeg2yuv1"), find("mpeg2enc-pth-nosse"), find("mplex.exe")};
+}
+
+int RunTool(const ToolCommand& command, const std::function<void(const QString&)>& onLine) {
+    if (!onLine)
+        return RunConsoleApp(command.program, command.parameters);
+    return RunConsoleApp(command.program, command.parameters, nullptr,
+                         [&](qint64, const QString& line, bool&) { onLine(line); });
 }
 
 StillResult PictureToMPEG2Enc(const QString& picture, const QString& target,

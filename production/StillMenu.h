@@ -96,6 +96,13 @@ StillResult EncodeStill(const QString& picture, const StillMenuOptions& options,
                         const StillTools& tools, const StillJob& job, const StillToolRunner& run,
                         const std::function<void(int step, int steps)>& progress = {});
 
+// The tools as the tool table finds them (tools folder or PATH); a missing tool
+// keeps its bare name, so that the run reports it.
+StillTools FindStillTools();
+// Runs `command` through the console runner; output lines go to `onLine` when given.
+int RunTool(const ToolCommand& command,
+            const std::function<void(const QString& line)>& onLine = nullptr);
+
 // Encodes `picture` into the still menu `target`; the frames and streams go into a
 // private temporary folder that is removed afterwards.
 StillResult PictureToMPEG2Enc(const QString& picture, const QString& target,
