@@ -1,0 +1,84 @@
+// End to end: a picture becomes the still main menu over two movies with chapters,
+// and the real vcdxbuild makes a disc whose playback control offers both movies.
+#include "DiscFixtures.h"
+#include "DiscMedia.h"
+
+#include "platform/ScriptedPrompt.h"
+#include "production/ChangeMenu.h"
+#include "project/Menus.h"
+#include "project/ProjectItems.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pelm;
+using namespace pelm::test;
+
+TEST(MenuDiscBuild, PictureMainMenuOverTwoMoviesWithChapters) {
+    QTemporaryDir appDir;
+    ASSERT_TRUE(appDir.isValid());
+    MakeCdiFolder(appDir.path());
+    FixtureFiles files;
+    files.AppDir = appDir.path();
+    Fixture f = EmptyProject(DiscDescriptionSettings::Disc::VCD, files);
+    ProjectModel& m = *f.Model;
+    f.Settings.VolumeID = "PICMENU";
+
+    // Two movies under the root first: the main menu takes them over.
+    const QString movie = TestMedium(Media::VcdMovie);
+    ASSERT_FALSE(movie.isEmpty());
+    AddChapters(m, AddMPEGFile(m, movie, m.RootNode), {1, 2});
+    AddChapters(m, AddMPEGFile(m, movie, m.RootNode), {2});
+
+    QImage picture(400, 300, QImage::Format_RGB888);
+    picture.fill(QColor(10, 90, 30));
+    QPainter(&picture).fillRect(50, 50, 100, 60, Qt::white);
+    const QString pictureFile = appDir.path() + "/title.jpg";
+    SaveJpeg(picture, pictureFile, 90);
+
+    StreamTree tree;
+    ChangeMenuContext ctx;
+    ctx.options.disc = StillDisc::Vcd;
+    ctx.tools = FindStillTools();
+    ctx.vcdxminfo = "/usr/bin/vcdxminfo";
+    ctx.tree = &tree;
+    ctx.run = [](const ToolCommand& cmd) { return RunTool(cmd); };
+    ScriptedPrompt script;
+    script.expectOpen(pictureFile)
+        .expectMessage(pbOk, "Menu Still has been generated!")
+        .expectMessage(pbOk, "Found Still Menu");
+    int still = 1;
+    ChosenMenu chosen;
+    ASSERT_TRUE(ChangeMenu(m, still, ctx, chosen));
+    MenuAddContext add;
+    add.menuPicture = chosen.menuPicture;
+    TreeNode* menu = AddMenuToProject(m, still, chosen.fileName, add);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->count(), 2);
+    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join("; ").toStdString();
+
+    QString error;
+    ASSERT_TRUE(WriteDiscDescription(m, f.Settings, DiscDescriptionPath(appDir.path()), &error))
+        << error.toStdString();
+    QString log;
+    ASSERT_EQ(pelm::test::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"},
+                                  appDir.path(), &log),
+              0)
+        << log.toStdString();
+
+    QString info;
+    pelm::test::RunTool("vcd-info", {"--no-banner", "--show-psd", "--cue-file", "x.cue"},
+                        appDir.path(), &info);
+    // The main menu is a selection list over the still segment with two selections.
+    static const QRegularExpression list(
+        R"(selection list descriptor\n\s*Flags: \S+ \| NOS: (\d+)[^\n]*\n(?:[^\n]*\n){3}\s*)"
+        R"(play-item: (\w+))");
+    QStringList lists;
+    for (auto it = list.globalMatch(info); it.hasNext();) {
+        const auto match = it.next();
+        lists << match.captured(2) + " " + match.captured(1);
+    }
+    EXPECT_TRUE(lists.contains("SEGMENT 2")) << info.toStdString();
+}
