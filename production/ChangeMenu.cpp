@@ -3,6 +3,7 @@
 #include "frame/ConsoleApp.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
+#include "platform/ToolNames.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -195,6 +196,16 @@ void ProbeMenuStream(const QString& vcdxminfo, const QString& file, StreamTree& 
         }
         tree.addLine(line);
     });
+}
+
+ChangeMenuContext ToolsChangeMenuContext(const StillMenuOptions& options, StreamTree* tree) {
+    ChangeMenuContext c;
+    c.options = options;
+    c.tools = FindStillTools();
+    c.vcdxminfo = ToolFile("vcdxminfo.exe");
+    c.tree = tree;
+    c.run = [](const ToolCommand& cmd) { return RunTool(cmd); };
+    return c;
 }
 
 bool ChangeMenu(ProjectModel& m, int& still, const ChangeMenuContext& c, ChosenMenu& chosen) {

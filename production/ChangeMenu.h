@@ -77,6 +77,9 @@ struct ChangeMenuContext {
     std::function<void()> pumpEvents;
 };
 
+// The context with the installed tools (tool table), run through the console runner.
+ChangeMenuContext ToolsChangeMenuContext(const StillMenuOptions& options, StreamTree* tree);
+
 struct ChosenMenu {
     QString fileName;    // the menu MPEG to use
     QString menuPicture; // the picture it was made from, empty for an MPEG

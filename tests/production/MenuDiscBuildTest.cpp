@@ -39,12 +39,9 @@ TEST(MenuDiscBuild, PictureMainMenuOverTwoMoviesWithChapters) {
     SaveJpeg(picture, pictureFile, 90);
 
     StreamTree tree;
-    ChangeMenuContext ctx;
-    ctx.options.disc = StillDisc::Vcd;
-    ctx.tools = FindStillTools();
-    ctx.vcdxminfo = "/usr/bin/vcdxminfo";
-    ctx.tree = &tree;
-    ctx.run = [](const ToolCommand& cmd) { return RunTool(cmd); };
+    StillMenuOptions options;
+    options.disc = StillDisc::Vcd;
+    ChangeMenuContext ctx = ToolsChangeMenuContext(options, &tree);
     ScriptedPrompt script;
     script.expectOpen(pictureFile)
         .expectMessage(pbOk, "Menu Still has been generated!")

@@ -88,12 +88,9 @@ TEST(StillMenuTools, ChangeMenuMakesAStillBesideThePictureAndProbesMotion) {
     ProjectModel m;
     m.resetProject();
     StreamTree tree;
-    ChangeMenuContext ctx;
-    ctx.options.disc = StillDisc::Vcd;
-    ctx.tools = FindStillTools();
-    ctx.vcdxminfo = "/usr/bin/vcdxminfo";
-    ctx.tree = &tree;
-    ctx.run = [](const ToolCommand& cmd) { return RunTool(cmd); };
+    StillMenuOptions options;
+    options.disc = StillDisc::Vcd;
+    ChangeMenuContext ctx = ToolsChangeMenuContext(options, &tree);
     QList<int> steps;
     ctx.progress = [&](int position, int) { steps << position; };
 
