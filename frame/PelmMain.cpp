@@ -1,18 +1,528 @@
 #include "frame/PelmMain.h"
+#include "frame/AppState.h"
+#include "frame/MMFade.h"
+#include "frame/MainControls.h"
+#include "frame/Skins.h"
+
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace pelm {
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+template <class W> W* named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QLineEdit* edit(QWidget* parent, const char* name, const QString& text = QString()) {
+    auto* e = named(new QLineEdit(text, parent), name);
+    return e;
+}
+
+QLineEdit* hiddenEdit(QWidget* parent, const char* name) {
+    auto* e = edit(parent, name);
+    e->hide();
+    return e;
+}
+
+QCheckBox* check(const char* name, const QString& caption, bool on = false) {
+    auto* c = named(new QCheckBox(caption), name);
+    c->setChecked(on);
+    return c;
+}
+
+QRadioButton* radio(const char* name, const QString& caption, bool on = false) {
+    auto* r = named(new QRadioButton(caption), name);
+    r->setChecked(on);
+    return r;
+}
+
+QPushButton* button(const char* name, const QString& caption) {
+    return named(new QPushButton(caption), name);
+}
+
+QComboBox* combo(const char* name, const QStringList& items = {}, const QString& text = {}) {
+    auto* c = named(new QComboBox, name);
+    c->setEditable(true);
+    c->addItems(items);
+    c->setEditText(text);
+    return c;
+}
+
+QAction* item(QMenu* menu, const char* name, const QString& caption, bool checkable = false,
+              bool checked = false) {
+    auto* a = named(menu->addAction(caption), name);
+    a->setCheckable(checkable);
+    a->setChecked(checked);
+    return a;
+}
+
+QVBoxLayout* column(QWidget* w) {
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(6, 6, 6, 6);
+    return l;
+}
+
+// A row of an edit with its up-down arrows and a caption.
+TUpDown* upDownRow(QFormLayout* form, const QString& caption, QLineEdit* e, const char* name,
+                   int min, int max, int position) {
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    e->setParent(row);
+    e->setMaximumWidth(60);
+    h->addWidget(e);
+    auto* ud = named(new TUpDown(e, min, max, row), name);
+    ud->setPosition(position);
+    h->addWidget(ud);
+    h->addStretch();
+    form->addRow(caption, row);
+    return ud;
+}
+
+QWidget* pathRow(QLineEdit* e, QPushButton* b) {
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    e->setReadOnly(true);
+    h->addWidget(e, 1);
+    b->setMinimumWidth(120);
+    h->addWidget(b);
+    return row;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : TMMForm(parent) {
     setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window);
     setWindowTitle(QStringLiteral("PELM"));
-    resize(800, 600);
+    resize(1000, 720);
+    buildMenus();
+    buildFrameControls();
+    buildStatusBar();
+    buildProjectControls();
+    buildProductionControls();
+    buildMenugenControls();
+    buildCoverControls();
+    buildServicesControls();
+    // Group boxes that no subsystem filled stay out of sight.
+    for (TGroupBox* g : groupBoxes())
+        if (g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+            g->hide();
 }
 
 TForm1::~TForm1() {
     if (Form1 == this)
         Form1 = nullptr;
+}
+
+void TForm1::buildMenus() {
+    MainMenu1 = named(new QMenuBar(this), "MainMenu1");
+
+    Project1 = named(MainMenu1->addMenu(QStringLiteral("&Project")), "Project1");
+    SaveSplashscreenPicture1 =
+        item(Project1, "SaveSplashscreenPicture1", QStringLiteral("Save Splashscreen-Picture as..."));
+    PrinterSetup1 = item(Project1, "PrinterSetup1", QStringLiteral("Printer Setup..."));
+    MakeScreenshottoPrinter1 =
+        item(Project1, "MakeScreenshottoPrinter1", QStringLiteral("Make Screenshot to Printer"));
+    Project1->addSeparator();
+    Exit1 = item(Project1, "Exit1", QStringLiteral("E&xit"));
+
+    Items1 = named(MainMenu1->addMenu(QStringLiteral("&Items")), "Items1");
+    AddMPEG1 = item(Items1, "AddMPEG1", QStringLiteral("Add MPEG"));
+    AddMenu1 = item(Items1, "AddMenu1", QStringLiteral("Add Menu"));
+    AddAudio1 = item(Items1, "AddAudio1", QStringLiteral("Add Audio"));
+    ChangeMenu1 = item(Items1, "ChangeMenu1", QStringLiteral("Change Menu"));
+    DeleteItem = item(Items1, "DeleteItem", QStringLiteral("Delete Item"));
+    Items1->addSeparator();
+    MenuGeneratorforStillMenu1 = item(Items1, "MenuGeneratorforStillMenu1",
+                                      QStringLiteral("MenuGenerator for Still-Menu"));
+    PreviewSVCD1 = item(Items1, "PreviewSVCD1", QStringLiteral("Preview (S)VCD"));
+
+    Options1 = named(MainMenu1->addMenu(QStringLiteral("&Options")), "Options1");
+    DiscType1 = named(Options1->addMenu(QStringLiteral("Disc Type")), "DiscType1");
+    VideoCD111 = item(DiscType1, "VideoCD111", QStringLiteral("VideoCD 1.1"), true);
+    VideoCD201 = item(DiscType1, "VideoCD201", QStringLiteral("VideoCD 2.0"), true);
+    SVideoCD101 = item(DiscType1, "SVideoCD101", QStringLiteral("SVideoCD 1.0"), true, true);
+    TVSystem1 = named(Options1->addMenu(QStringLiteral("TV System")), "TVSystem1");
+    PAL1 = item(TVSystem1, "PAL1", QStringLiteral("PAL"), true, true);
+    NTSC1 = item(TVSystem1, "NTSC1", QStringLiteral("NTSC"), true);
+    Options1->addSeparator();
+    EnableVFAPIAVIformenuwork1 = item(Options1, "EnableVFAPIAVIformenuwork1",
+                                      QStringLiteral("Enable VFAPI-AVI for menu work"), true);
+    EnablePreviewwithMediaPlayeronChapterTab1 =
+        item(Options1, "EnablePreviewwithMediaPlayeronChapterTab1",
+             QStringLiteral("Enable Preview with MediaPlayer on Chapter-Tab"), true);
+    Options1->addSeparator();
+    Startwithlastproject1 =
+        item(Options1, "Startwithlastproject1", QStringLiteral("Start with last project"), true);
+    Alwaysontop1 = item(Options1, "Alwaysontop1", QStringLiteral("Always on top"), true);
+    CheckfornewRelease1 =
+        item(Options1, "CheckfornewRelease1", QStringLiteral("Check for new Release"), true);
+    BackupofoldPelmEXE1 = item(Options1, "BackupofoldPelmEXE1",
+                               QStringLiteral("Backup of old PELM executable"), true, true);
+    PELMMode1 = named(Options1->addMenu(QStringLiteral("PELM-Mode")), "PELMMode1");
+    Beginner1 = item(PELMMode1, "Beginner1", QStringLiteral("Beginner"), true);
+    Advanced1 = item(PELMMode1, "Advanced1", QStringLiteral("Advanced"), true, true);
+    FasterStartup1 =
+        named(Options1->addMenu(QStringLiteral("For faster PELM startup")), "FasterStartup1");
+    DontcheckforCDRWIN1 =
+        item(FasterStartup1, "DontcheckforCDRWIN1", QStringLiteral("Dont check for CDRWIN"), true);
+    DontcheckforVCDImager1 = item(FasterStartup1, "DontcheckforVCDImager1",
+                                  QStringLiteral("Dont check for VCDImager"), true);
+    DontloadPlugIns1 =
+        item(FasterStartup1, "DontloadPlugIns1", QStringLiteral("Dont load PlugIns"), true);
+    DontchangeLanguageatstartupleaveenglish1 =
+        item(FasterStartup1, "DontchangeLanguageatstartupleaveenglish1",
+             QStringLiteral("Dont change Language at startup (leave english)"), true);
+    NoAnimationinSplashScreen1 = item(FasterStartup1, "NoAnimationinSplashScreen1",
+                                      QStringLiteral("No Animation in Splash-Screen"), true);
+
+    Skins1 = named(MainMenu1->addMenu(QStringLiteral("Skins")), "Skins1");
+    StandartSkin1 = item(Skins1, "StandartSkin1", QStringLiteral("Standard Skin"), true, true);
+    Sample1 = item(Skins1, "Sample1", QStringLiteral("Sample Skin 1"), true);
+    WavesSkin1 = item(Skins1, "WavesSkin1", QStringLiteral("Sample Skin 2"), true);
+    VelvetSkin1 = item(Skins1, "VelvetSkin1", QStringLiteral("Sample Skin 3"), true);
+    CrystalSkin1 = item(Skins1, "CrystalSkin1", QStringLiteral("Sample Skin 4"), true);
+
+    PlugIns1 = named(MainMenu1->addMenu(QStringLiteral("PlugIns")), "PlugIns1");
+
+    Help1 = named(MainMenu1->addMenu(QStringLiteral("&Help")), "Help1");
+    Info1 = item(Help1, "Info1", QStringLiteral("Info"));
+
+    PopupMenu2 = named(new QMenu(this), "PopupMenu2");
+    Pelm082Rel31 = item(PopupMenu2, "Pelm082Rel31", QStringLiteral("PELM"));
+    Pelm082Rel31->setEnabled(false);
+
+    // Handlers of the frame's items; every handler runs behind the guard.
+    auto on = [this](QAction* a, void (TForm1::*fn)()) {
+        connect(a, &QAction::triggered, this, [this, fn] { Guarded([&] { (this->*fn)(); }); });
+    };
+    on(SaveSplashscreenPicture1, &TForm1::SaveSplashscreenPicture1Click);
+    on(Info1, &TForm1::Info1Click);
+    on(Beginner1, &TForm1::Beginner1Click);
+    on(Advanced1, &TForm1::Advanced1Click);
+    connect(Exit1, &QAction::triggered, this, &QWidget::close);
+    for (QAction* skin : {StandartSkin1, Sample1, WavesSkin1, VelvetSkin1, CrystalSkin1})
+        connect(skin, &QAction::triggered, this,
+                [this, skin] { Guarded([&] { applySkin(skin); }); });
+}
+
+QList<TGroupBox*> TForm1::groupBoxes() const {
+    return {GroupBox1,  GroupBox2,  GroupBox3,  GroupBox4,  GroupBox5,  GroupBox6,  GroupBox7,
+            GroupBox8,  GroupBox9,  GroupBox10, GroupBox11, GroupBox12, GroupBox13, GroupBox14,
+            GroupBox15, GroupBox18, GroupBox21, GroupBox22, GroupBox23, GroupBox24, CDRDAOBox,
+            GroupBox16, GroupBox17, GroupBox19, GroupBox20};
+}
+
+void TForm1::buildFrameControls() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setMenuBar(MainMenu1);
+
+    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    outer->addWidget(PageControl1, 1);
+    const char* sheetNames[] = {"TabSheet1", "TabSheet2",  "TabSheet3",  "TabSheet4", "TabSheet5",
+                                "TabSheet6", "TabSheet7",  "TabSheet8",  "TabSheet9", "TabSheet10",
+                                "TabSheet11", "TabSheet12", "TabSheet13"};
+    const QStringList captions = {"Pelm",       "Settings", "Menu",  "Chapters", "MenuGen",
+                                  "Options",    "Filesystem", "Tools", "MPlex",  "View",
+                                  "Log",        "XML",      "DEZO Help"};
+    TTabsheet** sheets[] = {&TabSheet1, &TabSheet2,  &TabSheet3,  &TabSheet4, &TabSheet5,
+                            &TabSheet6, &TabSheet7,  &TabSheet8,  &TabSheet9, &TabSheet10,
+                            &TabSheet11, &TabSheet12, &TabSheet13};
+    for (int i = 0; i < 13; ++i) {
+        *sheets[i] = named(new TTabsheet, sheetNames[i]);
+        PageControl1->addTab(*sheets[i], captions[i]);
+    }
+
+    TGroupBox** boxes[] = {&GroupBox1,  &GroupBox2,  &GroupBox3,  &GroupBox4,  &GroupBox5,
+                           &GroupBox6,  &GroupBox7,  &GroupBox8,  &GroupBox9,  &GroupBox10,
+                           &GroupBox11, &GroupBox12, &GroupBox13, &GroupBox14, &GroupBox15,
+                           &GroupBox16, &GroupBox17, &GroupBox18, &GroupBox19, &GroupBox20,
+                           &GroupBox21, &GroupBox22, &GroupBox23, &GroupBox24};
+    for (int i = 0; i < 24; ++i) {
+        *boxes[i] = new TGroupBox;
+        (*boxes[i])->setObjectName(QStringLiteral("GroupBox%1").arg(i + 1));
+    }
+    CDRDAOBox = named(new TGroupBox(QStringLiteral("CDRDAO")), "CDRDAOBox");
+
+    // Pelm tab: version texts, gauges and the fader.
+    {
+        auto* grid = new QGridLayout(TabSheet1);
+        Version = hiddenEdit(TabSheet1, "Version");
+        PelmVer = hiddenEdit(TabSheet1, "PelmVer");
+        Release = hiddenEdit(TabSheet1, "Release");
+        PelmVersion = hiddenEdit(TabSheet1, "PelmVersion");
+        Label9 = named(new QLabel(TabSheet1), "Label9");
+        QFont f = Label9->font();
+        f.setBold(true);
+        Label9->setFont(f);
+        grid->addWidget(Label9, 0, 0, 1, 2);
+        MMFade1 = named(new TMMFade(TabSheet1), "MMFade1");
+        MMFade1->setFixedSize(219, 73);
+        MMFade1->setBlendRate(80);
+        MMFade1->setColorFrom(QColor(0, 0, 128));
+        MMFade1->setPicFrom(SkinPicture(SkinPictureId::Fade1From));
+        MMFade1->setPicTo(SkinPicture(SkinPictureId::Fade1To));
+        MMFade1->OnMouseEnter = [this] { Guarded([&] { MMFade1->FadeForward(); }); };
+        MMFade1->OnMouseLeave = [this] { Guarded([&] { MMFade1->FadeBack(); }); };
+        grid->addWidget(MMFade1, 0, 2, Qt::AlignRight);
+        GroupBox20->setTitle(QStringLiteral("System"));
+        auto* sys = new QHBoxLayout(GroupBox20);
+        Image3 = named(new QLabel(GroupBox20), "Image3");
+        Image3->setFixedSize(25, 81);
+        sys->addWidget(Image3);
+        sys->addStretch();
+        grid->addWidget(GroupBox20, 1, 2);
+        auto* gauge = new QHBoxLayout;
+        Image2 = named(new QLabel(TabSheet1), "Image2");
+        Image2->setFixedSize(340, 14);
+        gauge->addWidget(Image2);
+        Megabytes = named(new QLabel(QStringLiteral("0 MB"), TabSheet1), "Megabytes");
+        gauge->addWidget(Megabytes);
+        gauge->addStretch();
+        grid->addLayout(gauge, 3, 0, 1, 3);
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+        grid->setRowStretch(1, 1);
+    }
+
+    // Settings tab.
+    {
+        auto* grid = new QGridLayout(TabSheet2);
+        GroupBox9->setTitle(QStringLiteral("General"));
+        auto* gen = new QFormLayout(GroupBox9);
+        Language = combo("Language",
+                         {"english (original by Brank)", "german (translated by Brank)",
+                          "hebrew (translated by Oskel and Royle)",
+                          "spanish (translated by Drennet)", "italian (translated by Vantle)",
+                          "dutch (translated by Kestro)", "french (translated by Harvell)",
+                          "portuguese (translated by Ulmero)", "danish (translated by Quenby)",
+                          "swedish (translated by Bramsholt)"},
+                         QStringLiteral("english (original by Brank)"));
+        gen->addRow(QStringLiteral("Language"), Language);
+        EnableMP = check("EnableMP", QStringLiteral("Enable Preview with MediaPlayer"));
+        VFAPI = check("VFAPI", QStringLiteral("Enable VFAPI-AVI for menu work"));
+        inSequenceFolder =
+            check("inSequenceFolder", QStringLiteral("MPEGs in sequence folder"), true);
+        CNumbers = check("CNumbers", QStringLiteral("XML: Use keypad to jump to chapters"), true);
+        EnableInternet = check("EnableInternet", QStringLiteral("Enable Internet"));
+        for (QCheckBox* c : {EnableMP, VFAPI, inSequenceFolder, CNumbers, EnableInternet})
+            gen->addRow(c);
+        grid->addWidget(GroupBox9, 0, 0);
+
+        GroupBox1->setTitle(QStringLiteral("Paths"));
+        auto* paths = new QFormLayout(GroupBox1);
+        Pathtotmpgenc = edit(nullptr, "Pathtotmpgenc");
+        Button5 = button("Button5", QStringLiteral("TMPGEnc20 +"));
+        binfile = edit(nullptr, "binfile", QStringLiteral("c:\\cd.bin"));
+        Button1 = button("Button1", QStringLiteral("Output bin file"));
+        cygwinUtils = edit(nullptr, "cygwinUtils");
+        Button23 = button("Button23", QStringLiteral("cygwin Utils"));
+        paths->addRow(pathRow(Pathtotmpgenc, Button5));
+        paths->addRow(pathRow(binfile, Button1));
+        paths->addRow(pathRow(cygwinUtils, Button23));
+        grid->addWidget(GroupBox1, 0, 1, 1, 2);
+
+        GroupBox2->setTitle(QStringLiteral("TV System"));
+        auto* tv = column(GroupBox2);
+        sPAL = radio("sPAL", QStringLiteral("PAL"), true);
+        sNTSC = radio("sNTSC", QStringLiteral("NTSC"));
+        sNTSCf = edit(nullptr, "sNTSCf", QStringLiteral("29,97"));
+        sNTSCf->setMaximumWidth(60);
+        tv->addWidget(sPAL);
+        tv->addWidget(sNTSC);
+        tv->addWidget(sNTSCf);
+        tv->addStretch();
+        grid->addWidget(GroupBox2, 1, 0);
+
+        GroupBox3->setTitle(QStringLiteral("VCD Type"));
+        auto* vt = column(GroupBox3);
+        VCD1 = radio("VCD1", QStringLiteral("VCD 1.1"));
+        VCD = radio("VCD", QStringLiteral("VCD 2.0"));
+        SVCD = radio("SVCD", QStringLiteral("SVCD 1.0"), true);
+        vt->addWidget(VCD1);
+        vt->addWidget(VCD);
+        vt->addWidget(SVCD);
+        vt->addStretch();
+        grid->addWidget(GroupBox3, 1, 1);
+
+        GroupBox4->setTitle(QStringLiteral("On chapter timeout to"));
+        auto* to = column(GroupBox4);
+        MenuLoop = radio("MenuLoop", QStringLiteral("Previous menu item"), true);
+        EODLoop = radio("EODLoop", QStringLiteral("End of disc"));
+        TimeoutExtro = radio("TimeoutExtro", QStringLiteral("Extro"));
+        to->addWidget(MenuLoop);
+        to->addWidget(EODLoop);
+        to->addWidget(TimeoutExtro);
+        to->addStretch();
+        grid->addWidget(GroupBox4, 1, 2);
+
+        GroupBox5->setTitle(QStringLiteral("Chapter loop standard"));
+        auto* cl = column(GroupBox5);
+        LoopImmediate = radio("LoopImmediate", QStringLiteral("immediate"), true);
+        LoopDelayed = radio("LoopDelayed", QStringLiteral("delayed"));
+        LoopDelayed->setEnabled(false);
+        LoopSecs = edit(nullptr, "LoopSecs", QStringLiteral("1"));
+        LoopSecs->setMaximumWidth(60);
+        cl->addWidget(LoopImmediate);
+        cl->addWidget(LoopDelayed);
+        cl->addWidget(LoopSecs);
+        cl->addStretch();
+        grid->addWidget(GroupBox5, 2, 0);
+
+        GroupBox6->setTitle(QStringLiteral("Extro MPEG Loop"));
+        auto* el = column(GroupBox6);
+        ExtroLoopWait = radio("ExtroLoopWait", QStringLiteral("Wait for"), true);
+        ExtroLoopEndless = radio("ExtroLoopEndless", QStringLiteral("Loop Endlessly"));
+        ExtroLoopSec = edit(nullptr, "ExtroLoopSec", QStringLiteral("60"));
+        ExtroLoopSec->setMaximumWidth(60);
+        el->addWidget(ExtroLoopWait);
+        el->addWidget(ExtroLoopSec);
+        el->addWidget(ExtroLoopEndless);
+        el->addStretch();
+        grid->addWidget(GroupBox6, 2, 1);
+
+        GroupBox7->setTitle(QStringLiteral("Movie Player - Bar"));
+        auto* mb = column(GroupBox7);
+        CScrollBar = radio("CScrollBar", QStringLiteral("ScrollBar"));
+        CTrackBar = radio("CTrackBar", QStringLiteral("TrackBar"), true);
+        mb->addWidget(CScrollBar);
+        mb->addWidget(CTrackBar);
+        mb->addStretch();
+        grid->addWidget(GroupBox7, 2, 2);
+
+        GroupBox8->setTitle(QStringLiteral("MPEG2Enc"));
+        auto* enc = new QFormLayout(GroupBox8);
+        VCDStillLoRes = edit(nullptr, "VCDStillLoRes", QStringLiteral("30"));
+        VCDStillHiRes = edit(nullptr, "VCDStillHiRes", QStringLiteral("120"));
+        SVCDStillLoRes = edit(nullptr, "SVCDStillLoRes", QStringLiteral("110"));
+        SVCDStillHiRes = edit(nullptr, "SVCDStillHiRes", QStringLiteral("120"));
+        VCDMPEG = edit(nullptr, "VCDMPEG", QStringLiteral("120"));
+        SVCDMPEG = edit(nullptr, "SVCDMPEG", QStringLiteral("200"));
+        JPEGQ = edit(nullptr, "JPEGQ", QStringLiteral("90"));
+        UpDown16 = upDownRow(enc, "VCD Still LoRes (kB)", VCDStillLoRes, "UpDown16", 20, 42, 30);
+        UpDown17 = upDownRow(enc, "VCD Still HiRes (kB)", VCDStillHiRes, "UpDown17", 40, 200, 120);
+        UpDown18 =
+            upDownRow(enc, "SVCD Still LoRes (kB)", SVCDStillLoRes, "UpDown18", 40, 200, 110);
+        UpDown19 =
+            upDownRow(enc, "SVCD Still HiRes (kB)", SVCDStillHiRes, "UpDown19", 40, 200, 120);
+        UpDown20 = upDownRow(enc, "VCD Motion (kB)", VCDMPEG, "UpDown20", 40, 200, 120);
+        UpDown21 = upDownRow(enc, "SVCD Motion (kB)", SVCDMPEG, "UpDown21", 40, 200, 200);
+        UpDown15 = upDownRow(enc, "JPEG Quality", JPEGQ, "UpDown15", 1, 100, 90);
+        grid->addWidget(GroupBox8, 0, 3, 3, 1);
+
+        MPlexVer = hiddenEdit(TabSheet2, "MPlexVer");
+        MPlexVer->setText(QStringLiteral("154"));
+        MPlexRelease = hiddenEdit(TabSheet2, "MPlexRelease");
+        MPlexRelease->setText(QStringLiteral("1"));
+        grid->setRowStretch(3, 1);
+    }
+
+    // Options tab.
+    {
+        auto* lay = new QVBoxLayout(TabSheet6);
+        GroupBox10->setTitle(QStringLiteral("VCDImager Options"));
+        auto* form = new QFormLayout(GroupBox10);
+        Option1 = check("Option1", QStringLiteral("relaxed APS (VCD entry points)"));
+        Option2 = check("Option2", QStringLiteral("rename Folder MPEG2 to MPEGAV (for "
+                                                  "non-compilant DVD-Players)"));
+        Option3 = check("Option3", QStringLiteral("Enables the use of the signature ENTRYSVD "
+                                                  "instead of ENTRYVCD"));
+        Option5 = check("Option5", QStringLiteral("create TRACKS.SVD (deprecated)"));
+        Option4 = check("Option4", QStringLiteral("update MPEG2 scan offsets"));
+        Option6 = check("Option6", QStringLiteral("leadout pause (150 empty sectors)"));
+        for (QCheckBox* c : {Option1, Option2, Option3, Option5, Option4, Option6})
+            form->addRow(c);
+        Option7 = edit(nullptr, "Option7", QStringLiteral("150"));
+        Option8 = edit(nullptr, "Option8", QStringLiteral("0"));
+        Option9 = edit(nullptr, "Option9", QStringLiteral("0"));
+        UpDown12 = upDownRow(form, "track pregap", Option7, "UpDown12", 1, 300, 150);
+        UpDown13 = upDownRow(form, "track front margin", Option8, "UpDown13", 0, 150, 0);
+        UpDown14 = upDownRow(form, "track rear margin", Option9, "UpDown14", 0, 150, 0);
+        ByteSectors2336 =
+            check("ByteSectors2336", QStringLiteral("use 2336 byte sectors for output"));
+        form->addRow(ByteSectors2336);
+        lay->addWidget(GroupBox10);
+        lay->addStretch();
+    }
+
+    // Filesystem tab: the fader and the automatic adding.
+    {
+        auto* lay = new QVBoxLayout(TabSheet7);
+        auto* top = new QHBoxLayout;
+        GroupBox11->setTitle(QStringLiteral("Automatic adding"));
+        auto* aa = column(GroupBox11);
+        AutoAddFiles = check("AutoAddFiles", QStringLiteral("Add files automatically"));
+        AutoAddFilesButton = button("AutoAddFilesButton", QStringLiteral("Folder..."));
+        aa->addWidget(AutoAddFiles);
+        aa->addWidget(AutoAddFilesButton);
+        aa->addStretch();
+        top->addWidget(GroupBox11);
+        top->addStretch(1);
+        MMFade2 = named(new TMMFade(TabSheet7), "MMFade2");
+        MMFade2->setFixedSize(164, 265);
+        MMFade2->setBlendRate(150);
+        MMFade2->setPicFrom(SkinPicture(SkinPictureId::Fade2From));
+        MMFade2->setPicTo(SkinPicture(SkinPictureId::Fade2To));
+        MMFade2->OnMouseEnter = [this] { Guarded([&] { MMFade2->FadeForward(); }); };
+        MMFade2->OnMouseLeave = [this] { Guarded([&] { MMFade2->FadeBack(); }); };
+        top->addWidget(MMFade2, 0, Qt::AlignTop);
+        lay->addLayout(top, 1);
+    }
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([&] { Button1Click(); }); });
+    connect(Button5, &QPushButton::clicked, this, [this] { Guarded([&] { Button5Click(); }); });
+    connect(Button23, &QPushButton::clicked, this, [this] { Guarded([&] { Button23Click(); }); });
+    // The option items and their check boxes keep each other in step.
+    connect(EnableVFAPIAVIformenuwork1, &QAction::triggered, VFAPI, &QCheckBox::setChecked);
+    connect(VFAPI, &QCheckBox::toggled, EnableVFAPIAVIformenuwork1, &QAction::setChecked);
+    connect(EnablePreviewwithMediaPlayeronChapterTab1, &QAction::triggered, EnableMP,
+            &QCheckBox::setChecked);
+}
+
+void TForm1::buildStatusBar() {
+    StatusBar1 = named(new TStatusBar({119, 84, 93, 62, 178, 50}, this), "StatusBar1");
+    layout()->addWidget(StatusBar1);
+    InstalledUtils = combo("InstalledUtils", {}, QString());
+    ProgressBar1 = named(new QProgressBar, "ProgressBar1");
+    ProgressBar1->setTextVisible(false);
+    StatusBar1->placeInPanel(2, InstalledUtils);
+    StatusBar1->placeInPanel(5, ProgressBar1);
+}
+
+QString TForm1::panelText(int index) const { return StatusBar1->panelText(index); }
+
+void TForm1::setPanelText(int index, const QString& text) { StatusBar1->setPanelText(index, text); }
+
+void TForm1::reject() {
+    // Escape does not close the main window.
 }
 
 } // namespace pelm

@@ -1,15 +1,328 @@
 #pragma once
-// The main window. Declared once here; handlers that belong to another
-// subsystem are defined in that subsystem's folder.
-#include <QMainWindow>
+// The main window. Declared once here; handlers and controls that belong to
+// another subsystem are defined in that subsystem's folder. Each subsystem has
+// its own section below and its own build function, called from the
+// constructor after the frame has built the tabs, menus and status bar.
+#include "frame/MMForm.h"
+
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QSlider;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
 
 namespace pelm {
 
-class TForm1 : public QMainWindow {
+class TMMFade;
+class TStatusBar;
+class TUpDown;
+
+class TForm1 : public TMMForm {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // ---- frame: start-up, settings, skins, splash (frame/) ----------------
+    // The start-up sequence; run once by the program body right after creation.
+    void FormCreate();
+    // Writes every setting back (part of the close sequence).
+    void WriteSettings();
+    // The status bar panel texts (0 to 5).
+    QString panelText(int index) const;
+    void setPanelText(int index, const QString& text);
+    // Menu and button handlers of the frame.
+    void Info1Click();
+    void SaveSplashscreenPicture1Click();
+    void Button1Click();  // "Output bin file"
+    void Button5Click();  // "TMPGEnc20 +"
+    void Button23Click(); // "cygwin Utils"
+    void Beginner1Click();
+    void Advanced1Click();
+    void ChangeGroupBoxes(const QColor& value);
+    void applySkin(QAction* item);
+    // The group boxes in the order the skin handler recolours them.
+    QList<TGroupBox*> groupBoxes() const;
+    // The command line (without the program name) that start-up examines.
+    void setArguments(const QStringList& args) { arguments_ = args; }
+    // Routines of the frame that start-up calls.
+    void AddTrayIcon();
+    void MemoryShow();
+    // The icons of the tray and the window ("ICON2" normal, "ICON3" alternate).
+    QIcon IconImage2, IconImage3;
+
+    // tabs, menus, status bar
+    QTabWidget* PageControl1 = nullptr;
+    TTabsheet* TabSheet1 = nullptr;
+    TTabsheet* TabSheet2 = nullptr;
+    TTabsheet* TabSheet3 = nullptr;
+    TTabsheet* TabSheet4 = nullptr;
+    TTabsheet* TabSheet5 = nullptr;
+    TTabsheet* TabSheet6 = nullptr;
+    TTabsheet* TabSheet7 = nullptr;
+    TTabsheet* TabSheet8 = nullptr;
+    TTabsheet* TabSheet9 = nullptr;
+    TTabsheet* TabSheet10 = nullptr;
+    TTabsheet* TabSheet11 = nullptr;
+    TTabsheet* TabSheet12 = nullptr;
+    TTabsheet* TabSheet13 = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* Project1 = nullptr;
+    QMenu* Items1 = nullptr;
+    QMenu* Options1 = nullptr;
+    QMenu* FasterStartup1 = nullptr;
+    QMenu* PELMMode1 = nullptr;
+    QMenu* DiscType1 = nullptr;
+    QMenu* TVSystem1 = nullptr;
+    QMenu* Skins1 = nullptr;
+    QMenu* PlugIns1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QMenu* PopupMenu2 = nullptr; // the tray icon's menu
+    TStatusBar* StatusBar1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QComboBox* InstalledUtils = nullptr;
+    // menu items
+    QAction* SaveSplashscreenPicture1 = nullptr;
+    QAction* PrinterSetup1 = nullptr;
+    QAction* MakeScreenshottoPrinter1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* Startwithlastproject1 = nullptr;
+    QAction* Alwaysontop1 = nullptr;
+    QAction* CheckfornewRelease1 = nullptr;
+    QAction* BackupofoldPelmEXE1 = nullptr;
+    QAction* DontcheckforCDRWIN1 = nullptr;
+    QAction* DontcheckforVCDImager1 = nullptr;
+    QAction* DontloadPlugIns1 = nullptr;
+    QAction* DontchangeLanguageatstartupleaveenglish1 = nullptr;
+    QAction* NoAnimationinSplashScreen1 = nullptr;
+    QAction* EnableVFAPIAVIformenuwork1 = nullptr;
+    QAction* EnablePreviewwithMediaPlayeronChapterTab1 = nullptr;
+    QAction* Beginner1 = nullptr;
+    QAction* Advanced1 = nullptr;
+    QAction* PAL1 = nullptr;
+    QAction* NTSC1 = nullptr;
+    QAction* VideoCD111 = nullptr;
+    QAction* VideoCD201 = nullptr;
+    QAction* SVideoCD101 = nullptr;
+    QAction* StandartSkin1 = nullptr;
+    QAction* Sample1 = nullptr;
+    QAction* WavesSkin1 = nullptr;
+    QAction* VelvetSkin1 = nullptr;
+    QAction* CrystalSkin1 = nullptr;
+    QAction* Info1 = nullptr;
+    QAction* Pelm082Rel31 = nullptr;
+    // group boxes (skinned)
+    TGroupBox* GroupBox1 = nullptr;
+    TGroupBox* GroupBox2 = nullptr;
+    TGroupBox* GroupBox3 = nullptr;
+    TGroupBox* GroupBox4 = nullptr;
+    TGroupBox* GroupBox5 = nullptr;
+    TGroupBox* GroupBox6 = nullptr;
+    TGroupBox* GroupBox7 = nullptr;
+    TGroupBox* GroupBox8 = nullptr;
+    TGroupBox* GroupBox9 = nullptr;
+    TGroupBox* GroupBox10 = nullptr;
+    TGroupBox* GroupBox11 = nullptr;
+    TGroupBox* GroupBox12 = nullptr;
+    TGroupBox* GroupBox13 = nullptr;
+    TGroupBox* GroupBox14 = nullptr;
+    TGroupBox* GroupBox15 = nullptr;
+    TGroupBox* GroupBox16 = nullptr;
+    TGroupBox* GroupBox17 = nullptr;
+    TGroupBox* GroupBox18 = nullptr;
+    TGroupBox* GroupBox19 = nullptr;
+    TGroupBox* GroupBox20 = nullptr;
+    TGroupBox* GroupBox21 = nullptr;
+    TGroupBox* GroupBox22 = nullptr;
+    TGroupBox* GroupBox23 = nullptr;
+    TGroupBox* GroupBox24 = nullptr;
+    TGroupBox* CDRDAOBox = nullptr;
+    // hidden version fields
+    QLineEdit* Version = nullptr;
+    QLineEdit* PelmVer = nullptr;
+    QLineEdit* Release = nullptr;
+    QLineEdit* PelmVersion = nullptr;
+    // first tab
+    QLabel* Label9 = nullptr;
+    TMMFade* MMFade1 = nullptr;
+    QLabel* Image2 = nullptr; // disc-fill gauge
+    QLabel* Image3 = nullptr; // memory gauge
+    QLabel* Megabytes = nullptr;
+    // Settings tab
+    QComboBox* Language = nullptr;
+    QLineEdit* Pathtotmpgenc = nullptr;
+    QPushButton* Button5 = nullptr;
+    QLineEdit* binfile = nullptr;
+    QPushButton* Button1 = nullptr;
+    QLineEdit* cygwinUtils = nullptr;
+    QPushButton* Button23 = nullptr;
+    QRadioButton* sPAL = nullptr;
+    QRadioButton* sNTSC = nullptr;
+    QLineEdit* sNTSCf = nullptr;
+    QCheckBox* EnableMP = nullptr;
+    QRadioButton* MenuLoop = nullptr;
+    QRadioButton* EODLoop = nullptr;
+    QRadioButton* TimeoutExtro = nullptr;
+    QRadioButton* LoopImmediate = nullptr;
+    QRadioButton* LoopDelayed = nullptr;
+    QLineEdit* LoopSecs = nullptr;
+    QCheckBox* CNumbers = nullptr;
+    QRadioButton* SVCD = nullptr;
+    QRadioButton* VCD = nullptr;
+    QRadioButton* VCD1 = nullptr;
+    QRadioButton* ExtroLoopWait = nullptr;
+    QRadioButton* ExtroLoopEndless = nullptr;
+    QLineEdit* ExtroLoopSec = nullptr;
+    QCheckBox* VFAPI = nullptr;
+    QCheckBox* inSequenceFolder = nullptr;
+    QCheckBox* EnableInternet = nullptr;
+    QRadioButton* CScrollBar = nullptr;
+    QRadioButton* CTrackBar = nullptr;
+    QLineEdit* MPlexVer = nullptr;
+    QLineEdit* MPlexRelease = nullptr;
+    QLineEdit* VCDStillLoRes = nullptr;
+    QLineEdit* VCDStillHiRes = nullptr;
+    QLineEdit* SVCDStillLoRes = nullptr;
+    QLineEdit* SVCDStillHiRes = nullptr;
+    QLineEdit* VCDMPEG = nullptr;
+    QLineEdit* SVCDMPEG = nullptr;
+    QLineEdit* JPEGQ = nullptr;
+    TUpDown* UpDown15 = nullptr;
+    TUpDown* UpDown16 = nullptr;
+    TUpDown* UpDown17 = nullptr;
+    TUpDown* UpDown18 = nullptr;
+    TUpDown* UpDown19 = nullptr;
+    TUpDown* UpDown20 = nullptr;
+    TUpDown* UpDown21 = nullptr;
+    // Options tab
+    QCheckBox* Option1 = nullptr;
+    QCheckBox* Option2 = nullptr;
+    QCheckBox* Option3 = nullptr;
+    QCheckBox* Option4 = nullptr;
+    QCheckBox* Option5 = nullptr;
+    QCheckBox* Option6 = nullptr;
+    QLineEdit* Option7 = nullptr;
+    QLineEdit* Option8 = nullptr;
+    QLineEdit* Option9 = nullptr;
+    TUpDown* UpDown12 = nullptr;
+    TUpDown* UpDown13 = nullptr;
+    TUpDown* UpDown14 = nullptr;
+    QCheckBox* ByteSectors2336 = nullptr;
+    // Filesystem tab
+    TMMFade* MMFade2 = nullptr;
+    QCheckBox* AutoAddFiles = nullptr;
+    QPushButton* AutoAddFilesButton = nullptr;
+
+    // ---- project: project tree, chapters, PBC grid, file system (project/) -
+    void buildProjectControls();
+    QTreeWidget* TreeView2 = nullptr; // the project tree
+    QTreeWidget* ISO = nullptr;       // the disc file-system tree
+    QTableWidget* StringGrid1 = nullptr;
+    QComboBox* ComboBox1 = nullptr; // in-place editors of the grid
+    QLineEdit* Wait = nullptr;
+    QPushButton* AddMenu = nullptr;
+    QPushButton* AddMPEG = nullptr;
+    QPushButton* AddAudio = nullptr;
+    QPushButton* DeleteItem1 = nullptr;
+    QPushButton* PreviewMode = nullptr;
+    QAction* AddMenu1 = nullptr;
+    QAction* AddMPEG1 = nullptr;
+    QAction* AddAudio1 = nullptr;
+    QAction* DeleteItem = nullptr;
+    QAction* ChangeMenu1 = nullptr;
+    QAction* PreviewSVCD1 = nullptr;
+    // Chapters tab
+    QPushButton* AddChapter = nullptr;
+    QPushButton* Button3 = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;
+    QComboBox* ImportStyle = nullptr;
+    QLineEdit* CD1Size = nullptr;
+    QLineEdit* CD2Size = nullptr;
+    QLineEdit* CD3Size = nullptr;
+    QLineEdit* CD4Size = nullptr;
+    QLineEdit* ThisIsCD = nullptr;
+    TUpDown* UpDown7 = nullptr;
+    QCheckBox* morethanone = nullptr;
+    // Routines of the project subsystem that start-up and close call.
+    void RegisterFileType(const QString& ext, const QString& programFile);
+    void listfiles(const QString& folder, const QString& mask, bool recursive);
+    void LoadProjectStill();
+
+    // ---- production: build, burn, tools, log (production/) ----------------
+    void buildProductionControls();
+    QCheckBox* plusBurn = nullptr;
+    QPushButton* CreateCUEBIN = nullptr;
+    QPushButton* Button9 = nullptr;  // "Start" in box "VCDxBuild"
+    QPushButton* DoxRip = nullptr;   // "Start" in box "VCDxRip"
+    QPushButton* Button20 = nullptr; // "Start" in box "VCDxmInfo"
+    QPushButton* SaveWAV = nullptr;
+    QPushButton* CovertTo = nullptr;
+    QComboBox* mpaBit = nullptr;
+    QComboBox* CDWriter = nullptr;
+    QComboBox* CDReader = nullptr;
+    QComboBox* BlankMode = nullptr;
+    QComboBox* Speed = nullptr;
+    QComboBox* CDRDAODriver = nullptr;
+    QComboBox* CDRDAODriver1 = nullptr;
+    QCheckBox* CDRDAOSimulate = nullptr;
+    QCheckBox* CDRDAOOverburn = nullptr;
+    QCheckBox* ForceBurning = nullptr;
+    QCheckBox* PauseBurning = nullptr;
+    QCheckBox* EjectCD = nullptr;
+    QCheckBox* OnTheFly = nullptr;
+    QCheckBox* CDRDAOSettings = nullptr;
+    // Tool look-ups and the VCDImager test of start-up.
+    void LookForTools();
+    void TestVCDImager();
+
+    // ---- menugen: menu generator hand-over (menugen/) ----------------------
+    void buildMenugenControls();
+    QPushButton* MotionMenu = nullptr;
+    QAction* MenuGeneratorforStillMenu1 = nullptr;
+
+    // ---- cover: cover designer (cover/) -------------------------------------
+    void buildCoverControls();
+
+    // ---- services: language, plug-ins, online services (services/) --------
+    void buildServicesControls();
+    void LanguageChange();
+    void LoadAllPlugins();
+    // The online services of the showing handler.
+    void StartOnlineServices();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void buildFrameControls();
+    void buildMenus();
+    void buildStatusBar();
+    void prepareGauge(QLabel* image);
+    void buildDefaultDiscTree();
+    void setupPbcGrid();
+    void makeRootItem();
+    void runStep(const char* name, const std::function<void()>& step);
+
+    QStringList arguments_;
+    bool shownOnce_ = false;
 };
 
 extern TForm1* Form1;

@@ -1,4 +1,5 @@
 #include "frame/PelmMain.h"
+#include "frame/ProgramBody.h"
 #include "platform/QtPrompt.h"
 
 #include <QApplication>
@@ -7,10 +8,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     pelm::QtPrompt prompt;
     pelm::setPrompts(&prompt);
-    pelm::TForm1 window;
-    pelm::Form1 = &window;
-    window.show();
+    pelm::StartedForms forms = pelm::StartProgram(app.arguments().mid(1));
+    pelm::QtPrompt::setOwner(forms.main);
+    forms.main->show();
     int rc = app.exec();
+    for (QWidget* w : forms.others)
+        delete w;
+    delete forms.main;
     pelm::setPrompts(nullptr);
     return rc;
 }

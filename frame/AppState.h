@@ -1,0 +1,42 @@
+#pragma once
+// Program-wide state of the main window's unit, in one place so that logic
+// can use it without a window. The project tree, its records, the target
+// lists and the item counters are the project model's (Project).
+#include "project/ProjectModel.h"
+
+#include <QImage>
+#include <QString>
+
+namespace pelm {
+
+struct AppState {
+    // The folder every relative path starts from: the current folder at start,
+    // without a trailing separator.
+    QString AppDir;
+    // The system's temporary folder, with a trailing separator.
+    QString TempDir;
+    // Help files, beside the program file (not in AppDir).
+    QString HelpFile;
+    QString ChmHelpFile;
+    // The project being edited; AppDir + "/Noname.ppf" until one is named.
+    QString ProjectFileName;
+    // "/nocheck" given: the drive filter and the VCDImager query are skipped.
+    bool NoCheckSwitch = false;
+    // Folder whose files are added to the disc file system at start.
+    QString AutoAddDir;
+    // The VCDImager version text the last run found (kept for the start-up test).
+    QString LastVCDImagerVersion;
+    // The online help's post mode.
+    QString DEZOPostMode;
+    // The project tree, its records, target lists, counters and disc file system.
+    ProjectModel Project;
+    // The skin picture tiled behind skinned forms, tab sheets and group boxes.
+    QImage SkinBitmap;
+
+    // AppDir + "/Noname.ppf".
+    QString defaultProjectFileName() const;
+};
+
+extern AppState App;
+
+} // namespace pelm

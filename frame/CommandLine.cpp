@@ -1,0 +1,35 @@
+#include "frame/CommandLine.h"
+
+namespace pelm {
+
+StartSwitches ParseSwitches(const QStringList& args) {
+    StartSwitches s;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString sw = args[i].toLower();
+        if (sw == QLatin1String("/nocheck")) {
+            s.noCheck = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            continue; // no value to take
+        const QString& value = args[i + 1];
+        const bool checked = value == QLatin1String("Checked");
+        if (sw == QLatin1String("/l"))
+            s.project = value;
+        else if (sw == QLatin1String("/b"))
+            s.binFile = value;
+        else if (sw == QLatin1String("/t"))
+            s.tmpgencPath = value;
+        else if (sw == QLatin1String("/v"))
+            s.cygwinPath = value;
+        else if (sw == QLatin1String("/o1"))
+            s.checkRelease = checked;
+        else if (sw == QLatin1String("/o2"))
+            s.alwaysOnTop = checked;
+        else if (sw == QLatin1String("/o3"))
+            s.lastProject = checked;
+    }
+    return s;
+}
+
+} // namespace pelm

@@ -1,0 +1,315 @@
+// The main window's start-up sequence.
+#include "frame/AppState.h"
+#include "frame/CommandLine.h"
+#include "frame/MainControls.h"
+#include "frame/PelmMain.h"
+#include "frame/Settings.h"
+#include "frame/SettingsBinding.h"
+#include "frame/Skins.h"
+#include "frame/Splash.h"
+#include "platform/HandlerGuard.h"
+#include "platform/StrUtils.h"
+#include "platform/ToolNames.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace pelm {
+
+namespace {
+
+QIcon makeIcon(const QColor& disc) {
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(disc);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawEllipse(QRectF(1, 1, 30, 30));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(16, 16), 4, 4);
+    return QIcon(QPixmap::fromImage(img));
+}
+
+QString withoutDots(const QString& s) {
+    QString r = s;
+    r.remove(QLatin1Char('.'));
+    return r;
+}
+
+} // namespace
+
+// One step of the start-up. An error inside a step is shown in the error box
+// and the following steps still run, so the window always opens complete.
+void TForm1::runStep(const char*, const std::function<void()>& step) { Guarded(step); }
+
+void TForm1::FormCreate() {
+    StartSwitches switches;
+    SettingsFile settings(QString{});
+    MainWindowSettings controls(this);
+    const VersionRecord v = ReadVersionRecord();
+
+    runStep("help files", [&] {
+        const QString programDir = QCoreApplication::applicationDirPath();
+        App.HelpFile = programDir + QStringLiteral("/PELM.HLP");
+        App.ChmHelpFile = programDir + QStringLiteral("/PELM.CHM");
+    });
+    runStep("temp folder", [&] { App.TempDir = QDir::tempPath() + QLatin1Char('/'); });
+    runStep("icons", [&] {
+        IconImage2 = makeIcon(QColor(0, 0, 200));
+        IconImage3 = makeIcon(QColor(200, 0, 0));
+        setWindowIcon(IconImage2);
+    });
+    runStep("switches", [&] {
+        switches = ParseSwitches(arguments_);
+        App.NoCheckSwitch = switches.noCheck;
+    });
+    runStep("version texts", [&] {
+        Version->setText(v.ProductName + QStringLiteral(" v") + v.Version +
+                         QStringLiteral(" beta Rel. ") + v.Release + QStringLiteral(" (build ") +
+                         v.Build + QLatin1Char(')'));
+        PelmVer->setText(withoutDots(v.Version));
+        Release->setText(v.Release);
+        PelmVersion->setText(v.ProductName + withoutDots(v.Version) + QLatin1Char('R') +
+                             v.Release);
+        Pelm082Rel31->setText(v.ProductName + QStringLiteral(" v") + v.Version +
+                              QStringLiteral(" beta Rel. ") + v.Release);
+    });
+    runStep("program folder", [&] {
+        App.AppDir = QDir::currentPath();
+        App.SkinBitmap = QImage();
+    });
+    runStep("work folders", [&] {
+        for (const char* sub : {"plugins", "slideshow", "menues"})
+            QDir(App.AppDir).mkpath(QString::fromLatin1(sub)); // a failure is not reported
+    });
+    runStep("project name", [&] {
+        App.ProjectFileName =
+            switches.project.isEmpty() ? App.defaultProjectFileName() : switches.project;
+        setWindowTitle(Version->text() + QStringLiteral(" - ") +
+                       ExtractFileName(App.ProjectFileName));
+    });
+    runStep("settings file", [&] {
+        settings = SettingsFile(App.AppDir);
+        settings.open(switches, PelmVer->text(), Release->text());
+    });
+    runStep("settings A", [&] { settings.readGroup('A', controls); });
+    runStep("language", [&] {
+        if (!DontchangeLanguageatstartupleaveenglish1->isChecked())
+            LanguageChange();
+    });
+    runStep("file association", [&] {
+        if (!settings.registered()) {
+            RegisterFileType(QStringLiteral("ppf"), QCoreApplication::applicationFilePath());
+            settings.setRegistered();
+        }
+    });
+    runStep("settings B", [&] {
+        settings.readGroup('B', controls);
+        setToolsPath(cygwinUtils->text());
+        if (Alwaysontop1->isChecked())
+            setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    });
+    runStep("disc file system", [&] { buildDefaultDiscTree(); });
+    runStep("automatic adding", [&] {
+        if (AutoAddFiles->isChecked()) {
+            AutoAddFilesButton->setEnabled(true);
+            listfiles(App.AutoAddDir, QStringLiteral("*.*"), true);
+        } else {
+            AutoAddFilesButton->setEnabled(false);
+        }
+    });
+    runStep("settings C", [&] { settings.readGroup('C', controls); });
+    runStep("plug-ins", [&] {
+        SplashProgress(QStringLiteral("Loading Plugins..."));
+        if (!DontloadPlugIns1->isChecked())
+            LoadAllPlugins();
+        SplashProgress(QStringLiteral("checking Utils..."));
+    });
+    runStep("chapter import items", [&] {
+        for (const char* caption : {"ChapterXtractor Chapter Import", "SmartRipper Chapter Import",
+                                    "BrankDB Chapter Import"}) {
+            for (QAction* a : PlugIns1->actions()) {
+                QString text = a->text();
+                text.remove(QLatin1Char('&'));
+                if (text.compare(QLatin1String(caption), Qt::CaseInsensitive) == 0) {
+                    a->setEnabled(false);
+                    break;
+                }
+            }
+        }
+    });
+    runStep("tray icon", [&] { AddTrayIcon(); });
+    runStep("project controls", [&] {
+        App.Project.MainMenuNode = nullptr;
+        PreviewMode->setEnabled(false);
+        PreviewSVCD1->setEnabled(false);
+        Megabytes->setText(QStringLiteral("0 MB"));
+        InstalledUtils->setCurrentText(QStringLiteral("Installed Utils"));
+    });
+    runStep("gauges", [&] {
+        prepareGauge(Image3);
+        MemoryShow();
+        App.Project.ProjectSizeBytes = 0;
+        prepareGauge(Image2);
+    });
+    runStep("chapter import", [&] {
+        App.DEZOPostMode.clear();
+        for (QWidget* w : std::initializer_list<QWidget*>{ImportStyle, CD1Size, CD2Size, CD3Size,
+                                                          CD4Size, ThisIsCD, UpDown7, morethanone})
+            w->setEnabled(false);
+    });
+    runStep("drop targets", [&] {
+        TreeView2->setAcceptDrops(true);
+        ISO->setAcceptDrops(true);
+    });
+    runStep("menu button", [&] {
+        MotionMenu->setText(
+            QStringLiteral("     Generate Still\r\n or Motion Menues\r\nfrom your Chapters"));
+    });
+    runStep("PBC grid", [&] { setupPbcGrid(); });
+    runStep("target lists", [&] { App.Project.resetLists(); });
+    runStep("chapter controls", [&] {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{AddChapter, Button3, TrackBar1, ScrollBar1})
+            w->setEnabled(false);
+        PageControl1->setCurrentWidget(TabSheet1);
+    });
+    runStep("counters", [&] {
+        App.Project.IntroCount = App.Project.MenuCount = 0;
+        App.Project.MovieCount = App.Project.AudioCount = 0;
+    });
+    runStep("tools", [&] { LookForTools(); });
+    runStep("root item", [&] { makeRootItem(); });
+    runStep("item commands", [&] {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{AddMenu, AddMPEG, AddAudio, DeleteItem1})
+            w->setEnabled(false);
+        for (QAction* a : {MenuGeneratorforStillMenu1, AddMenu1, AddAudio1, AddMPEG1, DeleteItem,
+                           ChangeMenu1})
+            a->setEnabled(false);
+    });
+    runStep("version label", [&] {
+        setPanelText(0, Version->text());
+        QString text = Version->text();
+        text.remove(QStringLiteral(" (build ") + v.Build + QLatin1Char(')'));
+        Label9->setText(text);
+    });
+    runStep("CD-i test", [&] {
+        const bool cdi = QFileInfo::exists(App.AppDir + QStringLiteral("/CDI/Cdi_vcd.app"));
+        VCD->setEnabled(cdi);
+        VideoCD201->setEnabled(cdi);
+        setPanelText(1, cdi ? QStringLiteral("CDi available") : QStringLiteral("No CDi directory"));
+    });
+    runStep("VCDImager test", [&] { TestVCDImager(); });
+    SplashProgress(QStringLiteral("starting PELM..."));
+}
+
+// A gauge's empty face: the inactive-border colour inside a black frame.
+void TForm1::prepareGauge(QLabel* image) {
+    QImage face(image->size(), QImage::Format_RGB32);
+    face.fill(QApplication::palette().color(QPalette::Inactive, QPalette::Window).darker(115));
+    QPainter p(&face);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(face.rect().adjusted(0, 0, -1, -1));
+    p.end();
+    image->setPixmap(QPixmap::fromImage(face));
+}
+
+// The fixed folders and files of the disc's file system for the disc type.
+void TForm1::buildDefaultDiscTree() {
+    ProjectModel& m = App.Project;
+    m.Iso.clear();
+    m.CdRootNode = m.Iso.add(nullptr, QStringLiteral("CD"), isoRoot);
+    auto folder = [&](const char* name) {
+        return m.Iso.add(m.CdRootNode, QString::fromLatin1(name), isoFixedFolder);
+    };
+    auto files = [&](TreeNode* parent, std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            m.Iso.add(parent, QString::fromLatin1(n), isoFixedFile);
+    };
+    TreeNode* shown = nullptr;
+    if (SVCD->isChecked()) {
+        files(folder("EXT"), {"SCANDATA.DAT"});
+        m.MpegFolderNode = folder("MPEG2");
+        m.SegmentFolderNode = folder("SEGMENT");
+        shown = folder("SVCD");
+        files(shown, {"ENTRIES.SVD", "INFO.SVD", "SEARCH.DAT", "TRACKS.SVD"});
+    } else {
+        folder("CDDA");
+        files(folder("CDI"), {"CDI_IMAG.RTF", "CDI_TEXT.FNT", "CDI_VCD.APP", "CDI_VCD.CFG"});
+        folder("EXT");
+        m.MpegFolderNode = folder("MPEGAV");
+        m.SegmentFolderNode = folder("SEGMENT");
+        shown = folder("VCD");
+        files(shown, {"ENTRIES.VCD", "INFO.VCD"});
+    }
+    m.Iso.makeVisible(shown->lastChild());
+    m.Iso.notifyChanged();
+}
+
+// Row labels of the PBC grid and its geometry; the in-place editors hide.
+void TForm1::setupPbcGrid() {
+    static const char* const head[] = {"Previous",  "Next",      "Return", "Default", "Timeout",
+                                       "loop jump-timing", "loop wait", "Wait",   "BSN"};
+    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
+    StringGrid1->setFixedWidth(201 + 24);
+    StringGrid1->setColumnWidth(0, 79);
+    StringGrid1->setColumnWidth(1, 100);
+    StringGrid1->setRowCount(109);
+    auto setLabel = [&](int row, const QString& text) {
+        auto* cell = new QTableWidgetItem(text);
+        cell->setFlags(Qt::ItemIsEnabled);
+        StringGrid1->setItem(row, 0, cell);
+    };
+    for (int row = 0; row < 9; ++row)
+        setLabel(row, QString::fromLatin1(head[row]));
+    for (int n = 1; n <= 99; ++n)
+        setLabel(8 + n, QStringLiteral("select ref %1").arg(n));
+    setLabel(108, QStringLiteral("Audio"));
+    ComboBox1->hide();
+    Wait->hide();
+}
+
+// The project's root item "CD" with its record.
+void TForm1::makeRootItem() {
+    ProjectModel& m = App.Project;
+    const QStringList targets = m.TargetList, timings = m.JumpTimingList;
+    const int intro = m.IntroCount, menu = m.MenuCount, movie = m.MovieCount,
+              audio = m.AudioCount;
+    m.resetProject();
+    // the lists and counters stay as the earlier steps left them
+    m.TargetList = targets;
+    m.JumpTimingList = timings;
+    m.IntroCount = intro;
+    m.MenuCount = menu;
+    m.MovieCount = movie;
+    m.AudioCount = audio;
+    aDetail* d = m.RootNode->data();
+    d->Kind = kindRoot;
+    d->Number = 0;
+    d->SelectionId = QStringLiteral("endlist");
+    d->Previous = QStringLiteral("endlist");
+    d->Next = QStringLiteral("endlist");
+    m.ItemDetail = d;
+    m.Tree.notifyChanged();
+}
+
+} // namespace pelm

@@ -1,0 +1,88 @@
+#include "frame/MainControls.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pelm {
+
+TUpDown::TUpDown(QLineEdit* associate, int min, int max, QWidget* parent)
+    : QWidget(parent), edit_(associate), min_(min), max_(max), position_(min) {
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    auto* up = new QToolButton(this);
+    up->setArrowType(Qt::UpArrow);
+    auto* down = new QToolButton(this);
+    down->setArrowType(Qt::DownArrow);
+    for (auto* b : {up, down}) {
+        b->setFixedSize(16, 11);
+        b->setAutoRepeat(true);
+        lay->addWidget(b);
+    }
+    connect(up, &QToolButton::clicked, this, [this] { setPosition(position_ + 1); });
+    connect(down, &QToolButton::clicked, this, [this] { setPosition(position_ - 1); });
+    setFixedSize(16, 22);
+}
+
+void TUpDown::setPosition(int value) {
+    position_ = std::clamp(value, min_, max_);
+    if (edit_)
+        edit_->setText(QString::number(position_));
+}
+
+TStatusBar::TStatusBar(const std::vector<int>& widths, QWidget* parent) : QWidget(parent) {
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(2);
+    for (size_t i = 0; i < widths.size(); ++i) {
+        auto* l = new QLabel(this);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setObjectName(QStringLiteral("Panel%1").arg(i));
+        if (i + 1 < widths.size())
+            l->setFixedWidth(widths[i]);
+        else
+            l->setMinimumWidth(widths[i]);
+        lay->addWidget(l, i + 1 < widths.size() ? 0 : 1);
+        panels_.push_back(l);
+    }
+    placed_.resize(widths.size(), nullptr);
+    setFixedHeight(22);
+}
+
+QString TStatusBar::panelText(int index) const {
+    if (index < 0 || index >= panelCount())
+        return QString();
+    return panels_[index]->text();
+}
+
+void TStatusBar::setPanelText(int index, const QString& text) {
+    if (index >= 0 && index < panelCount())
+        panels_[index]->setText(text);
+}
+
+QRect TStatusBar::panelRect(int index) const {
+    if (index < 0 || index >= panelCount())
+        return QRect();
+    return panels_[index]->geometry();
+}
+
+void TStatusBar::placeInPanel(int index, QWidget* w) {
+    if (index < 0 || index >= panelCount() || !w)
+        return;
+    w->setParent(this);
+    w->setGeometry(panelRect(index));
+    w->show();
+    w->raise();
+    placed_[index] = w;
+}
+
+void TStatusBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (int i = 0; i < panelCount(); ++i)
+        if (placed_[i])
+            placed_[i]->setGeometry(panelRect(i));
+}
+
+} // namespace pelm

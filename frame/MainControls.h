@@ -1,0 +1,52 @@
+#pragma once
+// Small controls of the main window that Qt does not have in this form: an
+// up-down pair of arrows bound to an edit, and a status bar of fixed panels.
+#include <QLabel>
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
+class QLineEdit;
+
+namespace pelm {
+
+// Arrows that step a whole number within [Min, Max] and show it in the
+// associated edit. Setting a position clamps it to the range.
+class TUpDown : public QWidget {
+    Q_OBJECT
+public:
+    TUpDown(QLineEdit* associate, int min, int max, QWidget* parent = nullptr);
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    int Position() const { return position_; }
+    // Clamps `value` into the range, stores it and writes it into the edit.
+    void setPosition(int value);
+    QLineEdit* associate() const { return edit_; }
+
+private:
+    QLineEdit* edit_;
+    int min_, max_, position_;
+};
+
+// A status bar of panels with fixed widths, each holding a text; a control
+// can be laid over a panel.
+class TStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TStatusBar(const std::vector<int>& widths, QWidget* parent = nullptr);
+    int panelCount() const { return int(panels_.size()); }
+    QString panelText(int index) const;
+    void setPanelText(int index, const QString& text);
+    QRect panelRect(int index) const;
+    // Makes `w` a child of the bar filling the panel's rectangle.
+    void placeInPanel(int index, QWidget* w);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::vector<QLabel*> panels_;
+    std::vector<QWidget*> placed_;
+};
+
+} // namespace pelm

@@ -1,0 +1,179 @@
+// Handlers of the frame on the main window: path buttons, program mode,
+// skins, showing and closing.
+#include "frame/AppState.h"
+#include "frame/PelmMain.h"
+#include "frame/Settings.h"
+#include "frame/SettingsBinding.h"
+#include "frame/Skins.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Prompt.h"
+#include "platform/StrUtils.h"
+#include "platform/ToolNames.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace pelm {
+
+namespace {
+
+// First output line of "vcdxbuild -V" in the tools folder, "n/a" without one.
+QString vcdxbuildVersion() {
+    const QString file = ToolFile(QStringLiteral("vcdxbuild.exe"));
+    if (file.isEmpty())
+        return QStringLiteral("n/a");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(file, {QStringLiteral("-V")});
+    if (!p.waitForFinished(10000))
+        return QStringLiteral("n/a");
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    const QString first = out.section(QLatin1Char('\n'), 0, 0).trimmed();
+    return first.isEmpty() ? QStringLiteral("n/a") : first;
+}
+
+bool toolIn(const QString& folder, const char* windowsName) {
+    return QFileInfo(folder + DebianToolName(QString::fromLatin1(windowsName))).isFile();
+}
+
+} // namespace
+
+void TForm1::Button1Click() {
+    App.Project.ProjectChanged = true;
+    QString name = PromptOpenFile(QString(), QStringLiteral("cue/bin-File|*.bin"), QString(),
+                                  QStringLiteral("cd.bin"));
+    if (name.isEmpty())
+        return;
+    if (ExtractFileExt(name).isEmpty())
+        name += QStringLiteral(".bin");
+    binfile->setText(name);
+}
+
+void TForm1::Button5Click() {
+    App.Project.ProjectChanged = true;
+    const QString name = PromptOpenFile(QString(), QStringLiteral("TMPGEnc 12i or higher|TMPGEnc.exe"),
+                                        QString(), QStringLiteral("TMPGEnc.exe"));
+    if (!name.isEmpty())
+        Pathtotmpgenc->setText(name);
+    SaveWAV->setEnabled(true);
+    CovertTo->setEnabled(true);
+    mpaBit->setEnabled(true);
+}
+
+void TForm1::Button23Click() {
+    App.Project.ProjectChanged = true;
+    const QString name = PromptOpenFile(QString(), QStringLiteral("cygWin Utils|cygwin1.dll"),
+                                        QString(), QStringLiteral("cygwin1.dll"));
+    if (name.isEmpty())
+        return;
+    cygwinUtils->setText(name);
+    const QString folder = ExtractFilePath(name);
+    DoxRip->setEnabled(toolIn(folder, "vcdxrip.exe"));
+    Button20->setEnabled(toolIn(folder, "vcdxminfo.exe"));
+    const bool build = toolIn(folder, "vcdxbuild.exe");
+    Button9->setEnabled(build);
+    CreateCUEBIN->setEnabled(build);
+    QString version;
+    if (!App.NoCheckSwitch)
+        version = vcdxbuildVersion();
+    else
+        version = QStringLiteral("(GNU VCDImager)");
+    setPanelText(4, version);
+    if (!version.contains(QLatin1String("GNU VCDImager 0.7.")) &&
+        !version.contains(QLatin1String("(GNU VCDImager)"))) {
+        MessageBox(QStringLiteral(
+                       "Wrong version. Please install VCDImager 0.7.7 or higher in the same "
+                       "directory!"),
+                   QStringLiteral("PELM"));
+        setPanelText(4, QStringLiteral("No VCDImager detected"));
+    }
+}
+
+void TForm1::Beginner1Click() {
+    Beginner1->setChecked(true);
+    Advanced1->setChecked(false);
+    for (QAction* a : {SaveSplashscreenPicture1, PrinterSetup1, MakeScreenshottoPrinter1})
+        a->setVisible(false);
+    PlugIns1->menuAction()->setVisible(false);
+    Skins1->menuAction()->setVisible(false);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), false);
+}
+
+void TForm1::Advanced1Click() {
+    Advanced1->setChecked(true);
+    Beginner1->setChecked(false);
+    for (QAction* a : {SaveSplashscreenPicture1, PrinterSetup1, MakeScreenshottoPrinter1})
+        a->setVisible(true);
+    PlugIns1->menuAction()->setVisible(true);
+    Skins1->menuAction()->setVisible(true);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), true);
+}
+
+void TForm1::ChangeGroupBoxes(const QColor& value) {
+    for (TGroupBox* g : groupBoxes())
+        g->SetColor(value);
+}
+
+void TForm1::applySkin(QAction* item) {
+    int count = 0;
+    const SkinDef* skins = Skins(count);
+    const SkinDef* chosen = nullptr;
+    for (int i = 0; i < count; ++i) {
+        QAction* a = findChild<QAction*>(QString::fromLatin1(skins[i].item));
+        const bool on = a == item;
+        if (a)
+            a->setChecked(on);
+        if (on)
+            chosen = &skins[i];
+    }
+    if (!chosen)
+        return;
+    if (chosen->hasBitmap)
+        App.SkinBitmap = SkinPicture(chosen->bitmap);
+    const QColor color = chosen->color.isValid() ? chosen->color : ButtonFaceColor();
+    for (TTabsheet* t : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6,
+                         TabSheet7, TabSheet8, TabSheet9, TabSheet10, TabSheet11, TabSheet12,
+                         TabSheet13})
+        t->SetColor(color);
+    ChangeGroupBoxes(color);
+    PageControl1->repaint();
+    SetColor(color);
+    repaint();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    TMMForm::showEvent(event);
+    // Only the first showing loads the project named at start: a later
+    // showing (a restore from the tray) must not reload and drop unsaved work.
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    Guarded([&] {
+        if (App.ProjectFileName != App.defaultProjectFileName())
+            LoadProjectStill();
+        if (EnableInternet->isChecked())
+            StartOnlineServices();
+        else
+            setPanelText(3, QStringLiteral("No Internet"));
+    });
+}
+
+void TForm1::WriteSettings() {
+    MainWindowSettings controls(this);
+    WriteSettingsFile(App.AppDir, controls);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    Guarded([&] { WriteSettings(); });
+    TMMForm::closeEvent(event);
+}
+
+} // namespace pelm

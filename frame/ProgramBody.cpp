@@ -1,0 +1,83 @@
+#include "frame/ProgramBody.h"
+#include "frame/MMFade.h"
+#include "frame/PelmMain.h"
+#include "frame/Splash.h"
+
+#include <QAction>
+#include <QApplication>
+
+namespace pelm {
+
+namespace {
+
+// A form of another part of the program that is created at start and kept.
+QWidget* createKeptForm(const char* name, const char* caption) {
+    auto* w = new QWidget(nullptr, Qt::Window);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setWindowTitle(QString::fromLatin1(caption));
+    return w;
+}
+
+} // namespace
+
+StartedForms StartProgram(const QStringList& args) {
+    StartedForms forms;
+    const VersionRecord v = ReadVersionRecord();
+    SplashScreen = new TSplashScreen;
+    SplashScreen->fillTexts(v);
+    TMMFade* fade = SplashScreen->MMFade1;
+    fade->hide();
+    SplashScreen->show();
+    SplashScreen->repaint();
+
+    // The fader's place on the painted splash, without the fader.
+    const QImage background =
+        SplashScreen->grab(fade->geometry()).toImage().scaled(121, 121).convertToFormat(
+            QImage::Format_RGB888);
+    const QImage logo = fade->PicTo();
+    const QImage designFrom = fade->PicFrom();
+    fade->setPicFrom(background);
+    fade->setPicTo(logo);
+    fade->show();
+    SplashScreen->raise();
+
+    fade->FadeForward();
+    SplashScreen->repaint();
+    forms.main = new TForm1;
+    Form1 = forms.main;
+    forms.main->setArguments(args);
+    forms.main->FormCreate();
+    auto keep = [&](const char* name, const char* caption) {
+        forms.others.push_back(createKeptForm(name, caption));
+        SplashScreen->repaint();
+    };
+    keep("Form15", "Offset and size");
+    keep("Form6", "Cover designer");
+    keep("Form19", "Duplicate file names");
+    keep("Form2", "Menu generator");
+
+    fade->setPicFrom(logo);
+    fade->setPicTo(designFrom);
+    fade->FadeForward();
+
+    keep("Form5", "Movie window");
+    keep("Form8", "Slide-show generator");
+    keep("Form13", "Menu type");
+
+    if (!forms.main->NoAnimationinSplashScreen1->isChecked()) {
+        SplashSleep(500);
+        fade->FadeBack();
+        SplashSleep(500);
+        fade->setPicFrom(logo);
+        fade->setPicTo(background);
+        SplashSleep(500);
+        fade->FadeForward();
+        SplashSleep(500);
+    }
+    SplashScreen->hide();
+    delete SplashScreen;
+    SplashScreen = nullptr;
+    return forms;
+}
+
+} // namespace pelm

@@ -1,0 +1,104 @@
+// Controls of the production subsystem on the main window.
+#include "frame/PelmMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pelm {
+
+namespace {
+template <class W> W* named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+QPushButton* button(const char* name, const QString& caption) {
+    return named(new QPushButton(caption), name);
+}
+QCheckBox* check(const char* name, const QString& caption, bool on = false) {
+    auto* c = named(new QCheckBox(caption), name);
+    c->setChecked(on);
+    return c;
+}
+QComboBox* combo(const char* name, const QStringList& items, const QString& text) {
+    auto* c = named(new QComboBox, name);
+    c->setEditable(true);
+    c->addItems(items);
+    c->setEditText(text);
+    return c;
+}
+} // namespace
+
+void TForm1::buildProductionControls() {
+    // Pelm tab: the build button.
+    auto* grid = qobject_cast<QGridLayout*>(TabSheet1->layout());
+    auto* row = new QHBoxLayout;
+    CreateCUEBIN = button("CreateCUEBIN", QStringLiteral("Create cue/bin"));
+    plusBurn = check("plusBurn", QStringLiteral("and direct-burn CD"));
+    row->addWidget(CreateCUEBIN);
+    row->addWidget(plusBurn);
+    row->addStretch();
+    grid->addLayout(row, 2, 0, 1, 2);
+
+    // Tools tab.
+    auto* tools = new QGridLayout(TabSheet8);
+    auto* cd = new QFormLayout(CDRDAOBox);
+    CDWriter = combo("CDWriter", {}, QString());
+    CDReader = combo("CDReader", {}, QString());
+    BlankMode = combo("BlankMode", {QStringLiteral("full"), QStringLiteral("minimal")},
+                      QStringLiteral("full"));
+    Speed = combo("Speed", {}, QStringLiteral("1x"));
+    CDRDAODriver = combo("CDRDAODriver", {}, QString());
+    CDRDAODriver1 = combo("CDRDAODriver1", {}, QString());
+    cd->addRow(QStringLiteral("Writer"), CDWriter);
+    cd->addRow(QStringLiteral("Writer driver"), CDRDAODriver);
+    cd->addRow(QStringLiteral("Reader"), CDReader);
+    cd->addRow(QStringLiteral("Reader driver"), CDRDAODriver1);
+    cd->addRow(QStringLiteral("Speed"), Speed);
+    cd->addRow(QStringLiteral("Blank mode"), BlankMode);
+    CDRDAOSimulate = check("CDRDAOSimulate", QStringLiteral("Simulate"));
+    CDRDAOOverburn = check("CDRDAOOverburn", QStringLiteral("Overburn"), true);
+    ForceBurning = check("ForceBurning", QStringLiteral("Force burning"));
+    PauseBurning = check("PauseBurning", QStringLiteral("Pause"), true);
+    EjectCD = check("EjectCD", QStringLiteral("Eject after burn"));
+    OnTheFly = check("OnTheFly", QStringLiteral("On the fly"));
+    CDRDAOSettings = check("CDRDAOSettings", QStringLiteral("Save Settings"), true);
+    for (auto* c : {CDRDAOSimulate, CDRDAOOverburn, ForceBurning, PauseBurning, EjectCD, OnTheFly,
+                    CDRDAOSettings})
+        cd->addRow(c);
+    tools->addWidget(CDRDAOBox, 0, 0, 3, 1);
+    GroupBox12->setTitle(QStringLiteral("VCDxRip"));
+    DoxRip = button("DoxRip", QStringLiteral("Start"));
+    (new QVBoxLayout(GroupBox12))->addWidget(DoxRip);
+    tools->addWidget(GroupBox12, 0, 1);
+    GroupBox13->setTitle(QStringLiteral("VCDxmInfo"));
+    Button20 = button("Button20", QStringLiteral("Start"));
+    (new QVBoxLayout(GroupBox13))->addWidget(Button20);
+    tools->addWidget(GroupBox13, 1, 1);
+    GroupBox14->setTitle(QStringLiteral("VCDxBuild"));
+    Button9 = button("Button9", QStringLiteral("Start"));
+    (new QVBoxLayout(GroupBox14))->addWidget(Button9);
+    tools->addWidget(GroupBox14, 2, 1);
+    tools->setRowStretch(3, 1);
+    tools->setColumnStretch(2, 1);
+
+    // MPlex tab.
+    auto* mplex = new QVBoxLayout(TabSheet9);
+    GroupBox15->setTitle(QStringLiteral("Audio"));
+    auto* au = new QHBoxLayout(GroupBox15);
+    SaveWAV = button("SaveWAV", QStringLiteral("Save WAV"));
+    CovertTo = button("CovertTo", QStringLiteral("Convert to"));
+    mpaBit = combo("mpaBit", {QStringLiteral("224"), QStringLiteral("192")}, QStringLiteral("224"));
+    au->addWidget(SaveWAV);
+    au->addWidget(CovertTo);
+    au->addWidget(mpaBit);
+    au->addStretch();
+    mplex->addWidget(GroupBox15);
+    mplex->addStretch();
+}
+
+} // namespace pelm

@@ -1,0 +1,26 @@
+// Controls and main-window routines of the language, plug-in and online services.
+#include "frame/PelmMain.h"
+#include "frame/AppState.h"
+
+#include <QCheckBox>
+
+namespace pelm {
+
+void TForm1::buildServicesControls() {}
+
+// Applies the language file chosen by the Language box; there are no
+// language files yet, so nothing is read.
+void TForm1::LanguageChange() {}
+
+// Loads the plug-ins found under the program's plug-in folder; none are
+// loaded yet.
+void TForm1::LoadAllPlugins() {}
+
+// Tests the connection and loads the online lists; without the online
+// services there is no connection.
+void TForm1::StartOnlineServices() {
+    EnableInternet->setChecked(false);
+    setPanelText(3, QStringLiteral("No Internet"));
+}
+
+} // namespace pelm
