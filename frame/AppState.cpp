@@ -4,6 +4,8 @@ namespace pelm {
 
 AppState App;
 
-QString AppState::defaultProjectFileName() const { return AppDir + QStringLiteral("/Noname.ppf"); }
+QString AppState::defaultProjectFileName() const {
+    return AppDir + QStringLiteral("/Noname.ppf");
+}
 
 } // namespace pelm

@@ -6,11 +6,11 @@
 namespace pelm {
 
 struct StartSwitches {
-    bool noCheck = false; // "/nocheck"
-    QString project;      // "/l": project file to load when the window shows
-    QString binFile;      // "/b": seeds StandartBIN of a new settings file
-    QString tmpgencPath;  // "/t": seeds TMPGEncPath
-    QString cygwinPath;   // "/v": seeds cygwinPath
+    bool noCheck = false;      // "/nocheck"
+    QString project;           // "/l": project file to load when the window shows
+    QString binFile;           // "/b": seeds StandartBIN of a new settings file
+    QString tmpgencPath;       // "/t": seeds TMPGEncPath
+    QString cygwinPath;        // "/v": seeds cygwinPath
     bool checkRelease = false; // "/o1" "Checked"
     bool alwaysOnTop = false;  // "/o2" "Checked"
     bool lastProject = false;  // "/o3" "Checked"

@@ -6,7 +6,9 @@
 
 namespace pelm {
 
-int FadeWeight(int k, int blendRate) { return blendRate > 0 ? k * 32 / blendRate : 32; }
+int FadeWeight(int k, int blendRate) {
+    return blendRate > 0 ? k * 32 / blendRate : 32;
+}
 
 void BlendImages(const QImage& from, const QImage& to, QImage& out, int a) {
     if (a <= 0 || from.size() != out.size() || to.size() != out.size() ||

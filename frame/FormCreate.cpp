@@ -9,7 +9,6 @@
 #include "frame/Splash.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
-#include "platform/ToolNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,7 +56,9 @@ QString withoutDots(const QString& s) {
 
 // One step of the start-up. An error inside a step is shown in the error box
 // and the following steps still run, so the window always opens complete.
-void TForm1::runStep(const char*, const std::function<void()>& step) { Guarded(step); }
+void TForm1::runStep(const char*, const std::function<void()>& step) {
+    Guarded(step);
+}
 
 void TForm1::FormCreate() {
     StartSwitches switches;
@@ -86,8 +87,7 @@ void TForm1::FormCreate() {
                          v.Build + QLatin1Char(')'));
         PelmVer->setText(withoutDots(v.Version));
         Release->setText(v.Release);
-        PelmVersion->setText(v.ProductName + withoutDots(v.Version) + QLatin1Char('R') +
-                             v.Release);
+        PelmVersion->setText(v.ProductName + withoutDots(v.Version) + QLatin1Char('R') + v.Release);
         Pelm082Rel31->setText(v.ProductName + QStringLiteral(" v") + v.Version +
                               QStringLiteral(" beta Rel. ") + v.Release);
     });
@@ -122,7 +122,6 @@ void TForm1::FormCreate() {
     });
     runStep("settings B", [&] {
         settings.readGroup('B', controls);
-        setToolsPath(cygwinUtils->text());
         if (Alwaysontop1->isChecked())
             setWindowFlag(Qt::WindowStaysOnTopHint, true);
     });
@@ -198,11 +197,10 @@ void TForm1::FormCreate() {
     runStep("tools", [&] { LookForTools(); });
     runStep("root item", [&] { makeRootItem(); });
     runStep("item commands", [&] {
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{AddMenu, AddMPEG, AddAudio, DeleteItem1})
+        for (QWidget* w : std::initializer_list<QWidget*>{AddMenu, AddMPEG, AddAudio, DeleteItem1})
             w->setEnabled(false);
-        for (QAction* a : {MenuGeneratorforStillMenu1, AddMenu1, AddAudio1, AddMPEG1, DeleteItem,
-                           ChangeMenu1})
+        for (QAction* a :
+             {MenuGeneratorforStillMenu1, AddMenu1, AddAudio1, AddMPEG1, DeleteItem, ChangeMenu1})
             a->setEnabled(false);
     });
     runStep("version label", [&] {
@@ -267,8 +265,9 @@ void TForm1::buildDefaultDiscTree() {
 
 // Row labels of the PBC grid and its geometry; the in-place editors hide.
 void TForm1::setupPbcGrid() {
-    static const char* const head[] = {"Previous",  "Next",      "Return", "Default", "Timeout",
-                                       "loop jump-timing", "loop wait", "Wait",   "BSN"};
+    static const char* const head[] = {"Previous",  "Next",    "Return",
+                                       "Default",   "Timeout", "loop jump-timing",
+                                       "loop wait", "Wait",    "BSN"};
     StringGrid1->verticalHeader()->setDefaultSectionSize(18);
     StringGrid1->setFixedWidth(201 + 24);
     StringGrid1->setColumnWidth(0, 79);
@@ -292,8 +291,7 @@ void TForm1::setupPbcGrid() {
 void TForm1::makeRootItem() {
     ProjectModel& m = App.Project;
     const QStringList targets = m.TargetList, timings = m.JumpTimingList;
-    const int intro = m.IntroCount, menu = m.MenuCount, movie = m.MovieCount,
-              audio = m.AudioCount;
+    const int intro = m.IntroCount, menu = m.MenuCount, movie = m.MovieCount, audio = m.AudioCount;
     m.resetProject();
     // the lists and counters stay as the earlier steps left them
     m.TargetList = targets;

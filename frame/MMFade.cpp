@@ -44,7 +44,9 @@ void TMMFade::setColorTo(const QColor& c) {
     prepare();
 }
 
-void TMMFade::setBlendRate(int v) { blendRate_ = std::clamp(v, 1, 255); }
+void TMMFade::setBlendRate(int v) {
+    blendRate_ = std::clamp(v, 1, 255);
+}
 
 void TMMFade::setDisolvRate(int v) {
     disolvRate_ = std::clamp(v, 1, std::max(1, width() * height()));

@@ -8,7 +8,9 @@
 
 namespace pelm {
 
-QColor ButtonFaceColor() { return QApplication::palette().color(QPalette::Button); }
+QColor ButtonFaceColor() {
+    return QApplication::palette().color(QPalette::Button);
+}
 
 void PaintSkinBackground(QWidget* w, const QColor& color, const QRect& rect) {
     QPainter p(w);
@@ -46,7 +48,9 @@ void TTabsheet::SetColor(const QColor& value) {
     update();
 }
 
-void TTabsheet::paintEvent(QPaintEvent*) { PaintSkinBackground(this, Color, rect()); }
+void TTabsheet::paintEvent(QPaintEvent*) {
+    PaintSkinBackground(this, Color, rect());
+}
 
 TGroupBox::TGroupBox(const QString& title, QWidget* parent)
     : QGroupBox(title, parent), Color(ButtonFaceColor()) {}

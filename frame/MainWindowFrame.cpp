@@ -8,7 +8,6 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
-#include "platform/ToolNames.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,10 +24,17 @@ namespace pelm {
 
 namespace {
 
-// First output line of "vcdxbuild -V" in the tools folder, "n/a" without one.
-QString vcdxbuildVersion() {
-    const QString file = ToolFile(QStringLiteral("vcdxbuild.exe"));
-    if (file.isEmpty())
+QString toolName(const char* windowsName) {
+    QString n = QString::fromLatin1(windowsName);
+    if (n.endsWith(QLatin1String(".exe")))
+        n.chop(4);
+    return n;
+}
+
+// First output line of "vcdxbuild -V" in `folder`, "n/a" without one.
+QString vcdxbuildVersion(const QString& folder) {
+    const QString file = folder + toolName("vcdxbuild.exe");
+    if (!QFileInfo(file).isExecutable())
         return QStringLiteral("n/a");
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -41,7 +47,7 @@ QString vcdxbuildVersion() {
 }
 
 bool toolIn(const QString& folder, const char* windowsName) {
-    return QFileInfo(folder + DebianToolName(QString::fromLatin1(windowsName))).isFile();
+    return QFileInfo(folder + toolName(windowsName)).isFile();
 }
 
 } // namespace
@@ -59,8 +65,9 @@ void TForm1::Button1Click() {
 
 void TForm1::Button5Click() {
     App.Project.ProjectChanged = true;
-    const QString name = PromptOpenFile(QString(), QStringLiteral("TMPGEnc 12i or higher|TMPGEnc.exe"),
-                                        QString(), QStringLiteral("TMPGEnc.exe"));
+    const QString name =
+        PromptOpenFile(QString(), QStringLiteral("TMPGEnc 12i or higher|TMPGEnc.exe"), QString(),
+                       QStringLiteral("TMPGEnc.exe"));
     if (!name.isEmpty())
         Pathtotmpgenc->setText(name);
     SaveWAV->setEnabled(true);
@@ -83,16 +90,16 @@ void TForm1::Button23Click() {
     CreateCUEBIN->setEnabled(build);
     QString version;
     if (!App.NoCheckSwitch)
-        version = vcdxbuildVersion();
+        version = vcdxbuildVersion(folder);
     else
         version = QStringLiteral("(GNU VCDImager)");
     setPanelText(4, version);
     if (!version.contains(QLatin1String("GNU VCDImager 0.7.")) &&
         !version.contains(QLatin1String("(GNU VCDImager)"))) {
-        MessageBox(QStringLiteral(
-                       "Wrong version. Please install VCDImager 0.7.7 or higher in the same "
-                       "directory!"),
-                   QStringLiteral("PELM"));
+        MessageBox(
+            QStringLiteral("Wrong version. Please install VCDImager 0.7.7 or higher in the same "
+                           "directory!"),
+            QStringLiteral("PELM"));
         setPanelText(4, QStringLiteral("No VCDImager detected"));
     }
 }
@@ -139,9 +146,9 @@ void TForm1::applySkin(QAction* item) {
     if (chosen->hasBitmap)
         App.SkinBitmap = SkinPicture(chosen->bitmap);
     const QColor color = chosen->color.isValid() ? chosen->color : ButtonFaceColor();
-    for (TTabsheet* t : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6,
-                         TabSheet7, TabSheet8, TabSheet9, TabSheet10, TabSheet11, TabSheet12,
-                         TabSheet13})
+    for (TTabsheet* t :
+         {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6, TabSheet7, TabSheet8,
+          TabSheet9, TabSheet10, TabSheet11, TabSheet12, TabSheet13})
         t->SetColor(color);
     ChangeGroupBoxes(color);
     PageControl1->repaint();

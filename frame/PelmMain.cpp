@@ -144,8 +144,8 @@ void TForm1::buildMenus() {
     MainMenu1 = named(new QMenuBar(this), "MainMenu1");
 
     Project1 = named(MainMenu1->addMenu(QStringLiteral("&Project")), "Project1");
-    SaveSplashscreenPicture1 =
-        item(Project1, "SaveSplashscreenPicture1", QStringLiteral("Save Splashscreen-Picture as..."));
+    SaveSplashscreenPicture1 = item(Project1, "SaveSplashscreenPicture1",
+                                    QStringLiteral("Save Splashscreen-Picture as..."));
     PrinterSetup1 = item(Project1, "PrinterSetup1", QStringLiteral("Printer Setup..."));
     MakeScreenshottoPrinter1 =
         item(Project1, "MakeScreenshottoPrinter1", QStringLiteral("Make Screenshot to Printer"));
@@ -159,8 +159,8 @@ void TForm1::buildMenus() {
     ChangeMenu1 = item(Items1, "ChangeMenu1", QStringLiteral("Change Menu"));
     DeleteItem = item(Items1, "DeleteItem", QStringLiteral("Delete Item"));
     Items1->addSeparator();
-    MenuGeneratorforStillMenu1 = item(Items1, "MenuGeneratorforStillMenu1",
-                                      QStringLiteral("MenuGenerator for Still-Menu"));
+    MenuGeneratorforStillMenu1 =
+        item(Items1, "MenuGeneratorforStillMenu1", QStringLiteral("MenuGenerator for Still-Menu"));
     PreviewSVCD1 = item(Items1, "PreviewSVCD1", QStringLiteral("Preview (S)VCD"));
 
     Options1 = named(MainMenu1->addMenu(QStringLiteral("&Options")), "Options1");
@@ -247,14 +247,14 @@ void TForm1::buildFrameControls() {
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     outer->addWidget(PageControl1, 1);
-    const char* sheetNames[] = {"TabSheet1", "TabSheet2",  "TabSheet3",  "TabSheet4", "TabSheet5",
-                                "TabSheet6", "TabSheet7",  "TabSheet8",  "TabSheet9", "TabSheet10",
+    const char* sheetNames[] = {"TabSheet1",  "TabSheet2",  "TabSheet3", "TabSheet4", "TabSheet5",
+                                "TabSheet6",  "TabSheet7",  "TabSheet8", "TabSheet9", "TabSheet10",
                                 "TabSheet11", "TabSheet12", "TabSheet13"};
-    const QStringList captions = {"Pelm",       "Settings", "Menu",  "Chapters", "MenuGen",
-                                  "Options",    "Filesystem", "Tools", "MPlex",  "View",
-                                  "Log",        "XML",      "DEZO Help"};
-    TTabsheet** sheets[] = {&TabSheet1, &TabSheet2,  &TabSheet3,  &TabSheet4, &TabSheet5,
-                            &TabSheet6, &TabSheet7,  &TabSheet8,  &TabSheet9, &TabSheet10,
+    const QStringList captions = {"Pelm",    "Settings",   "Menu",     "Chapters", "MenuGen",
+                                  "Options", "Filesystem", "Tools",    "MPlex",    "View",
+                                  "Log",     "XML",        "DEZO Help"};
+    TTabsheet** sheets[] = {&TabSheet1,  &TabSheet2,  &TabSheet3, &TabSheet4, &TabSheet5,
+                            &TabSheet6,  &TabSheet7,  &TabSheet8, &TabSheet9, &TabSheet10,
                             &TabSheet11, &TabSheet12, &TabSheet13};
     for (int i = 0; i < 13; ++i) {
         *sheets[i] = named(new TTabsheet, sheetNames[i]);
@@ -318,14 +318,14 @@ void TForm1::buildFrameControls() {
         auto* grid = new QGridLayout(TabSheet2);
         GroupBox9->setTitle(QStringLiteral("General"));
         auto* gen = new QFormLayout(GroupBox9);
-        Language = combo("Language",
-                         {"english (original by Brank)", "german (translated by Brank)",
-                          "hebrew (translated by Oskel and Royle)",
-                          "spanish (translated by Drennet)", "italian (translated by Vantle)",
-                          "dutch (translated by Kestro)", "french (translated by Harvell)",
-                          "portuguese (translated by Ulmero)", "danish (translated by Quenby)",
-                          "swedish (translated by Bramsholt)"},
-                         QStringLiteral("english (original by Brank)"));
+        Language =
+            combo("Language",
+                  {"english (original by Brank)", "german (translated by Brank)",
+                   "hebrew (translated by Oskel and Royle)", "spanish (translated by Drennet)",
+                   "italian (translated by Vantle)", "dutch (translated by Kestro)",
+                   "french (translated by Harvell)", "portuguese (translated by Ulmero)",
+                   "danish (translated by Quenby)", "swedish (translated by Bramsholt)"},
+                  QStringLiteral("english (original by Brank)"));
         gen->addRow(QStringLiteral("Language"), Language);
         EnableMP = check("EnableMP", QStringLiteral("Enable Preview with MediaPlayer"));
         VFAPI = check("VFAPI", QStringLiteral("Enable VFAPI-AVI for menu work"));
@@ -517,9 +517,13 @@ void TForm1::buildStatusBar() {
     StatusBar1->placeInPanel(5, ProgressBar1);
 }
 
-QString TForm1::panelText(int index) const { return StatusBar1->panelText(index); }
+QString TForm1::panelText(int index) const {
+    return StatusBar1->panelText(index);
+}
 
-void TForm1::setPanelText(int index, const QString& text) { StatusBar1->setPanelText(index, text); }
+void TForm1::setPanelText(int index, const QString& text) {
+    StatusBar1->setPanelText(index, text);
+}
 
 void TForm1::reject() {
     // Escape does not close the main window.

@@ -31,9 +31,10 @@ StartedForms StartProgram(const QStringList& args) {
     SplashScreen->repaint();
 
     // The fader's place on the painted splash, without the fader.
-    const QImage background =
-        SplashScreen->grab(fade->geometry()).toImage().scaled(121, 121).convertToFormat(
-            QImage::Format_RGB888);
+    const QImage background = SplashScreen->grab(fade->geometry())
+                                  .toImage()
+                                  .scaled(121, 121)
+                                  .convertToFormat(QImage::Format_RGB888);
     const QImage logo = fade->PicTo();
     const QImage designFrom = fade->PicFrom();
     fade->setPicFrom(background);

@@ -110,7 +110,8 @@ std::vector<SettingKey> buildTable() {
         str(P, "LastProject", "", 'B', 48, kProjectFileName)
             .condition("Startwithlastproject1")
             .defFromControl(),
-        boolean(P, "AllwaysOnTop", false, 'B', 49, "Alwaysontop1").seed(SettingSeed::AlwaysOnTop, 4),
+        boolean(P, "AllwaysOnTop", false, 'B', 49, "Alwaysontop1")
+            .seed(SettingSeed::AlwaysOnTop, 4),
         boolean(P, "CheckfornewRelease", false, 'B', 50, "CheckfornewRelease1")
             .seed(SettingSeed::CheckRelease, 6),
         boolean(P, "BackupofoldPelmEXE", true, 'B', 51, "BackupofoldPelmEXE1"),
@@ -124,7 +125,8 @@ std::vector<SettingKey> buildTable() {
         boolean(O, "DontloadPlugIns1", false, 'A', 4, "DontloadPlugIns1"),
         boolean(O, "DontchangeLanguageatstartupleaveenglish1", false, 'A', 5,
                 "DontchangeLanguageatstartupleaveenglish1"),
-        str(O, "LastVCDImagerVersion", "", 'A', 6, kLastVCDImagerVersion).writeFrom(kVCDImagerPanel),
+        str(O, "LastVCDImagerVersion", "", 'A', 6, kLastVCDImagerVersion)
+            .writeFrom(kVCDImagerPanel),
         boolean(O, "NoAnimationinSplashScreen1", false, 'A', 7, "NoAnimationinSplashScreen1"),
         // 7. [mpeg2enc]
         upDown(M, "VCDStillLoRes", "30", 'C', 1, "VCDStillLoRes", "UpDown16", 20, 42),
@@ -143,9 +145,15 @@ std::vector<SettingKey> buildTable() {
     return out;
 }
 
-QString sec(const SettingKey& k) { return QString::fromLatin1(k.section); }
-QString key(const SettingKey& k) { return QString::fromLatin1(k.key); }
-QString name(const char* c) { return QString::fromLatin1(c); }
+QString sec(const SettingKey& k) {
+    return QString::fromLatin1(k.section);
+}
+QString key(const SettingKey& k) {
+    return QString::fromLatin1(k.key);
+}
+QString name(const char* c) {
+    return QString::fromLatin1(c);
+}
 
 void readKey(const IniFile& ini, const SettingKey& k, SettingsControls& c) {
     const QString ctl = name(k.control);
@@ -243,7 +251,9 @@ const std::vector<SettingKey>& SettingsTable() {
     return table;
 }
 
-QString SettingsFileName(const QString& appDir) { return appDir + QStringLiteral("/pelm.ini"); }
+QString SettingsFileName(const QString& appDir) {
+    return appDir + QStringLiteral("/pelm.ini");
+}
 QString OldSettingsFileName(const QString& appDir) {
     return appDir + QStringLiteral("/pelmini.old");
 }

@@ -15,35 +15,44 @@ enum class SettingType { String, Bool, Integer };
 
 // How a key meets its control.
 enum class SettingBind {
-    Text,     // edit, combo box or a named program value: the text
-    Check,    // check box, radio button or menu item: the check mark
-    Radio,    // true selects `control`, false selects `offControl`
-    UpDown,   // the text into the edit, then its number (clamped) into `upDown`
-    TvSystem, // "PAL"/"NTSC" selects the radio button and the menu items
-    Select,   // reading only selects `control`; writing takes `writeFrom`
+    Text,          // edit, combo box or a named program value: the text
+    Check,         // check box, radio button or menu item: the check mark
+    Radio,         // true selects `control`, false selects `offControl`
+    UpDown,        // the text into the edit, then its number (clamped) into `upDown`
+    TvSystem,      // "PAL"/"NTSC" selects the radio button and the menu items
+    Select,        // reading only selects `control`; writing takes `writeFrom`
     DiscTypeItems, // no key: the disc-type menu items follow the radio buttons
 };
 
 // Seeds of a new file, from the switches and the version.
-enum class SettingSeed { None, TmpgencPath, BinFile, CygwinPath, AlwaysOnTop, LastProject,
-                         CheckRelease, Version, Release };
+enum class SettingSeed {
+    None,
+    TmpgencPath,
+    BinFile,
+    CygwinPath,
+    AlwaysOnTop,
+    LastProject,
+    CheckRelease,
+    Version,
+    Release
+};
 
 struct SettingKey {
     const char* section; // nullptr: a step without a key
     const char* key;
     SettingType type;
-    const char* def;  // read default (Bool/Integer: "1"/"0"/number)
-    char group;       // 'A', 'B', 'C'; 'R' the association flag; 0 not read
-    int readOrder;    // position within the group's reading
+    const char* def; // read default (Bool/Integer: "1"/"0"/number)
+    char group;      // 'A', 'B', 'C'; 'R' the association flag; 0 not read
+    int readOrder;   // position within the group's reading
     SettingBind bind;
     const char* control;
     const char* offControl = nullptr; // Radio: selected when false
     const char* mirror = nullptr;     // a second control that gets the read value
     const char* upDown = nullptr;
-    int min = 0, max = 0;             // UpDown range
-    const char* condition = nullptr;  // read only while this control is ticked
-    const char* writeFrom = nullptr;  // write from this control instead
-    bool defFromControl = false;      // the read default is the control's current text
+    int min = 0, max = 0;            // UpDown range
+    const char* condition = nullptr; // read only while this control is ticked
+    const char* writeFrom = nullptr; // write from this control instead
+    bool defFromControl = false;     // the read default is the control's current text
     bool writtenAtClose = true;
     SettingSeed seed = SettingSeed::None;
     int seedOrder = 0;

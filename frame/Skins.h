@@ -9,13 +9,13 @@
 namespace pelm {
 
 enum class SkinPictureId {
-    BMP1,       // 128 x 128, 24 bits
-    BMP2,       // 86 x 80, 256 colours
-    BMP3,       // 100 x 101, 256 colours
-    BMP4,       // 39 x 37, 24 bits
-    Fade1From,  // main window, first tab
+    BMP1,      // 128 x 128, 24 bits
+    BMP2,      // 86 x 80, 256 colours
+    BMP3,      // 100 x 101, 256 colours
+    BMP4,      // 39 x 37, 24 bits
+    Fade1From, // main window, first tab
     Fade1To,
-    Fade2From,  // main window, Filesystem tab
+    Fade2From, // main window, Filesystem tab
     Fade2To,
     SplashLogo, // the splash fader's design-time target picture
     SplashFrom, // the splash fader's design-time start picture

@@ -18,7 +18,9 @@ TSplashScreen* SplashScreen = nullptr;
 
 namespace {
 
-void defaultSleep(int ms) { QThread::msleep(ulong(ms)); }
+void defaultSleep(int ms) {
+    QThread::msleep(ulong(ms));
+}
 void (*gSleeper)(int) = defaultSleep;
 
 QLabel* label(QWidget* parent, const char* name, QRect geo, const QString& family, int px,
@@ -87,8 +89,8 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     const QColor face = QApplication::palette().color(QPalette::Button);
     const QString arial = QStringLiteral("Arial"), sans = QStringLiteral("MS Sans Serif");
     const auto C = Qt::AlignHCenter;
-    Image2 = picture(this, "Image2", {48, 24, 249, 57}, SkinPicture(SkinPictureId::SplashImage2),
-                     false);
+    Image2 =
+        picture(this, "Image2", {48, 24, 249, 57}, SkinPicture(SkinPictureId::SplashImage2), false);
     Label5 = label(this, "Label5", {8, 72, 297, 25}, sans, 13, QColor(192, 192, 192), C,
                    QStringLiteral("PELM - Program for Easy Layout of (S)VCD Menus"));
     Label2 = label(this, "Label2", {0, 112, 305, 41}, arial, 27, QColor(128, 0, 0), C);
@@ -97,8 +99,8 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     Label9 = label(this, "Label9", {8, 216, 473, 13}, arial, 11,
                    QApplication::palette().color(QPalette::WindowText), C,
                    QStringLiteral("The advanced freeware (S) VideoCD Creation solution"));
-    Label1 = label(this, "Label1", {96, 240, 297, 41}, arial, 21, QColor(166, 202, 240), C,
-                   kNotice);
+    Label1 =
+        label(this, "Label1", {96, 240, 297, 41}, arial, 21, QColor(166, 202, 240), C, kNotice);
     Label8 = label(this, "Label8", {13, 240, 468, 41}, arial, 21, face, C, kNotice);
     Label8->hide();
     Label7 = label(this, "Label7", {8, 280, 473, 25}, sans, 16, face, C,
@@ -154,8 +156,12 @@ void SplashProgress(const QString& text) {
         SplashScreen->setProgress(text);
 }
 
-void SplashSleep(int ms) { gSleeper(ms); }
-void setSplashSleeper(void (*sleeper)(int)) { gSleeper = sleeper ? sleeper : defaultSleep; }
+void SplashSleep(int ms) {
+    gSleeper(ms);
+}
+void setSplashSleeper(void (*sleeper)(int)) {
+    gSleeper = sleeper ? sleeper : defaultSleep;
+}
 
 // The about box: the splash with its version texts and no progress text, for
 // two seconds.

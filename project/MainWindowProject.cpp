@@ -1,6 +1,6 @@
 // Controls and main-window routines of the project subsystem.
-#include "frame/PelmMain.h"
 #include "frame/MainControls.h"
+#include "frame/PelmMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,7 +79,8 @@ void TForm1::buildProjectControls() {
     ImportStyle = named(new QComboBox, "ImportStyle");
     ImportStyle->addItems({QStringLiteral("frames"), QStringLiteral("seconds")});
     imp->addRow(QStringLiteral("Import style"), ImportStyle);
-    morethanone = named(new QCheckBox(QStringLiteral("Movie spans more than one CD")), "morethanone");
+    morethanone =
+        named(new QCheckBox(QStringLiteral("Movie spans more than one CD")), "morethanone");
     imp->addRow(morethanone);
     CD1Size = named(new QLineEdit(QStringLiteral("0")), "CD1Size");
     CD2Size = named(new QLineEdit(QStringLiteral("0")), "CD2Size");

@@ -1,6 +1,6 @@
 // Controls and main-window routines of the language, plug-in and online services.
-#include "frame/PelmMain.h"
 #include "frame/AppState.h"
+#include "frame/PelmMain.h"
 
 #include <QCheckBox>
 
