@@ -9,6 +9,8 @@
 #include "frame/Splash.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
+#include "project/PbcGridView.h"
+#include "project/ProjectTreeView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -263,26 +265,15 @@ void TForm1::buildDefaultDiscTree() {
     m.Iso.notifyChanged();
 }
 
-// Row labels of the PBC grid and its geometry; the in-place editors hide.
+// The PBC grid's geometry; its row labels come with the grid, and its
+// in-place editors start hidden.
 void TForm1::setupPbcGrid() {
-    static const char* const head[] = {"Previous",  "Next",    "Return",
-                                       "Default",   "Timeout", "loop jump-timing",
-                                       "loop wait", "Wait",    "BSN"};
     StringGrid1->verticalHeader()->setDefaultSectionSize(18);
-    StringGrid1->setFixedWidth(201 + 24);
+    StringGrid1->setRowHeight(1, 18);
+    StringGrid1->setFixedWidth(201 + StringGrid1->verticalScrollBar()->sizeHint().width());
     StringGrid1->setColumnWidth(0, 79);
     StringGrid1->setColumnWidth(1, 100);
     StringGrid1->setRowCount(109);
-    auto setLabel = [&](int row, const QString& text) {
-        auto* cell = new QTableWidgetItem(text);
-        cell->setFlags(Qt::ItemIsEnabled);
-        StringGrid1->setItem(row, 0, cell);
-    };
-    for (int row = 0; row < 9; ++row)
-        setLabel(row, QString::fromLatin1(head[row]));
-    for (int n = 1; n <= 99; ++n)
-        setLabel(8 + n, QStringLiteral("select ref %1").arg(n));
-    setLabel(108, QStringLiteral("Audio"));
     ComboBox1->hide();
     Wait->hide();
 }

@@ -23,11 +23,11 @@ class QRadioButton;
 class QScrollBar;
 class QSlider;
 class QTabWidget;
-class QTableWidget;
-class QTreeWidget;
 
 namespace pelm {
 
+class NodeTreeView;
+class PbcGridView;
 class TMMFade;
 class TStatusBar;
 class TUpDown;
@@ -230,10 +230,10 @@ public:
 
     // ---- project: project tree, chapters, PBC grid, file system (project/) -
     void buildProjectControls();
-    QTreeWidget* TreeView2 = nullptr; // the project tree
-    QTreeWidget* ISO = nullptr;       // the disc file-system tree
-    QTableWidget* StringGrid1 = nullptr;
-    QComboBox* ComboBox1 = nullptr; // in-place editors of the grid
+    NodeTreeView* TreeView2 = nullptr; // the project tree
+    NodeTreeView* ISO = nullptr;       // the disc file-system tree
+    PbcGridView* StringGrid1 = nullptr;
+    QComboBox* ComboBox1 = nullptr; // in-place editors of the grid (StringGrid1's)
     QLineEdit* Wait = nullptr;
     QPushButton* AddMenu = nullptr;
     QPushButton* AddMPEG = nullptr;

@@ -1,6 +1,9 @@
 // Controls and main-window routines of the project subsystem.
+#include "frame/AppState.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
+#include "project/PbcGridView.h"
+#include "project/ProjectTreeView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,8 +15,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QTableWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace pelm {
@@ -33,8 +34,9 @@ void TForm1::buildProjectControls() {
     auto* grid = qobject_cast<QGridLayout*>(TabSheet1->layout());
     GroupBox18->setTitle(QStringLiteral("Project"));
     auto* proj = new QVBoxLayout(GroupBox18);
-    TreeView2 = named(new QTreeWidget, "TreeView2");
+    TreeView2 = named(new NodeTreeView, "TreeView2");
     TreeView2->setHeaderHidden(true);
+    TreeView2->setNodeTree(&App.Project.Tree);
     proj->addWidget(TreeView2, 1);
     auto* buttons = new QHBoxLayout;
     AddMPEG = button("AddMPEG", QStringLiteral("Add MPEG"));
@@ -47,16 +49,16 @@ void TForm1::buildProjectControls() {
     proj->addLayout(buttons);
     grid->addWidget(GroupBox18, 1, 0);
 
+    // Menu tab: the PBC grid.
+    auto* menuTab = new QHBoxLayout(TabSheet3);
     GroupBox19->setTitle(QStringLiteral("PBC"));
     auto* pbc = new QVBoxLayout(GroupBox19);
-    StringGrid1 = named(new QTableWidget(GroupBox19), "StringGrid1");
-    StringGrid1->setColumnCount(2);
-    StringGrid1->horizontalHeader()->hide();
-    StringGrid1->verticalHeader()->hide();
+    StringGrid1 = new PbcGridView(App.Project, GroupBox19);
     pbc->addWidget(StringGrid1, 1);
-    ComboBox1 = named(new QComboBox(StringGrid1), "ComboBox1");
-    Wait = named(new QLineEdit(StringGrid1), "Wait");
-    grid->addWidget(GroupBox19, 1, 1);
+    ComboBox1 = StringGrid1->ComboBox1;
+    Wait = StringGrid1->Wait;
+    menuTab->addWidget(GroupBox19);
+    menuTab->addStretch(1);
 
     // Chapters tab.
     auto* chap = new QVBoxLayout(TabSheet4);
@@ -105,8 +107,10 @@ void TForm1::buildProjectControls() {
     chap->addStretch();
 
     // Filesystem tab: the disc file-system tree.
-    ISO = named(new QTreeWidget, "ISO");
+    ISO = named(new NodeTreeView, "ISO");
     ISO->setHeaderHidden(true);
+    ISO->setDiscTree(true);
+    ISO->setNodeTree(&App.Project.Iso);
     if (auto* lay = qobject_cast<QBoxLayout*>(TabSheet7->layout()))
         lay->insertWidget(0, ISO, 3);
 }
