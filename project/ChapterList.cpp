@@ -1,0 +1,67 @@
+#include "project/ChapterList.h"
+
+namespace pelm {
+
+namespace {
+const QString kCountSection = QStringLiteral("Chapter");
+const QString kChaptersSection = QStringLiteral("Chapters");
+QString Key(int i, const char* suffix) {
+    return QString::number(i) + QLatin1String(suffix);
+}
+} // namespace
+
+QString ThousandthsText(int milliseconds) {
+    if (milliseconds < 0)
+        return QString::number(milliseconds);
+    return QString::number(milliseconds).rightJustified(3, QLatin1Char('0')).left(3);
+}
+
+QString ChapterTimeText(int seconds, int milliseconds) {
+    return QString::number(seconds) + QLatin1Char('.') + ThousandthsText(milliseconds);
+}
+
+void WriteChapterList(IniFile& ini, const ChapterLines& lines) {
+    const int count = std::max(0, lines.count() - 1);
+    ini.writeInteger(kCountSection, QStringLiteral("Count"), count);
+    for (int i = 1; i <= count; ++i) {
+        const aDetail* r = lines.lines[size_t(i)].record;
+        if (!r)
+            continue;
+        ini.writeInteger(kChaptersSection, Key(i, "Secs"), r->Seconds);
+        ini.writeInteger(kChaptersSection, Key(i, "Hund"), r->Milliseconds);
+        ini.writeInteger(kChaptersSection, Key(i, "Fram"), r->Frame);
+    }
+}
+
+std::vector<ChapterTime> ReadChapterList(const IniFile& ini) {
+    std::vector<ChapterTime> out;
+    const int count = ini.readInteger(kCountSection, QStringLiteral("Count"), 0);
+    for (int i = 1; i <= count; ++i)
+        out.push_back({ini.readInteger(kChaptersSection, Key(i, "Secs"), 0),
+                       ini.readInteger(kChaptersSection, Key(i, "Hund"), 0),
+                       ini.readInteger(kChaptersSection, Key(i, "Fram"), 0)});
+    return out;
+}
+
+int LoadChapterListInto(ProjectModel& m, const ChapterSettings& s, const IniFile& ini) {
+    TreeNode* movie = OwningItem(m.Tree.selected());
+    if (!IsMovieNode(movie) || !movie->data())
+        return 0;
+    ChapterSettings loaded = s;
+    loaded.loopDelayed = false;
+    loaded.loopSecs = QStringLiteral("1");
+    int added = 0;
+    for (const ChapterTime& t : ReadChapterList(ini)) {
+        auto c = std::make_unique<aDetail>();
+        c->Seconds = t.seconds;
+        c->Milliseconds = t.milliseconds;
+        c->Frame = t.frame;
+        c->TimeText = ChapterTimeText(t.seconds, t.milliseconds);
+        if (AddChapterToMPEG(m, loaded, std::move(c), movie))
+            ++added;
+    }
+    m.ProjectChanged = true;
+    return added;
+}
+
+} // namespace pelm
