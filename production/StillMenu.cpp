@@ -2,6 +2,7 @@
 
 #include "frame/ConsoleApp.h"
 #include "platform/HandlerGuard.h"
+#include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
 
@@ -299,6 +300,23 @@ StillResult PictureToMPEG2Enc(const QString& picture, const QString& target,
     const StillJob job{dir, dir + (svcd ? "/still.m2v" : "/stillh.m1v"),
                        svcd ? QString() : dir + "/stilll.m1v", target};
     return EncodeStill(picture, options, tools, job, run);
+}
+
+bool CallTMPGEnc(const StillMenuOptions& options, const StillTools& tools,
+                 const StillToolRunner& run) {
+    const QString picture =
+        PromptOpenFile(QString(), "Pictures (*.bmp;*.jpg;*.jpeg;*.wmf)|*.bmp;*.jpg;*.jpeg;*.wmf");
+    if (picture.isEmpty())
+        return false;
+    const QString target =
+        PromptSaveFile(QString(), "MPEG Still (*.mpg)|*.mpg", "menu.mpg", ".mpg");
+    if (target.isEmpty())
+        return false;
+    const StillResult r = PictureToMPEG2Enc(picture, target, options, tools, run);
+    if (!r.ok)
+        MessageBox("The still menu could not be made.\n" + r.message, "PELM", pbOk,
+                   PromptIcon::Error);
+    return r.ok;
 }
 
 } // namespace pelm

@@ -109,6 +109,12 @@ StillResult PictureToMPEG2Enc(const QString& picture, const QString& target,
                               const StillMenuOptions& options, const StillTools& tools,
                               const StillToolRunner& run);
 
+// "Encode a picture to Still-Menu": asks for a picture and for the target, then
+// encodes; a failure is shown to the user. False when a dialog was cancelled or
+// the encoding failed.
+bool CallTMPGEnc(const StillMenuOptions& options, const StillTools& tools,
+                 const StillToolRunner& run);
+
 // True for the picture types that become still menus (.bmp, .jpg, .jpeg, .wmf),
 // whatever the case of the extension.
 bool IsMenuPicture(const QString& fileName);

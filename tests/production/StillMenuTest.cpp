@@ -1,6 +1,7 @@
 #include "production/StillMenu.h"
 
 #include "platform/HandlerGuard.h"
+#include "platform/ScriptedPrompt.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -202,4 +203,46 @@ TEST(StillMenuEncode, MenuPictureExtensionsIgnoreCase) {
         EXPECT_TRUE(IsMenuPicture(name)) << name;
     for (const char* name : {"a.mpg", "a.png", "jpg", "a.jpg.mpg"})
         EXPECT_FALSE(IsMenuPicture(name)) << name;
+}
+
+TEST(StillMenuEncode, EncodeAPictureCommand) {
+    QTemporaryDir dir;
+    QImage img(16, 16, QImage::Format_RGB888);
+    img.fill(Qt::green);
+    const QString pic = dir.path() + "/p.bmp";
+    ASSERT_TRUE(img.save(pic, "BMP"));
+    const QString target = dir.path() + "/menu.mpg";
+    struct Case {
+        const char* name;
+        bool pickPicture, pickTarget;
+        int runs;
+    };
+    const Case cases[] = {
+        {"picture dialog cancelled", false, false, 0},
+        {"save dialog cancelled", true, false, 0},
+        {"encoder wrote nothing", true, true, 1},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompt script;
+        if (c.pickPicture)
+            script.expectOpen(pic);
+        else
+            script.expectCancel(PromptKind::OpenFile);
+        if (c.pickPicture && c.pickTarget)
+            script.expectSave(target).expectMessage(pbOk, "could not be made");
+        else if (c.pickPicture)
+            script.expectCancel(PromptKind::SaveFile);
+        int runs = 0;
+        StillMenuOptions o;
+        EXPECT_FALSE(CallTMPGEnc(o, kTools, [&](const ToolCommand&) { return ++runs, 0; }));
+        EXPECT_EQ(runs, c.runs) << c.name;
+        EXPECT_TRUE(script.allAnswered()) << c.name;
+        EXPECT_TRUE(script.failures().isEmpty())
+            << c.name << script.failures().join("; ").toStdString();
+        if (c.pickTarget) {
+            ASSERT_FALSE(script.seen().empty());
+            EXPECT_EQ(script.seen()[1].fileName, "menu.mpg");
+            EXPECT_EQ(script.seen()[1].filter, "MPEG Still (*.mpg)|*.mpg");
+        }
+    }
 }
