@@ -6,6 +6,7 @@
 #include "platform/ToolNames.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 namespace pelm {
@@ -57,20 +58,30 @@ public:
 
     // Processes one chunk; returns true when an emitted line asked to stop.
     bool feed(const char* data, qint64 size) {
-        for (qint64 i = 0; i < size; ++i) {
-            const char c = data[i];
+        qint64 i = 0;
+        while (i < size) {
+            // Copy the run up to the next line end or until the buffer is full.
+            const qint64 span = std::min<qint64>(size - i, kLineSize - count_);
+            const char* run = data + i;
+            const char* end = static_cast<const char*>(std::memchr(run, '\n', size_t(span)));
+            const qint64 searchCR = end ? end - run : span;
+            if (const void* cr = std::memchr(run, '\r', size_t(searchCR))) {
+                end = static_cast<const char*>(cr);
+            }
+            const qint64 stored = end ? end - run : span;
+            std::memcpy(buffer_ + count_, run, size_t(stored));
+            count_ += int(stored);
+            i += stored;
             bool stop = false;
-            if (c == '\n') {
+            if (end) {
+                if (*end == '\n') {
+                    addToList_ = true;
+                }
+                ++i;
+                stop = emitLine();
+            } else if (count_ == kLineSize) {
                 addToList_ = true;
                 stop = emitLine();
-            } else if (c == '\r') {
-                stop = emitLine();
-            } else {
-                buffer_[count_++] = c;
-                if (count_ == kLineSize) {
-                    addToList_ = true;
-                    stop = emitLine();
-                }
             }
             if (stop) {
                 return true;
