@@ -9,6 +9,7 @@
 #include "frame/Splash.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
+#include "platform/ToolNames.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectTreeView.h"
 
@@ -124,6 +125,7 @@ void TForm1::FormCreate() {
     });
     runStep("settings B", [&] {
         settings.readGroup('B', controls);
+        setToolsPath(cygwinUtils->text());
         if (Alwaysontop1->isChecked())
             setWindowFlag(Qt::WindowStaysOnTopHint, true);
     });

@@ -8,6 +8,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
+#include "platform/ToolNames.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,17 +25,10 @@ namespace pelm {
 
 namespace {
 
-QString toolName(const char* windowsName) {
-    QString n = QString::fromLatin1(windowsName);
-    if (n.endsWith(QLatin1String(".exe")))
-        n.chop(4);
-    return n;
-}
-
-// First output line of "vcdxbuild -V" in `folder`, "n/a" without one.
-QString vcdxbuildVersion(const QString& folder) {
-    const QString file = folder + toolName("vcdxbuild.exe");
-    if (!QFileInfo(file).isExecutable())
+// First output line of "vcdxbuild -V" from the tools folder, "n/a" without one.
+QString vcdxbuildVersion() {
+    const QString file = ToolFile(QStringLiteral("vcdxbuild.exe"));
+    if (file.isEmpty())
         return QStringLiteral("n/a");
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -47,7 +41,7 @@ QString vcdxbuildVersion(const QString& folder) {
 }
 
 bool toolIn(const QString& folder, const char* windowsName) {
-    return QFileInfo(folder + toolName(windowsName)).isFile();
+    return QFileInfo(folder + DebianToolName(QString::fromLatin1(windowsName))).isFile();
 }
 
 } // namespace
@@ -90,7 +84,7 @@ void TForm1::Button23Click() {
     CreateCUEBIN->setEnabled(build);
     QString version;
     if (!App.NoCheckSwitch)
-        version = vcdxbuildVersion(folder);
+        version = vcdxbuildVersion();
     else
         version = QStringLiteral("(GNU VCDImager)");
     setPanelText(4, version);
@@ -158,14 +152,14 @@ void TForm1::applySkin(QAction* item) {
 
 void TForm1::showEvent(QShowEvent* event) {
     TMMForm::showEvent(event);
-    // Only the first showing loads the project named at start: a later
-    // showing (a restore from the tray) must not reload and drop unsaved work.
-    if (shownOnce_)
-        return;
-    shownOnce_ = true;
     Guarded([&] {
-        if (App.ProjectFileName != App.defaultProjectFileName())
+        // Only the first showing loads the project named at start: a later
+        // showing (a restore from the tray) must not reload it and drop
+        // unsaved work.
+        if (!startProjectLoaded_ && App.ProjectFileName != App.defaultProjectFileName()) {
+            startProjectLoaded_ = true;
             LoadProjectStill();
+        }
         if (EnableInternet->isChecked())
             StartOnlineServices();
         else

@@ -3,6 +3,7 @@
 #include "frame/MMFade.h"
 #include "frame/MainControls.h"
 #include "frame/Skins.h"
+#include "platform/ToolNames.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -500,6 +501,8 @@ void TForm1::buildFrameControls() {
     connect(Button1, &QPushButton::clicked, this, [this] { Guarded([&] { Button1Click(); }); });
     connect(Button5, &QPushButton::clicked, this, [this] { Guarded([&] { Button5Click(); }); });
     connect(Button23, &QPushButton::clicked, this, [this] { Guarded([&] { Button23Click(); }); });
+    // The program-wide tools path follows the edit.
+    connect(cygwinUtils, &QLineEdit::textChanged, this, [](const QString& t) { setToolsPath(t); });
     // The option items and their check boxes keep each other in step.
     connect(EnableVFAPIAVIformenuwork1, &QAction::triggered, VFAPI, &QCheckBox::setChecked);
     connect(VFAPI, &QCheckBox::toggled, EnableVFAPIAVIformenuwork1, &QAction::setChecked);

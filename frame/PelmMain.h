@@ -60,6 +60,8 @@ public:
     QList<TGroupBox*> groupBoxes() const;
     // The command line (without the program name) that start-up examines.
     void setArguments(const QStringList& args) { arguments_ = args; }
+    // Whether the showing handler has loaded the project named at start.
+    bool startProjectLoaded() const { return startProjectLoaded_; }
     // Routines of the frame that start-up calls.
     void AddTrayIcon();
     void MemoryShow();
@@ -322,7 +324,7 @@ private:
     void runStep(const char* name, const std::function<void()>& step);
 
     QStringList arguments_;
-    bool shownOnce_ = false;
+    bool startProjectLoaded_ = false;
 };
 
 extern TForm1* Form1;

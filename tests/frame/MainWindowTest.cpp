@@ -1,0 +1,393 @@
+// The main window's start-up in a temporary AppDir: the settings file, the
+// controls, the PBC grid, the disc file-system tree, the CD-i test, the path
+// buttons, the program mode and the skins.
+#include "frame/AppState.h"
+#include "frame/MainControls.h"
+#include "frame/PelmMain.h"
+#include "frame/Settings.h"
+#include "frame/Skins.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedPrompt.h"
+#include "platform/ToolNames.h"
+#include "project/PbcGridView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+using namespace pelm;
+
+namespace {
+
+class MainWindowStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        oldCwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+    }
+    void TearDown() override {
+        form.reset();
+        QDir::setCurrent(oldCwd);
+        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
+    }
+    void writeIni(const QByteArray& text) {
+        QFile f(dir.filePath("pelm.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    TForm1& start(const QStringList& args = {}) {
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->setArguments(args);
+        form->FormCreate();
+        return *form;
+    }
+    QStringList isoTexts() const {
+        QStringList out;
+        for (TreeNode* n : App.Project.Iso.nodes())
+            out << n->Text;
+        return out;
+    }
+    QTemporaryDir dir;
+    QString oldCwd;
+    ScriptedPrompt prompt;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+TEST_F(MainWindowStart, FreshStartWritesTheSeedsAndSetsUpTheWindow) {
+    TForm1& f = start();
+    EXPECT_EQ(App.AppDir, dir.path());
+    for (const char* sub : {"plugins", "slideshow", "menues"})
+        EXPECT_TRUE(QDir(dir.filePath(sub)).exists()) << sub;
+    IniFile ini(dir.filePath("pelm.ini"));
+    EXPECT_EQ(ini.readSection("PELM"),
+              QStringList({"TMPGEncPath", "StandartBIN", "cygwinPath", "AllwaysOnTop",
+                           "LastProjectStartUp", "CheckfornewRelease", "Version", "Release",
+                           "Registered"}));
+    EXPECT_EQ(ini.readString("PELM", "Version", ""), "84");
+    EXPECT_EQ(ini.readString("PELM", "Release", ""), "2");
+    EXPECT_EQ(ini.readString("PELM", "Registered", ""), "1");
+    EXPECT_EQ(ini.readString("PELM", "CheckfornewRelease", ""), "0");
+    // the empty path keys exist: the controls start empty, the tools are looked
+    // for in the current folder
+    EXPECT_EQ(f.binfile->text(), "");
+    EXPECT_EQ(f.Pathtotmpgenc->text(), "");
+    EXPECT_EQ(f.cygwinUtils->text(), "");
+    EXPECT_EQ(toolsPath(), "");
+    // version texts
+    EXPECT_EQ(f.Version->text(), "PELM v0.84 beta Rel. 2 (build 4783)");
+    EXPECT_EQ(f.PelmVer->text(), "084");
+    EXPECT_EQ(f.PelmVersion->text(), "PELM084R2");
+    EXPECT_EQ(f.Pelm082Rel31->text(), "PELM v0.84 beta Rel. 2");
+    EXPECT_EQ(f.panelText(0), f.Version->text());
+    EXPECT_EQ(f.Label9->text(), "PELM v0.84 beta Rel. 2");
+    EXPECT_EQ(f.windowTitle(), "PELM v0.84 beta Rel. 2 (build 4783) - Noname.ppf");
+    EXPECT_EQ(App.ProjectFileName, dir.path() + "/Noname.ppf");
+    // controls of the start-up
+    EXPECT_TRUE(f.sPAL->isChecked() && f.PAL1->isChecked() && !f.NTSC1->isChecked());
+    EXPECT_TRUE(f.SVCD->isChecked() && f.SVideoCD101->isChecked());
+    EXPECT_TRUE(f.LoopImmediate->isChecked());
+    EXPECT_FALSE(f.AutoAddFilesButton->isEnabled());
+    EXPECT_FALSE(f.PreviewMode->isEnabled());
+    EXPECT_FALSE(f.PreviewSVCD1->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{f.AddMenu, f.AddMPEG, f.AddAudio,
+                                                      f.DeleteItem1, f.AddChapter, f.Button3,
+                                                      f.ImportStyle, f.morethanone, f.UpDown7})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    for (QAction* a : {f.MenuGeneratorforStillMenu1, f.AddMenu1, f.AddAudio1, f.AddMPEG1,
+                       f.DeleteItem, f.ChangeMenu1})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_EQ(f.Megabytes->text(), "0 MB");
+    EXPECT_EQ(f.InstalledUtils->currentText(), "Installed Utils");
+    EXPECT_EQ(f.MotionMenu->text(),
+              "     Generate Still\r\n or Motion Menues\r\nfrom your Chapters");
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
+    EXPECT_EQ(f.Image2->pixmap().size(), QSize(340, 14));
+    // project: the root item and the target lists
+    ASSERT_NE(App.Project.RootNode, nullptr);
+    EXPECT_EQ(App.Project.RootNode->Text, "CD");
+    EXPECT_EQ(App.Project.Tree.topCount(), 1);
+    aDetail* root = App.Project.RootNode->data();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(App.Project.ItemDetail, root);
+    EXPECT_EQ(root->SelectionId, "endlist");
+    EXPECT_EQ(root->Previous, "endlist");
+    EXPECT_EQ(root->Next, "endlist");
+    EXPECT_EQ(root->Return, "");
+    EXPECT_EQ(App.Project.TargetList, QStringList({"", "endlist"}));
+    EXPECT_EQ(App.Project.JumpTimingList, QStringList({"immediate", "delayed"}));
+    EXPECT_EQ(App.Project.MainMenuNode, nullptr);
+}
+
+TEST_F(MainWindowStart, PbcGridHas109RowsWithTheirLabels) {
+    TForm1& f = start();
+    ASSERT_EQ(f.StringGrid1->rowCount(), 109);
+    const QStringList head = {"Previous",         "Next",      "Return", "Default", "Timeout",
+                              "loop jump-timing", "loop wait", "Wait",   "BSN"};
+    for (int row = 0; row < 9; ++row)
+        EXPECT_EQ(f.StringGrid1->item(row, 0)->text(), head[row]);
+    for (int n = 1; n <= 99; ++n)
+        EXPECT_EQ(f.StringGrid1->item(8 + n, 0)->text(), QString("select ref %1").arg(n));
+    EXPECT_EQ(f.StringGrid1->item(108, 0)->text(), "Audio");
+    EXPECT_EQ(f.StringGrid1->columnWidth(0), 79);
+    EXPECT_EQ(f.StringGrid1->columnWidth(1), 100);
+    EXPECT_TRUE(f.ComboBox1->isHidden());
+    EXPECT_TRUE(f.Wait->isHidden());
+}
+
+TEST_F(MainWindowStart, DiscFileSystemTreeFollowsTheDiscType) {
+    struct Case {
+        const char* ini;
+        QStringList nodes;
+        const char* mpeg;
+    };
+    const Case cases[] = {
+        {"[PELM]\r\nVCDType=1\r\n",
+         {"CD", "EXT", "SCANDATA.DAT", "MPEG2", "SEGMENT", "SVCD", "ENTRIES.SVD", "INFO.SVD",
+          "SEARCH.DAT", "TRACKS.SVD"},
+         "MPEG2"},
+        {"[PELM]\r\nVCDType=0\r\n",
+         {"CD", "CDDA", "CDI", "CDI_IMAG.RTF", "CDI_TEXT.FNT", "CDI_VCD.APP", "CDI_VCD.CFG", "EXT",
+          "MPEGAV", "SEGMENT", "VCD", "ENTRIES.VCD", "INFO.VCD"},
+         "MPEGAV"},
+        {"[PELM]\r\nVCDType=1\r\nVCD1=1\r\n",
+         {"CD", "CDDA", "CDI", "CDI_IMAG.RTF", "CDI_TEXT.FNT", "CDI_VCD.APP", "CDI_VCD.CFG", "EXT",
+          "MPEGAV", "SEGMENT", "VCD", "ENTRIES.VCD", "INFO.VCD"},
+         "MPEGAV"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        writeIni(c.ini);
+        start();
+        EXPECT_EQ(isoTexts(), c.nodes);
+        ASSERT_NE(App.Project.MpegFolderNode, nullptr);
+        EXPECT_EQ(App.Project.MpegFolderNode->Text, c.mpeg);
+        EXPECT_EQ(App.Project.SegmentFolderNode->Text, "SEGMENT");
+        EXPECT_EQ(App.Project.CdRootNode, App.Project.Iso.first());
+        for (TreeNode* n : App.Project.Iso.nodes())
+            if (n != App.Project.CdRootNode)
+                EXPECT_EQ(n->ImageIndex, n->hasChildren() || n->Text.indexOf('.') < 0
+                                             ? int(isoFixedFolder)
+                                             : int(isoFixedFile))
+                    << n->Text.toStdString();
+        form.reset();
+    }
+}
+
+TEST_F(MainWindowStart, CdiTestNeedsTheApplicationFile) {
+    for (bool present : {false, true}) {
+        SCOPED_TRACE(present);
+        writeIni("[PELM]\r\nVCDType=0\r\n"); // the settings chose VCD 2.0
+        if (present) {
+            QDir(dir.path()).mkpath("CDI");
+            QFile app(dir.filePath("CDI/Cdi_vcd.app"));
+            ASSERT_TRUE(app.open(QIODevice::WriteOnly));
+        }
+        TForm1& f = start();
+        EXPECT_EQ(f.VCD->isEnabled(), present);
+        EXPECT_EQ(f.VideoCD201->isEnabled(), present);
+        EXPECT_EQ(f.panelText(1), present ? "CDi available" : "No CDi directory");
+        form.reset();
+    }
+}
+
+TEST_F(MainWindowStart, SettingsReachTheControlsAndTheCloseWritesThemBack) {
+    writeIni("[PELM]\r\nChapterLoop=1\r\nTV system=NTSC\r\ncygwinPath=/opt/t/cygwin1.dll\r\n"
+             "MoviePlayer=1\r\nVFAPI=1\r\nAllwaysOnTop=1\r\nAutoAddFiles=1\r\n"
+             "AutoAddFilesDir=/media/x\r\n[mpeg2enc]\r\nVCDStillLoRes=50\r\n"
+             "[Plugin X]\r\nVersion=4\r\n");
+    TForm1& f = start();
+    EXPECT_TRUE(f.LoopImmediate->isChecked());
+    EXPECT_TRUE(f.sNTSC->isChecked() && f.NTSC1->isChecked() && !f.PAL1->isChecked());
+    EXPECT_TRUE(f.EnableMP->isChecked() &&
+                f.EnablePreviewwithMediaPlayeronChapterTab1->isChecked());
+    EXPECT_TRUE(f.VFAPI->isChecked() && f.EnableVFAPIAVIformenuwork1->isChecked());
+    EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(f.AutoAddFilesButton->isEnabled());
+    EXPECT_EQ(App.AutoAddDir, "/media/x");
+    EXPECT_EQ(f.VCDStillLoRes->text(), "42");
+    EXPECT_EQ(f.UpDown16->Position(), 42);
+    // the tools path follows the edit
+    EXPECT_EQ(toolsPath(), "/opt/t/cygwin1.dll");
+    f.cygwinUtils->setText("/usr/bin/cygwin1.dll");
+    EXPECT_EQ(toolsPath(), "/usr/bin/cygwin1.dll");
+
+    f.WriteSettings();
+    IniFile ini(dir.filePath("pelm.ini"));
+    EXPECT_EQ(ini.readString("PELM", "ChapterLoop", ""), "0");
+    EXPECT_EQ(ini.readString("PELM", "TV system", ""), "NTSC");
+    EXPECT_EQ(ini.readString("mpeg2enc", "VCDStillLoRes", ""), "42");
+    EXPECT_EQ(ini.readString("PELM", "cygwinPath", ""), "/usr/bin/cygwin1.dll");
+    EXPECT_EQ(ini.readString("PELM", "LastProject", ""), dir.path() + "/Noname.ppf");
+    EXPECT_EQ(ini.readString("Plugin X", "Version", ""), "4");
+    EXPECT_EQ(ini.readString("PELM", "Registered", ""), "1");
+    EXPECT_FALSE(QFile::exists(dir.filePath("pelmini.old")));
+}
+
+TEST_F(MainWindowStart, ProjectFromTheCommandLineOrTheLastOne) {
+    struct Case {
+        QByteArray ini;
+        QStringList args;
+        QString project;
+    };
+    const Case cases[] = {
+        {"", {"/l", "/discs/My Disc.ppf"}, "/discs/My Disc.ppf"},
+        {"", {"/l"}, ""}, // no value: ignored
+        {"[PELM]\r\nLastProjectStartUp=1\r\nLastProject=/discs/last.ppf\r\n",
+         {"/l", "/discs/My Disc.ppf"},
+         "/discs/last.ppf"},
+        {"[PELM]\r\nLastProjectStartUp=0\r\nLastProject=/discs/last.ppf\r\n", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QFile::remove(dir.filePath("pelm.ini"));
+        if (!c.ini.isEmpty())
+            writeIni(c.ini);
+        TForm1& f = start(c.args);
+        const QString expect = c.project.isEmpty() ? dir.path() + "/Noname.ppf" : c.project;
+        EXPECT_EQ(App.ProjectFileName, expect);
+        // the first showing loads it; a later one does not load it again
+        f.show();
+        EXPECT_EQ(f.startProjectLoaded(), !c.project.isEmpty());
+        EXPECT_EQ(f.panelText(3), "No Internet");
+        f.hide();
+        f.show();
+        EXPECT_EQ(f.startProjectLoaded(), !c.project.isEmpty());
+        form.reset();
+    }
+}
+
+TEST_F(MainWindowStart, AFailingStepIsReportedAndTheLaterStepsStillRun) {
+    // the settings file cannot be migrated or written: it is a folder
+    QDir(dir.path()).mkpath("pelm.ini");
+    prompt.expectMessage(pbOk, "pelm.ini").expectMessage(pbOk, "pelm.ini");
+    TForm1& f = start();
+    EXPECT_TRUE(prompt.allAnswered());
+    EXPECT_EQ(f.panelText(1), "No CDi directory");
+    ASSERT_NE(App.Project.RootNode, nullptr);
+    EXPECT_EQ(App.Project.RootNode->Text, "CD");
+    EXPECT_EQ(f.StringGrid1->item(108, 0)->text(), "Audio");
+    EXPECT_EQ(f.Label9->text(), "PELM v0.84 beta Rel. 2");
+}
+
+TEST_F(MainWindowStart, PathButtons) {
+    TForm1& f = start();
+    // "Output bin file": an extension is added when the name has none
+    prompt.expectOpen(dir.filePath("image"));
+    f.Button1Click();
+    EXPECT_EQ(f.binfile->text(), dir.filePath("image.bin"));
+    App.Project.ProjectChanged = false;
+    prompt.expectCancel(PromptKind::OpenFile);
+    f.Button1Click();
+    EXPECT_EQ(f.binfile->text(), dir.filePath("image.bin"));
+    EXPECT_TRUE(App.Project.ProjectChanged);
+    // "TMPGEnc20 +" enables its controls even when cancelled
+    f.SaveWAV->setEnabled(false);
+    prompt.expectCancel(PromptKind::OpenFile);
+    f.Button5Click();
+    EXPECT_TRUE(f.SaveWAV->isEnabled() && f.CovertTo->isEnabled() && f.mpaBit->isEnabled());
+
+    // "cygwin Utils": the tools of the chosen folder and the VCDImager test
+    QDir(dir.path()).mkpath("tools");
+    QFile::link("/usr/bin/vcdxbuild", dir.filePath("tools/vcdxbuild"));
+    QFile rip(dir.filePath("tools/vcdxrip"));
+    ASSERT_TRUE(rip.open(QIODevice::WriteOnly));
+    rip.close();
+    prompt.expectOpen(dir.filePath("tools/cygwin1.dll"));
+    f.Button23Click();
+    EXPECT_EQ(f.cygwinUtils->text(), dir.filePath("tools/cygwin1.dll"));
+    EXPECT_EQ(toolsFolder(), dir.filePath("tools") + "/");
+    EXPECT_TRUE(f.DoxRip->isEnabled());
+    EXPECT_FALSE(f.Button20->isEnabled());
+    EXPECT_TRUE(f.Button9->isEnabled() && f.CreateCUEBIN->isEnabled());
+    EXPECT_TRUE(f.panelText(4).contains("(GNU VCDImager)")) << f.panelText(4).toStdString();
+
+    // a tools folder with an old VCDImager
+    QDir(dir.path()).mkpath("old");
+    QFile old(dir.filePath("old/vcdxbuild"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("#!/bin/sh\necho 'vcdxbuild (VCDImager) 0.6.2'\n");
+    old.close();
+    old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    prompt.expectOpen(dir.filePath("old/cygwin1.dll"))
+        .expectMessage(pbOk, "Wrong version. Please install VCDImager 0.7.7 or higher");
+    f.Button23Click();
+    EXPECT_FALSE(f.DoxRip->isEnabled());
+    EXPECT_EQ(f.panelText(4), "No VCDImager detected");
+}
+
+TEST_F(MainWindowStart, ProgramModeAndOptionItems) {
+    TForm1& f = start();
+    EXPECT_TRUE(f.Advanced1->isChecked());
+    f.Beginner1Click();
+    EXPECT_TRUE(f.Beginner1->isChecked() && !f.Advanced1->isChecked());
+    EXPECT_FALSE(f.SaveSplashscreenPicture1->isVisible());
+    EXPECT_FALSE(f.Skins1->menuAction()->isVisible());
+    EXPECT_FALSE(f.PlugIns1->menuAction()->isVisible());
+    EXPECT_FALSE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TabSheet5)));
+    f.Advanced1Click();
+    EXPECT_TRUE(f.SaveSplashscreenPicture1->isVisible());
+    EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TabSheet5)));
+    // an option item and its check box follow each other
+    f.EnableVFAPIAVIformenuwork1->trigger();
+    EXPECT_TRUE(f.VFAPI->isChecked());
+    f.VFAPI->setChecked(false);
+    EXPECT_FALSE(f.EnableVFAPIAVIformenuwork1->isChecked());
+    f.EnablePreviewwithMediaPlayeronChapterTab1->trigger();
+    EXPECT_TRUE(f.EnableMP->isChecked());
+}
+
+TEST_F(MainWindowStart, SkinsRecolourTheSheetsGroupBoxesAndDialogs) {
+    TForm1& f = start();
+    const QColor face = ButtonFaceColor();
+    EXPECT_TRUE(f.StandartSkin1->isChecked());
+    f.applySkin(f.VelvetSkin1);
+    EXPECT_TRUE(f.VelvetSkin1->isChecked() && !f.StandartSkin1->isChecked());
+    EXPECT_EQ(App.SkinBitmap.size(), QSize(100, 101));
+    EXPECT_EQ(App.SkinBitmap.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(f.Color, QColor(0, 128, 0));
+    EXPECT_EQ(f.TabSheet13->Color, QColor(0, 128, 0));
+    EXPECT_EQ(f.groupBoxes().size(), 25);
+    for (TGroupBox* g : f.groupBoxes())
+        EXPECT_EQ(g->Color, QColor(0, 128, 0));
+    // a dialog takes the main window's colour when it is opened
+    TMMForm dialog;
+    dialog.SetColor(f.Color);
+    dialog.resize(60, 60);
+    const QImage tiled = dialog.grab().toImage();
+    EXPECT_NE(tiled.pixelColor(5, 5), face);
+
+    f.applySkin(f.StandartSkin1);
+    EXPECT_EQ(f.Color, face);
+    EXPECT_EQ(f.TabSheet1->Color, face);
+    EXPECT_EQ(App.SkinBitmap.size(), QSize(100, 101)); // the picture stays
+    dialog.SetColor(f.Color);
+    EXPECT_EQ(dialog.grab().toImage().pixelColor(5, 5), face);
+
+    int count = 0;
+    const SkinDef* skins = Skins(count);
+    const QSize sizes[] = {{0, 0}, {128, 128}, {86, 80}, {100, 101}, {39, 37}};
+    for (int i = 1; i < count; ++i)
+        EXPECT_EQ(SkinPicture(skins[i].bitmap).size(), sizes[i]);
+}
