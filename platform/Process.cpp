@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace pelm {
@@ -133,31 +136,57 @@ int ReaperPending() {
 }
 
 ChildProcess::ChildProcess() : process_(std::make_unique<QProcess>()) {
-    process_->setProcessChannelMode(QProcess::MergedChannels);
+    // QProcess starts and waits for the program; its output goes to one pipe
+    // of our own, so that reading ends exactly when every writer (the program
+    // and whatever it started) has closed it.
+    process_->setProcessChannelMode(QProcess::ForwardedChannels);
     process_->setInputChannelMode(QProcess::ForwardedInputChannel);
-    QObject::connect(process_.get(), &QProcess::readChannelFinished, process_.get(),
-                     [this] { outputClosed_ = true; });
 }
 
 ChildProcess::~ChildProcess() {
-    QObject::disconnect(process_.get(), &QProcess::readChannelFinished, nullptr, nullptr);
-    if (process_->state() == QProcess::NotRunning) {
-        return;
-    }
     // Nobody reads any more: a program that goes on writing gets a broken
     // pipe, as it would on any platform once its reader is gone.
-    process_->closeReadChannel(QProcess::StandardOutput);
-    adopt(std::move(process_));
+    closeFd(readFd_);
+    closeFd(writeFd_);
+    if (process_->state() != QProcess::NotRunning) {
+        adopt(std::move(process_));
+    }
+}
+
+void ChildProcess::closeFd(int& fd) {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
 }
 
 bool ChildProcess::start(const QString& program, const QStringList& args, QString* error) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        if (error) {
+            *error = qt_error_string(errno);
+        }
+        return false;
+    }
+    readFd_ = fds[0];
+    writeFd_ = fds[1];
+    const int writeEnd = writeFd_;
+    // Runs in the child between fork and exec: only async-signal-safe calls.
+    process_->setChildProcessModifier([writeEnd] {
+        ::dup2(writeEnd, STDOUT_FILENO);
+        ::dup2(writeEnd, STDERR_FILENO);
+    });
     process_->setProgram(program);
     process_->setArguments(args);
     process_->start(QIODevice::ReadOnly);
-    if (!process_->waitForStarted(-1)) {
+    const bool started = process_->waitForStarted(-1);
+    // Only the program holds the write end now.
+    closeFd(writeFd_);
+    if (!started) {
         if (error) {
             *error = process_->errorString();
         }
+        closeFd(readFd_);
         return false;
     }
     return true;
@@ -168,15 +197,19 @@ qint64 ChildProcess::pid() const {
 }
 
 qint64 ChildProcess::read(char* data, qint64 maxSize) {
-    while (process_->bytesAvailable() == 0) {
-        if (outputClosed_ || process_->state() == QProcess::NotRunning) {
-            return -1;
-        }
-        // Slices, so that output closed by a program that keeps running is
-        // noticed too (QProcess would otherwise wait for the program's end).
-        process_->waitForReadyRead(50);
+    if (readFd_ < 0) {
+        return -1;
     }
-    return process_->read(data, maxSize);
+    for (;;) {
+        const ssize_t n = ::read(readFd_, data, size_t(maxSize));
+        if (n > 0) {
+            return n;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        return -1; // end of output or a broken pipe
+    }
 }
 
 bool ChildProcess::waitForExit(int ms) {

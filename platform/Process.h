@@ -2,7 +2,7 @@
 // Starting outside programs: the parameter text is split into an argument list
 // by the Windows command-line rules and handed straight to the program, never
 // to a shell. Output and error output come merged on one pipe that the caller
-// reads synchronously.
+// reads synchronously, chunk by chunk.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -40,9 +40,8 @@ public:
     // with the system's text in `error` when the start fails.
     bool start(const QString& program, const QStringList& args, QString* error);
     qint64 pid() const;
-    // Blocks until output is there or the program closed its output; reads up
-    // to `maxSize` bytes. Returns the count, or -1 when the output is closed
-    // and everything has been read.
+    // Blocks until output is there or every writer closed the output; reads
+    // up to `maxSize` bytes. Returns the count, or -1 at the end of the output.
     qint64 read(char* data, qint64 maxSize);
     // Waits at most `ms` milliseconds for the program to end; true when it ended.
     bool waitForExit(int ms);
@@ -50,8 +49,11 @@ public:
     int exitCode() const;
 
 private:
+    static void closeFd(int& fd);
+
     std::unique_ptr<QProcess> process_;
-    bool outputClosed_ = false;
+    int readFd_ = -1;
+    int writeFd_ = -1;
 };
 
 // Number of programs the reaper still keeps (tests look at this).

@@ -75,6 +75,11 @@ TEST(RunConsoleApp, CutsOutputIntoLinesForListAndCallback) {
         {"log-unclosed", true, {unclosed, ""}, {unclosed}, 0},
         {"crlf", true, {"x", "", "y", "", ""}, {"x", "", ""}, 0},
         {"nul", true, {"ab", ""}, {"ab"}, 0},
+        // Output closed, program still running: the runner stops waiting after 500 ms.
+        {"closes-output", true, {""}, {""}, kStillActive},
+        // Reading goes on while anything the tool started still writes.
+        {"background", true, {"early", "late", ""}, {"early", "late"}, 0},
+        {"crash", true, {"partial"}, {"partial"}, 128 + 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString("%1 %2").arg(c.mode).arg(c.withList).toStdString());
@@ -153,6 +158,7 @@ TEST(RunConsoleApp, AbortMakesOneMoreReadAndLeavesTheToolRunning) {
     QStringList list;
     QStringList calls;
     qint64 pid = 0;
+    const int pendingBefore = ReaperPending();
     const int code = RunConsoleApp(kStandin, "keeps-writing \"" + dir.path() + "\"", &list,
                                    [&](qint64 p, const QString& line, bool& abort) {
                                        pid = p;
@@ -168,7 +174,7 @@ TEST(RunConsoleApp, AbortMakesOneMoreReadAndLeavesTheToolRunning) {
     ASSERT_GT(pid, 0);
     EXPECT_EQ(::kill(pid_t(pid), 0), 0);
     EXPECT_FALSE(QFile::exists(dir.path() + "/done"));
-    EXPECT_EQ(ReaperPending(), 1);
+    EXPECT_EQ(ReaperPending(), pendingBefore + 1);
 
     QDeadlineTimer deadline(20000);
     while ((ReaperPending() > 0 || !processGone(pid)) && !deadline.hasExpired()) {
