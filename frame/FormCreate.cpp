@@ -7,6 +7,7 @@
 #include "frame/SettingsBinding.h"
 #include "frame/Skins.h"
 #include "frame/Splash.h"
+#include "frame/objekte.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
@@ -49,12 +50,6 @@ QIcon makeIcon(const QColor& disc) {
     return QIcon(QPixmap::fromImage(img));
 }
 
-QString withoutDots(const QString& s) {
-    QString r = s;
-    r.remove(QLatin1Char('.'));
-    return r;
-}
-
 } // namespace
 
 // One step of the start-up. An error inside a step is shown in the error box
@@ -74,7 +69,7 @@ void TForm1::FormCreate() {
         App.HelpFile = programDir + QStringLiteral("/PELM.HLP");
         App.ChmHelpFile = programDir + QStringLiteral("/PELM.CHM");
     });
-    runStep("temp folder", [&] { App.TempDir = QDir::tempPath() + QLatin1Char('/'); });
+    runStep("temp folder", [&] { App.TempDir = GetTempDir(); });
     runStep("icons", [&] {
         IconImage2 = makeIcon(QColor(0, 0, 200));
         IconImage3 = makeIcon(QColor(200, 0, 0));
@@ -88,9 +83,9 @@ void TForm1::FormCreate() {
         Version->setText(v.ProductName + QStringLiteral(" v") + v.Version +
                          QStringLiteral(" beta Rel. ") + v.Release + QStringLiteral(" (build ") +
                          v.Build + QLatin1Char(')'));
-        PelmVer->setText(withoutDots(v.Version));
+        PelmVer->setText(RemoveDots(v.Version));
         Release->setText(v.Release);
-        PelmVersion->setText(v.ProductName + withoutDots(v.Version) + QLatin1Char('R') + v.Release);
+        PelmVersion->setText(v.ProductName + RemoveDots(v.Version) + QLatin1Char('R') + v.Release);
         Pelm082Rel31->setText(v.ProductName + QStringLiteral(" v") + v.Version +
                               QStringLiteral(" beta Rel. ") + v.Release);
     });

@@ -1,13 +1,11 @@
 #include "frame/MMFade.h"
 #include "frame/FadeBlend.h"
+#include "platform/Clock.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QPainter>
-#include <QThread>
 #include <algorithm>
 #include <cstring>
-#include <random>
 #include <utility>
 
 namespace pelm {
@@ -153,7 +151,7 @@ void TMMFade::FadeForward() {
         OnBegin();
     blendLoop();
     if (AutoReverse) {
-        QThread::msleep(ulong(std::max(0, SwapDelay)) * 1000);
+        clocks().sleepMs(std::max(0, SwapDelay) * 1000);
         if (SwapOnReverse)
             dissolveBack();
         else
@@ -186,10 +184,8 @@ void TMMFade::dissolveBack() {
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c)
             order.emplace_back(r, c);
-    std::mt19937 rng(uint32_t(QDateTime::currentMSecsSinceEpoch()));
-    std::uniform_int_distribution<int> pick(0, std::max(0, n - 1));
     for (int i = 0; i < n; ++i)
-        std::swap(order[size_t(i)], order[size_t(pick(rng))]);
+        std::swap(order[size_t(i)], order[size_t(clocks().random(n))]);
     // A control shrunk after the rate was set may have fewer pixels than
     // steps: take at least one pixel per pass.
     const int stepPixels = std::max(1, n / std::max(1, disolvRate_));

@@ -5,6 +5,7 @@
 #include "frame/Settings.h"
 #include "frame/SettingsBinding.h"
 #include "frame/Skins.h"
+#include "frame/objekte.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
@@ -17,28 +18,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 
 namespace pelm {
 
 namespace {
-
-// First output line of "vcdxbuild -V" from the tools folder, "n/a" without one.
-QString vcdxbuildVersion() {
-    const QString file = ToolFile(QStringLiteral("vcdxbuild.exe"));
-    if (file.isEmpty())
-        return QStringLiteral("n/a");
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(file, {QStringLiteral("-V")});
-    if (!p.waitForFinished(10000))
-        return QStringLiteral("n/a");
-    const QString out = QString::fromLocal8Bit(p.readAll());
-    const QString first = out.section(QLatin1Char('\n'), 0, 0).trimmed();
-    return first.isEmpty() ? QStringLiteral("n/a") : first;
-}
 
 bool toolIn(const QString& folder, const char* windowsName) {
     return QFileInfo(folder + DebianToolName(QString::fromLatin1(windowsName))).isFile();
@@ -84,7 +69,7 @@ void TForm1::Button23Click() {
     CreateCUEBIN->setEnabled(build);
     QString version;
     if (!App.NoCheckSwitch)
-        version = vcdxbuildVersion();
+        version = GetVcdxbuildVersion();
     else
         version = QStringLiteral("(GNU VCDImager)");
     setPanelText(4, version);

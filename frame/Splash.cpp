@@ -2,6 +2,8 @@
 #include "frame/MMFade.h"
 #include "frame/PelmMain.h"
 #include "frame/Skins.h"
+#include "frame/objekte.h"
+#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 
@@ -10,18 +12,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-#include <QThread>
 
 namespace pelm {
 
 TSplashScreen* SplashScreen = nullptr;
 
 namespace {
-
-void defaultSleep(int ms) {
-    QThread::msleep(ulong(ms));
-}
-void (*gSleeper)(int) = defaultSleep;
 
 QLabel* label(QWidget* parent, const char* name, QRect geo, const QString& family, int px,
               const QColor& color, Qt::Alignment align, const QString& text = QString()) {
@@ -48,34 +44,11 @@ QLabel* picture(QWidget* parent, const char* name, QRect geo, const QImage& img,
     return l;
 }
 
-// `bands` stripes from `first` at the right edge to `second` at the left.
-void fillBands(QPainter& p, const QRect& r, const QColor& first, const QColor& second, int bands) {
-    for (int i = 0; i < bands; ++i) {
-        const int x0 = r.left() + r.width() * i / bands;
-        const int x1 = r.left() + r.width() * (i + 1) / bands;
-        const double t = bands > 1 ? double(i) / (bands - 1) : 1.0;
-        QColor c(int(second.red() + (first.red() - second.red()) * t),
-                 int(second.green() + (first.green() - second.green()) * t),
-                 int(second.blue() + (first.blue() - second.blue()) * t));
-        p.fillRect(QRect(x0, r.top(), x1 - x0, r.height()), c);
-    }
-}
-
-const QString kNotice = QStringLiteral("Development build - not for distribution");
-
 } // namespace
 
 VersionRecord ReadVersionRecord() {
-    // "FileVersion" is the build's version text, e.g. "0.84.2.4783".
-    const QString fileVersion = QStringLiteral(PELM_VERSION_TEXT);
-    const QStringList parts = fileVersion.split(QLatin1Char('.'));
     VersionRecord v;
-    v.ProductName = QStringLiteral("PELM");
-    v.FileDescription = QStringLiteral("Freeware (S)VCD Authoring Software");
-    v.Version = parts.mid(0, 2).join(QLatin1Char('.'));
-    v.Release = parts.value(2);
-    v.Build = parts.mid(3).join(QLatin1Char('.'));
-    v.InternalName = kNotice;
+    GetVersionInfo(v.ProductName, v.FileDescription, v.Version, v.Release, v.Build, v.InternalName);
     return v;
 }
 
@@ -87,6 +60,7 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
     const QColor face = QApplication::palette().color(QPalette::Button);
+    const QString notice = ReadVersionRecord().InternalName;
     const QString arial = QStringLiteral("Arial"), sans = QStringLiteral("MS Sans Serif");
     const auto C = Qt::AlignHCenter;
     Image2 =
@@ -99,9 +73,8 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     Label9 = label(this, "Label9", {8, 216, 473, 13}, arial, 11,
                    QApplication::palette().color(QPalette::WindowText), C,
                    QStringLiteral("The advanced freeware (S) VideoCD Creation solution"));
-    Label1 =
-        label(this, "Label1", {96, 240, 297, 41}, arial, 21, QColor(166, 202, 240), C, kNotice);
-    Label8 = label(this, "Label8", {13, 240, 468, 41}, arial, 21, face, C, kNotice);
+    Label1 = label(this, "Label1", {96, 240, 297, 41}, arial, 21, QColor(166, 202, 240), C, notice);
+    Label8 = label(this, "Label8", {13, 240, 468, 41}, arial, 21, face, C, notice);
     Label8->hide();
     Label7 = label(this, "Label7", {8, 280, 473, 25}, sans, 16, face, C,
                    QStringLiteral("Initializing ...."));
@@ -140,8 +113,8 @@ void TSplashScreen::setProgress(const QString& text) {
 
 void TSplashScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    fillBands(p, QRect(0, 0, width(), height()), QColor(0, 0, 255), QColor(0, 0, 0), 255);
-    fillBands(p, QRect(0, 20, width(), 95 - 20), QColor(0, 0, 17), QColor(0, 0, 255), 255);
+    FillGradient(p, QRect(0, 0, width(), height()), QColor(0, 0, 255), QColor(0, 0, 0), 255);
+    FillGradient(p, QRect(0, 20, width(), 95 - 20), QColor(0, 0, 17), QColor(0, 0, 255), 255);
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(128, 128, 128), 6));
@@ -157,10 +130,7 @@ void SplashProgress(const QString& text) {
 }
 
 void SplashSleep(int ms) {
-    gSleeper(ms);
-}
-void setSplashSleeper(void (*sleeper)(int)) {
-    gSleeper = sleeper ? sleeper : defaultSleep;
+    clocks().sleepMs(ms);
 }
 
 // The about box: the splash with its version texts and no progress text, for

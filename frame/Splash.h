@@ -55,8 +55,7 @@ extern TSplashScreen* SplashScreen;
 // Writes a start-up progress text into the open splash window, if any.
 void SplashProgress(const QString& text);
 
-// The blocking waits of the splash (replaced by tests).
+// The blocking waits of the splash: plain sleeps of the only thread.
 void SplashSleep(int ms);
-void setSplashSleeper(void (*sleeper)(int ms));
 
 } // namespace pelm

@@ -5,6 +5,7 @@
 #include "frame/PelmMain.h"
 #include "frame/ProgramBody.h"
 #include "frame/Splash.h"
+#include "platform/Clock.h"
 #include "platform/ScriptedPrompt.h"
 
 #include <QAction>
@@ -27,10 +28,14 @@ namespace {
 
 QList<int> gSleeps;
 QStringList gProgressAtSleep;
-void recordSleep(int ms) {
-    gSleeps << ms;
-    gProgressAtSleep << (SplashScreen ? SplashScreen->Label7->text() : QStringLiteral("<none>"));
-}
+// Records every sleep with the splash's progress text at that moment.
+struct RecordingClock : ManualClock {
+    void sleepMs(int ms) override {
+        gSleeps << ms;
+        gProgressAtSleep << (SplashScreen ? SplashScreen->Label7->text() : QStringLiteral("-"));
+        ManualClock::sleepMs(ms);
+    }
+};
 
 QImage solid(int w, int h, QColor c) {
     QImage img(w, h, QImage::Format_RGB888);
@@ -45,16 +50,18 @@ protected:
         QDir::setCurrent(dir.path());
         gSleeps.clear();
         gProgressAtSleep.clear();
-        setSplashSleeper(recordSleep);
+        previous = setClock(&clock);
     }
     void TearDown() override {
-        setSplashSleeper(nullptr);
+        setClock(previous);
         QDir::setCurrent(oldCwd);
         EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
     }
     QTemporaryDir dir;
     QString oldCwd;
     ScriptedPrompt prompt;
+    RecordingClock clock;
+    Clock* previous = nullptr;
 };
 
 } // namespace
