@@ -1,5 +1,8 @@
 #include "production/BurnCommandLine.h"
 
+#include "platform/StrUtils.h"
+#include "platform/ToolNames.h"
+
 namespace pelm {
 
 namespace {
@@ -65,6 +68,14 @@ QString WriteOptions(const CdrdaoSettings& s) {
 }
 
 } // namespace
+
+QString CdrdaoProgram() {
+    return toolsFolder() + QStringLiteral("cdrdao.exe");
+}
+
+bool OverburnNeeded(const QString& megabytesCaption) {
+    return StrToInt(QString(megabytesCaption).remove(QStringLiteral(" MB"))) > 815;
+}
 
 QString CdrdaoSpeed(const QString& speedText) {
     return speedText.left(speedText.size() - 1);

@@ -12,11 +12,15 @@ namespace pelm {
 // (and its line end) as it was.
 QByteArray CueWithoutChapterIndexes(const QByteArray& sheet);
 
+// The sheet with every relative data file name of its FILE lines made
+// absolute against `folder` (the sheet's own folder): cdrdao looks such a
+// name up from its current folder, not from the sheet's.
+QByteArray CueWithAbsoluteDataFiles(const QByteArray& sheet, const QString& folder);
+
 // The file to hand cdrdao for `cueFile`: the file itself when nothing needs
-// to go (or it cannot be read: cdrdao then reports it), otherwise `workFile`
-// written with the reduced sheet. A relative data file name in the sheet
-// keeps meaning the same file, because cdrdao looks it up from its current
-// folder, not from the sheet's. Raises EInOutError when `workFile` cannot be
+// to change (or it cannot be read: cdrdao then reports it), otherwise
+// `workFile` written with the sheet without chapter index lines and with
+// absolute data file names. Raises EInOutError when `workFile` cannot be
 // written.
 QString CueForCdrdao(const QString& cueFile, const QString& workFile);
 

@@ -1,12 +1,12 @@
 #include "production/CdrdaoOutput.h"
 
+#include "platform/Clock.h"
 #include "platform/StrUtils.h"
 
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
-#include <chrono>
 
 namespace pelm {
 
@@ -102,13 +102,13 @@ QString TimeLeftText(int written, int total, qint64 elapsed) {
 }
 
 BurnClock SystemBurnClock() {
-    return {[] {
-                return qint64(std::chrono::duration_cast<std::chrono::seconds>(
-                                  std::chrono::steady_clock::now().time_since_epoch())
-                                  .count());
-            },
-            [] { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }};
+    // Read through the program's clock at each call, so that an installed
+    // test clock drives a display made before it was installed.
+    return {[] { return clocks().tickMs() / 1000; },
+            [] { return clocks().now().time().toString(QStringLiteral("hh:mm:ss")); }};
 }
+
+TBurnDisplay BurnDisplay;
 
 TBurnDisplay::TBurnDisplay(BurnClock clock) : clock_(std::move(clock)) {}
 

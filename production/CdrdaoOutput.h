@@ -55,7 +55,8 @@ struct BurnClock {
     std::function<qint64()> monotonicSeconds;
     std::function<QString()> timeOfDay;
 };
-// The process's own clocks.
+// The program's clock (platform/Clock.h): its monotonic tick for the
+// estimate, its time of day for the start mark.
 BurnClock SystemBurnClock();
 
 // What a line asks of the form besides the state.
@@ -104,5 +105,9 @@ private:
     BurnLineResult wrote(const QString& line);
     BurnClock clock_;
 };
+
+// The display state of the main window's tool runs: the burn and the copy
+// reset its start mark, the burn its disc radius.
+extern TBurnDisplay BurnDisplay;
 
 } // namespace pelm

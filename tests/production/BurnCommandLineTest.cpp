@@ -1,5 +1,8 @@
 #include "production/BurnCommandLine.h"
 
+#include "platform/HandlerGuard.h"
+#include "platform/ToolNames.h"
+
 #include <gtest/gtest.h>
 
 using namespace pelm;
@@ -91,4 +94,28 @@ TEST(BurnCommandLine, UtilitiesInOrder) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.params, QString::fromUtf8(c.expected));
     }
+}
+
+TEST(BurnCommandLine, OverburnAboveTheLargerDisc) {
+    struct Case {
+        const char* caption;
+        bool overburn;
+    } cases[] = {
+        {"816 MB", true}, {"815 MB", false}, {"  5 MB", false}, {"1000 MB", true}, {"900", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(OverburnNeeded(QString::fromUtf8(c.caption)), c.overburn);
+    }
+    // A caption that is no number ends the hand-over before the burn.
+    EXPECT_THROW(OverburnNeeded("many MB"), EConvertError);
+    EXPECT_THROW(OverburnNeeded(""), EConvertError);
+}
+
+TEST(BurnCommandLine, ProgramFromTheToolsFolder) {
+    const QString old = toolsPath();
+    setToolsPath("/opt/tools/cygwin1.dll");
+    EXPECT_EQ(CdrdaoProgram(), "/opt/tools/cdrdao.exe");
+    setToolsPath("");
+    EXPECT_EQ(CdrdaoProgram(), "cdrdao.exe"); // looked up on PATH by the runner
+    setToolsPath(old);
 }

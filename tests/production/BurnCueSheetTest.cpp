@@ -67,10 +67,10 @@ QString BuildImage(const QString& dir, const QStringList& entries) {
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(xml.toUtf8());
     f.close();
+    // Relative names: the sheet names its data file as "my disc.bin".
     const QString cue = dir + "/my disc.cue";
-    const ToolRun r =
-        RunTool("vcdxbuild",
-                {"-c", cue, "-b", dir + "/my disc.bin", dir + "/PELM.xml", "-p", "--gui"}, dir);
+    const ToolRun r = RunTool(
+        "vcdxbuild", {"-c", "my disc.cue", "-b", "my disc.bin", "PELM.xml", "-p", "--gui"}, dir);
     EXPECT_EQ(r.code, 0) << r.output.toStdString();
     return cue;
 }
@@ -102,6 +102,27 @@ TEST(BurnCueSheet, DropsOnlyChapterIndexLines) {
     }
 }
 
+TEST(BurnCueSheet, DataFilesAreNamedFromTheSheetsFolder) {
+    struct Case {
+        const char* name;
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"quoted relative name", "FILE \"my disc.bin\" BINARY\r\n",
+         "FILE \"/img/my disc.bin\" BINARY\r\n"},
+        {"bare relative name", "  FILE x.bin BINARY\n", "  FILE \"/img/x.bin\" BINARY\n"},
+        {"sub-folder", "FILE \"sub/x.bin\" MOTOROLA\n", "FILE \"/img/sub/x.bin\" MOTOROLA\n"},
+        {"absolute name stays", "FILE \"/data/x.bin\" BINARY\n", "FILE \"/data/x.bin\" BINARY\n"},
+        {"a toc's FILE line stays", "FILE \"a.wav\" 0 02:00:00\n", "FILE \"a.wav\" 0 02:00:00\n"},
+        {"other lines stay", "TRACK 01 MODE2/2352\nINDEX 01 00:00:00",
+         "TRACK 01 MODE2/2352\nINDEX 01 00:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CueWithAbsoluteDataFiles(c.in, "/img"), QByteArray(c.out));
+    }
+}
+
 TEST(BurnCueSheet, ImageWithChaptersPassesCdrdao) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -114,10 +135,12 @@ TEST(BurnCueSheet, ImageWithChaptersPassesCdrdao) {
     EXPECT_NE(refused.code, 0);
     EXPECT_TRUE(refused.output.contains("Index beyond track end")) << refused.output.toStdString();
 
+    // cdrdao runs from another folder (the program's), so the handed sheet
+    // must name the image wherever it is.
     QTemporaryDir work;
     const QString handed = CueForCdrdao(cue, work.path() + "/pelmburn.cue");
     EXPECT_EQ(handed, work.path() + "/pelmburn.cue");
-    const ToolRun shown = RunTool("cdrdao", {"show-toc", handed}, dir.path());
+    const ToolRun shown = RunTool("cdrdao", {"show-toc", handed}, work.path());
     EXPECT_EQ(shown.code, 0) << shown.output.toStdString();
     EXPECT_TRUE(shown.output.contains("TRACK  2")) << shown.output.toStdString();
     EXPECT_EQ(ReadFile(cue), sheet); // the image's own sheet is left alone
@@ -127,10 +150,16 @@ TEST(BurnCueSheet, SheetsWithoutChaptersAreHandedAsTheyAre) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString cue = BuildImage(dir.path(), {});
+    // With an absolute data file name nothing needs to change.
+    QFile::rename(cue, cue + ".built");
+    QFile sheet(cue);
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write(CueWithAbsoluteDataFiles(ReadFile(cue + ".built"), dir.path()));
+    sheet.close();
     const QString work = dir.path() + "/work.cue";
     EXPECT_EQ(CueForCdrdao(cue, work), cue);
     EXPECT_FALSE(QFile::exists(work));
-    EXPECT_EQ(RunTool("cdrdao", {"show-toc", cue}, dir.path()).code, 0);
+    EXPECT_EQ(RunTool("cdrdao", {"show-toc", cue}).code, 0);
     // A missing sheet is cdrdao's to report.
     EXPECT_EQ(CueForCdrdao(dir.path() + "/none.cue", work), dir.path() + "/none.cue");
 }

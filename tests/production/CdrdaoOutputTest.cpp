@@ -1,5 +1,7 @@
 #include "production/CdrdaoOutput.h"
 
+#include "platform/Clock.h"
+
 #include <gtest/gtest.h>
 
 // Readable failure messages.
@@ -213,4 +215,18 @@ TEST(CdrdaoOutput, DiscPicturePixels) {
     EXPECT_EQ(burnt.pixel(75 + 25, 75), qRgb(0, 0, 255));   // written, inside radius 28
     EXPECT_EQ(burnt.pixel(75 + 31, 75), qRgb(0, 255, 255)); // beyond the written area
     EXPECT_EQ(simulated.pixel(75 + 25, 75), qRgb(0, 255, 255));
+}
+
+// The display made without a clock of its own follows the program's clock:
+// a burn that starts a second before midnight still counts forward.
+TEST(CdrdaoOutput, ProgramClockAcrossMidnight) {
+    ManualClock clock(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 55)));
+    Clock* old = setClock(&clock);
+    TBurnDisplay d;
+    d.RunningBurnUpdate("Wrote 10 of 650 MB (Buffer  98%).");
+    EXPECT_EQ(d.BurnStartTime, "23:59:55");
+    clock.advance(10000); // 00:00:05 on the wall
+    d.RunningBurnUpdate("Wrote 20 of 650 MB (Buffer  98%).");
+    EXPECT_EQ(d.Label153Caption, "est. time left: 05:15");
+    setClock(old);
 }
