@@ -10,6 +10,7 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
+#include "production/ToolLookup.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -73,8 +74,7 @@ void TForm1::Button23Click() {
     else
         version = QStringLiteral("(GNU VCDImager)");
     setPanelText(4, version);
-    if (!version.contains(QLatin1String("GNU VCDImager 0.7.")) &&
-        !version.contains(QLatin1String("(GNU VCDImager)"))) {
+    if (!VCDImagerVersionAccepted(version)) {
         MessageBox(
             QStringLiteral("Wrong version. Please install VCDImager 0.7.7 or higher in the same "
                            "directory!"),
@@ -158,6 +158,12 @@ void TForm1::WriteSettings() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // A tool run keeps the window until it is over; the run closes it then.
+    if (ToolRunBusy()) {
+        closeAfterToolRun_ = true;
+        event->ignore();
+        return;
+    }
     Guarded([&] { WriteSettings(); });
     TMMForm::closeEvent(event);
 }

@@ -4,6 +4,8 @@
 // its own section below and its own build function, called from the
 // constructor after the frame has built the tabs, menus and status bar.
 #include "frame/MMForm.h"
+#include "production/DiscDescription.h"
+#include "production/ToolRun.h"
 
 #include <QIcon>
 #include <QString>
@@ -17,17 +19,21 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QSlider;
 class QTabWidget;
+class QTimer;
 
 namespace pelm {
 
 class NodeTreeView;
 class PbcGridView;
+class TALProgressBar;
+class TBuildDisplay;
 class TMMFade;
 class TStatusBar;
 class TUpDown;
@@ -64,6 +70,12 @@ public:
     bool startProjectLoaded() const { return startProjectLoaded_; }
     // Routines of the frame that start-up calls.
     void AddTrayIcon();
+    // The icon alternates while an image is built.
+    void StartBlinking();
+    void EndBlinking();
+    void Timer1Timer();
+    bool BlinkPhase = false;
+    QTimer* Timer1 = nullptr;
     void MemoryShow();
     // The icons of the tray and the window ("ICON2" normal, "ICON3" alternate).
     QIcon IconImage2, IconImage3;
@@ -292,6 +304,80 @@ public:
     // Tool look-ups and the VCDImager test of start-up.
     void LookForTools();
     void TestVCDImager();
+    void buildLogTab();
+
+    // Log tab: the output of every tool run.
+    QPlainTextEdit* Memo5 = nullptr;
+    QPushButton* Button14 = nullptr;          // "Break"
+    TALProgressBar* ALProgressBar1 = nullptr; // "View" tab
+    TALProgressBar* ALProgressBar2 = nullptr; // per-item build progress
+    TALProgressBar* ALProgressBar3 = nullptr; // written part of a burn
+    TALProgressBar* ALProgressBar4 = nullptr; // burn buffer
+    TALProgressBar* ALProgressBar5 = nullptr; // items scanned
+    QAction* SagLofileas1 = nullptr;          // "Save Logfile as ..."
+    QAction* SaveLogas1 = nullptr;            // the log's popup: "Save Log as..."
+    void Button14Click();
+    void SagLofileas1Click();
+    void SaveLogas1Click();
+    // Appends one line to the log.
+    void AddLogLine(const QString& line);
+    // The log's lines.
+    QStringList LogLines() const;
+
+    // How every tool of the program runs from the window: the Log tab is
+    // shown and cleared, `startLine` and an empty line are logged, the tool
+    // runs through RunTool with `onLine` (null: each line is logged as it
+    // is), window events run after every line, then an empty line and
+    // `endLine` are logged. While it runs the tabs cannot be changed and the
+    // Break button shows as `showBreak` says. Whatever happens (a refused
+    // start, a tool that cannot be started, an exception of the reader) the
+    // tabs are enabled again, the icon stops blinking and Break is visible
+    // again. A second start while a run is going on is refused with a
+    // message; a tool that cannot be started is logged and reported, and the
+    // end line is left out. A close of the window asked for during the run
+    // happens once the run is over.
+    struct ToolRunSpec {
+        QString tool;             // tool file (a Windows tool name, a path or a bare name)
+        QString params;           // parameter text (Windows command-line rules, no shell)
+        QString startLine;        // e.g. "Starting VCDxBuild process..."
+        QString endLine;          // e.g. "VCDxBuild finished"
+        TConsoleLineEvent onLine; // the run's line reader
+        QString workingDir;       // the tool's current folder; empty: the program's
+        bool showBreak = true;    // the burn hides Break while it runs
+    };
+    ToolRunResult RunToolFrame(const ToolRunSpec& spec);
+
+    // Image build ("Create cue/bin") and the XML tab.
+    void buildImageBuildControls();
+    QPlainTextEdit* XMLCode = nullptr;
+    QCheckBox* FixXML = nullptr;
+    QLabel* XMLLabel = nullptr;
+    QPushButton* SaveXML = nullptr;
+    QAction* Createcuevin1 = nullptr;          // "Create cue/bin"
+    QAction* CreatecuevinandburnCD1 = nullptr; // "Create cue/bin and burn CD"
+    QAction* SaveXMLas1 = nullptr;             // "Save XML as ..."
+    QAction* SaveXMLas2 = nullptr;             // the viewer's popup: "Save XML as..."
+    QAction* FixXML1 = nullptr;
+    QAction* PrintXML1 = nullptr;
+    // Writes the description; a Sender named "PageControl1" only writes, any
+    // other also builds the image and, with plusBurn, hands it to the burner.
+    void CreateCUIBINClick(QObject* Sender);
+    // The build's line reader; it works on RunningDisplay while a build runs.
+    void RunningUpdate(qint64 ProcessHandle, const QString& Line, bool& Abort);
+    TBuildDisplay* RunningDisplay = nullptr;
+    void Createcuevin1Click();
+    void CreatecuevinandburnCD1Click();
+    void SaveXMLas1Click();
+    void SaveXMLas2Click();
+    void SaveXMLClick();
+    void FixXML1Click();
+    void PrintXML1Click();
+    void Button13Click();
+    // Showing the XML tab: the description written afresh (unless frozen) and loaded.
+    void LoadXMLView();
+    DiscDescriptionSettings ReadDiscDescriptionSettings() const;
+    // Hands the cue sheet of a successful build to the burner.
+    void HandOverToBurn(QObject* Sender);
 
     // ---- menugen: menu generator hand-over (menugen/) ----------------------
     void buildMenugenControls();
@@ -321,9 +407,11 @@ private:
     void buildDefaultDiscTree();
     void setupPbcGrid();
     void makeRootItem();
+    void loadDescriptionIntoViewer();
     void runStep(const char* name, const std::function<void()>& step);
 
     QStringList arguments_;
+    bool closeAfterToolRun_ = false;
     bool startProjectLoaded_ = false;
 };
 

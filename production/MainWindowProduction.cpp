@@ -99,6 +99,9 @@ void TForm1::buildProductionControls() {
     au->addStretch();
     mplex->addWidget(GroupBox15);
     mplex->addStretch();
+
+    buildLogTab();
+    buildImageBuildControls();
 }
 
 } // namespace pelm

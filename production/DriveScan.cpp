@@ -1,0 +1,48 @@
+#include "production/DriveScan.h"
+
+#include "frame/objekte.h"
+
+namespace pelm {
+
+namespace {
+const QString kSeparator = QStringLiteral(" : ");
+}
+
+bool IsDriveLine(const QString& line) {
+    if (PosN(QStringLiteral(","), line, 1) == 2) {
+        return true;
+    }
+    const int sep = line.indexOf(kSeparator);
+    if (sep <= 1 || !line.startsWith(u'/')) {
+        return false;
+    }
+    const QString device = line.left(sep);
+    return !device.contains(u' ') && !device.contains(u'\t');
+}
+
+QStringList FilterDriveLines(const QStringList& lines, bool noCheck) {
+    QStringList out = lines;
+    if (out.size() >= 2 && !out[1].isEmpty() && !noCheck) {
+        for (int pass = 0; pass < 10; ++pass) {
+            if (out.isEmpty()) {
+                break;
+            }
+            if (!IsDriveLine(out[0])) {
+                out.removeFirst();
+            }
+        }
+    }
+    return out;
+}
+
+QString DeviceOf(const QString& driveText) {
+    const int sep = driveText.indexOf(kSeparator);
+    return (sep < 0 ? driveText : driveText.left(sep)).trimmed();
+}
+
+QString NoDrivesMessage() {
+    return QStringLiteral("No CD-Drives detected! You may have a ASPI-Layer Problem!\r\n"
+                          "Try ForceASPI (www.cdrdao.sourceforge.net) to fix it!");
+}
+
+} // namespace pelm

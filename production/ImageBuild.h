@@ -1,0 +1,67 @@
+#pragma once
+// The image build: vcdxbuild's parameter text, the reading of its output into
+// the two build progress bars and the log, and the hand-over of the built cue
+// sheet to the burner. Plain logic; the main window copies the display state
+// onto its controls after each line.
+#include "production/CdrdaoOutput.h"
+
+#include <QString>
+#include <optional>
+
+namespace pelm {
+
+// The cue sheet beside `binFile`: its extension replaced by ".cue" (appended
+// when it has none).
+QString CueFileOf(const QString& binFile);
+
+// vcdxbuild's parameters for the description in `appDir`:
+// ` -c "<cue>" -b "<bin>" "<appDir>/PELM.xml" -p --gui`, without the cue and
+// bin part when `binFile` is empty, and " --sector-2336" when asked for.
+QString VcdxbuildParams(const QString& binFile, const QString& appDir, bool sector2336);
+
+// The cue sheet a build wrote: beside `binFile`, or vcdxbuild's own
+// "videocd.cue" in its current folder `appDir` when no bin file was named.
+QString BuiltCueFile(const QString& binFile, const QString& appDir);
+
+// The disc size of the disc-fill gauge's caption ("816 MB" gives 816); 0 when
+// the caption holds no number.
+int DiscSizeMB(const QString& megabytesCaption);
+// Overburn is needed for a disc above 815 MB.
+bool NeedsOverburn(int discSizeMB);
+
+// What one output line asks of the window besides the state.
+struct BuildLineResult {
+    std::optional<QString> log; // add this line to the log
+    bool pump = false;          // let pending window events run, then the abort step
+};
+
+// The display state of one vcdxbuild run.
+class TBuildDisplay {
+public:
+    // Prepares the run: both bars at 0, the item bar shown with `scanItems`
+    // as its maximum and the scanning suffix.
+    explicit TBuildDisplay(int scanItems = 0);
+
+    BurnBar ALProgressBar2; // position within the current item
+    BurnBar ALProgressBar5; // items scanned
+    bool ALProgressBar5Visible = true;
+    // A line reported that the description could not be parsed.
+    bool BuildParseFailed = false;
+
+    // One output line of "vcdxbuild -p --gui".
+    BuildLineResult RunningUpdate(const QString& line);
+    // The bars once the run is over: "done " before the percentage.
+    void Finish();
+};
+
+// True for a line by which vcdxbuild reports a description it cannot parse.
+bool IsParseFailureLine(const QString& line);
+
+// The abort step of the build's reader: a stop is asked for when Escape is
+// down or Break was pressed; Break's request is used up by it.
+bool BuildAbortStep(bool escapeDown, bool& toolAbortRequested);
+
+// The log line after a failed build.
+QString BuildFailedMessage();
+
+} // namespace pelm

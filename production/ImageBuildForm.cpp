@@ -1,0 +1,357 @@
+// The image build of the main window ("Create cue/bin") and the XML tab.
+#include "frame/ALProgressBarWidget.h"
+#include "frame/AppState.h"
+#include "frame/PelmMain.h"
+#include "platform/EscapeKey.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Prompt.h"
+#include "platform/StrUtils.h"
+#include "platform/ToolNames.h"
+#include "production/DiscDescription.h"
+#include "production/ImageBuild.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+namespace pelm {
+
+namespace {
+
+void showBar(TALProgressBar* widget, const BurnBar& state) {
+    widget->SetMax(state.Max);
+    widget->SetPosition(state.Position);
+    widget->SetPosTextPrefix(state.PosTextPrefix);
+    widget->SetPosTextSuffix(state.PosTextSuffix);
+}
+
+QString text(const QObject* form, const char* name) {
+    if (const auto* edit = form->findChild<QLineEdit*>(QString::fromLatin1(name))) {
+        return edit->text();
+    }
+    return QString();
+}
+
+bool ticked(const QObject* form, const char* name) {
+    const auto* box = form->findChild<QCheckBox*>(QString::fromLatin1(name));
+    return box && box->isChecked();
+}
+
+// Saves `lines` as a text file, replacing `path` only once all is written.
+void saveLines(const QString& path, const QString& content) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+    }
+    QTextStream out(&f);
+    out << content;
+    if (!content.isEmpty() && !content.endsWith(u'\n')) {
+        out << '\n';
+    }
+    out.flush();
+    if (!f.commit()) {
+        throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+    }
+}
+
+} // namespace
+
+void TForm1::buildImageBuildControls() {
+    // XML tab.
+    auto* lay = new QVBoxLayout(TabSheet12);
+    XMLLabel = new QLabel(
+        QStringLiteral("You can change the Code, but then you have to save the XML and execute it "
+                       "manual at the Tools-Tab."),
+        TabSheet12);
+    XMLLabel->setObjectName(QStringLiteral("XMLLabel"));
+    XMLLabel->setWordWrap(true);
+    FixXML = new QCheckBox(QStringLiteral("Fix XML"), TabSheet12);
+    FixXML->setObjectName(QStringLiteral("FixXML"));
+    XMLCode = new QPlainTextEdit(TabSheet12);
+    XMLCode->setObjectName(QStringLiteral("XMLCode"));
+    XMLCode->setLineWrapMode(QPlainTextEdit::NoWrap);
+    XMLCode->setContextMenuPolicy(Qt::CustomContextMenu);
+    SaveXML = new QPushButton(QStringLiteral("Save XML"), TabSheet12);
+    SaveXML->setObjectName(QStringLiteral("SaveXML"));
+    lay->addWidget(XMLLabel);
+    lay->addWidget(FixXML);
+    lay->addWidget(XMLCode, 1);
+    lay->addWidget(SaveXML, 0, Qt::AlignLeft);
+
+    auto* popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("PopupMenu4"));
+    auto item = [this](QMenu* menu, const char* name, const QString& caption) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        if (menu) {
+            menu->addAction(a);
+        } else {
+            Project1->insertAction(Exit1, a);
+        }
+        return a;
+    };
+    SaveXMLas2 = item(popup, "SaveXMLas2", QStringLiteral("Save XML as..."));
+    FixXML1 = item(popup, "FixXML1", QStringLiteral("Fix XML"));
+    FixXML1->setCheckable(true);
+    PrintXML1 = item(popup, "PrintXML1", QStringLiteral("Print XML"));
+    connect(XMLCode, &QWidget::customContextMenuRequested, this,
+            [this, popup](const QPoint& at) { popup->popup(XMLCode->mapToGlobal(at)); });
+
+    Createcuevin1 = item(nullptr, "Createcuevin1", QStringLiteral("Create cue/bin"));
+    CreatecuevinandburnCD1 =
+        item(nullptr, "CreatecuevinandburnCD1", QStringLiteral("Create cue/bin and burn CD"));
+    SaveXMLas1 = item(nullptr, "SaveXMLas1", QStringLiteral("Save XML as ..."));
+
+    auto on = [this](QAction* a, void (TForm1::*fn)()) {
+        connect(a, &QAction::triggered, this, [this, fn] { Guarded([&] { (this->*fn)(); }); });
+    };
+    on(SaveXMLas2, &TForm1::SaveXMLas2Click);
+    on(FixXML1, &TForm1::FixXML1Click);
+    on(PrintXML1, &TForm1::PrintXML1Click);
+    on(Createcuevin1, &TForm1::Createcuevin1Click);
+    on(CreatecuevinandburnCD1, &TForm1::CreatecuevinandburnCD1Click);
+    on(SaveXMLas1, &TForm1::SaveXMLas1Click);
+    connect(FixXML, &QCheckBox::toggled, FixXML1, &QAction::setChecked);
+    connect(SaveXML, &QPushButton::clicked, this, [this] { Guarded([&] { SaveXMLClick(); }); });
+    connect(CreateCUEBIN, &QPushButton::clicked, this,
+            [this] { Guarded([&] { CreateCUIBINClick(CreateCUEBIN); }); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == PageControl1->indexOf(TabSheet12)) {
+            Guarded([&] { LoadXMLView(); });
+        }
+    });
+}
+
+DiscDescriptionSettings TForm1::ReadDiscDescriptionSettings() const {
+    using Disc = DiscDescriptionSettings::Disc;
+    DiscDescriptionSettings s;
+    s.DiscType = VCD->isChecked() ? Disc::VCD : VCD1->isChecked() ? Disc::VCD1 : Disc::SVCD;
+    s.Option1 = Option1->isChecked();
+    s.Option2 = Option2->isChecked();
+    s.Option3 = Option3->isChecked();
+    s.Option4 = Option4->isChecked();
+    s.Option5 = Option5->isChecked();
+    s.Option6 = Option6->isChecked();
+    s.Option7 = Option7->text();
+    s.Option8 = Option8->text();
+    s.Option9 = Option9->text();
+    s.VolumeID = text(this, "VolumeID");
+    s.VcdImagerVersion = panelText(4);
+    s.PelmVersion = PelmVersion->text();
+    s.AppDir = App.AppDir;
+    s.inSequenceFolder = inSequenceFolder->isChecked();
+    // The intro and extro fields belong to the project side of the window;
+    // they are read by name so that the writer sees them once they exist.
+    s.MultipleIntros = ticked(this, "MultipleIntros");
+    if (const auto* m = findChild<QComboBox*>(QStringLiteral("MIntro"))) {
+        for (int i = 0; i < m->count(); ++i) {
+            s.MIntro << m->itemText(i);
+        }
+    }
+    s.Intro = text(this, "Intro");
+    s.Extro = text(this, "Extro");
+    s.ExtroLoopSec = ExtroLoopSec->text();
+    s.ExtroLoopEndless = ExtroLoopEndless->isChecked();
+    s.TimeoutExtro = TimeoutExtro->isChecked();
+    s.CNumbers = CNumbers->isChecked();
+    return s;
+}
+
+void TForm1::CreateCUIBINClick(QObject* Sender) {
+    // The description must not change under a running tool.
+    if (ToolRunBusy()) {
+        MessageBox(ToolBusyMessage(), QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+        return;
+    }
+    StartBlinking();
+    const auto stopBlinking = qScopeGuard([this] { EndBlinking(); });
+    Production.ScanItemCount = 0;
+    ALProgressBar2->show();
+    ALProgressBar3->hide();
+    ALProgressBar4->hide();
+    QCoreApplication::processEvents();
+
+    const QString path = DiscDescriptionPath(App.AppDir);
+    if (!FixXML->isChecked()) {
+        QString error;
+        DiscDescription written;
+        if (!WriteDiscDescription(App.Project, ReadDiscDescriptionSettings(), path, &error,
+                                  &written)) {
+            // A build of the old file would not be what the user composed.
+            throw EInOutError(error);
+        }
+        Production.ScanItemCount = written.ScanItemCount;
+    } else if (!QFile::exists(path)) {
+        throw EInOutError(QStringLiteral("%1 does not exist. Uncheck \"Fix XML\" or save the XML "
+                                         "there first.")
+                              .arg(path));
+    }
+    if (Sender && Sender->objectName() == QLatin1String("PageControl1")) {
+        return;
+    }
+
+    const QString binFile = binfile->text();
+    TBuildDisplay display(Production.ScanItemCount);
+    PageControl1->setCurrentWidget(TabSheet11);
+    ALProgressBar2->SetPosition(0);
+    ALProgressBar5->SetPosition(0);
+    ALProgressBar5->show();
+    ALProgressBar3->show();
+    ALProgressBar4->hide();
+    ALProgressBar2->hide();
+    showBar(ALProgressBar5, display.ALProgressBar5);
+
+    ToolRunSpec spec;
+    spec.tool = toolsFolder() + QStringLiteral("vcdxbuild.exe");
+    spec.params = VcdxbuildParams(binFile, App.AppDir, ByteSectors2336->isChecked());
+    spec.startLine = QStringLiteral("Starting VCDxBuild process...");
+    spec.endLine = QStringLiteral("VCDxBuild finished");
+    spec.workingDir = App.AppDir;
+    RunningDisplay = &display;
+    const auto detach = qScopeGuard([this] { RunningDisplay = nullptr; });
+    spec.onLine = [this](qint64 handle, const QString& line, bool& abort) {
+        RunningUpdate(handle, line, abort);
+    };
+    Production.BuildParseFailed = false;
+    const ToolRunResult run = RunToolFrame(spec);
+    if (run.refused) {
+        return;
+    }
+
+    display.Finish();
+    showBar(ALProgressBar2, display.ALProgressBar2);
+    ALProgressBar4->hide();
+    ALProgressBar3->hide();
+    ALProgressBar2->show();
+    // A build counts as failed on the parse-failure line, on any non-zero exit
+    // code and when the tool could not be started.
+    Production.BuildParseFailed =
+        display.BuildParseFailed || !run.started || (!run.aborted && run.exitCode != 0);
+    if (Production.BuildParseFailed) {
+        AddLogLine(QString());
+        AddLogLine(QString());
+        AddLogLine(BuildFailedMessage());
+        return;
+    }
+    if (run.aborted) {
+        // A stopped build leaves an incomplete image: never burn it.
+        AddLogLine(QString());
+        AddLogLine(QStringLiteral("VCDxBuild was stopped: the cue/bin is incomplete."));
+        return;
+    }
+    if (plusBurn->isChecked()) {
+        HandOverToBurn(Sender);
+    }
+}
+
+void TForm1::RunningUpdate(qint64, const QString& Line, bool& Abort) {
+    Abort = false;
+    if (!RunningDisplay) {
+        return;
+    }
+    TBuildDisplay& display = *RunningDisplay;
+    const BuildLineResult r = display.RunningUpdate(Line);
+    if (r.log) {
+        AddLogLine(*r.log);
+    }
+    showBar(ALProgressBar2, display.ALProgressBar2);
+    showBar(ALProgressBar5, display.ALProgressBar5);
+    ALProgressBar5->setVisible(display.ALProgressBar5Visible);
+    if (r.pump) {
+        QCoreApplication::processEvents();
+        Abort = BuildAbortStep(EscapeKeyDown(), Production.ToolAbortRequested);
+    }
+}
+
+void TForm1::Createcuevin1Click() {
+    plusBurn->setChecked(false);
+    CreateCUIBINClick(Createcuevin1);
+}
+
+void TForm1::CreatecuevinandburnCD1Click() {
+    plusBurn->setChecked(true);
+    CreateCUIBINClick(CreatecuevinandburnCD1);
+}
+
+// Shows the description as it stands: written afresh unless it is frozen.
+void TForm1::LoadXMLView() {
+    if (FixXML->isChecked()) {
+        return;
+    }
+    XMLCode->clear();
+    CreateCUIBINClick(PageControl1);
+    loadDescriptionIntoViewer();
+    XMLCode->moveCursor(QTextCursor::Start);
+    QCoreApplication::processEvents();
+    XMLCode->setFocus();
+}
+
+void TForm1::loadDescriptionIntoViewer() {
+    XMLCode->clear();
+    QFile f(DiscDescriptionPath(App.AppDir));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        throw EInOutError(QStringLiteral("Cannot read %1: %2").arg(f.fileName(), f.errorString()));
+    }
+    XMLCode->setUpdatesEnabled(false);
+    const auto resume = qScopeGuard([this] { XMLCode->setUpdatesEnabled(true); });
+    QTextStream in(&f);
+    QStringList lines;
+    while (!in.atEnd()) {
+        lines << in.readLine();
+    }
+    XMLCode->setPlainText(lines.join(u'\n'));
+}
+
+void TForm1::SaveXMLas1Click() {
+    const QString name = PromptSaveFile(QString(), QStringLiteral("XML (*.xml)|*.xml"), QString(),
+                                        QStringLiteral(".xml"), App.AppDir);
+    if (name.isEmpty()) {
+        return;
+    }
+    CreateCUIBINClick(PageControl1);
+    loadDescriptionIntoViewer();
+    saveLines(name, XMLCode->toPlainText());
+}
+
+void TForm1::SaveXMLas2Click() {
+    SaveXMLas1Click();
+}
+
+void TForm1::SaveXMLClick() {
+    const QString name =
+        PromptSaveFile(QString(), QStringLiteral("XML File|*.xml|VCDComposer File|*.vcm"),
+                       QStringLiteral("PELM.xml"), QStringLiteral(".xml"));
+    if (name.isEmpty()) {
+        return;
+    }
+    saveLines(name, XMLCode->toPlainText());
+}
+
+void TForm1::FixXML1Click() {
+    // The item toggles its own mark when the user picks it; both ways of
+    // calling end with the mark and the box flipped once.
+    FixXML1->setChecked(!FixXML->isChecked());
+    FixXML->setChecked(FixXML1->isChecked());
+}
+
+void TForm1::PrintXML1Click() {
+    Button13Click();
+}
+
+// Printing the description has no action.
+void TForm1::Button13Click() {}
+
+} // namespace pelm

@@ -1,0 +1,95 @@
+#include "production/ToolRun.h"
+
+#include "platform/HandlerGuard.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QStringList>
+#include <exception>
+
+namespace pelm {
+
+ProductionState Production;
+
+namespace {
+bool& busyFlag() {
+    static bool busy = false;
+    return busy;
+}
+} // namespace
+
+bool ToolRunBusy() {
+    return busyFlag();
+}
+
+QString ToolBusyMessage() {
+    return QStringLiteral(
+        "Another tool is still running. Please wait until it has finished or press Break.");
+}
+
+ToolRunResult RunTool(const QString& tool, const QString& params, const TConsoleLineEvent& onLine,
+                      const std::function<void()>& pump, const QString& workingDir) {
+    ToolRunResult result;
+    if (busyFlag()) {
+        result.refused = true;
+        result.error = ToolBusyMessage();
+        return result;
+    }
+    busyFlag() = true;
+    struct Release {
+        ~Release() { busyFlag() = false; }
+    } release;
+    Production.ToolAbortRequested = false;
+    // An exception of the reader stops the run and is raised again once the
+    // runner has let go of the tool.
+    std::exception_ptr readerError;
+    const TConsoleLineEvent reader = [&](qint64 handle, const QString& line, bool& abort) {
+        try {
+            if (onLine) {
+                onLine(handle, line, abort);
+            }
+            if (pump) {
+                pump();
+            }
+        } catch (...) {
+            readerError = std::current_exception();
+            abort = true;
+        }
+        if (abort) {
+            result.aborted = true;
+        }
+    };
+    // The tool is found from the program's own folder; only the run itself
+    // happens in `workingDir`.
+    QString program = tool;
+    if (tool.contains(u'/') && QFileInfo(tool).isRelative()) {
+        program = QFileInfo(tool).absoluteFilePath();
+    }
+    const QString previousDir = QDir::currentPath();
+    if (!workingDir.isEmpty() && !QDir::setCurrent(workingDir)) {
+        result.error = QStringLiteral("Cannot change to the folder %1").arg(workingDir);
+        return result;
+    }
+    const auto back = qScopeGuard([&] {
+        if (!workingDir.isEmpty()) {
+            QDir::setCurrent(previousDir);
+        }
+    });
+    // The runner's list makes it hand over the text of the tools' log
+    // elements instead of the markup around it.
+    QStringList collected;
+    try {
+        result.exitCode = RunConsoleApp(program, params, &collected, reader);
+        result.started = true;
+    } catch (const Exception& e) {
+        // The runner raises only before anything was started.
+        result.error = e.message();
+    }
+    if (readerError) {
+        std::rethrow_exception(readerError);
+    }
+    return result;
+}
+
+} // namespace pelm

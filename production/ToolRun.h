@@ -1,0 +1,53 @@
+#pragma once
+// One tool run at a time. Every outside console tool of the program is run
+// through RunTool (or, from the main window, through TForm1::RunToolFrame,
+// which adds the Log tab around it). RunTool:
+// - refuses to start while another run is going on (the line readers let
+//   window events run, so a second start could otherwise re-enter);
+// - resets the Break request (ToolAbortRequested) when the run starts;
+// - runs the tool through RunConsoleApp, hands each line to the reader and
+//   then lets pending work run (the `pump`, normally the window's events);
+// - reports a tool that could not be started instead of raising.
+#include "frame/ConsoleApp.h"
+
+#include <QString>
+#include <functional>
+
+namespace pelm {
+
+// State the build, the burn and the Log tab share.
+struct ProductionState {
+    // Set by the Log tab's "Break"; read and reset by the line readers that
+    // honour it. Also reset when a run starts.
+    bool ToolAbortRequested = false;
+    // A parse failure (or any other failure) of the last image build.
+    bool BuildParseFailed = false;
+    // Items of the disc description that vcdxbuild scans (the item bar's maximum).
+    int ScanItemCount = 0;
+};
+
+extern ProductionState Production;
+
+struct ToolRunResult {
+    bool refused = false; // another run was going on; nothing was started
+    bool started = false; // the tool ran (its exit code is valid)
+    int exitCode = -1;    // kStillActive when the tool outlived a stop request
+    bool aborted = false; // the line reader asked the run to stop
+    QString error;        // why the tool could not be started (refused or missing)
+};
+
+// True while a run is going on.
+bool ToolRunBusy();
+
+// Runs `tool` (a Windows tool name, a path or a bare name; see RunConsoleApp)
+// with the parameter text `params`. `onLine` may be null. `pump` runs after
+// every line (the main window lets its events run there); it may be null.
+// With a `workingDir` the tool runs in that folder.
+ToolRunResult RunTool(const QString& tool, const QString& params, const TConsoleLineEvent& onLine,
+                      const std::function<void()>& pump = nullptr,
+                      const QString& workingDir = QString());
+
+// The text shown when a second run is refused.
+QString ToolBusyMessage();
+
+} // namespace pelm

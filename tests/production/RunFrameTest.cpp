@@ -1,0 +1,176 @@
+// The frame every tool run of the main window goes through: the Log tab's
+// lines, the window restored on every way out, one run at a time, Break, and
+// a close asked for during a run.
+#include "frame/AppState.h"
+#include "frame/PelmMain.h"
+#include "platform/HandlerGuard.h"
+#include "platform/ScriptedPrompt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace pelm;
+
+namespace {
+
+class RunFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        App.AppDir = dir.path(); // the close writes the settings there
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->show();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
+        form.reset();
+        Form1 = nullptr;
+    }
+    TForm1::ToolRunSpec shell(const QString& script) const {
+        TForm1::ToolRunSpec spec;
+        spec.tool = "sh";
+        spec.params = "-c \"" + script + "\"";
+        spec.startLine = "Starting test run...";
+        spec.endLine = "test run finished";
+        return spec;
+    }
+    void expectRestored() const {
+        EXPECT_TRUE(form->PageControl1->tabBar()->isEnabled());
+        EXPECT_TRUE(form->Button14->isVisibleTo(form.get()));
+        EXPECT_FALSE(form->BlinkPhase);
+        EXPECT_FALSE(ToolRunBusy());
+    }
+    QTemporaryDir dir;
+    ScriptedPrompt prompt;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+TEST_F(RunFrame, LogsStartLineToolLinesAndEndLineOnTheLogTab) {
+    form->AddLogLine("left from the last run");
+    form->PageControl1->setCurrentIndex(0);
+    form->StartBlinking();
+    bool lockedDuringRun = false;
+    bool breakHidden = false;
+    TForm1::ToolRunSpec spec = shell("echo one; echo two; exit 3");
+    spec.showBreak = false;
+    spec.onLine = [&](qint64, const QString& line, bool&) {
+        lockedDuringRun = !form->PageControl1->tabBar()->isEnabled();
+        breakHidden = !form->Button14->isVisibleTo(form.get());
+        form->AddLogLine("> " + line);
+    };
+    const ToolRunResult r = form->RunToolFrame(spec);
+    EXPECT_TRUE(r.started);
+    EXPECT_FALSE(r.aborted);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(form->PageControl1->currentIndex(), 10);
+    // The runner hands over the empty rest after the last line end too.
+    EXPECT_EQ(form->LogLines(), QStringList({"Starting test run...", "", "> one", "> two", "> ", "",
+                                             "test run finished"}));
+    EXPECT_TRUE(lockedDuringRun);
+    EXPECT_TRUE(breakHidden);
+    expectRestored();
+}
+
+TEST_F(RunFrame, WithoutReaderEveryLineIsLogged) {
+    const ToolRunResult r = form->RunToolFrame(shell("echo a; echo b 1>&2"));
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(form->LogLines(),
+              QStringList({"Starting test run...", "", "a", "b", "", "", "test run finished"}));
+}
+
+TEST_F(RunFrame, MissingToolIsReportedAndLeavesTheWindowUsable) {
+    prompt.expectMessage(pbOk, "Could not find file");
+    TForm1::ToolRunSpec spec;
+    spec.tool = "/nonexistent/vcdxbuild.exe";
+    spec.startLine = "Starting VCDxBuild process...";
+    spec.endLine = "VCDxBuild finished";
+    const ToolRunResult r = form->RunToolFrame(spec);
+    EXPECT_FALSE(r.started);
+    EXPECT_FALSE(r.refused);
+    EXPECT_TRUE(r.error.contains("Could not find file"));
+    const QStringList log = form->LogLines();
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_EQ(log[0], "Starting VCDxBuild process...");
+    EXPECT_TRUE(log[2].contains("Could not find file"));
+    expectRestored();
+    // The next run works.
+    EXPECT_TRUE(form->RunToolFrame(shell("true")).started);
+}
+
+TEST_F(RunFrame, SecondStartDuringARunIsRefused) {
+    prompt.expectMessage(pbOk, "Another tool is still running");
+    ToolRunResult inner;
+    TForm1::ToolRunSpec spec = shell("echo x");
+    spec.onLine = [&](qint64, const QString& line, bool&) {
+        if (line == "x") {
+            inner = form->RunToolFrame(shell("echo never"));
+        }
+    };
+    const ToolRunResult outer = form->RunToolFrame(spec);
+    EXPECT_TRUE(inner.refused);
+    EXPECT_FALSE(inner.started);
+    EXPECT_TRUE(outer.started);
+    // The refused start left the running one's log alone.
+    EXPECT_EQ(form->LogLines(), QStringList({"Starting test run...", "", "", "test run finished"}));
+    expectRestored();
+}
+
+TEST_F(RunFrame, ReaderExceptionStillRestoresTheWindow) {
+    TForm1::ToolRunSpec spec = shell("echo x; echo y");
+    form->StartBlinking();
+    spec.onLine = [](qint64, const QString&, bool&) { throw Exception("reader failed"); };
+    EXPECT_THROW(form->RunToolFrame(spec), Exception);
+    expectRestored();
+    EXPECT_TRUE(form->RunToolFrame(shell("true")).started);
+}
+
+TEST_F(RunFrame, BreakIsResetAtTheStartAndSeenByTheReader) {
+    form->plusBurn->setChecked(true);
+    Production.ToolAbortRequested = true; // a stale request of an earlier run
+    QList<bool> seen;
+    TForm1::ToolRunSpec spec = shell("echo 1; echo 2; echo 3");
+    spec.onLine = [&](qint64, const QString&, bool& abort) {
+        seen << Production.ToolAbortRequested;
+        if (Production.ToolAbortRequested) {
+            abort = true;
+            Production.ToolAbortRequested = false;
+        } else {
+            form->Button14->click();
+        }
+    };
+    const ToolRunResult r = form->RunToolFrame(spec);
+    // The runner still hands over the rest after the stop; only the first
+    // two lines matter.
+    ASSERT_GE(seen.size(), 2);
+    EXPECT_EQ(seen.mid(0, 2), QList<bool>({false, true}));
+    EXPECT_TRUE(r.aborted);
+    EXPECT_FALSE(form->plusBurn->isChecked());
+    expectRestored();
+}
+
+TEST_F(RunFrame, CloseDuringARunWaitsForTheEnd) {
+    // The close writes the settings file: it must not happen before the run is over.
+    const QString settings = dir.filePath("pelm.ini");
+    bool closedDuringRun = false;
+    TForm1::ToolRunSpec spec = shell("echo x");
+    spec.onLine = [&](qint64, const QString&, bool&) {
+        form->close();
+        closedDuringRun = closedDuringRun || QFile::exists(settings);
+    };
+    EXPECT_TRUE(form->RunToolFrame(spec).started);
+    EXPECT_FALSE(closedDuringRun);
+    EXPECT_FALSE(QFile::exists(settings));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFile::exists(settings));
+}
