@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionTab>
 #include <QStylePainter>
+#include <QTabBar>
 
 namespace pelm {
 
@@ -65,6 +67,44 @@ void TGroupBox::SetColor(const QColor& value) {
 void TGroupBox::paintEvent(QPaintEvent* event) {
     PaintSkinBackground(this, Color, rect());
     QGroupBox::paintEvent(event);
+}
+
+namespace {
+
+// Hands the painting of each tab to the page control's owner.
+class OwnerDrawTabBar : public QTabBar {
+public:
+    explicit OwnerDrawTabBar(TPageControl* owner) : owner_(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!owner_->OnDrawTab) {
+            QTabBar::paintEvent(event);
+            return;
+        }
+        // The style draws each tab's outline; the owner fills the inside.
+        QStylePainter p(this);
+        for (int i = 0; i < count(); ++i) {
+            const QRect r = tabRect(i);
+            if (!isTabVisible(i) || r.isEmpty())
+                continue;
+            QStyleOptionTab option;
+            initStyleOption(&option, i);
+            p.drawControl(QStyle::CE_TabBarTabShape, option);
+            p.save();
+            owner_->OnDrawTab(p, i, r.adjusted(2, 2, -2, -1), i == currentIndex());
+            p.restore();
+        }
+    }
+
+private:
+    TPageControl* owner_;
+};
+
+} // namespace
+
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
+    setTabBar(new OwnerDrawTabBar(this));
 }
 
 } // namespace pelm

@@ -5,7 +5,11 @@
 #include <QColor>
 #include <QDialog>
 #include <QGroupBox>
+#include <QTabWidget>
 #include <QWidget>
+#include <functional>
+
+class QPainter;
 
 namespace pelm {
 
@@ -50,6 +54,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// Page control whose tabs its owner draws: OnDrawTab paints the tab at
+// `index` into `rect` of the tab bar (every visible tab on every paint).
+class TPageControl : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TPageControl(QWidget* parent = nullptr);
+    std::function<void(QPainter& canvas, int index, const QRect& rect, bool active)> OnDrawTab;
 };
 
 } // namespace pelm

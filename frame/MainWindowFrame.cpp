@@ -19,7 +19,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace pelm {
@@ -131,8 +133,24 @@ void TForm1::applySkin(QAction* item) {
         t->SetColor(color);
     ChangeGroupBoxes(color);
     PageControl1->repaint();
+    PageControl1->tabBar()->repaint();
     SetColor(color);
     repaint();
+}
+
+void TForm1::PageControl1DrawTab(QPainter& canvas, int TabIndex, const QRect& Rect, bool Active) {
+    // The tabs show the skin picture unless the standard skin is chosen; the
+    // picture tiles from the tab bar's origin.
+    if (!StandartSkin1->isChecked() && !App.SkinBitmap.isNull())
+        canvas.fillRect(Rect, QBrush(QPixmap::fromImage(App.SkinBitmap)));
+    else
+        canvas.fillRect(Rect, ButtonFaceColor());
+    const QString text = PageControl1->tabText(TabIndex);
+    const QFontMetrics metrics(canvas.font());
+    const int x = Rect.left() + (Rect.width() / 2 - metrics.horizontalAdvance(text) / 2);
+    const int y = Rect.top() + (Rect.height() / 2 - metrics.height() / 2);
+    canvas.setPen(Active ? QColor(0, 0, 255) : QColor(0, 0, 0));
+    canvas.drawText(x, y + metrics.ascent(), text);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -246,7 +246,11 @@ void TForm1::buildFrameControls() {
     outer->setSpacing(0);
     outer->setMenuBar(MainMenu1);
 
-    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    auto* pages = named(new TPageControl(this), "PageControl1");
+    pages->OnDrawTab = [this](QPainter& canvas, int index, const QRect& rect, bool active) {
+        PageControl1DrawTab(canvas, index, rect, active);
+    };
+    PageControl1 = pages;
     outer->addWidget(PageControl1, 1);
     const char* sheetNames[] = {"TabSheet1",  "TabSheet2",  "TabSheet3", "TabSheet4", "TabSheet5",
                                 "TabSheet6",  "TabSheet7",  "TabSheet8", "TabSheet9", "TabSheet10",

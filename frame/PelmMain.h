@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPainter;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -62,6 +63,9 @@ public:
     void Advanced1Click();
     void ChangeGroupBoxes(const QColor& value);
     void applySkin(QAction* item);
+    // Draws one tab of PageControl1: the skin's background, the caption
+    // centred, blue on the active tab and black on the others.
+    void PageControl1DrawTab(QPainter& canvas, int TabIndex, const QRect& Rect, bool Active);
     // The group boxes in the order the skin handler recolours them.
     QList<TGroupBox*> groupBoxes() const;
     // The command line (without the program name) that start-up examines.

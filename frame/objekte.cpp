@@ -37,7 +37,17 @@ QString ReplaceAll(const QString& S, const QString& Old, const QString& New) {
         return S;
     }
     QString result = S;
-    return result.replace(Old, New, Qt::CaseSensitive);
+    result.replace(Old, New, Qt::CaseSensitive);
+    // A shorter replacement can close up a new occurrence ("aabb", "ab" -> ""):
+    // go on until none is left. Each pass shortens the text, so this ends.
+    // A replacement that is not shorter is applied in one pass only, which
+    // also ends when it contains the searched text itself.
+    if (New.size() < Old.size()) {
+        while (result.contains(Old, Qt::CaseSensitive)) {
+            result.replace(Old, New, Qt::CaseSensitive);
+        }
+    }
+    return result;
 }
 
 int PosN(const QString& Substr, const QString& S, int N) {

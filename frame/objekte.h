@@ -16,9 +16,10 @@ class QPainter;
 
 namespace pelm {
 
-// Replaces every occurrence of Old in S by New, left to right; an occurrence
-// that a replacement forms is not replaced again, so this always ends (also
-// when New contains Old). Case-sensitive; an empty Old leaves S as it is.
+// Replaces every occurrence of Old in S by New, left to right. When New is
+// shorter than Old, occurrences that the replacements close up are replaced
+// too, until none is left; otherwise one pass is made, so this always ends
+// (also when New contains Old). Case-sensitive; an empty Old leaves S as it is.
 QString ReplaceAll(const QString& S, const QString& Old, const QString& New);
 // 1-based position of the N-th occurrence of Substr in S, overlapping
 // occurrences counted; 0 when there are fewer.

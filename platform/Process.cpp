@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -144,8 +145,9 @@ ChildProcess::ChildProcess() : process_(std::make_unique<QProcess>()) {
 }
 
 ChildProcess::~ChildProcess() {
-    // Nobody reads any more: a program that goes on writing gets a broken
-    // pipe, as it would on any platform once its reader is gone.
+    // Nobody reads any more: a program that goes on writing gets a write
+    // error (broken pipe), as it would on any platform once its reader is
+    // gone, and decides itself whether to go on.
     closeFd(readFd_);
     closeFd(writeFd_);
     if (process_->state() != QProcess::NotRunning) {
@@ -172,9 +174,13 @@ bool ChildProcess::start(const QString& program, const QStringList& args, QStrin
     writeFd_ = fds[1];
     const int writeEnd = writeFd_;
     // Runs in the child between fork and exec: only async-signal-safe calls.
+    // A write to the pipe after the runner stopped reading fails with an
+    // error instead of ending the program by a signal: the runner never stops
+    // a tool, it only stops listening.
     process_->setChildProcessModifier([writeEnd] {
         ::dup2(writeEnd, STDOUT_FILENO);
         ::dup2(writeEnd, STDERR_FILENO);
+        ::signal(SIGPIPE, SIG_IGN);
     });
     process_->setProgram(program);
     process_->setArguments(args);

@@ -28,7 +28,9 @@ bool IsRunnable(const QString& path);
 
 // One started program with its merged output. A program that is still running
 // when this object goes away is handed to the reaper: never killed, and waited
-// for when it ends, so it does not stay behind as a zombie.
+// for when it ends, so it does not stay behind as a zombie. The program starts
+// with SIGPIPE ignored, so writing after the reader left is an error it sees,
+// not a signal that ends it.
 class ChildProcess {
 public:
     ChildProcess();

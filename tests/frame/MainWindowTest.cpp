@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -390,4 +391,54 @@ TEST_F(MainWindowStart, SkinsRecolourTheSheetsGroupBoxesAndDialogs) {
     const QSize sizes[] = {{0, 0}, {128, 128}, {86, 80}, {100, 101}, {39, 37}};
     for (int i = 1; i < count; ++i)
         EXPECT_EQ(SkinPicture(skins[i].bitmap).size(), sizes[i]);
+}
+
+TEST_F(MainWindowStart, TabsShowTheSkinAndTheActiveCaptionInBlue) {
+    TForm1& f = start();
+    f.resize(1000, 720);
+    QTabBar* bar = f.PageControl1->tabBar();
+    const QFontMetrics metrics(bar->font());
+    // The inside of a tab (the style draws its outline) and the caption's
+    // box as the drawing centres it there.
+    auto inside = [&](int index) { return bar->tabRect(index).adjusted(2, 2, -2, -1); };
+    auto textBox = [&](int index) {
+        const QRect r = inside(index);
+        const QString text = f.PageControl1->tabText(index);
+        const int w = metrics.horizontalAdvance(text), h = metrics.height();
+        return QRect(r.left() + (r.width() / 2 - w / 2), r.top() + (r.height() / 2 - h / 2), w, h);
+    };
+    auto count = [](const QImage& img, const QRect& box, auto pred) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                n += pred(img.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto blue = [](QColor c) { return c.blue() > 180 && c.red() < 80 && c.green() < 80; };
+    auto black = [](QColor c) { return c.blue() < 60 && c.red() < 60 && c.green() < 60; };
+
+    f.PageControl1->setCurrentIndex(1);
+    QImage img = bar->grab().toImage();
+    const QRect active = textBox(1), other = textBox(2);
+    ASSERT_FALSE(active.isEmpty());
+    EXPECT_GT(count(img, active, blue), 0);
+    EXPECT_EQ(count(img, active, black), 0);
+    EXPECT_GT(count(img, other, black), 0);
+    EXPECT_EQ(count(img, other, blue), 0);
+    // Standard skin: a plain button-face tab outside the caption.
+    const QPoint corner(inside(2).left() + 1, inside(2).center().y());
+    ASSERT_LT(corner.x(), other.left());
+    EXPECT_EQ(img.pixelColor(corner), ButtonFaceColor());
+
+    // A sample skin tiles its picture behind the tabs; back to the standard
+    // skin the tabs are plain again although the picture stays.
+    f.applySkin(f.VelvetSkin1);
+    img = bar->grab().toImage();
+    const QImage tile = App.SkinBitmap.convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(img.pixelColor(corner),
+              tile.pixelColor(corner.x() % tile.width(), corner.y() % tile.height()));
+    EXPECT_GT(count(img, active, blue), 0);
+    f.applySkin(f.StandartSkin1);
+    img = bar->grab().toImage();
+    EXPECT_EQ(img.pixelColor(corner), ButtonFaceColor());
 }

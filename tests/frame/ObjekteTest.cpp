@@ -25,6 +25,9 @@ TEST(SharedText, ReplaceAllPosNAndRemoveDots) {
         {"xax", "a", "aa", "xaax"},
         // A replacement that forms a new occurrence around it.
         {"aab", "ab", "ba", "aba"},
+        // A shorter one closes up new occurrences: none is left in the end.
+        {"aabb", "ab", "", ""},
+        {"x...y", "..", ".", "x.y"},
         {"", "a", "b", ""},
     };
     for (const auto& r : replaces) {
