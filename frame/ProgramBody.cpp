@@ -46,6 +46,7 @@ StartedForms StartProgram(const QStringList& args) {
     SplashScreen->repaint();
     forms.main = new TForm1;
     Form1 = forms.main;
+    ApplyApplicationTitle();
     forms.main->setArguments(args);
     forms.main->FormCreate();
     auto keep = [&](const char* name, const char* caption) {

@@ -44,6 +44,11 @@ QLabel* picture(QWidget* parent, const char* name, QRect geo, const QImage& img,
     return l;
 }
 
+QString& applicationTitle() {
+    static QString title;
+    return title;
+}
+
 } // namespace
 
 VersionRecord ReadVersionRecord() {
@@ -120,8 +125,18 @@ void TSplashScreen::paintEvent(QPaintEvent*) {
     p.setPen(QPen(QColor(128, 128, 128), 6));
     p.drawRoundedRect(QRectF(0, 0, width(), height()), 20, 20);
     const VersionRecord v = ReadVersionRecord();
-    QGuiApplication::setApplicationDisplayName(v.ProductName + QStringLiteral(" v") + v.Version +
-                                               QStringLiteral(" beta Rel. ") + v.Release);
+    applicationTitle() = v.ProductName + QStringLiteral(" v") + v.Version +
+                         QStringLiteral(" beta Rel. ") + v.Release;
+    ApplyApplicationTitle();
+}
+
+QString ApplicationTitle() {
+    return applicationTitle();
+}
+
+void ApplyApplicationTitle() {
+    if (Form1 && !applicationTitle().isEmpty())
+        Form1->setWindowIconText(applicationTitle());
 }
 
 void SplashProgress(const QString& text) {

@@ -55,6 +55,13 @@ extern TSplashScreen* SplashScreen;
 // Writes a start-up progress text into the open splash window, if any.
 void SplashProgress(const QString& text);
 
+// The application title (the task-bar text), set by the first paint of a
+// splash window. It becomes the main window's icon text, which task bars show;
+// it is not appended to every window caption.
+QString ApplicationTitle();
+// Gives the main window, when there is one, the application title.
+void ApplyApplicationTitle();
+
 // The blocking waits of the splash: plain sleeps of the only thread.
 void SplashSleep(int ms);
 

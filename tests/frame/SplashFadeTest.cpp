@@ -81,7 +81,9 @@ TEST_F(SplashTest, TextsAndTitleComeFromTheVersion) {
     EXPECT_EQ(s.Label7->text(), "Initializing ....");
     EXPECT_EQ(s.size(), QSize(485, 358));
     s.grab(); // paints: the application title is set
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "PELM v0.84 beta Rel. 2");
+    EXPECT_EQ(ApplicationTitle(), "PELM v0.84 beta Rel. 2");
+    // It is the task-bar text, not a suffix of every window caption.
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), ApplicationTitle());
 }
 
 TEST_F(SplashTest, AboutBoxShowsTheVersionWithoutProgressForTwoSeconds) {
@@ -133,6 +135,8 @@ TEST_F(SplashTest, ProgramBodyCreatesTheFormsBehindTheSplash) {
         for (const QString& p : gProgressAtSleep)
             EXPECT_EQ(p, "starting PELM...");
         EXPECT_EQ(forms.main->NoAnimationinSplashScreen1->isChecked(), !animation);
+        EXPECT_EQ(forms.main->windowIconText(), "PELM v0.84 beta Rel. 2");
+        EXPECT_EQ(forms.main->windowTitle(), "PELM v0.84 beta Rel. 2 (build 4783) - Noname.ppf");
         qDeleteAll(forms.others);
         delete forms.main;
     }
