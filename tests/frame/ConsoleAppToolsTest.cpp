@@ -1,4 +1,5 @@
 #include "frame/ConsoleApp.h"
+#include "frame/objekte.h"
 #include "platform/ToolNames.h"
 
 #include <gtest/gtest.h>
@@ -15,4 +16,14 @@ TEST(RunConsoleApp, RunsTheRealVcdxbuild) {
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.first().startsWith("vcdxbuild (GNU VCDImager) "))
         << lines.first().toStdString();
+}
+
+TEST(GetVcdxbuildVersion, FirstLineOfTheRealToolOrNotAvailable) {
+    setToolsPath("");
+    EXPECT_TRUE(GetVcdxbuildVersion().startsWith("vcdxbuild (GNU VCDImager) "))
+        << GetVcdxbuildVersion().toStdString();
+    // A tools folder without vcdxbuild: the tool is not looked for on PATH.
+    setToolsPath(QStringLiteral(PELM_FIXTURES "/tools/cygwin1.dll"));
+    EXPECT_EQ(GetVcdxbuildVersion(), "n/a");
+    setToolsPath("");
 }

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -441,4 +443,45 @@ TEST_F(MainWindowStart, TabsShowTheSkinAndTheActiveCaptionInBlue) {
     f.applySkin(f.StandartSkin1);
     img = bar->grab().toImage();
     EXPECT_EQ(img.pixelColor(corner), ButtonFaceColor());
+}
+
+TEST(SkinnedControls, SetColorRepaintsOnlyWhenTheColourChanges) {
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    };
+    TMMForm form;
+    TTabsheet sheet;
+    TGroupBox box;
+    struct Case {
+        const char* name;
+        QWidget* widget;
+        std::function<void(const QColor&)> setColor;
+        std::function<QColor()> color;
+    } cases[] = {
+        {"form", &form, [&](const QColor& c) { form.SetColor(c); }, [&] { return form.Color; }},
+        {"sheet", &sheet, [&](const QColor& c) { sheet.SetColor(c); }, [&] { return sheet.Color; }},
+        {"group box", &box, [&](const QColor& c) { box.SetColor(c); }, [&] { return box.Color; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.color(), ButtonFaceColor());
+        c.widget->resize(40, 40);
+        c.widget->show();
+        QCoreApplication::processEvents();
+        PaintCounter counter;
+        c.widget->installEventFilter(&counter);
+        c.setColor(ButtonFaceColor());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.paints, 0);
+        c.setColor(QColor(0, 128, 0));
+        QCoreApplication::processEvents();
+        EXPECT_GT(counter.paints, 0);
+        EXPECT_EQ(c.color(), QColor(0, 128, 0));
+        c.widget->removeEventFilter(&counter);
+        c.widget->hide();
+    }
 }
