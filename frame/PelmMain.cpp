@@ -139,6 +139,9 @@ TForm1::TForm1(QWidget* parent) : TMMForm(parent) {
 TForm1::~TForm1() {
     if (Form1 == this)
         Form1 = nullptr;
+    // The pages go one by one while the children are deleted: no page-change
+    // handler may then run on controls that are already gone.
+    PageControl1->blockSignals(true);
 }
 
 void TForm1::buildMenus() {

@@ -35,6 +35,8 @@ class NodeTreeView;
 class PbcGridView;
 class TALProgressBar;
 class TBuildDisplay;
+class TChapterTab;
+struct ChapterSettings;
 class TMMFade;
 class TStatusBar;
 class TUpDown;
@@ -248,11 +250,13 @@ public:
 
     // ---- project: project tree, chapters, PBC grid, file system (project/) -
     void buildProjectControls();
+    void connectProjectHandlers();
     NodeTreeView* TreeView2 = nullptr; // the project tree
     NodeTreeView* ISO = nullptr;       // the disc file-system tree
     PbcGridView* StringGrid1 = nullptr;
     QComboBox* ComboBox1 = nullptr; // in-place editors of the grid (StringGrid1's)
     QLineEdit* Wait = nullptr;
+    QCheckBox* MPEGRefEditing = nullptr; // select rows editable for movies too
     QPushButton* AddMenu = nullptr;
     QPushButton* AddMPEG = nullptr;
     QPushButton* AddAudio = nullptr;
@@ -264,11 +268,41 @@ public:
     QAction* DeleteItem = nullptr;
     QAction* ChangeMenu1 = nullptr;
     QAction* PreviewSVCD1 = nullptr;
-    // Chapters tab
+    // Chapters tab: the player, list and pictures live in ChapterTab; these
+    // point at its controls.
+    TChapterTab* ChapterTab = nullptr;
     QPushButton* AddChapter = nullptr;
     QPushButton* Button3 = nullptr;
     QSlider* TrackBar1 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
+    QLineEdit* MovieLength = nullptr;
+    // the typed chapter inputs and their "Do" buttons
+    QLineEdit* Seconds = nullptr;
+    QLineEdit* Minutes = nullptr;
+    QLineEdit* sFrames = nullptr;
+    QLineEdit* ESeconds = nullptr;
+    QPushButton* Button27 = nullptr;
+    QPushButton* Button28 = nullptr;
+    QPushButton* Button29 = nullptr;
+    QPushButton* Button30 = nullptr;
+    QLineEdit* ImportOffset = nullptr;
+    TUpDown* UpDown6 = nullptr;
+    QLabel* Label69 = nullptr; // unit labels of CD1Size .. CD4Size
+    QLabel* Label56 = nullptr;
+    QLabel* Label65 = nullptr;
+    QLabel* Label67 = nullptr;
+    // Settings tab: size of chapter pictures
+    QLineEdit* CWidth = nullptr;
+    QLineEdit* CHeight = nullptr;
+    // Handlers of the project tree, the grid and the chapter inputs.
+    void TreeView2Changing();
+    void AddMPEG1Click();
+    void SecondsKeyPress(QChar key);
+    void MinutesKeyPress(QChar key);
+    void sFramesKeyPress(QChar key);
+    void ESecondsKeyPress(QChar key);
+    void ImportStyleChange();
+    void morethanoneClick();
     QComboBox* ImportStyle = nullptr;
     QLineEdit* CD1Size = nullptr;
     QLineEdit* CD2Size = nullptr;
@@ -281,6 +315,8 @@ public:
     void RegisterFileType(const QString& ext, const QString& programFile);
     void listfiles(const QString& folder, const QString& mask, bool recursive);
     void LoadProjectStill();
+    // The chapter routines' settings as the Settings tab holds them now.
+    ChapterSettings chapterSettings() const;
 
     // ---- production: build, burn, tools, log (production/) ----------------
     void buildProductionControls();

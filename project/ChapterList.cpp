@@ -1,5 +1,7 @@
 #include "project/ChapterList.h"
 
+#include "platform/HandlerGuard.h"
+
 namespace pelm {
 
 namespace {
@@ -36,6 +38,14 @@ void WriteChapterList(IniFile& ini, const ChapterLines& lines) {
 std::vector<ChapterTime> ReadChapterList(const IniFile& ini) {
     std::vector<ChapterTime> out;
     const int count = ini.readInteger(kCountSection, QStringLiteral("Count"), 0);
+    // A damaged count would make millions of empty chapters and exhaust the
+    // memory: such a file is refused before anything is added.
+    if (count > kMaxChapterListCount)
+        throw EInOutError(QStringLiteral("%1 is no usable chapter list: it claims %2 chapters, "
+                                         "at most %3 can be loaded.")
+                              .arg(ini.fileName())
+                              .arg(count)
+                              .arg(kMaxChapterListCount));
     for (int i = 1; i <= count; ++i)
         out.push_back({ini.readInteger(kChaptersSection, Key(i, "Secs"), 0),
                        ini.readInteger(kChaptersSection, Key(i, "Hund"), 0),

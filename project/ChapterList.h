@@ -25,7 +25,9 @@ QString ChapterTimeText(int seconds, int milliseconds);
 // record into `ini`; other keys of the file stay.
 void WriteChapterList(IniFile& ini, const ChapterLines& lines);
 // The chapters of a list file, in file order; a missing key reads as 0 and a
-// file without a count holds none.
+// file without a count holds none. A count above kMaxChapterListCount raises
+// EInOutError (a damaged file).
+inline constexpr int kMaxChapterListCount = 10000;
 std::vector<ChapterTime> ReadChapterList(const IniFile& ini);
 
 // Appends the chapters of `ini` to the movie selected in the project tree,

@@ -206,7 +206,9 @@ void EverySecondsInput(ProjectModel& m, const ChapterSettings& s, const QString&
                        const QString& movieLength) {
     m.ProjectChanged = true;
     const int n = text.isEmpty() ? 0 : StrToIntDef(text, 0);
-    if (n == 0)
+    // A negative step would put chapters before the movie's start (with no
+    // length known it even makes ten of them): ignored like 0.
+    if (n <= 0)
         return;
     int length = MinutesSeconds(movieLength, Pos(QStringLiteral(":"), movieLength));
     if (length == 0)

@@ -2,6 +2,7 @@
 #include "frame/AppState.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
+#include "project/ChapterTab.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectTreeView.h"
 
@@ -11,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -30,8 +32,8 @@ QPushButton* button(const char* name, const QString& caption) {
 } // namespace
 
 void TForm1::buildProjectControls() {
-    // Pelm tab: project tree with its buttons, and the PBC grid.
-    auto* grid = qobject_cast<QGridLayout*>(TabSheet1->layout());
+    // Menu tab: the project tree with its buttons, and beside it the PBC grid.
+    auto* menuTab = new QHBoxLayout(TabSheet3);
     GroupBox18->setTitle(QStringLiteral("Project"));
     auto* proj = new QVBoxLayout(GroupBox18);
     TreeView2 = named(new NodeTreeView, "TreeView2");
@@ -47,51 +49,88 @@ void TForm1::buildProjectControls() {
     for (auto* b : {AddMPEG, AddMenu, AddAudio, DeleteItem1, PreviewMode})
         buttons->addWidget(b);
     proj->addLayout(buttons);
-    grid->addWidget(GroupBox18, 1, 0);
+    menuTab->addWidget(GroupBox18, 1);
 
-    // Menu tab: the PBC grid.
-    auto* menuTab = new QHBoxLayout(TabSheet3);
     GroupBox19->setTitle(QStringLiteral("PBC"));
     auto* pbc = new QVBoxLayout(GroupBox19);
     StringGrid1 = new PbcGridView(App.Project, GroupBox19);
     pbc->addWidget(StringGrid1, 1);
+    MPEGRefEditing =
+        named(new QCheckBox(QStringLiteral("Edit the select refs of MPEGs")), "MPEGRefEditing");
+    pbc->addWidget(MPEGRefEditing);
     ComboBox1 = StringGrid1->ComboBox1;
     Wait = StringGrid1->Wait;
     menuTab->addWidget(GroupBox19);
-    menuTab->addStretch(1);
 
-    // Chapters tab.
-    auto* chap = new QVBoxLayout(TabSheet4);
+    // Chapters tab: the player, the chapter list and the pictures on the left,
+    // the typed inputs and the import options on the right.
+    auto* chap = new QHBoxLayout(TabSheet4);
+    ChapterTab = new TChapterTab(App.Project, TabSheet4);
+    chap->addWidget(ChapterTab, 1);
+    AddChapter = ChapterTab->AddChapter;
+    Button3 = ChapterTab->Button3;
+    TrackBar1 = ChapterTab->TrackBar1;
+    ScrollBar1 = ChapterTab->ScrollBar1;
+    MovieLength = ChapterTab->MovieLength;
+    MovieLength->setText(QStringLiteral("0:00")); // no movie open yet
+    auto* side = new QVBoxLayout;
+    chap->addLayout(side);
     GroupBox17->setTitle(QStringLiteral("Chapters"));
-    auto* cl = new QVBoxLayout(GroupBox17);
-    TrackBar1 = named(new QSlider(Qt::Horizontal), "TrackBar1");
-    ScrollBar1 = named(new QScrollBar(Qt::Horizontal), "ScrollBar1");
-    cl->addWidget(TrackBar1);
-    cl->addWidget(ScrollBar1);
-    auto* cb = new QHBoxLayout;
-    AddChapter = button("AddChapter", QStringLiteral("Add Chapter"));
-    Button3 = button("Button3", QStringLiteral("Delete Chapter"));
-    cb->addWidget(AddChapter);
-    cb->addWidget(Button3);
-    cb->addStretch();
-    cl->addLayout(cb);
-    chap->addWidget(GroupBox17);
-    GroupBox16->setTitle(QStringLiteral("Chapter import"));
-    auto* imp = new QFormLayout(GroupBox16);
+    auto* inputs = new QGridLayout(GroupBox17);
+    auto inputRow = [&](int row, const QString& before, QLineEdit*& edit, const char* name,
+                        const QString& text, const QString& after, QPushButton*& doButton,
+                        const char* doName, int upMax) {
+        inputs->addWidget(new QLabel(before), row, 0);
+        edit = named(new QLineEdit(text), name);
+        edit->setMaximumWidth(70);
+        inputs->addWidget(edit, row, 1);
+        if (upMax > 0) {
+            auto* ud = new TUpDown(edit, 0, upMax);
+            ud->setPosition(0);
+            inputs->addWidget(ud, row, 2);
+        }
+        inputs->addWidget(new QLabel(after), row, 3);
+        doButton = button(doName, QStringLiteral("Do"));
+        inputs->addWidget(doButton, row, 4);
+    };
+    inputRow(0, QStringLiteral("Chapter after"), Seconds, "Seconds", QStringLiteral("0"),
+             QStringLiteral("seconds"), Button27, "Button27", 20000);
+    inputRow(1, QStringLiteral("Chapter after"), Minutes, "Minutes", QStringLiteral("00:00"),
+             QStringLiteral("minutes"), Button28, "Button28", 0);
+    inputRow(2, QStringLiteral("Chapter after"), sFrames, "sFrames", QStringLiteral("0"),
+             QStringLiteral("frames"), Button29, "Button29", 999999999);
+    inputRow(3, QStringLiteral("Make Chapter every"), ESeconds, "ESeconds", QStringLiteral("0"),
+             QStringLiteral("second"), Button30, "Button30", 20000);
+    side->addWidget(GroupBox17);
+
+    GroupBox16->setTitle(QStringLiteral("Import Chapters"));
+    auto* imp = new QGridLayout(GroupBox16);
+    imp->addWidget(new QLabel(QStringLiteral("Offset")), 0, 0);
+    ImportOffset = named(new QLineEdit(QStringLiteral("0")), "ImportOffset");
+    ImportOffset->setMaximumWidth(60);
+    imp->addWidget(ImportOffset, 0, 1);
+    UpDown6 = named(new TUpDown(ImportOffset, -10000, 10000), "UpDown6");
+    UpDown6->setPosition(0);
+    imp->addWidget(UpDown6, 0, 2);
+    imp->addWidget(new QLabel(QStringLiteral("in secs")), 0, 3);
+    morethanone = named(new QCheckBox(QStringLiteral("more than 1 disc")), "morethanone");
+    imp->addWidget(morethanone, 1, 0, 1, 4);
+    imp->addWidget(new QLabel(QStringLiteral("CD-Size is in")), 2, 0);
     ImportStyle = named(new QComboBox, "ImportStyle");
-    ImportStyle->addItems({QStringLiteral("frames"), QStringLiteral("seconds")});
-    imp->addRow(QStringLiteral("Import style"), ImportStyle);
-    morethanone =
-        named(new QCheckBox(QStringLiteral("Movie spans more than one CD")), "morethanone");
-    imp->addRow(morethanone);
-    CD1Size = named(new QLineEdit(QStringLiteral("0")), "CD1Size");
-    CD2Size = named(new QLineEdit(QStringLiteral("0")), "CD2Size");
-    CD3Size = named(new QLineEdit(QStringLiteral("0")), "CD3Size");
-    CD4Size = named(new QLineEdit(QStringLiteral("0")), "CD4Size");
-    imp->addRow(QStringLiteral("CD 1 size"), CD1Size);
-    imp->addRow(QStringLiteral("CD 2 size"), CD2Size);
-    imp->addRow(QStringLiteral("CD 3 size"), CD3Size);
-    imp->addRow(QStringLiteral("CD 4 size"), CD4Size);
+    ImportStyle->addItems({QStringLiteral("frames"), QStringLiteral("secs")});
+    imp->addWidget(ImportStyle, 2, 1, 1, 3);
+    QLineEdit** sizes[] = {&CD1Size, &CD2Size, &CD3Size, &CD4Size};
+    QLabel** units[] = {&Label69, &Label56, &Label65, &Label67};
+    const char* sizeNames[] = {"CD1Size", "CD2Size", "CD3Size", "CD4Size"};
+    const char* unitNames[] = {"Label69", "Label56", "Label65", "Label67"};
+    for (int i = 0; i < 4; ++i) {
+        imp->addWidget(new QLabel(QStringLiteral("CD%1 has").arg(i + 1)), 3 + i, 0);
+        *sizes[i] = named(new QLineEdit(QStringLiteral("0")), sizeNames[i]);
+        imp->addWidget(*sizes[i], 3 + i, 1, 1, 2);
+        *units[i] = named(new QLabel(QStringLiteral("frames")), unitNames[i]);
+        imp->addWidget(*units[i], 3 + i, 3);
+    }
+    imp->addWidget(new QLabel(QStringLiteral("Import disc is No")), 7, 0);
     auto* cdRow = new QWidget;
     auto* cdh = new QHBoxLayout(cdRow);
     cdh->setContentsMargins(0, 0, 0, 0);
@@ -102,9 +141,28 @@ void TForm1::buildProjectControls() {
     UpDown7->setPosition(1);
     cdh->addWidget(UpDown7);
     cdh->addStretch();
-    imp->addRow(QStringLiteral("This is CD"), cdRow);
-    chap->addWidget(GroupBox16);
-    chap->addStretch();
+    imp->addWidget(cdRow, 7, 1, 1, 3);
+    side->addWidget(GroupBox16);
+    side->addStretch();
+
+    // Settings tab: the size of chapter pictures.
+    if (auto* settings = qobject_cast<QGridLayout*>(TabSheet2->layout())) {
+        auto* box = new TGroupBox(QStringLiteral("Chapter picture in Chapter-Tab"));
+        auto* pl = new QGridLayout(box);
+        CWidth = named(new QLineEdit(QStringLiteral("244")), "CWidth");
+        CHeight = named(new QLineEdit(QStringLiteral("180")), "CHeight");
+        for (QLineEdit* e : {CWidth, CHeight}) {
+            e->setMaxLength(3);
+            e->setMaximumWidth(50);
+        }
+        pl->addWidget(new QLabel(QStringLiteral("Width")), 0, 0);
+        pl->addWidget(CWidth, 0, 1);
+        pl->addWidget(new QLabel(QStringLiteral("max 400")), 0, 2);
+        pl->addWidget(new QLabel(QStringLiteral("Height")), 1, 0);
+        pl->addWidget(CHeight, 1, 1);
+        pl->addWidget(new QLabel(QStringLiteral("max 310")), 1, 2);
+        settings->addWidget(box, settings->rowCount(), 0);
+    }
 
     // Filesystem tab: the disc file-system tree.
     ISO = named(new NodeTreeView, "ISO");
@@ -113,6 +171,8 @@ void TForm1::buildProjectControls() {
     ISO->setNodeTree(&App.Project.Iso);
     if (auto* lay = qobject_cast<QBoxLayout*>(TabSheet7->layout()))
         lay->insertWidget(0, ISO, 3);
+
+    connectProjectHandlers();
 }
 
 // Registers the project file type with the desktop; nothing to register yet.

@@ -220,6 +220,12 @@ TEST_F(ChapterListFiles, CountsKeysAndOddFiles) {
     EXPECT_EQ(LoadChapterListInto(m, s, odd), 1);
     EXPECT_EQ(lines().last(), "12.000");
     EXPECT_EQ(movie->data()->Chapters.back()->Frame, 300);
+
+    // A damaged count is refused before anything is added.
+    const size_t before = movie->data()->Chapters.size();
+    odd.setText("[Chapter]\nCount=2000000000\n");
+    EXPECT_THROW(LoadChapterListInto(m, s, odd), EInOutError);
+    EXPECT_EQ(movie->data()->Chapters.size(), before);
 }
 
 TEST_F(ChapterListFiles, NothingWithoutASelectedMovie) {

@@ -152,6 +152,7 @@ TEST_F(OneMovie, EveryNSeconds) {
         {"0", "05:00", {}},
         {"x", "05:00", {}},
         {"-60", "05:00", {}},
+        {"-60", "0:00", {}},
     };
     for (const Case& c : cases) {
         ClearAllChapters(m);

@@ -1,0 +1,191 @@
+// The main window's handlers of the project tree, the PBC grid, "Add Movie",
+// the typed chapter inputs, the import options and the Chapters tab: each
+// reads its controls, calls the project logic and shows the result.
+#include "frame/AppState.h"
+#include "frame/MainControls.h"
+#include "frame/PelmMain.h"
+#include "platform/HandlerGuard.h"
+#include "project/ChapterTab.h"
+#include "project/Chapters.h"
+#include "project/PbcGridView.h"
+#include "project/ProjectItems.h"
+#include "project/ProjectTreeView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace pelm {
+
+ChapterSettings TForm1::chapterSettings() const {
+    ChapterSettings s;
+    s.pal = sPAL->isChecked();
+    s.ntscRate = sNTSCf->text();
+    s.menuLoop = MenuLoop->isChecked();
+    s.loopDelayed = LoopDelayed->isChecked();
+    s.loopSecs = LoopSecs->text();
+    return s;
+}
+
+// Fills the PBC grid for the selected node and sets the commands that follow
+// the selection.
+void TForm1::TreeView2Changing() {
+    StringGrid1->fillFromSelection();
+    CommandStates s;
+    s.AddMenu = AddMenu->isEnabled();
+    s.Preview = PreviewMode->isEnabled();
+    s.MenuGenerator = MenuGeneratorforStillMenu1 && MenuGeneratorforStillMenu1->isEnabled();
+    s.ChangeMenu = ChangeMenu1->isEnabled();
+    s.AddMovie = AddMPEG->isEnabled();
+    s.AddAudio = AddAudio1->isEnabled();
+    s.AddAudioButton = AddAudio->isEnabled();
+    s.DeleteItem = DeleteItem1->isEnabled();
+    UpdateCommandStates(App.Project, SVCD->isChecked(), s);
+    AddMenu->setEnabled(s.AddMenu);
+    AddMenu1->setEnabled(s.AddMenu);
+    PreviewMode->setEnabled(s.Preview);
+    PreviewSVCD1->setEnabled(s.Preview);
+    if (MenuGeneratorforStillMenu1)
+        MenuGeneratorforStillMenu1->setEnabled(s.MenuGenerator);
+    ChangeMenu1->setEnabled(s.ChangeMenu);
+    AddMPEG->setEnabled(s.AddMovie);
+    AddMPEG1->setEnabled(s.AddMovie);
+    AddAudio1->setEnabled(s.AddAudio);
+    AddAudio->setEnabled(s.AddAudioButton);
+    DeleteItem1->setEnabled(s.DeleteItem);
+    DeleteItem->setEnabled(s.DeleteItem);
+}
+
+void TForm1::AddMPEG1Click() {
+    AddMovieCommand(App.Project, VFAPI->isChecked());
+}
+
+// The typed inputs act on Enter; every other key only marks the project changed.
+void TForm1::SecondsKeyPress(QChar key) {
+    App.Project.ProjectChanged = true;
+    if (key == QChar(13))
+        SecondsInput(App.Project, chapterSettings(), Seconds->text());
+}
+
+void TForm1::MinutesKeyPress(QChar key) {
+    App.Project.ProjectChanged = true;
+    if (key == QChar(13))
+        Minutes->setText(MinutesInput(App.Project, chapterSettings(), Minutes->text()));
+}
+
+void TForm1::sFramesKeyPress(QChar key) {
+    App.Project.ProjectChanged = true;
+    if (key == QChar(13))
+        sFrames->setText(FramesInput(App.Project, chapterSettings(), sFrames->text()));
+}
+
+void TForm1::ESecondsKeyPress(QChar key) {
+    App.Project.ProjectChanged = true;
+    if (key == QChar(13))
+        EverySecondsInput(App.Project, chapterSettings(), ESeconds->text(), MovieLength->text());
+}
+
+void TForm1::ImportStyleChange() {
+    for (QLabel* unit : {Label69, Label56, Label65, Label67})
+        unit->setText(ImportStyle->currentText());
+}
+
+void TForm1::morethanoneClick() {
+    ChapterTab->host.setImportDetailsEnabled(morethanone->isChecked());
+}
+
+void TForm1::connectProjectHandlers() {
+    ProjectModel& m = App.Project;
+
+    // Project tree: a click or a move of the current item refreshes the grid
+    // and the commands; a double click opens the movie on the Chapters tab.
+    connect(TreeView2, &NodeTreeView::nodeClicked, this,
+            [this](TreeNode*) { Guarded([this] { TreeView2Changing(); }); });
+    connect(TreeView2, &QTreeWidget::itemDoubleClicked, this,
+            [this] { Guarded([this] { ChapterTab->TreeView2DblClick(); }); });
+    TreeView2->canDrag = [&m](TreeNode* node) { return CanDragNode(m, node); };
+    TreeView2->dropHandler = [&m](TreeNode* node, TreeNode* target) {
+        return DropNode(m, node, target);
+    };
+    StringGrid1->cnumbers = [this] { return CNumbers->isChecked(); };
+    StringGrid1->mpegRefEditing = [this] { return MPEGRefEditing->isChecked(); };
+    m.sizeChanged = [this](int) { Megabytes->setText(App.Project.megabytesText()); };
+
+    auto addMovie = [this] { Guarded([this] { AddMPEG1Click(); }); };
+    connect(AddMPEG, &QPushButton::clicked, this, addMovie);
+    connect(AddMPEG1, &QAction::triggered, this, addMovie);
+
+    // Typed chapter inputs: Enter in the field or its "Do" button.
+    struct Input {
+        QLineEdit* edit;
+        QPushButton* doButton;
+        void (TForm1::*handler)(QChar);
+    };
+    for (const Input& in : {Input{Seconds, Button27, &TForm1::SecondsKeyPress},
+                            Input{Minutes, Button28, &TForm1::MinutesKeyPress},
+                            Input{sFrames, Button29, &TForm1::sFramesKeyPress},
+                            Input{ESeconds, Button30, &TForm1::ESecondsKeyPress}}) {
+        auto enter = [this, h = in.handler] { Guarded([=, this] { (this->*h)(QChar(13)); }); };
+        connect(in.edit, &QLineEdit::returnPressed, this, enter);
+        connect(in.doButton, &QPushButton::clicked, this, enter);
+        connect(in.edit, &QLineEdit::textEdited, this, [] { App.Project.ProjectChanged = true; });
+    }
+    connect(ImportStyle, &QComboBox::currentTextChanged, this,
+            [this] { Guarded([this] { ImportStyleChange(); }); });
+    connect(morethanone, &QCheckBox::toggled, this,
+            [this] { Guarded([this] { morethanoneClick(); }); });
+
+    // The Chapters tab follows the tree each time it becomes the active page.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+        if (PageControl1->currentWidget() == TabSheet4)
+            Guarded([this] { ChapterTab->MPEG2Player(); });
+    });
+    // Switching the preview off leaves no movie length to show.
+    connect(EnableMP, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on)
+            MovieLength->setText(QStringLiteral("0:00"));
+    });
+
+    ChapterTabHost& host = ChapterTab->host;
+    host.settings = [this] {
+        ChapterTabSettings s;
+        s.chapter = chapterSettings();
+        s.preview = EnableMP->isChecked();
+        s.vfapi = VFAPI->isChecked();
+        s.trackBar = CTrackBar->isChecked();
+        s.pictureWidth = CWidth->text();
+        s.pictureHeight = CHeight->text();
+        return s;
+    };
+    host.disablePreview = [this] { EnableMP->setChecked(false); };
+    host.setPictureWidth = [this](const QString& t) { CWidth->setText(t); };
+    host.setPictureHeight = [this](const QString& t) { CHeight->setText(t); };
+    host.showChaptersTab = [this] {
+        // The double click sets the tab up itself right after.
+        const QSignalBlocker quiet(PageControl1);
+        PageControl1->setCurrentWidget(TabSheet4);
+    };
+    // Choosing a movie in the list selects its node: the tree's change event.
+    host.fillPbcGrid = [this] { TreeView2Changing(); };
+    host.setChapterInputsEnabled = [this](bool on) {
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 Seconds, Minutes, sFrames, ESeconds, Button27, Button28, Button29, Button30,
+                 morethanone, GroupBox16, ImportOffset, UpDown6})
+            w->setEnabled(on);
+    };
+    host.setImportDetailsEnabled = [this](bool on) {
+        for (QWidget* w : std::initializer_list<QWidget*>{ImportStyle, CD1Size, CD2Size, CD3Size,
+                                                          CD4Size, ThisIsCD, UpDown7})
+            w->setEnabled(on);
+    };
+    host.chaptersLoaded = [this] { sFrames->clear(); };
+    host.colourForm = [this](TMMForm& dialog) { dialog.SetColor(Color); };
+}
+
+} // namespace pelm

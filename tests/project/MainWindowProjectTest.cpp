@@ -1,0 +1,191 @@
+// The project tree, "Add Movie", the PBC grid and the chapter inputs as a user
+// reaches them in the main window (offscreen, temporary AppDir).
+#include "ProjectFixture.h"
+#include "frame/AppState.h"
+#include "frame/PelmMain.h"
+#include "platform/ScriptedPrompt.h"
+#include "project/ChapterTab.h"
+#include "project/PbcGridView.h"
+#include "project/ProjectTreeView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace pelm;
+
+namespace {
+
+class ProjectWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        oldCwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->FormCreate();
+    }
+    void TearDown() override {
+        form.reset();
+        Form1 = nullptr;
+        QDir::setCurrent(oldCwd);
+        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
+    }
+    // Clicks `node` in the project tree.
+    void click(TreeNode* node) { form->TreeView2->setCurrentItem(form->TreeView2->itemOf(node)); }
+    QString movieFile(const char* name, qint64 bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.resize(bytes);
+        return path;
+    }
+    QStringList listLines() const {
+        QStringList out;
+        for (int i = 0; i < form->ChapterTab->ListBox1->count(); ++i)
+            out << form->ChapterTab->ListBox1->item(i)->text();
+        return out;
+    }
+    QTemporaryDir dir;
+    QString oldCwd;
+    ScriptedPrompt prompt;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+TEST_F(ProjectWindow, AddMovieChaptersByEveryInputAndTheGrid) {
+    TForm1& f = *form;
+    ProjectModel& m = App.Project;
+    click(m.RootNode);
+    // The root without a main menu: movies may be added; the audio button follows SVCD.
+    EXPECT_TRUE(f.AddMPEG->isEnabled() && f.AddMPEG1->isEnabled());
+    EXPECT_TRUE(f.AddAudio->isEnabled());
+    EXPECT_FALSE(f.DeleteItem1->isEnabled());
+
+    const QString file = movieFile("a.mpg", 3 * 1024 * 1000);
+    prompt.expectOpen(file);
+    m.ProjectChanged = false;
+    f.AddMPEG->click();
+    ASSERT_EQ(m.RootNode->count(), 1);
+    TreeNode* movie = m.RootNode->child(0);
+    EXPECT_EQ(movie->Text, file + " (selection-m1-0)");
+    EXPECT_TRUE(m.ProjectChanged);
+    EXPECT_EQ(f.Megabytes->text(), "  3 MB");
+
+    // Selecting the movie shows its record in the grid.
+    click(movie);
+    EXPECT_EQ(f.StringGrid1->grid().cell(1, rowPrevious), "endlist");
+    EXPECT_EQ(f.StringGrid1->grid().cell(1, rowFirstSelect), "selection-m1-0");
+    EXPECT_FALSE(f.AddMPEG->isEnabled());
+    EXPECT_TRUE(f.DeleteItem1->isEnabled());
+
+    // The Chapters tab follows the tree when it becomes active.
+    f.PageControl1->setCurrentWidget(f.TabSheet4);
+    EXPECT_EQ(f.ChapterTab->dMPEGFileName->currentText(), movie->Text);
+    EXPECT_TRUE(f.Seconds->isEnabled() && f.Button27->isEnabled());
+    EXPECT_EQ(f.MovieLength->text(), "0:00"); // the preview is off
+
+    // Every typed input, by Enter or by its "Do" button.
+    f.Seconds->setText("12.5");
+    emit f.Seconds->returnPressed();
+    f.Minutes->setText("1:75");
+    f.Button28->click();
+    EXPECT_EQ(f.Minutes->text(), "00:00");
+    f.sFrames->setText("110");
+    f.Button29->click();
+    EXPECT_EQ(f.sFrames->text(), "");
+    f.MovieLength->setText("05:00");
+    f.ESeconds->setText("60");
+    f.Button30->click();
+    EXPECT_EQ(listLines(), QStringList({"0.000", "12.500", "135.000", "4.400", "60.000", "120.000",
+                                        "180.000", "240.000", "300.000"}));
+    EXPECT_EQ(movie->count(), 8);
+    EXPECT_EQ(movie->data()->Chapters[1]->Frame, 312);
+
+    // NTSC with the rate text "29,97": 1000 frames are 33.360 s.
+    f.sNTSC->setChecked(true);
+    f.sNTSCf->setText("29,97");
+    f.sFrames->setText("1000");
+    f.Button29->click();
+    EXPECT_EQ(listLines().last(), "33.360");
+    // A rate of 0 is refused with the conversion message; nothing is added.
+    f.sNTSCf->setText("0");
+    prompt.expectMessage(pbOk, QString::fromUtf8("'0' ist kein gültiger Gleitkommawert"));
+    f.Seconds->setText("7");
+    f.Button27->click();
+    EXPECT_EQ(movie->count(), 9);
+    f.sPAL->setChecked(true);
+
+    // A grid edit on a chapter reaches that chapter's record.
+    TreeNode* chapter = movie->child(0);
+    click(chapter);
+    EXPECT_EQ(f.StringGrid1->grid().cell(1, rowPrevious), "selection-m1-0");
+    f.StringGrid1->StringGrid1SelectCell(1, rowTimeout);
+    ASSERT_FALSE(f.ComboBox1->isHidden());
+    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("selection-m1-3"));
+    m.ProjectChanged = false;
+    f.StringGrid1->ComboBox1Change();
+    EXPECT_EQ(chapter->data()->Timeout, "selection-m1-3");
+    EXPECT_EQ(movie->data()->Timeout, "endlist");
+    EXPECT_TRUE(m.ProjectChanged);
+
+    // Select rows of a movie open an editor only with MPEGRefEditing.
+    click(movie);
+    f.StringGrid1->StringGrid1SelectCell(1, rowFirstSelect + 1);
+    EXPECT_TRUE(f.ComboBox1->isHidden());
+    f.MPEGRefEditing->setChecked(true);
+    f.StringGrid1->StringGrid1SelectCell(1, rowFirstSelect + 1);
+    EXPECT_FALSE(f.ComboBox1->isHidden());
+}
+
+TEST_F(ProjectWindow, ChaptersTabForOtherNodesDoubleClickAndImportOptions) {
+    TForm1& f = *form;
+    ProjectModel& m = App.Project;
+    click(m.RootNode);
+    prompt.expectOpen(movieFile("b.mpg", 10));
+    f.AddMPEG1->trigger();
+    TreeNode* movie = m.RootNode->child(0);
+
+    // The root selected: the chapter inputs and the list commands are off.
+    f.PageControl1->setCurrentWidget(f.TabSheet4);
+    EXPECT_FALSE(f.Seconds->isEnabled());
+    EXPECT_FALSE(f.GroupBox16->isEnabled());
+    EXPECT_FALSE(f.ChapterTab->ListBox1->isEnabled());
+    EXPECT_FALSE(f.ScrollBar1->isEnabled());
+
+    // A double click on the movie opens the Chapters tab for it.
+    f.PageControl1->setCurrentWidget(f.TabSheet1);
+    click(movie);
+    emit f.TreeView2->itemDoubleClicked(f.TreeView2->itemOf(movie), 0);
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet4);
+    EXPECT_TRUE(f.Seconds->isEnabled());
+    EXPECT_EQ(listLines(), QStringList({"0.000"}));
+
+    // Import options: the unit follows the style; more discs enable the sizes.
+    f.ImportStyle->setCurrentText("secs");
+    for (QLabel* unit : {f.Label69, f.Label56, f.Label65, f.Label67})
+        EXPECT_EQ(unit->text(), "secs");
+    EXPECT_FALSE(f.CD1Size->isEnabled());
+    f.morethanone->setChecked(true);
+    EXPECT_TRUE(f.CD1Size->isEnabled() && f.ThisIsCD->isEnabled());
+    f.morethanone->setChecked(false);
+    EXPECT_FALSE(f.CD4Size->isEnabled());
+
+    // Chapter pictures read their size from the Settings tab.
+    EXPECT_EQ(f.CWidth->text(), "244");
+    EXPECT_EQ(f.CHeight->text(), "180");
+}
