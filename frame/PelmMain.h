@@ -268,6 +268,8 @@ public:
     QAction* DeleteItem = nullptr;
     QAction* ChangeMenu1 = nullptr;
     QAction* PreviewSVCD1 = nullptr;
+    QMenu* PopupMenu1 = nullptr; // the project tree's popup menu
+    QAction* AddChapterstoMPEG1 = nullptr;
     // Chapters tab: the player, list and pictures live in ChapterTab; these
     // point at its controls.
     TChapterTab* ChapterTab = nullptr;

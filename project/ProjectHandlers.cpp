@@ -15,13 +15,45 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
 namespace pelm {
+
+namespace {
+
+// Lets only the digits 0 to 9 (and the characters of `extra`) and Backspace
+// through as typed keys; keys without text (arrows, Enter handled elsewhere)
+// pass.
+class DigitKeys : public QObject {
+public:
+    DigitKeys(QObject* parent, QString extra) : QObject(parent), extra_(std::move(extra)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace || key->text().isEmpty())
+            return false;
+        for (QChar c : key->text())
+            if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !extra_.contains(c))
+                return true;
+        return false;
+    }
+
+private:
+    QString extra_;
+};
+
+void FilterDigits(QLineEdit* edit, const QString& extra = QString()) {
+    edit->installEventFilter(new DigitKeys(edit, extra));
+}
+
+} // namespace
 
 ChapterSettings TForm1::chapterSettings() const {
     ChapterSettings s;
@@ -117,6 +149,19 @@ void TForm1::connectProjectHandlers() {
     StringGrid1->mpegRefEditing = [this] { return MPEGRefEditing->isChecked(); };
     m.sizeChanged = [this](int) { Megabytes->setText(App.Project.megabytesText()); };
 
+    // The tree's popup menu.
+    PopupMenu1 = new QMenu(TreeView2);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    AddChapterstoMPEG1 = PopupMenu1->addAction(QStringLiteral("Add Chapters to Movie"));
+    AddChapterstoMPEG1->setObjectName(QStringLiteral("AddChapterstoMPEG1"));
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions({AddMPEG1, AddAudio1, ChangeMenu1, DeleteItem});
+    TreeView2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(TreeView2->viewport()->mapToGlobal(p)); });
+    connect(AddChapterstoMPEG1, &QAction::triggered, this,
+            [this] { Guarded([this] { ChapterTab->TreeView2DblClick(); }); });
+
     auto addMovie = [this] { Guarded([this] { AddMPEG1Click(); }); };
     connect(AddMPEG, &QPushButton::clicked, this, addMovie);
     connect(AddMPEG1, &QAction::triggered, this, addMovie);
@@ -136,6 +181,11 @@ void TForm1::connectProjectHandlers() {
         connect(in.doButton, &QPushButton::clicked, this, enter);
         connect(in.edit, &QLineEdit::textEdited, this, [] { App.Project.ProjectChanged = true; });
     }
+    // Import options take whole numbers; the third disc's size a point too.
+    // A negative offset comes only from its up-down.
+    for (QLineEdit* e : {CD1Size, CD2Size, CD4Size, ThisIsCD, ImportOffset, CWidth, CHeight})
+        FilterDigits(e);
+    FilterDigits(CD3Size, QStringLiteral("."));
     connect(ImportStyle, &QComboBox::currentTextChanged, this,
             [this] { Guarded([this] { ImportStyleChange(); }); });
     connect(morethanone, &QCheckBox::toggled, this,

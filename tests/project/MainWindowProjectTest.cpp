@@ -9,10 +9,12 @@
 #include "project/ProjectTreeView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -175,6 +177,22 @@ TEST_F(ProjectWindow, ChaptersTabForOtherNodesDoubleClickAndImportOptions) {
     EXPECT_TRUE(f.Seconds->isEnabled());
     EXPECT_EQ(listLines(), QStringList({"0.000"}));
 
+    // The tree's popup item does the same.
+    f.PageControl1->setCurrentWidget(f.TabSheet1);
+    f.AddChapterstoMPEG1->trigger();
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet4);
+
+    // Import options: digits only (a point for the third disc's size).
+    auto type = [](QLineEdit* e, const QString& keys) {
+        for (QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(e, &press);
+        }
+    };
+    f.ImportOffset->clear();
+    type(f.ImportOffset, "-1a2");
+    EXPECT_EQ(f.ImportOffset->text(), "12");
+
     // Import options: the unit follows the style; more discs enable the sizes.
     f.ImportStyle->setCurrentText("secs");
     for (QLabel* unit : {f.Label69, f.Label56, f.Label65, f.Label67})
@@ -182,6 +200,12 @@ TEST_F(ProjectWindow, ChaptersTabForOtherNodesDoubleClickAndImportOptions) {
     EXPECT_FALSE(f.CD1Size->isEnabled());
     f.morethanone->setChecked(true);
     EXPECT_TRUE(f.CD1Size->isEnabled() && f.ThisIsCD->isEnabled());
+    f.CD1Size->clear();
+    type(f.CD1Size, "7.5");
+    EXPECT_EQ(f.CD1Size->text(), "75");
+    f.CD3Size->clear();
+    type(f.CD3Size, "7.5");
+    EXPECT_EQ(f.CD3Size->text(), "7.5");
     f.morethanone->setChecked(false);
     EXPECT_FALSE(f.CD4Size->isEnabled());
 
