@@ -1,5 +1,6 @@
 // The project tree, "Add Movie", the PBC grid and the chapter inputs as a user
 // reaches them in the main window (offscreen, temporary AppDir).
+#include "MediaFixtures.h"
 #include "ProjectFixture.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
@@ -11,9 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,4 +215,41 @@ TEST_F(ProjectWindow, ChaptersTabForOtherNodesDoubleClickAndImportOptions) {
     // Chapter pictures read their size from the Settings tab.
     EXPECT_EQ(f.CWidth->text(), "244");
     EXPECT_EQ(f.CHeight->text(), "180");
+}
+
+TEST_F(ProjectWindow, PlayerOnTheChaptersTabSetsChaptersAtTheShownFrame) {
+    TForm1& f = *form;
+    ProjectModel& m = App.Project;
+    const QString file = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Svcd);
+    ASSERT_FALSE(file.isEmpty());
+    f.EnableMP->setChecked(true);
+    f.CScrollBar->setChecked(true);
+    f.resize(1000, 720);
+    f.show();
+    click(m.RootNode);
+    prompt.expectOpen(file);
+    f.AddMPEG->click();
+    TreeNode* movie = m.RootNode->child(0);
+    click(movie);
+    emit f.TreeView2->itemDoubleClicked(f.TreeView2->itemOf(movie), 0);
+    ASSERT_TRUE(f.ChapterTab->MediaPlayer1->isOpen());
+    EXPECT_EQ(f.MovieLength->text(), "00:10");
+    EXPECT_EQ(f.ScrollBar1->maximum(), 250);
+    EXPECT_TRUE(f.AddChapter->isEnabled() && f.ChapterTab->ToClip->isEnabled());
+
+    // The bar let go at frame 110: the panel shows it and a chapter goes there.
+    f.ScrollBar1->setValue(110);
+    EXPECT_EQ(f.ChapterTab->Edit1->text(), "Frame 110 (00:04)");
+    EXPECT_EQ(
+        pelm::testing::frameNumberOf(f.ChapterTab->Panel1->grab(QRect(2, 2, 244, 180)).toImage()),
+        110);
+    f.AddChapter->click();
+    EXPECT_EQ(listLines(), QStringList({"0.000", "4.400"}));
+    EXPECT_EQ(movie->data()->Chapters[1]->Frame, 110);
+
+    // The frame as a picture on the clipboard, at the size of the Settings tab.
+    f.CWidth->setText("320");
+    f.CHeight->setText("240");
+    f.ChapterTab->ToClip->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(320, 240));
 }
