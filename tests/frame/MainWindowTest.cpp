@@ -81,6 +81,11 @@ protected:
 TEST_F(MainWindowStart, FreshStartWritesTheSeedsAndSetsUpTheWindow) {
     TForm1& f = start();
     EXPECT_EQ(App.AppDir, dir.path());
+    // The help files sit beside the program file, not in the current folder.
+    EXPECT_EQ(App.ChmHelpFile, QCoreApplication::applicationDirPath() + "/PELM.CHM");
+    EXPECT_EQ(App.HelpFile, QCoreApplication::applicationDirPath() + "/PELM.HLP");
+    EXPECT_FALSE(App.ChmHelpFile.startsWith(dir.path()));
+    EXPECT_TRUE(App.TempDir.endsWith('/'));
     for (const char* sub : {"plugins", "slideshow", "menues"})
         EXPECT_TRUE(QDir(dir.filePath(sub)).exists()) << sub;
     IniFile ini(dir.filePath("pelm.ini"));
