@@ -490,3 +490,21 @@ TEST(SkinnedControls, SetColorRepaintsOnlyWhenTheColourChanges) {
         c.widget->hide();
     }
 }
+
+TEST_F(MainWindowStart, ChapterImportItemsOfPlugInsStartDisabled) {
+    // Items a plug-in added before the step: only the first of each caption
+    // is disabled, compared without "&" and without case.
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    QAction* xtractor = form->PlugIns1->addAction("&chapterxtractor chapter import");
+    QAction* ripper = form->PlugIns1->addAction("&SmartRipper Chapter Import");
+    QAction* ripper2 = form->PlugIns1->addAction("&SmartRipper Chapter Import");
+    QAction* brank = form->PlugIns1->addAction("BrankDB Chapter &Import");
+    QAction* jobs = form->PlugIns1->addAction("&Job Control");
+    form->FormCreate();
+    EXPECT_FALSE(xtractor->isEnabled());
+    EXPECT_FALSE(ripper->isEnabled());
+    EXPECT_TRUE(ripper2->isEnabled());
+    EXPECT_FALSE(brank->isEnabled());
+    EXPECT_TRUE(jobs->isEnabled());
+}
