@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <memory>
 
 namespace pelm {
 
@@ -192,8 +193,11 @@ void TForm1::connectProjectHandlers() {
             [this] { Guarded([this] { morethanoneClick(); }); });
 
     // The Chapters tab follows the tree each time it becomes the active page.
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
-        if (PageControl1->currentWidget() == TabSheet4)
+    // A double click on a movie switches to the tab and sets it up itself; the
+    // other handlers of the page change still run then.
+    auto switchedByDoubleClick = std::make_shared<bool>(false);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this, switchedByDoubleClick](int) {
+        if (PageControl1->currentWidget() == TabSheet4 && !*switchedByDoubleClick)
             Guarded([this] { ChapterTab->MPEG2Player(); });
     });
     // Switching the preview off leaves no movie length to show.
@@ -216,10 +220,10 @@ void TForm1::connectProjectHandlers() {
     host.disablePreview = [this] { EnableMP->setChecked(false); };
     host.setPictureWidth = [this](const QString& t) { CWidth->setText(t); };
     host.setPictureHeight = [this](const QString& t) { CHeight->setText(t); };
-    host.showChaptersTab = [this] {
-        // The double click sets the tab up itself right after.
-        const QSignalBlocker quiet(PageControl1);
+    host.showChaptersTab = [this, switchedByDoubleClick] {
+        *switchedByDoubleClick = true;
         PageControl1->setCurrentWidget(TabSheet4);
+        *switchedByDoubleClick = false;
     };
     // Choosing a movie in the list selects its node: the tree's change event.
     host.fillPbcGrid = [this] { TreeView2Changing(); };
