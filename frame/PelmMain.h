@@ -40,6 +40,7 @@ struct ChapterSettings;
 class TMMFade;
 class TStatusBar;
 class TUpDown;
+struct CdrdaoSettings;
 
 class TForm1 : public TMMForm {
     Q_OBJECT
@@ -343,6 +344,39 @@ public:
     QCheckBox* EjectCD = nullptr;
     QCheckBox* OnTheFly = nullptr;
     QCheckBox* CDRDAOSettings = nullptr;
+    // Burning and the disc utilities (production/BurnForm.cpp).
+    void buildBurnControls();
+    void BURNCDClick();
+    void Button15Click(); // "cuefile"
+    void BlankCDRWClick();
+    void CDInfoClick();
+    void CopyCDClick();
+    void UnlockDriveClick();
+    void Button16Click(); // "Open CD-Rom"
+    void Button18Click(); // "Close CD-Rom"
+    // Output reader of the cdrdao, mplex, bbDMUX and submux runs.
+    void RunningBurnUpdate(qint64 processHandle, const QString& line, bool& abort);
+    QLineEdit* burnbinfile = nullptr;
+    QPushButton* Button15 = nullptr;
+    QPushButton* BURNCD = nullptr;
+    QPushButton* BlankCDRW = nullptr;
+    QPushButton* CDInfo = nullptr;
+    QPushButton* CopyCD = nullptr;
+    QPushButton* UnlockDrive = nullptr;
+    QPushButton* Button16 = nullptr;
+    QPushButton* Button18 = nullptr;
+    QCheckBox* CDRDAOOut = nullptr;
+    // Burn displays on the Log tab.
+    QWidget* BurnPanel = nullptr;
+    QLabel* Image4 = nullptr; // the disc being written
+    QLabel* MBCounter = nullptr;
+    QLabel* CDRDAOSetting = nullptr;
+    QLabel* Label109 = nullptr; // speed
+    QLabel* BurnProof = nullptr;
+    QLabel* Image1 = nullptr; // power calibration mark
+    QLabel* Label152 = nullptr;
+    QLabel* Label153 = nullptr; // time left
+    QLineEdit* Edit2 = nullptr; // mplex's DTS, hidden
     // Tool look-ups and the VCDImager test of start-up.
     void LookForTools();
     void TestVCDImager();
@@ -451,6 +485,13 @@ private:
     void makeRootItem();
     void loadDescriptionIntoViewer();
     void runStep(const char* name, const std::function<void()>& step);
+    CdrdaoSettings cdrdaoSettings() const;
+    bool cdrdaoMayStart();
+    void resetBurnBars();
+    void drawBlankDisc();
+    void showDiscPicture();
+    ToolRunResult runCdrdao(const QString& params, const QString& startLine, const QString& endLine,
+                            bool showBreak, const QString& what);
 
     QStringList arguments_;
     bool closeAfterToolRun_ = false;

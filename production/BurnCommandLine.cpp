@@ -1,6 +1,5 @@
 #include "production/BurnCommandLine.h"
 
-#include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
 
 namespace pelm {
@@ -71,10 +70,6 @@ QString WriteOptions(const CdrdaoSettings& s) {
 
 QString CdrdaoProgram() {
     return toolsFolder() + QStringLiteral("cdrdao.exe");
-}
-
-bool OverburnNeeded(const QString& megabytesCaption) {
-    return StrToInt(QString(megabytesCaption).remove(QStringLiteral(" MB"))) > 815;
 }
 
 QString CdrdaoSpeed(const QString& speedText) {

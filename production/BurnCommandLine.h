@@ -42,11 +42,6 @@ QString CdrdaoCopyParams(const CdrdaoSettings& s, const CdrdaoCopySource& source
 // none); the runner maps the name.
 QString CdrdaoProgram();
 
-// Whether an image of the size in the "Megabytes" caption ("816 MB") needs
-// overburn: more than 815 MB. Raises EConvertError when the caption without
-// its " MB" is no number.
-bool OverburnNeeded(const QString& megabytesCaption);
-
 // The speed value of a speed text: "12x" gives "12", "x" gives "".
 QString CdrdaoSpeed(const QString& speedText);
 

@@ -9,15 +9,14 @@
 
 namespace pelm {
 
-// Minimal until the burn itself is there: names the cue sheet in the burn
-// edit (when it exists) and switches overburn on for a disc above 815 MB.
+// Names the cue sheet in the burn edit, switches overburn on for a disc
+// above 815 MB (never off) and burns.
 void TForm1::HandOverToBurn(QObject*) {
-    if (auto* burnFile = findChild<QLineEdit*>(QStringLiteral("burnbinfile"))) {
-        burnFile->setText(BuiltCueFile(binfile->text(), App.AppDir));
-    }
+    burnbinfile->setText(BuiltCueFile(binfile->text(), App.AppDir));
     if (NeedsOverburn(DiscSizeMB(Megabytes->text()))) {
         CDRDAOOverburn->setChecked(true);
     }
+    BURNCDClick();
 }
 
 } // namespace pelm

@@ -102,6 +102,7 @@ void TForm1::buildProductionControls() {
 
     buildLogTab();
     buildImageBuildControls();
+    buildBurnControls();
 }
 
 } // namespace pelm

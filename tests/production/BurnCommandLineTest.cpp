@@ -1,6 +1,5 @@
 #include "production/BurnCommandLine.h"
 
-#include "platform/HandlerGuard.h"
 #include "platform/ToolNames.h"
 
 #include <gtest/gtest.h>
@@ -94,21 +93,6 @@ TEST(BurnCommandLine, UtilitiesInOrder) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.params, QString::fromUtf8(c.expected));
     }
-}
-
-TEST(BurnCommandLine, OverburnAboveTheLargerDisc) {
-    struct Case {
-        const char* caption;
-        bool overburn;
-    } cases[] = {
-        {"816 MB", true}, {"815 MB", false}, {"  5 MB", false}, {"1000 MB", true}, {"900", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.caption);
-        EXPECT_EQ(OverburnNeeded(QString::fromUtf8(c.caption)), c.overburn);
-    }
-    // A caption that is no number ends the hand-over before the burn.
-    EXPECT_THROW(OverburnNeeded("many MB"), EConvertError);
-    EXPECT_THROW(OverburnNeeded(""), EConvertError);
 }
 
 TEST(BurnCommandLine, ProgramFromTheToolsFolder) {

@@ -38,6 +38,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         QDir().mkpath(dir.path() + "/temp dir");
         App.TempDir = dir.path() + "/temp dir/";
+        App.AppDir = dir.path();
         form = std::make_unique<TForm1>();
         Form1 = form.get();
         useStandIn();
@@ -158,11 +159,20 @@ TEST_F(BurnForm, SimulationAndAFailedRun) {
 
 TEST_F(BurnForm, RealCdrdaoWithoutAWriterFails) {
     f().cygwinUtils->setText(""); // cdrdao from PATH
-    f().burnbinfile->setText(writeCue(kChapterCue));
+    // An image of eight seconds whose sheet names its data file relatively:
+    // cdrdao, started from another folder, must still find it and get as far
+    // as the (missing) writer.
+    QFile bin(dir.path() + "/my disc.bin");
+    ASSERT_TRUE(bin.open(QIODevice::WriteOnly));
+    bin.write(QByteArray(2352 * 600, '\0'));
+    bin.close();
+    f().burnbinfile->setText(writeCue("FILE \"my disc.bin\" BINARY\n  TRACK 01 MODE2/2352\n"
+                                      "    INDEX 01 00:00:00\n    INDEX 02 00:04:00\n"));
     prompt.expectMessage(pbOk, "Burning failed");
     f().BURNCDClick();
     const QString text = f().Memo5->toPlainText();
     EXPECT_TRUE(text.contains("ERROR: Unable to open SCSI device /dev/sr0")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Cannot open data file")) << text.toStdString();
     EXPECT_TRUE(text.contains("Burn process finished"));
     EXPECT_TRUE(text.contains("Burning failed: cdrdao ended with exit code 1."));
 }
@@ -229,22 +239,20 @@ TEST_F(BurnForm, HandOverNamesTheCueAndSwitchesOverburnOn) {
     struct Case {
         const char* megabytes;
         bool before, after;
-    } cases[] = {{"816 MB", false, true}, {"815 MB", false, false}, {"700 MB", true, true}};
+    } cases[] = {{"816 MB", false, true},
+                 {"815 MB", false, false},
+                 {"700 MB", true, true},
+                 {"?? MB", false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.megabytes);
         f().Megabytes->setText(c.megabytes);
         f().CDRDAOOverburn->setChecked(c.before);
-        f().HandOverToBurn();
+        f().HandOverToBurn(nullptr);
         EXPECT_EQ(f().burnbinfile->text(), dir.path() + "/image.cue");
         EXPECT_EQ(f().CDRDAOOverburn->isChecked(), c.after);
         EXPECT_EQ(args().last(), dir.path() + "/image.cue");
         EXPECT_EQ(log().last(), "Burn process finished");
     }
-    // A size that is no number ends the hand-over before the burn.
-    f().Memo5->clear();
-    f().Megabytes->setText("?? MB");
-    EXPECT_THROW(f().HandOverToBurn(), EConvertError);
-    EXPECT_EQ(f().Memo5->toPlainText(), "");
 }
 
 TEST_F(BurnForm, ASecondStartWhileCdrdaoRunsIsRefused) {
