@@ -54,6 +54,19 @@ void FilterDigits(QLineEdit* edit, const QString& extra = QString()) {
     edit->installEventFilter(new DigitKeys(edit, extra));
 }
 
+// The plug-ins' chapter-import items that follow the movie selection.
+QList<QAction*> ChapterImportItems(QMenu* plugIns) {
+    QList<QAction*> items;
+    if (!plugIns)
+        return items;
+    static const QStringList captions = {QStringLiteral("&ChapterXtractor Chapter Import"),
+                                         QStringLiteral("&SmartRipper Chapter Import")};
+    for (QAction* a : plugIns->actions())
+        if (captions.contains(a->text()))
+            items << a;
+    return items;
+}
+
 } // namespace
 
 ChapterSettings TForm1::chapterSettings() const {
@@ -93,6 +106,8 @@ void TForm1::TreeView2Changing() {
     AddAudio->setEnabled(s.AddAudioButton);
     DeleteItem1->setEnabled(s.DeleteItem);
     DeleteItem->setEnabled(s.DeleteItem);
+    for (QAction* a : ChapterImportItems(PlugIns1))
+        a->setEnabled(s.ChapterImport);
 }
 
 void TForm1::AddMPEG1Click() {
@@ -232,6 +247,8 @@ void TForm1::connectProjectHandlers() {
                  Seconds, Minutes, sFrames, ESeconds, Button27, Button28, Button29, Button30,
                  morethanone, GroupBox16, ImportOffset, UpDown6})
             w->setEnabled(on);
+        for (QAction* a : ChapterImportItems(PlugIns1))
+            a->setEnabled(on);
     };
     host.setImportDetailsEnabled = [this](bool on) {
         for (QWidget* w : std::initializer_list<QWidget*>{ImportStyle, CD1Size, CD2Size, CD3Size,

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -164,6 +165,13 @@ TEST_F(ProjectWindow, ChaptersTabForOtherNodesDoubleClickAndImportOptions) {
     prompt.expectOpen(movieFile("b.mpg", 10));
     f.AddMPEG1->trigger();
     TreeNode* movie = m.RootNode->child(0);
+
+    // A plug-in's chapter-import item follows the movie selection.
+    QAction* ripper = f.PlugIns1->addAction("&SmartRipper Chapter Import");
+    click(movie);
+    EXPECT_TRUE(ripper->isEnabled());
+    click(m.RootNode);
+    EXPECT_FALSE(ripper->isEnabled());
 
     // The root selected: the chapter inputs and the list commands are off.
     f.PageControl1->setCurrentWidget(f.TabSheet4);
