@@ -131,8 +131,22 @@ private:
 
 } // namespace
 
+namespace {
+int runningTools = 0;
+} // namespace
+
+bool ConsoleAppRunning() {
+    return runningTools > 0;
+}
+
 int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* Lines,
                   const TConsoleLineEvent& OnLine) {
+    // Counted while it runs: the line callbacks let window events run, and the
+    // main window must not close underneath a run.
+    struct Running {
+        Running() { ++runningTools; }
+        ~Running() { --runningTools; }
+    } running;
     const QString program = resolveProgram(FileName);
     ChildProcess child;
     QString error;

@@ -27,6 +27,10 @@ constexpr int kStillActive = 259;
 int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* Lines = nullptr,
                   const TConsoleLineEvent& OnLine = nullptr);
 
+// True while a RunConsoleApp call is under way (its callbacks may let window
+// events run, a close among them).
+bool ConsoleAppRunning();
+
 // Result of the Windows executable header probe.
 struct ExeType {
     int kind = 0;      // 0 32-bit image, 1 DOS, 2 16-bit Windows, 5 other NE, 6 LE,

@@ -11,6 +11,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
+#include "project/NewProject.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectTreeView.h"
 
@@ -232,34 +233,7 @@ void TForm1::prepareGauge(QLabel* image) {
 
 // The fixed folders and files of the disc's file system for the disc type.
 void TForm1::buildDefaultDiscTree() {
-    ProjectModel& m = App.Project;
-    m.Iso.clear();
-    m.CdRootNode = m.Iso.add(nullptr, QStringLiteral("CD"), isoRoot);
-    auto folder = [&](const char* name) {
-        return m.Iso.add(m.CdRootNode, QString::fromLatin1(name), isoFixedFolder);
-    };
-    auto files = [&](TreeNode* parent, std::initializer_list<const char*> names) {
-        for (const char* n : names)
-            m.Iso.add(parent, QString::fromLatin1(n), isoFixedFile);
-    };
-    TreeNode* shown = nullptr;
-    if (SVCD->isChecked()) {
-        files(folder("EXT"), {"SCANDATA.DAT"});
-        m.MpegFolderNode = folder("MPEG2");
-        m.SegmentFolderNode = folder("SEGMENT");
-        shown = folder("SVCD");
-        files(shown, {"ENTRIES.SVD", "INFO.SVD", "SEARCH.DAT", "TRACKS.SVD"});
-    } else {
-        folder("CDDA");
-        files(folder("CDI"), {"CDI_IMAG.RTF", "CDI_TEXT.FNT", "CDI_VCD.APP", "CDI_VCD.CFG"});
-        folder("EXT");
-        m.MpegFolderNode = folder("MPEGAV");
-        m.SegmentFolderNode = folder("SEGMENT");
-        shown = folder("VCD");
-        files(shown, {"ENTRIES.VCD", "INFO.VCD"});
-    }
-    m.Iso.makeVisible(shown->lastChild());
-    m.Iso.notifyChanged();
+    BuildDiscLayout(App.Project, SVCD->isChecked());
 }
 
 // The PBC grid's geometry; its row labels come with the grid, and its
@@ -288,13 +262,8 @@ void TForm1::makeRootItem() {
     m.MenuCount = menu;
     m.MovieCount = movie;
     m.AudioCount = audio;
-    aDetail* d = m.RootNode->data();
-    d->Kind = kindRoot;
-    d->Number = 0;
-    d->SelectionId = QStringLiteral("endlist");
-    d->Previous = QStringLiteral("endlist");
-    d->Next = QStringLiteral("endlist");
-    m.ItemDetail = d;
+    MakeRootRecord(*m.RootNode->data());
+    m.ItemDetail = m.RootNode->data();
     m.Tree.notifyChanged();
 }
 

@@ -1,6 +1,7 @@
 // Handlers of the frame on the main window: path buttons, program mode,
 // skins, showing and closing.
 #include "frame/AppState.h"
+#include "frame/ConsoleApp.h"
 #include "frame/PelmMain.h"
 #include "frame/Settings.h"
 #include "frame/SettingsBinding.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace pelm {
 
@@ -182,8 +184,21 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    Guarded([&] { WriteSettings(); });
-    TMMForm::closeEvent(event);
+    // Any other tool run lets window events through its line callback too: the
+    // close waits until that run is over, then comes again.
+    if (ConsoleAppRunning()) {
+        event->ignore();
+        QTimer::singleShot(100, this, [this] { close(); });
+        return;
+    }
+    // A failed save or settings write keeps the window open; closing again
+    // starts over with the save question.
+    if (!CloseProjectWindow()) {
+        event->ignore();
+        return;
+    }
+    // Not the dialog's close (it would only reject, which the main window ignores).
+    event->accept();
 }
 
 } // namespace pelm

@@ -252,6 +252,7 @@ public:
     // ---- project: project tree, chapters, PBC grid, file system (project/) -
     void buildProjectControls();
     void connectProjectHandlers();
+    void buildProjectFileCommands();
     NodeTreeView* TreeView2 = nullptr; // the project tree
     NodeTreeView* ISO = nullptr;       // the disc file-system tree
     PbcGridView* StringGrid1 = nullptr;
@@ -317,7 +318,37 @@ public:
     // Routines of the project subsystem that start-up and close call.
     void RegisterFileType(const QString& ext, const QString& programFile);
     void listfiles(const QString& folder, const QString& mask, bool recursive);
-    void LoadProjectStill();
+    // Loads the file named by ProjectFileName. `previousName` is the project's
+    // name before the caller set it (a pending save and a refused file use it);
+    // empty for the start-up name "Noname.ppf".
+    void LoadProjectStill(const QString& previousName = QString());
+    // Project file, new projects and disc type.
+    QMenu* New1 = nullptr;
+    QAction* VCDPAL1 = nullptr;
+    QAction* VCDNTSC1 = nullptr;
+    QAction* SVCDPAL1 = nullptr;
+    QAction* SVCDNTSC1 = nullptr;
+    QAction* Saveasstandard1 = nullptr;
+    QAction* LoadProject1 = nullptr;
+    QAction* SaveProject1 = nullptr;
+    QAction* SaveProjectas1 = nullptr;
+    QLineEdit* VolumeID = nullptr;
+    QCheckBox* MultipleIntros = nullptr;
+    QLineEdit* Intro = nullptr;
+    QComboBox* MIntro = nullptr;
+    QLineEdit* Extro = nullptr;
+    void SaveProject1Click();
+    void SaveProjectas1Click();
+    void LoadProject1Click();
+    void NewCD(int mode);
+    void NewProjectItemClick(QAction* item, int mode); // VCDPAL1Click .. SVCDNTSC1Click
+    void Saveasstandard1Click();
+    void VCDClick();
+    void SVCDClick();
+    void VCD1Click();
+    // The save question, the settings, the plug-ins and the records, in this
+    // order; false when a failure keeps the window open.
+    bool CloseProjectWindow();
     // The chapter routines' settings as the Settings tab holds them now.
     ChapterSettings chapterSettings() const;
 
@@ -467,6 +498,8 @@ public:
     void buildServicesControls();
     void LanguageChange();
     void LoadAllPlugins();
+    // Tells every plug-in to close and unloads them (the closing window).
+    void CloseAllPlugins();
     // The online services of the showing handler.
     void StartOnlineServices();
 

@@ -3,20 +3,31 @@
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
 #include "project/ChapterTab.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Prompt.h"
+#include "platform/StrUtils.h"
+#include "project/FileAssociation.h"
+#include "project/NewProject.h"
 #include "project/PbcGridView.h"
+#include "project/ProjectFileModel.h"
 #include "project/ProjectTreeView.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace pelm {
@@ -61,6 +72,23 @@ void TForm1::buildProjectControls() {
     ComboBox1 = StringGrid1->ComboBox1;
     Wait = StringGrid1->Wait;
     menuTab->addWidget(GroupBox19);
+    // The disc's volume label, intros and extro (stored in the project file).
+    auto* discBox = new QWidget;
+    auto* disc = new QFormLayout(discBox);
+    VolumeID = named(new QLineEdit, "VolumeID");
+    disc->addRow(QStringLiteral("Volume ID"), VolumeID);
+    MultipleIntros = named(new QCheckBox(QStringLiteral("Multiple Intros")), "MultipleIntros");
+    disc->addRow(MultipleIntros);
+    Intro = named(new QLineEdit, "Intro");
+    Intro->setReadOnly(true);
+    disc->addRow(QStringLiteral("Intro"), Intro);
+    MIntro = named(new QComboBox, "MIntro");
+    MIntro->setEditable(true);
+    disc->addRow(QStringLiteral("Intros"), MIntro);
+    Extro = named(new QLineEdit, "Extro");
+    Extro->setReadOnly(true);
+    disc->addRow(QStringLiteral("Extro"), Extro);
+    menuTab->addWidget(discBox);
 
     // Chapters tab: the player, the chapter list and the pictures on the left,
     // the typed inputs and the import options on the right.
@@ -173,15 +201,381 @@ void TForm1::buildProjectControls() {
         lay->insertWidget(0, ISO, 3);
 
     connectProjectHandlers();
+    buildProjectFileCommands();
 }
 
-// Registers the project file type with the desktop; nothing to register yet.
-void TForm1::RegisterFileType(const QString&, const QString&) {}
+namespace {
+
+QAction* projectItem(QMenu* menu, QAction* before, const char* name, const QString& caption,
+                     const QKeySequence& keys = {}) {
+    auto* a = new QAction(caption, menu);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(keys);
+    menu->insertAction(before, a);
+    return a;
+}
+
+const QString kSaveQuestion = QStringLiteral("Do you want to save your project?");
+const QString kProjectFilter = QStringLiteral("PELM Project (*.ppf)|*.ppf");
+
+} // namespace
+
+void TForm1::buildProjectFileCommands() {
+    QAction* first = Project1->actions().value(0);
+    New1 = new QMenu(QStringLiteral("New"), Project1);
+    New1->setObjectName(QStringLiteral("New1"));
+    Project1->insertMenu(first, New1);
+    VCDPAL1 = projectItem(New1, nullptr, "VCDPAL1", QStringLiteral("VCD PAL"));
+    VCDNTSC1 = projectItem(New1, nullptr, "VCDNTSC1", QStringLiteral("VCD NTSC"));
+    SVCDPAL1 = projectItem(New1, nullptr, "SVCDPAL1", QStringLiteral("SVCD PAL"),
+                           QKeySequence(Qt::CTRL | Qt::Key_N));
+    SVCDNTSC1 = projectItem(New1, nullptr, "SVCDNTSC1", QStringLiteral("SVCD NTSC"));
+    for (QAction* a : {VCDPAL1, VCDNTSC1, SVCDPAL1, SVCDNTSC1})
+        a->setCheckable(true);
+    SVCDPAL1->setChecked(true);
+    QFont bold = SVCDPAL1->font();
+    bold.setBold(true);
+    SVCDPAL1->setFont(bold);
+    New1->addSeparator();
+    Saveasstandard1 =
+        projectItem(New1, nullptr, "Saveasstandard1", QStringLiteral("Save as standard"));
+    LoadProject1 = projectItem(Project1, first, "LoadProject1", QStringLiteral("Load Project"),
+                               QKeySequence(Qt::CTRL | Qt::Key_L));
+    SaveProject1 = projectItem(Project1, first, "SaveProject1", QStringLiteral("Save Project"),
+                               QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveProjectas1 =
+        projectItem(Project1, first, "SaveProjectas1", QStringLiteral("Save Project as..."));
+    Project1->insertSeparator(first);
+
+    auto on = [this](QAction* a, void (TForm1::*fn)()) {
+        connect(a, &QAction::triggered, this, [this, fn] { Guarded([&] { (this->*fn)(); }); });
+    };
+    on(LoadProject1, &TForm1::LoadProject1Click);
+    on(SaveProject1, &TForm1::SaveProject1Click);
+    on(SaveProjectas1, &TForm1::SaveProjectas1Click);
+    on(Saveasstandard1, &TForm1::Saveasstandard1Click);
+    const std::pair<QAction*, int> modes[] = {
+        {VCDPAL1, 1}, {VCDNTSC1, 2}, {SVCDPAL1, 3}, {SVCDNTSC1, 4}};
+    for (auto [item, mode] : modes)
+        connect(item, &QAction::triggered, this,
+                [this, item, mode] { Guarded([&] { NewProjectItemClick(item, mode); }); });
+
+    // A radio button's handler runs whenever it becomes checked, by a click or by code.
+    auto onChecked = [this](QRadioButton* r, void (TForm1::*fn)()) {
+        connect(r, &QRadioButton::toggled, this, [this, fn](bool checked) {
+            if (checked)
+                Guarded([&] { (this->*fn)(); });
+        });
+    };
+    onChecked(VCD, &TForm1::VCDClick);
+    onChecked(SVCD, &TForm1::SVCDClick);
+    onChecked(VCD1, &TForm1::VCD1Click);
+    // A menu item selects its radio button (whose handler then runs) and shows
+    // the disc type again, also when the radio button was already selected.
+    const std::pair<QAction*, QRadioButton*> discItems[] = {
+        {VideoCD111, VCD1}, {VideoCD201, VCD}, {SVideoCD101, SVCD}};
+    for (auto [item, radio] : discItems)
+        connect(item, &QAction::triggered, this, [this, item, radio] {
+            radio->setChecked(true);
+            for (QAction* a : {VideoCD111, VideoCD201, SVideoCD101})
+                a->setChecked(a == item);
+        });
+    connect(PAL1, &QAction::triggered, this, [this] { sPAL->setChecked(true); });
+    connect(NTSC1, &QAction::triggered, this, [this] { sNTSC->setChecked(true); });
+    connect(sPAL, &QRadioButton::toggled, this, [this](bool on) {
+        PAL1->setChecked(on);
+        NTSC1->setChecked(!on);
+    });
+}
+
+// ---- the project file ----
+
+namespace {
+
+int checkedCode(std::initializer_list<std::pair<QRadioButton*, int>> group, int fallback) {
+    for (auto [r, code] : group)
+        if (r->isChecked())
+            return code;
+    return fallback;
+}
+
+void checkCode(std::initializer_list<std::pair<QRadioButton*, int>> group, int code) {
+    for (auto [r, c] : group)
+        if (c == code)
+            r->setChecked(true);
+}
+
+IntroFields introFieldsOf(const TForm1& f) {
+    IntroFields i;
+    i.MultipleIntros = f.MultipleIntros->isChecked();
+    i.Intro = f.Intro->text();
+    for (int k = 0; k < f.MIntro->count(); ++k)
+        i.MIntroItems << f.MIntro->itemText(k);
+    i.MIntroText = f.MIntro->currentText();
+    i.Extro = f.Extro->text();
+    return i;
+}
+
+ProjectFileHeader headerOf(const TForm1& f) {
+    ProjectFileHeader h;
+    h.VolumeID = f.VolumeID->text();
+    h.DiscType = checkedCode({{f.VCD1, 1}, {f.VCD, 2}, {f.SVCD, 3}}, 3);
+    h.TvSystem = checkedCode({{f.sPAL, 1}, {f.sNTSC, 2}}, 1);
+    h.NtscRate = f.sNTSCf->text();
+    h.EndLoop = checkedCode({{f.MenuLoop, 1}, {f.EODLoop, 2}, {f.TimeoutExtro, 3}}, 1);
+    const IntroFields i = introFieldsOf(f);
+    h.MultipleIntros = i.MultipleIntros;
+    if (h.MultipleIntros)
+        h.MIntro = i.MIntroItems;
+    else
+        h.Intro = i.Intro;
+    h.Extro = i.Extro;
+    h.ExtroLoop = checkedCode({{f.ExtroLoopEndless, 1}, {f.ExtroLoopWait, 2}}, 1);
+    h.ExtroLoopSec = f.ExtroLoopSec->text();
+    h.binfile = f.binfile->text();
+    h.Pathtotmpgenc = f.Pathtotmpgenc->text();
+    h.cygwinUtils = f.cygwinUtils->text();
+    const QCheckBox* options[] = {f.Option1, f.Option2, f.Option3, f.Option4, f.Option5, f.Option6};
+    for (size_t k = 0; k < 6; ++k)
+        h.Options[k] = options[k]->isChecked();
+    h.Option7 = f.Option7->text();
+    h.Option8 = f.Option8->text();
+    h.Option9 = f.Option9->text();
+    return h;
+}
+
+void applyHeader(TForm1& f, const ProjectFileHeader& h) {
+    f.VolumeID->setText(h.VolumeID);
+    checkCode({{f.VCD1, 1}, {f.VCD, 2}, {f.SVCD, 3}}, h.DiscType);
+    checkCode({{f.sPAL, 1}, {f.sNTSC, 2}}, h.TvSystem);
+    f.sNTSCf->setText(h.NtscRate);
+    checkCode({{f.MenuLoop, 1}, {f.EODLoop, 2}, {f.TimeoutExtro, 3}}, h.EndLoop);
+    const IntroFields i = IntroFieldsOf(h);
+    f.MultipleIntros->setChecked(i.MultipleIntros);
+    f.MIntro->clear();
+    f.MIntro->addItems(i.MIntroItems);
+    f.MIntro->setEditText(i.MIntroText);
+    f.Intro->setText(i.Intro);
+    f.Extro->setText(h.Extro);
+    checkCode({{f.ExtroLoopEndless, 1}, {f.ExtroLoopWait, 2}}, h.ExtroLoop);
+    f.ExtroLoopSec->setText(h.ExtroLoopSec);
+    f.binfile->setText(h.binfile);
+    f.Pathtotmpgenc->setText(h.Pathtotmpgenc);
+    f.cygwinUtils->setText(h.cygwinUtils);
+    QCheckBox* options[] = {f.Option1, f.Option2, f.Option3, f.Option4, f.Option5, f.Option6};
+    for (size_t k = 0; k < 6; ++k)
+        options[k]->setChecked(h.Options[k]);
+    f.Option7->setText(h.Option7);
+    f.Option8->setText(h.Option8);
+    f.Option9->setText(h.Option9);
+}
+
+// Asks the save question when the project changed. Yes saves under `name`.
+// Either way the project counts as unchanged afterwards.
+void offerToSave(TForm1& f, const QString& name) {
+    ProjectModel& m = App.Project;
+    if (!m.ProjectChanged)
+        return;
+    if (MessageBox(kSaveQuestion, QStringLiteral("PELM"), pbYesNo, PromptIcon::Warning) == pbYes) {
+        const QString current = App.ProjectFileName;
+        App.ProjectFileName = name;
+        try {
+            f.SaveProject1Click();
+        } catch (...) {
+            App.ProjectFileName = current;
+            throw;
+        }
+        App.ProjectFileName = current;
+    }
+    m.ProjectChanged = false;
+}
+
+} // namespace
+
+void TForm1::SaveProject1Click() {
+    ProjectFileData data;
+    data.Marker = kProjectMarker;
+    data.Header = headerOf(*this);
+    data.Nodes = ProjectNodes(App.Project);
+    WriteProjectBytes(App.ProjectFileName, EncodeProjectFile(data));
+}
+
+void TForm1::SaveProjectas1Click() {
+    const QString chosen =
+        PromptSaveFile(QString(), kProjectFilter, ExtractFileName(App.ProjectFileName),
+                       QStringLiteral(".ppf"), ExtractFilePath(App.ProjectFileName));
+    if (chosen.isEmpty())
+        return;
+    App.ProjectFileName = chosen;
+    setWindowTitle(Version->text() + QStringLiteral(" - ") + ExtractFileName(chosen));
+    SaveProject1Click();
+}
+
+void TForm1::LoadProject1Click() {
+    const QString chosen =
+        PromptOpenFile(QString(), kProjectFilter, QString(), QStringLiteral("*.ppf"));
+    if (chosen.isEmpty())
+        return;
+    const QString previous = App.ProjectFileName;
+    App.ProjectFileName = chosen;
+    LoadProjectStill(previous);
+}
+
+void TForm1::LoadProjectStill(const QString& previousName) {
+    ProjectModel& m = App.Project;
+    const QString previous = previousName.isEmpty() ? App.defaultProjectFileName() : previousName;
+    const QString target = App.ProjectFileName;
+    offerToSave(*this, previous);
+    if (!QFileInfo::exists(target))
+        return;
+
+    // The whole file is read and checked before anything is reset: a damaged
+    // file leaves the open project and its name as they were.
+    ProjectFileData data;
+    ProjectLoadPlan plan;
+    try {
+        data = DecodeProjectFile(ReadProjectBytes(target));
+        plan = PlanProjectLoad(data);
+    } catch (const Exception& e) {
+        App.ProjectFileName = previous;
+        MessageBox(e.message(), QStringLiteral("PELM"), pbOk, PromptIcon::Error);
+        return;
+    }
+
+    NewCD(1);
+    setWindowTitle(Version->text() + QStringLiteral(" - ") + ExtractFileName(target));
+    PageControl1->setCurrentWidget(TabSheet3);
+    m.Tree.select(m.RootNode);
+    applyHeader(*this, data.Header);
+    ProjectLoadContext context;
+    context.svcd = SVCD->isChecked();
+    context.chapters = chapterSettings();
+    BuildProjectFromFile(m, data, plan, context);
+    RebuildDiscLayout(m, SVCD->isChecked(), introFieldsOf(*this));
+    Megabytes->setText(m.megabytesText());
+    MemoryShow();
+    m.ProjectChanged = false;
+}
+
+// ---- new project and disc type ----
+
+void TForm1::NewCD(int mode) {
+    ProjectModel& m = App.Project;
+    offerToSave(*this, App.ProjectFileName);
+    ResetProjectForNew(m);
+    setWindowTitle(Version->text() + QStringLiteral(" - Noname.ppf"));
+    PreviewMode->setEnabled(false);
+    PreviewSVCD1->setEnabled(false);
+    Megabytes->setText(QStringLiteral("0 MB"));
+    MemoryShow();
+    App.DEZOPostMode.clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{ImportStyle, CD1Size, CD2Size, CD3Size,
+                                                      CD4Size, ThisIsCD, UpDown7, morethanone})
+        w->setEnabled(false);
+    setupPbcGrid();
+    for (QWidget* w : std::initializer_list<QWidget*>{AddChapter, Button3, TrackBar1, ScrollBar1})
+        w->setEnabled(false);
+    PageControl1->setCurrentIndex(0);
+    m.Tree.select(nullptr);
+
+    const NewCdMode chosen = ModeOf(mode);
+    if (chosen.valid) {
+        (chosen.svcd ? SVCD : VCD)->setChecked(true);
+        (chosen.ntsc ? sNTSC : sPAL)->setChecked(true);
+    }
+    BuildDiscLayout(m, SVCD->isChecked());
+
+    for (QWidget* w : std::initializer_list<QWidget*>{AddMenu, AddMPEG, AddAudio, DeleteItem1})
+        w->setEnabled(false);
+    for (QAction* a :
+         {AddMenu1, MenuGeneratorforStillMenu1, AddMPEG1, AddAudio1, DeleteItem, ChangeMenu1})
+        a->setEnabled(false);
+    Intro->clear();
+    Extro->clear();
+    VolumeID->clear();
+    MIntro->clear();
+    MIntro->setEditText(QString());
+    MultipleIntros->setChecked(false);
+    m.IntroCount = 0;
+    m.SlideShowCount = 0;
+    m.ProjectChanged = false;
+    m.Tree.notifyChanged();
+}
+
+void TForm1::NewProjectItemClick(QAction* item, int mode) {
+    NewCD(mode);
+    App.ProjectFileName = App.defaultProjectFileName();
+    for (QAction* a : {VCDPAL1, VCDNTSC1, SVCDPAL1, SVCDNTSC1})
+        a->setChecked(a == item);
+}
+
+void TForm1::Saveasstandard1Click() {
+    for (QAction* a : {VCDPAL1, VCDNTSC1, SVCDPAL1, SVCDNTSC1}) {
+        QFont font = a->font();
+        font.setBold(a->isChecked());
+        a->setFont(font);
+        a->setShortcut(a->isChecked() ? QKeySequence(Qt::CTRL | Qt::Key_N) : QKeySequence());
+    }
+}
+
+namespace {
+
+void mirrorDiscType(TForm1& f, QAction* on) {
+    for (QAction* a : {f.VideoCD111, f.VideoCD201, f.SVideoCD101})
+        a->setChecked(a == on);
+}
+
+} // namespace
+
+void TForm1::VCDClick() {
+    AddAudio->setEnabled(false);
+    Option8->setText(QStringLiteral("30"));
+    Option9->setText(QStringLiteral("45"));
+    RebuildDiscLayout(App.Project, false, introFieldsOf(*this));
+    mirrorDiscType(*this, VideoCD201);
+}
+
+void TForm1::SVCDClick() {
+    AddAudio->setEnabled(true);
+    Option8->setText(QStringLiteral("0"));
+    Option9->setText(QStringLiteral("0"));
+    RebuildDiscLayout(App.Project, true, introFieldsOf(*this));
+    mirrorDiscType(*this, SVideoCD101);
+}
+
+void TForm1::VCD1Click() {
+    AddAudio->setEnabled(false);
+    mirrorDiscType(*this, VideoCD111);
+}
+
+// ---- closing ----
+
+bool TForm1::CloseProjectWindow() {
+    return Guarded([&] {
+        ProjectModel& m = App.Project;
+        if (m.ProjectChanged) {
+            if (MessageBox(kSaveQuestion, QStringLiteral("PELM"), pbYesNo, PromptIcon::Warning) ==
+                pbYes)
+                SaveProject1Click();
+            else
+                m.ProjectChanged = false;
+        }
+        TreeView2->setAcceptDrops(false);
+        ISO->setAcceptDrops(false);
+        WriteSettings();
+        m.release();
+        CloseAllPlugins();
+    });
+}
+
+// ---- file association and disc files ----
+
+void TForm1::RegisterFileType(const QString& ext, const QString& programFile) {
+    Registry registry;
+    pelm::RegisterFileType(registry, ext, programFile);
+}
 
 // Adds every file under `folder` to the disc file system; nothing is added yet.
 void TForm1::listfiles(const QString&, const QString&, bool) {}
-
-// Loads the project named in ProjectFileName; no project reader yet.
-void TForm1::LoadProjectStill() {}
 
 } // namespace pelm

@@ -304,6 +304,17 @@ void ProjectModel::resetProject() {
     ItemDetail = RootNode->data();
 }
 
+void ProjectModel::release() {
+    CurDetail = ItemDetail = nullptr;
+    RootNode = MainMenuNode = nullptr;
+    CdRootNode = MpegFolderNode = SegmentFolderNode = nullptr;
+    ListBox1.clear();
+    Tree.clear();
+    Iso.clear();
+    TargetList.clear();
+    JumpTimingList.clear();
+}
+
 QString TrackEntryName(int n) {
     return QStringLiteral("AVSEQ%1.MPG").arg(n, 2, 10, QLatin1Char('0'));
 }

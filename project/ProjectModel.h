@@ -269,6 +269,9 @@ struct ProjectModel {
     // get their start entries. The disc file system is left alone.
     void resetProject();
     void resetLists();
+    // Releases every record of both trees and the target lists (the closing
+    // window); no root is left.
+    void release();
 
     bool isRoot(const TreeNode* node) const { return node && node == RootNode; }
     bool isMainMenu(const TreeNode* node) const { return node && node == MainMenuNode; }

@@ -16,6 +16,10 @@ void TForm1::LanguageChange() {}
 // loaded yet.
 void TForm1::LoadAllPlugins() {}
 
+// Sends the plug-ins their closing messages and unloads them; with no plug-in
+// loaded there is nothing to tell.
+void TForm1::CloseAllPlugins() {}
+
 // Tests the connection and loads the online lists; without the online
 // services there is no connection.
 void TForm1::StartOnlineServices() {

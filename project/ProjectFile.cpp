@@ -1,0 +1,253 @@
+#include "project/ProjectFile.h"
+
+#include <QStringDecoder>
+#include <QtEndian>
+
+namespace pelm {
+
+bool ProjectMarkerHasLevels(int marker) {
+    return marker == kProjectMarker || marker == kProjectMarker998;
+}
+
+namespace {
+
+// ---- writing ----
+
+class Writer {
+public:
+    void Int(int v) {
+        char b[4];
+        qToLittleEndian<qint32>(v, b);
+        out_.append(b, 4);
+    }
+    void Bool(bool v) { Int(v ? 1 : 0); }
+    void Str(const QString& s, const char* what) {
+        const QByteArray bytes = s.toUtf8();
+        if (bytes.size() > kProjectMaxText)
+            throw EProjectFileError(
+                QStringLiteral("The project cannot be saved: the %1 \"%2\" is %3 bytes long, "
+                               "a project file holds at most %4. Please shorten it.")
+                    .arg(QString::fromLatin1(what), s)
+                    .arg(bytes.size())
+                    .arg(kProjectMaxText));
+        Int(int(bytes.size()));
+        out_.append(char(quint8(bytes.size())));
+        out_.append(bytes);
+    }
+    QByteArray take() { return std::move(out_); }
+
+private:
+    QByteArray out_;
+};
+
+void WriteNode(Writer& w, const ProjectFileNode& n, int marker) {
+    w.Int(n.Level);
+    w.Int(n.ImageIndex);
+    for (int v : {n.Number, n.Seconds, n.Milliseconds, n.Frame, n.Still, n.HasAudio})
+        w.Int(v);
+    const std::pair<const QString*, const char*> texts[] = {{&n.TimeText, "chapter time"},
+                                                            {&n.FileName, "file name"},
+                                                            {&n.VfapiFile, "VFAPI file name"},
+                                                            {&n.Timeout, "timeout target"},
+                                                            {&n.SelectionId, "selection id"},
+                                                            {&n.PlayItemId, "play item id"},
+                                                            {&n.Bsn, "BSN"},
+                                                            {&n.Wait, "wait"},
+                                                            {&n.JumpTiming, "jump timing"},
+                                                            {&n.LoopCount, "loop count"},
+                                                            {&n.PlayItemLine, "play item line"},
+                                                            {&n.Previous, "previous target"},
+                                                            {&n.Next, "next target"},
+                                                            {&n.Return, "return target"},
+                                                            {&n.AudioFile, "audio file name"}};
+    for (const auto& [text, what] : texts)
+        w.Str(*text, what);
+    if (marker == kProjectMarker) {
+        w.Str(n.Default, "default target");
+        w.Str(n.PictureFile, "menu picture file name");
+    }
+    int count = int(n.Select.size());
+    while (count > 0 && n.Select[count - 1].isEmpty())
+        --count;
+    w.Int(count);
+    for (int k = 0; k < count; ++k)
+        w.Str(n.Select[k], "selection target");
+}
+
+// ---- reading ----
+
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes) : in_(bytes) {}
+
+    bool atEnd() const { return pos_ >= in_.size(); }
+    qsizetype left() const { return in_.size() - pos_; }
+
+    int Int(const char* what) {
+        need(4, what);
+        const int v = qFromLittleEndian<qint32>(in_.constData() + pos_);
+        pos_ += 4;
+        return v;
+    }
+    bool Bool(const char* what) { return Int(what) == 1; }
+    QString Str(const char* what) {
+        const qsizetype at = pos_;
+        const int length = Int(what);
+        if (length < 0 || length > kProjectMaxText)
+            fail(at, QStringLiteral("the %1 has the impossible length %2")
+                         .arg(QString::fromLatin1(what))
+                         .arg(length));
+        need(1 + length, what);
+        const int shortLength = quint8(in_[pos_]);
+        if (shortLength != length)
+            fail(at, QStringLiteral("the two lengths of the %1 differ (%2 and %3)")
+                         .arg(QString::fromLatin1(what))
+                         .arg(length)
+                         .arg(shortLength));
+        const QByteArray bytes = in_.mid(pos_ + 1, length);
+        pos_ += 1 + length;
+        return Text(bytes);
+    }
+    // A count of Str elements that must follow: never negative, never more than the
+    // bytes left can hold (5 bytes at least each), never above `limit`.
+    int Count(const char* what, int limit) {
+        const qsizetype at = pos_;
+        const int n = Int(what);
+        if (n < 0 || n > limit || qint64(n) * 5 > left())
+            fail(at,
+                 QStringLiteral("the %1 %2 is impossible").arg(QString::fromLatin1(what)).arg(n));
+        return n;
+    }
+
+    [[noreturn]] void fail(qsizetype at, const QString& why) const {
+        throw EProjectFileError(QStringLiteral("The project file is damaged at byte %1: %2. "
+                                               "The open project stays as it was.")
+                                    .arg(at)
+                                    .arg(why));
+    }
+
+private:
+    void need(qsizetype n, const char* what) const {
+        if (left() < n)
+            fail(pos_,
+                 QStringLiteral("the file ends inside the %1").arg(QString::fromLatin1(what)));
+    }
+    // Our own files are UTF-8; a text written in the older single-byte code page is
+    // taken as Latin-1 instead of being garbled.
+    static QString Text(const QByteArray& bytes) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString s = utf8.decode(bytes);
+        if (utf8.hasError())
+            return QString::fromLatin1(bytes);
+        return s;
+    }
+
+    const QByteArray& in_;
+    qsizetype pos_ = 0;
+};
+
+ProjectFileNode ReadNode(Reader& r, int marker) {
+    ProjectFileNode n;
+    const bool levels = ProjectMarkerHasLevels(marker);
+    n.Level = levels ? r.Int("node level") : marker;
+    n.ImageIndex = r.Int("node kind");
+    n.Number = r.Int("item number");
+    n.Seconds = r.Int("chapter seconds");
+    n.Milliseconds = r.Int("chapter thousandths");
+    n.Frame = r.Int("chapter frame");
+    n.Still = r.Int("still flag");
+    if (levels)
+        n.HasAudio = r.Int("audio flag");
+    QString* texts[] = {&n.TimeText,     &n.FileName, &n.VfapiFile, &n.Timeout,    &n.SelectionId,
+                        &n.PlayItemId,   &n.Bsn,      &n.Wait,      &n.JumpTiming, &n.LoopCount,
+                        &n.PlayItemLine, &n.Previous, &n.Next,      &n.Return};
+    for (QString* t : texts)
+        *t = r.Str("node text");
+    if (levels)
+        n.AudioFile = r.Str("audio file name");
+    if (marker == kProjectMarker) {
+        n.Default = r.Str("default target");
+        n.PictureFile = r.Str("menu picture file name");
+    }
+    const int count = r.Count("selection count", 99);
+    for (int k = 0; k < count; ++k)
+        n.Select << r.Str("selection target");
+    return n;
+}
+
+} // namespace
+
+QByteArray EncodeProjectFile(const ProjectFileData& data) {
+    if (!ProjectMarkerHasLevels(data.Marker))
+        throw EProjectFileError(
+            QStringLiteral("Project files are written with marker 999 or 998, not %1.")
+                .arg(data.Marker));
+    const ProjectFileHeader& h = data.Header;
+    Writer w;
+    w.Int(data.Marker);
+    w.Str(h.VolumeID, "volume label");
+    w.Int(h.DiscType);
+    w.Int(h.TvSystem);
+    w.Str(h.NtscRate, "NTSC frame rate");
+    w.Int(h.EndLoop);
+    w.Int(h.MultipleIntros ? 1 : 0);
+    if (h.MultipleIntros) {
+        w.Int(int(h.MIntro.size()));
+        for (const QString& s : h.MIntro)
+            w.Str(s, "intro file name");
+    } else {
+        w.Str(h.Intro, "intro file name");
+    }
+    w.Str(h.Extro, "extro file name");
+    w.Int(h.ExtroLoop);
+    w.Str(h.ExtroLoopSec, "extro wait");
+    w.Str(h.binfile, "image file name");
+    w.Str(h.Pathtotmpgenc, "TMPGEnc path");
+    w.Str(h.cygwinUtils, "tools path");
+    for (bool b : h.Options)
+        w.Bool(b);
+    w.Str(h.Option7, "track pregap");
+    w.Str(h.Option8, "front margin");
+    w.Str(h.Option9, "rear margin");
+    for (const ProjectFileNode& n : data.Nodes)
+        WriteNode(w, n, data.Marker);
+    return w.take();
+}
+
+ProjectFileData DecodeProjectFile(const QByteArray& bytes) {
+    Reader r(bytes);
+    ProjectFileData d;
+    if (bytes.isEmpty())
+        r.fail(0, QStringLiteral("the file is empty"));
+    d.Marker = r.Int("marker");
+    ProjectFileHeader& h = d.Header;
+    h.VolumeID = r.Str("volume label");
+    h.DiscType = r.Int("disc type");
+    h.TvSystem = r.Int("TV system");
+    h.NtscRate = r.Str("NTSC frame rate");
+    h.EndLoop = r.Int("loop choice");
+    h.MultipleIntros = r.Int("intro choice") == 1;
+    if (h.MultipleIntros) {
+        const int n = r.Count("intro count", 0x7fffffff);
+        for (int i = 0; i < n; ++i)
+            h.MIntro << r.Str("intro file name");
+    } else {
+        h.Intro = r.Str("intro file name");
+    }
+    h.Extro = r.Str("extro file name");
+    h.ExtroLoop = r.Int("extro loop choice");
+    h.ExtroLoopSec = r.Str("extro wait");
+    h.binfile = r.Str("image file name");
+    h.Pathtotmpgenc = r.Str("TMPGEnc path");
+    h.cygwinUtils = r.Str("tools path");
+    for (bool& b : h.Options)
+        b = r.Bool("disc option");
+    h.Option7 = r.Str("track pregap");
+    h.Option8 = r.Str("front margin");
+    h.Option9 = r.Str("rear margin");
+    while (!r.atEnd())
+        d.Nodes.push_back(ReadNode(r, d.Marker));
+    return d;
+}
+
+} // namespace pelm

@@ -1,0 +1,381 @@
+#include "project/ProjectFileModel.h"
+
+#include "project/Menus.h"
+#include "project/ProjectItems.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace pelm {
+
+std::vector<ProjectFileNode> ProjectNodes(const ProjectModel& m) {
+    std::vector<ProjectFileNode> out;
+    for (TreeNode* node : m.Tree.nodes()) {
+        if (m.isRoot(node))
+            continue;
+        ProjectFileNode n;
+        n.Level = node->level();
+        n.ImageIndex = node->ImageIndex;
+        if (const aDetail* d = node->data()) {
+            n.Number = d->Number;
+            n.Seconds = d->Seconds;
+            n.Milliseconds = d->Milliseconds;
+            n.Frame = d->Frame;
+            n.Still = d->Still;
+            n.HasAudio = d->HasAudio;
+            n.TimeText = d->TimeText;
+            n.FileName = d->FileName;
+            n.VfapiFile = d->VfapiFile;
+            n.Timeout = d->Timeout;
+            n.SelectionId = d->SelectionId;
+            n.PlayItemId = d->PlayItemId;
+            n.Bsn = d->Bsn;
+            n.Wait = d->Wait;
+            n.JumpTiming = d->JumpTiming;
+            n.LoopCount = d->LoopCount;
+            n.PlayItemLine = d->PlayItemLine;
+            n.Previous = d->Previous;
+            n.Next = d->Next;
+            n.Return = d->Return;
+            n.AudioFile = d->AudioFile;
+            n.Default = d->Default;
+            n.PictureFile = d->PictureFile;
+            for (int k = 1; k <= d->lastSelect(); ++k)
+                n.Select << d->select(k);
+        }
+        out.push_back(std::move(n));
+    }
+    return out;
+}
+
+namespace {
+
+[[noreturn]] void Refuse(size_t record, const QString& why) {
+    throw EProjectFileError(
+        QStringLiteral("The project file is damaged: record %1 %2. The open project stays as "
+                       "it was.")
+            .arg(record + 1)
+            .arg(why));
+}
+
+bool KnownKind(int image) {
+    switch (image) {
+    case imgMenu:
+    case imgMovie:
+    case imgChapter:
+    case imgAudio:
+    case imgSlideShow:
+    case imgSlidePicture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ProjectLoadPlan PlanProjectLoad(const ProjectFileData& data) {
+    const auto& nodes = data.Nodes;
+    ProjectLoadPlan plan;
+    plan.parent.assign(nodes.size(), ProjectLoadPlan::kDropped);
+    auto image = [&](int i) { return i < 0 ? int(imgRoot) : nodes[size_t(i)].ImageIndex; };
+
+    if (ProjectMarkerHasLevels(data.Marker)) {
+        // stack[k] is the last kept record at level k (the root at 0).
+        std::vector<int> stack{-1};
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const ProjectFileNode& n = nodes[i];
+            const int level = std::clamp(n.Level, 1, int(stack.size()));
+            stack.resize(size_t(level));
+            if (!KnownKind(n.ImageIndex))
+                continue;
+            plan.parent[i] = stack.back();
+            stack.push_back(int(i));
+        }
+    } else {
+        // The older layout has no levels: each kind climbs by its own rule.
+        std::vector<int> parentOf(nodes.size(), -1);
+        auto up = [&](int c) { return c < 0 ? -1 : parentOf[size_t(c)]; };
+        int c = -1;
+        int p = 0;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const ProjectFileNode& n = nodes[i];
+            int parent = c;
+            switch (n.ImageIndex) {
+            case imgMenu:
+                if (n.Level == p)
+                    parent = up(c);
+                else if (n.Level < p) {
+                    parent = c;
+                    for (qint64 k = 0; k < qint64(p) - n.Level + 1 && parent >= 0; ++k)
+                        parent = up(parent);
+                }
+                break;
+            case imgMovie:
+            case imgSlideShow:
+                if (image(c) == imgMovie)
+                    parent = up(c);
+                break;
+            case imgAudio:
+            case imgSlidePicture:
+                if (image(c) == n.ImageIndex)
+                    parent = up(c);
+                break;
+            case imgChapter:
+                break;
+            default:
+                p = n.Level;
+                continue;
+            }
+            plan.parent[i] = parent;
+            parentOf[i] = parent;
+            if (n.ImageIndex != imgChapter)
+                c = int(i);
+            p = n.Level;
+        }
+    }
+
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const int parent = plan.parent[i];
+        if (parent == ProjectLoadPlan::kDropped)
+            continue;
+        if (image(parent) == imgChapter)
+            Refuse(i, QStringLiteral("lies below a chapter"));
+        if (nodes[i].ImageIndex == imgChapter && image(parent) != imgMovie)
+            Refuse(i, QStringLiteral("is a chapter without a movie"));
+    }
+    return plan;
+}
+
+QByteArray ReadProjectBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EInOutError(
+            QStringLiteral("The project file %1 could not be read: %2").arg(path, f.errorString()));
+    return f.readAll();
+}
+
+void WriteProjectBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw EInOutError(QStringLiteral("The project could not be saved to %1: %2. The file "
+                                         "on disk is unchanged.")
+                              .arg(path, f.errorString()));
+}
+
+IntroFields IntroFieldsOf(const ProjectFileHeader& h) {
+    IntroFields f;
+    f.MultipleIntros = h.MultipleIntros;
+    f.Extro = h.Extro;
+    if (h.MultipleIntros) {
+        f.MIntroItems = h.MIntro;
+        f.MIntroText = h.MIntro.isEmpty() ? QString() : h.MIntro.first();
+        f.Intro = f.MIntroText;
+    } else {
+        f.Intro = h.Intro;
+    }
+    return f;
+}
+
+QString NodeTextFor(const ProjectModel& m, const TreeNode* node) {
+    const aDetail* d = node->data();
+    if (!d)
+        return node->Text;
+    const QString id = QStringLiteral(" (") + d->SelectionId + QLatin1Char(')');
+    switch (node->ImageIndex) {
+    case imgMenu:
+        return (m.isMainMenu(node) ? QStringLiteral("MAINMENU: ") : QStringLiteral("Menu: ")) +
+               d->FileName + id;
+    case imgChapter:
+        return QStringLiteral("Chapter") + id;
+    case imgSlideShow:
+        return QStringLiteral("Slideshow") + id;
+    case imgMovie:
+    case imgAudio:
+    case imgSlidePicture:
+        return d->FileName + id;
+    default:
+        return node->Text;
+    }
+}
+
+namespace {
+
+void ApplyStoredFields(aDetail& d, const ProjectFileNode& n, int marker) {
+    d.Seconds = n.Seconds;
+    d.Milliseconds = n.Milliseconds;
+    d.Frame = n.Frame;
+    d.FileName = n.FileName;
+    d.Still = n.Still;
+    d.Number = n.Number;
+    d.HasAudio = n.HasAudio;
+    d.AudioFile = n.AudioFile;
+    d.TimeText = n.TimeText;
+    d.VfapiFile = n.VfapiFile;
+    d.Timeout = n.Timeout;
+    d.SelectionId = n.SelectionId;
+    d.PlayItemId = n.PlayItemId;
+    d.Bsn = n.Bsn;
+    d.Wait = n.Wait;
+    d.JumpTiming = n.JumpTiming;
+    d.LoopCount = n.LoopCount;
+    d.PlayItemLine = n.PlayItemLine;
+    d.Previous = n.Previous;
+    d.Next = n.Next;
+    d.Return = n.Return;
+    for (int k = 1; k <= kSelectCount; ++k)
+        d.setSelect(k, k <= n.Select.size() ? n.Select[k - 1] : QString());
+    if (marker == kProjectMarker) {
+        d.Default = n.Default;
+        d.PictureFile = n.PictureFile;
+    }
+}
+
+// The first number captured by `pattern` in `id`, -1 when it does not match.
+int IdNumber(const QString& id, const QString& pattern) {
+    const auto match = QRegularExpression(pattern).match(id);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// Each counter continues after the highest number any stored item carries.
+void ContinueCounters(ProjectModel& m) {
+    for (TreeNode* node : m.Tree.nodes()) {
+        const aDetail* d = node->data();
+        if (!d || m.isRoot(node))
+            continue;
+        switch (node->ImageIndex) {
+        case imgMovie:
+            m.MovieCount = std::max(
+                {m.MovieCount, d->Number, IdNumber(d->SelectionId, "^selection-m(\\d+)-")});
+            break;
+        case imgAudio:
+            m.AudioCount =
+                std::max({m.AudioCount, d->Number, IdNumber(d->SelectionId, "^saudio-(\\d+)$")});
+            break;
+        case imgMenu:
+            m.MenuCount = std::max(
+                {m.MenuCount, d->Number + 1, IdNumber(d->SelectionId, "^smenu-(\\d+)$") + 1});
+            break;
+        case imgSlideShow:
+            m.SlideShowCount =
+                std::max(m.SlideShowCount, IdNumber(d->SelectionId, "^slideshow-(\\d+)-") + 1);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void RebuildTargets(ProjectModel& m, const IntroFields& intros) {
+    m.resetLists();
+    if (intros.MultipleIntros) {
+        for (int i = 0; i < intros.MIntroItems.size(); ++i)
+            m.TargetList << QStringLiteral("sintro-") + QString::number(i);
+    } else if (!intros.Intro.isEmpty()) {
+        m.TargetList << QStringLiteral("sintro-0");
+    }
+    if (!intros.Extro.isEmpty())
+        m.TargetList << QStringLiteral("extro-0");
+    for (TreeNode* node : m.Tree.nodes()) {
+        const aDetail* d = node->data();
+        // a slide show's first picture shares the show's id
+        if (!d || m.isRoot(node) || node->ImageIndex == imgSlidePicture || d->SelectionId.isEmpty())
+            continue;
+        m.TargetList << d->SelectionId;
+    }
+}
+
+} // namespace
+
+void BuildProjectFromFile(ProjectModel& m, const ProjectFileData& data, const ProjectLoadPlan& plan,
+                          const ProjectLoadContext& context) {
+    const auto& nodes = data.Nodes;
+    const IntroFields intros = IntroFieldsOf(data.Header);
+    std::vector<TreeNode*> made(nodes.size(), nullptr);
+    auto parentNode = [&](size_t i) {
+        const int p = plan.parent[i];
+        return p < 0 ? m.RootNode : made[size_t(p)];
+    };
+
+    // 1. Every node, through the adders.
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (plan.parent[i] == ProjectLoadPlan::kDropped)
+            continue;
+        const ProjectFileNode& n = nodes[i];
+        TreeNode* parent = parentNode(i);
+        TreeNode* node = nullptr;
+        switch (n.ImageIndex) {
+        case imgMenu: {
+            MenuAddContext c;
+            c.askAudio = false;
+            c.svcd = context.svcd;
+            c.intro = intros.Intro;
+            m.Tree.select(parent);
+            node = AddMenuToProject(m, n.Still, n.FileName, c);
+            break;
+        }
+        case imgChapter: {
+            auto record = std::make_unique<aDetail>();
+            record->Seconds = n.Seconds;
+            record->Milliseconds = n.Milliseconds;
+            record->Frame = n.Frame;
+            record->TimeText = n.TimeText;
+            aDetail* c = AddChapterToMPEG(m, context.chapters, std::move(record), parent);
+            node = parent->lastChild();
+            if (!c || node->data() != c)
+                node = nullptr;
+            break;
+        }
+        case imgMovie:
+            node = AddMPEGFile(m, n.FileName, parent);
+            break;
+        case imgAudio:
+            node = AddMPEGAFile(m, n.FileName, parent);
+            break;
+        case imgSlideShow:
+        case imgSlidePicture: {
+            node = m.Tree.add(parent, QString(), n.ImageIndex);
+            auto record = std::make_unique<aDetail>();
+            record->Kind = kindSlideShow;
+            node->setOwnedData(std::move(record));
+            break;
+        }
+        default:
+            break;
+        }
+        made[i] = node;
+    }
+
+    // 2. The stored fields win over whatever the chaining of later nodes set, and
+    //    every node sits where it was saved (the first menu adopts the root's
+    //    earlier items; a node moved beside the main menu goes back there).
+    std::vector<int> childCount(nodes.size() + 1, 0);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        TreeNode* node = made[i];
+        if (!node)
+            continue;
+        const int p = plan.parent[i];
+        const int slot = p < 0 ? int(nodes.size()) : p;
+        const int at = childCount[size_t(slot)]++;
+        TreeNode* parent = parentNode(i);
+        if (node->parent() != parent || node->index() != at)
+            m.Tree.move(node, parent, at);
+        if (aDetail* d = node->data())
+            ApplyStoredFields(*d, nodes[i], data.Marker);
+    }
+
+    // 3. What follows from the stored ids.
+    for (TreeNode* node : m.Tree.nodes())
+        if (!m.isRoot(node))
+            node->Text = NodeTextFor(m, node);
+    RebuildTargets(m, intros);
+    m.IntroCount = intros.MultipleIntros ? int(intros.MIntroItems.size()) : 0;
+    ContinueCounters(m);
+    m.ListBox1.clear();
+    m.Tree.select(m.RootNode);
+    m.Tree.notifyChanged();
+}
+
+} // namespace pelm

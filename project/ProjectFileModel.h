@@ -1,0 +1,59 @@
+#pragma once
+// Between the project file's structure and the project model: the nodes of the
+// project tree as file records, and a loaded file built back into a freshly reset
+// model. The load is split so that nothing is touched before the whole file is
+// known to be sound: PlanProjectLoad checks every record and decides every
+// parent; BuildProjectFromFile then makes the nodes.
+#include "project/Chapters.h"
+#include "project/IntroExtro.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectModel.h"
+
+namespace pelm {
+
+// The records of every node of `m.Tree` but the root, in pre-order.
+std::vector<ProjectFileNode> ProjectNodes(const ProjectModel& m);
+
+// Where each record goes. parent[i] is the index of the record whose node is the
+// parent, -1 for the root; kDropped for a record that makes no node.
+struct ProjectLoadPlan {
+    static constexpr int kDropped = -2;
+    std::vector<int> parent;
+};
+
+// Decides the parent of every record. Files with levels (998, 999) put each node
+// below the nearest earlier node one level up, as it was saved; the older layout
+// follows the climbing rules of that layout. Records of an unknown kind are
+// dropped. Raises EProjectFileError for a chapter whose parent is no movie and for
+// a record below a chapter.
+ProjectLoadPlan PlanProjectLoad(const ProjectFileData& data);
+
+// What the adders need beyond the model.
+struct ProjectLoadContext {
+    bool svcd = false;        // the disc type after the header was applied
+    ChapterSettings chapters; // only for the adders' defaults; stored fields win
+};
+
+// Builds the nodes of `data` into `m`, which must hold only the root (after a
+// reset). All nodes are made first through the adders (sizes, disc entries,
+// chapter lists), then every record takes its stored fields, so that the chaining
+// of later nodes cannot overwrite stored links. Afterwards the node texts and
+// TargetList follow the stored ids, and each item counter continues after the
+// highest number stored, so that no id is handed out twice.
+void BuildProjectFromFile(ProjectModel& m, const ProjectFileData& data, const ProjectLoadPlan& plan,
+                          const ProjectLoadContext& context);
+
+// The whole file; raises EInOutError naming the file when it cannot be read.
+QByteArray ReadProjectBytes(const QString& path);
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`, so
+// that a failed save leaves the old file whole. Raises EInOutError naming the file.
+void WriteProjectBytes(const QString& path, const QByteArray& bytes);
+
+// The intro fields as a loaded header sets them.
+IntroFields IntroFieldsOf(const ProjectFileHeader& h);
+
+// The node text of an item from its record: "MAINMENU: file (id)", "Menu: file
+// (id)", "file (id)", "Chapter (id)", "Slideshow (id)".
+QString NodeTextFor(const ProjectModel& m, const TreeNode* node);
+
+} // namespace pelm

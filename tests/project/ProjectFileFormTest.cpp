@@ -1,0 +1,379 @@
+// The project-file commands, new projects and the close of the main window,
+// run on the real form offscreen in a temporary AppDir with scripted prompts.
+#include "ProjectFixture.h"
+#include "frame/AppState.h"
+#include "frame/ConsoleApp.h"
+#include "frame/PelmMain.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedPrompt.h"
+#include "project/Chapters.h"
+#include "project/Menus.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectFileModel.h"
+#include "project/ProjectItems.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace pelm;
+
+namespace {
+
+class ProjectForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        oldCwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        App.Project.ProjectChanged = false;
+    }
+    void TearDown() override {
+        form.reset();
+        QDir::setCurrent(oldCwd);
+        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
+        EXPECT_TRUE(prompt.allAnswered());
+    }
+    // The window after start-up, shown (the showing handler has had its turn).
+    TForm1& start(const QStringList& args = {}) {
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->setArguments(args);
+        form->FormCreate();
+        form->show();
+        return *form;
+    }
+    // A project of a movie with a chapter under a still main menu, marked changed.
+    void fill() {
+        ProjectModel& m = App.Project;
+        m.Tree.select(m.RootNode);
+        MenuAddContext quiet;
+        quiet.askAudio = false;
+        TreeNode* main = AddMenuToProject(m, 1, "/v/main.mpg", quiet);
+        TreeNode* movie = AddMPEGFile(m, "/v/a.mpg", main);
+        AddChapterToMPEG(m, ChapterSettings{}, ChapterAtSeconds(12, 25), movie);
+        m.ProjectChanged = true;
+    }
+    QStringList treeTexts() const {
+        QStringList out;
+        for (TreeNode* n : App.Project.Tree.nodes())
+            out << n->Text;
+        return out;
+    }
+    QStringList isoTexts() const {
+        QStringList out;
+        for (TreeNode* n : App.Project.Iso.nodes())
+            out << n->Text;
+        return out;
+    }
+    QByteArray read(const QString& path) const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+    QString oldCwd;
+    ScriptedPrompt prompt;
+    std::unique_ptr<TForm1> form;
+};
+
+const QStringList kSvcdLayout = {"CD",   "EXT",         "SCANDATA.DAT", "MPEG2",      "SEGMENT",
+                                 "SVCD", "ENTRIES.SVD", "INFO.SVD",     "SEARCH.DAT", "TRACKS.SVD"};
+const QStringList kVcdLayout = {
+    "CD",  "CDDA",   "CDI",     "CDI_IMAG.RTF", "CDI_TEXT.FNT", "CDI_VCD.APP", "CDI_VCD.CFG",
+    "EXT", "MPEGAV", "SEGMENT", "VCD",          "ENTRIES.VCD",  "INFO.VCD"};
+
+} // namespace
+
+TEST_F(ProjectForm, NewProjectOfEachKind) {
+    TForm1& f = start();
+    struct Case {
+        QAction* item;
+        int mode;
+        bool svcd, ntsc;
+        const char *front, *rear;
+    };
+    const Case cases[] = {
+        {f.VCDPAL1, 1, false, false, "30", "45"},
+        {f.VCDNTSC1, 2, false, true, "30", "45"},
+        {f.SVCDPAL1, 3, true, false, "0", "0"},
+        {f.SVCDNTSC1, 4, true, true, "0", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        fill();
+        f.VolumeID->setText("OLD");
+        App.ProjectFileName = dir.filePath("loaded.ppf");
+        prompt.expectMessage(pbNo, "Do you want to save your project?");
+        c.item->trigger();
+        EXPECT_FALSE(QFile::exists(dir.filePath("loaded.ppf")));
+        EXPECT_EQ(treeTexts(), QStringList{"CD"});
+        EXPECT_EQ(App.Project.TargetList, (QStringList{"", "endlist"}));
+        EXPECT_EQ(App.Project.MenuCount + App.Project.MovieCount, 0);
+        EXPECT_EQ(isoTexts(), c.svcd ? kSvcdLayout : kVcdLayout);
+        EXPECT_EQ(f.SVCD->isChecked(), c.svcd);
+        EXPECT_EQ(f.VCD->isChecked(), !c.svcd);
+        EXPECT_EQ(f.sNTSC->isChecked(), c.ntsc);
+        EXPECT_EQ(f.NTSC1->isChecked(), c.ntsc);
+        EXPECT_EQ(f.SVideoCD101->isChecked(), c.svcd);
+        EXPECT_EQ(f.VideoCD201->isChecked(), !c.svcd);
+        EXPECT_EQ(f.AddAudio->isEnabled(), false); // nothing selected yet
+        EXPECT_EQ(f.Option8->text(), c.front);
+        EXPECT_EQ(f.Option9->text(), c.rear);
+        EXPECT_EQ(f.VolumeID->text(), "");
+        for (QAction* a : {f.VCDPAL1, f.VCDNTSC1, f.SVCDPAL1, f.SVCDNTSC1})
+            EXPECT_EQ(a->isChecked(), a == c.item);
+        // "Save Project" now writes Noname.ppf, never the file that was open
+        EXPECT_EQ(App.ProjectFileName, dir.filePath("Noname.ppf"));
+        EXPECT_EQ(f.windowTitle(), f.Version->text() + " - Noname.ppf");
+        EXPECT_FALSE(App.Project.ProjectChanged);
+    }
+    // "Save as standard" moves Ctrl+N to the ticked mode
+    EXPECT_EQ(f.SVCDPAL1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    f.VCDNTSC1->trigger();
+    f.Saveasstandard1->trigger();
+    EXPECT_EQ(f.VCDNTSC1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_TRUE(f.VCDNTSC1->font().bold());
+    EXPECT_EQ(f.SVCDPAL1->shortcut(), QKeySequence());
+    EXPECT_FALSE(f.SVCDPAL1->font().bold());
+}
+
+TEST_F(ProjectForm, SwitchingTheDiscTypeRefillsTheFileSystem) {
+    QDir(dir.path()).mkpath("CDI"); // VCD 2.0 needs the CD-i application
+    QFile cdi(dir.filePath("CDI/Cdi_vcd.app"));
+    ASSERT_TRUE(cdi.open(QIODevice::WriteOnly));
+    cdi.close();
+    TForm1& f = start();
+    fill();
+    f.Extro->setText("/v/extro.mpg");
+    f.VideoCD201->trigger();
+    EXPECT_TRUE(f.VCD->isChecked());
+    EXPECT_EQ(App.Project.MpegFolderNode->Text, "MPEGAV");
+    EXPECT_EQ(App.Project.MpegFolderNode->count(), 2); // the movie and the extro
+    EXPECT_EQ(App.Project.SegmentFolderNode->count(), 1);
+    EXPECT_EQ(f.Option8->text(), "30");
+    EXPECT_FALSE(f.AddAudio->isEnabled());
+    // VCD 1.1 keeps the tree as it is
+    const QStringList before = isoTexts();
+    f.VideoCD111->trigger();
+    EXPECT_TRUE(f.VCD1->isChecked() && f.VideoCD111->isChecked() && !f.VideoCD201->isChecked());
+    EXPECT_EQ(isoTexts(), before);
+    f.SVCD->setChecked(true);
+    EXPECT_EQ(App.Project.MpegFolderNode->Text, "MPEG2");
+    EXPECT_TRUE(f.AddAudio->isEnabled());
+    EXPECT_EQ(f.Option9->text(), "0");
+}
+
+TEST_F(ProjectForm, SaveAsThenLoadGivesTheSameProjectAndFile) {
+    TForm1& f = start();
+    fill();
+    f.VolumeID->setText("HOLIDAY");
+    f.Extro->setText("/v/extro.mpg");
+    f.sNTSC->setChecked(true);
+    f.sNTSCf->setText("29,97");
+    f.Option4->setChecked(true);
+    const QString path = dir.filePath("sub dir/my disc.ppf");
+    QDir(dir.path()).mkpath("sub dir");
+    const QStringList texts = treeTexts();
+
+    prompt.expectSave(path);
+    f.SaveProjectas1->trigger();
+    EXPECT_EQ(App.ProjectFileName, path);
+    EXPECT_EQ(f.windowTitle(), f.Version->text() + " - my disc.ppf");
+    const QByteArray saved = read(path);
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(DecodeProjectFile(saved).Marker, kProjectMarker);
+    EXPECT_TRUE(App.Project.ProjectChanged); // a save does not clear it
+
+    prompt.expectMessage(pbNo, "Do you want to save your project?");
+    f.SVCDPAL1->trigger();
+    EXPECT_EQ(f.VolumeID->text(), "");
+    f.sNTSCf->setText("25");
+
+    prompt.expectOpen(path);
+    f.LoadProject1->trigger();
+    EXPECT_EQ(treeTexts(), texts);
+    EXPECT_EQ(f.VolumeID->text(), "HOLIDAY");
+    EXPECT_EQ(f.Extro->text(), "/v/extro.mpg");
+    EXPECT_TRUE(f.sNTSC->isChecked());
+    EXPECT_EQ(f.sNTSCf->text(), "29,97");
+    EXPECT_TRUE(f.Option4->isChecked());
+    EXPECT_FALSE(App.Project.ProjectChanged);
+    EXPECT_EQ(App.ProjectFileName, path);
+    EXPECT_EQ(f.windowTitle(), f.Version->text() + " - my disc.ppf");
+    EXPECT_TRUE(App.Project.TargetList.contains("extro-0"));
+
+    // Ctrl+S writes the same bytes again, through a temporary file
+    f.SaveProject1->trigger();
+    EXPECT_EQ(read(path), saved);
+    EXPECT_EQ(QDir(dir.filePath("sub dir")).entryList(QDir::Files), QStringList{"my disc.ppf"});
+}
+
+TEST_F(ProjectForm, LoadingWithUnsavedChangesSavesTheOldProjectFirst) {
+    TForm1& f = start();
+    const QString other = dir.filePath("other.ppf");
+    ProjectFileData d;
+    d.Header.VolumeID = "OTHER";
+    QFile o(other);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.write(EncodeProjectFile(d));
+    o.close();
+    const QByteArray otherBytes = read(other);
+
+    fill();
+    App.ProjectFileName = dir.filePath("mine.ppf");
+    prompt.expectOpen(other).expectMessage(pbYes, "Do you want to save your project?");
+    f.LoadProject1->trigger();
+    // the old project went to its own file, the chosen one was read as it was
+    EXPECT_EQ(DecodeProjectFile(read(dir.filePath("mine.ppf"))).Nodes.size(), 3u);
+    EXPECT_EQ(read(other), otherBytes);
+    EXPECT_EQ(f.VolumeID->text(), "OTHER");
+    EXPECT_EQ(treeTexts(), QStringList{"CD"});
+}
+
+TEST_F(ProjectForm, DamagedFilesGiveAMessageAndKeepTheOpenProject) {
+    TForm1& f = start();
+    fill();
+    f.VolumeID->setText("MINE");
+    App.ProjectFileName = dir.filePath("mine.ppf");
+    const QString title = f.windowTitle();
+    const QStringList texts = treeTexts();
+    const QStringList iso = isoTexts();
+
+    ProjectFileData sound;
+    sound.Nodes = ProjectNodes(App.Project);
+    const QByteArray good = EncodeProjectFile(sound);
+    ProjectFileData orphan; // a chapter record with no movie before it
+    orphan.Nodes = {sound.Nodes.back()};
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"cut in the middle", good.left(good.size() / 2)},
+        {"negative selection count", good.left(good.size() - 4) + QByteArray(4, char(0xff))},
+        {"chapter without a movie", EncodeProjectFile(orphan)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString bad = dir.filePath("bad.ppf");
+        QFile b(bad);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        b.write(c.bytes);
+        b.close();
+        prompt.expectOpen(bad).expectMessage(pbNo, "Do you want to save your project?");
+        prompt.expectMessage(pbOk, "damaged");
+        f.LoadProject1->trigger();
+        EXPECT_EQ(treeTexts(), texts);
+        EXPECT_EQ(isoTexts(), iso);
+        EXPECT_EQ(f.VolumeID->text(), "MINE");
+        EXPECT_EQ(App.ProjectFileName, dir.filePath("mine.ppf"));
+        EXPECT_EQ(f.windowTitle(), title);
+        App.Project.ProjectChanged = true;
+    }
+    // a missing file: nothing happens, no message
+    prompt.expectOpen(dir.filePath("gone.ppf")).expectMessage(pbNo);
+    f.LoadProject1->trigger();
+    EXPECT_EQ(treeTexts(), texts);
+}
+
+TEST_F(ProjectForm, TooLongTextIsRefusedAndTheOldFileStays) {
+    TForm1& f = start();
+    App.ProjectFileName = dir.filePath("p.ppf");
+    f.SaveProject1->trigger();
+    const QByteArray before = read(App.ProjectFileName);
+    ASSERT_FALSE(before.isEmpty());
+    f.VolumeID->setText(QString(256, 'v'));
+    prompt.expectMessage(pbOk, "at most 255");
+    f.SaveProject1->trigger();
+    EXPECT_EQ(read(App.ProjectFileName), before);
+}
+
+TEST_F(ProjectForm, TheProjectNamedOnTheCommandLineLoadsWhenShown) {
+    ProjectFileData d;
+    d.Header.VolumeID = "ARGS";
+    ProjectFileNode movie;
+    movie.ImageIndex = imgMovie;
+    movie.FileName = "/v/a.mpg";
+    movie.SelectionId = "selection-m4-0";
+    movie.Number = 4;
+    d.Nodes = {movie};
+    const QString path = dir.filePath("from args.ppf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(EncodeProjectFile(d));
+    file.close();
+
+    TForm1& f = start({"/l", path});
+    EXPECT_TRUE(f.startProjectLoaded());
+    EXPECT_EQ(f.VolumeID->text(), "ARGS");
+    EXPECT_EQ(treeTexts(), (QStringList{"CD", "/v/a.mpg (selection-m4-0)"}));
+    EXPECT_EQ(App.Project.MovieCount, 4);
+    EXPECT_EQ(f.windowTitle(), f.Version->text() + " - from args.ppf");
+}
+
+TEST_F(ProjectForm, ClosingAsksAndSavesBeforeTheSettingsAreWritten) {
+    TForm1& f = start();
+    fill();
+    const QString path = dir.filePath("closing.ppf");
+    App.ProjectFileName = path;
+    QFile::remove(dir.filePath("pelm.ini"));
+    prompt.expectMessage(pbYes, "Do you want to save your project?");
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(DecodeProjectFile(read(path)).Nodes.size(), 3u);
+    IniFile ini(dir.filePath("pelm.ini"));
+    EXPECT_EQ(ini.readString("PELM", "LastProject", ""), path);
+    EXPECT_EQ(App.Project.RootNode, nullptr); // the records are released
+}
+
+TEST_F(ProjectForm, AFailedSaveOnClosingKeepsTheWindowOpenAndWritesNoSettings) {
+    TForm1& f = start();
+    fill();
+    App.ProjectFileName = dir.filePath("no such folder/x.ppf");
+    QFile::remove(dir.filePath("pelm.ini"));
+    prompt.expectMessage(pbYes, "Do you want to save your project?");
+    prompt.expectMessage(pbOk, "could not be saved");
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(QFile::exists(dir.filePath("pelm.ini")));
+    EXPECT_EQ(treeTexts().size(), 4);
+    // answering No the second time closes without a project file
+    prompt.expectMessage(pbNo, "Do you want to save your project?");
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(QFile::exists(dir.filePath("pelm.ini")));
+    // an unchanged project asks nothing
+    TForm1& g = start();
+    EXPECT_TRUE(g.close());
+}
+
+TEST_F(ProjectForm, ClosingWhileAToolRunsWaitsForTheRunToEnd) {
+    TForm1& f = start();
+    QFile::remove(dir.filePath("pelm.ini"));
+    bool openDuringRun = false;
+    bool settingsDuringRun = true;
+    RunConsoleApp("/bin/sh", "-c \"echo first; sleep 0.3; echo second\"", nullptr,
+                  [&](qint64, const QString& line, bool&) {
+                      if (line == "first") {
+                          f.close();
+                          QApplication::processEvents();
+                          openDuringRun = f.isVisible();
+                          settingsDuringRun = QFile::exists(dir.filePath("pelm.ini"));
+                      }
+                  });
+    EXPECT_TRUE(openDuringRun);
+    EXPECT_FALSE(settingsDuringRun);
+    const QDeadlineTimer deadline(10000);
+    while (f.isVisible() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(QFile::exists(dir.filePath("pelm.ini")));
+}
