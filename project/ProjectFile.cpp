@@ -1,7 +1,10 @@
 #include "project/ProjectFile.h"
 
+#include "project/ProjectModel.h"
+
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 
 namespace pelm {
 
@@ -248,6 +251,105 @@ ProjectFileData DecodeProjectFile(const QByteArray& bytes) {
     while (!r.atEnd())
         d.Nodes.push_back(ReadNode(r, d.Marker));
     return d;
+}
+
+namespace {
+
+[[noreturn]] void Refuse(size_t record, const QString& why) {
+    throw EProjectFileError(
+        QStringLiteral("The project file is damaged: record %1 %2. The open project stays as "
+                       "it was.")
+            .arg(record + 1)
+            .arg(why));
+}
+
+bool KnownKind(int image) {
+    switch (image) {
+    case imgMenu:
+    case imgMovie:
+    case imgChapter:
+    case imgAudio:
+    case imgSlideShow:
+    case imgSlidePicture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ProjectLoadPlan PlanProjectLoad(const ProjectFileData& data) {
+    const auto& nodes = data.Nodes;
+    ProjectLoadPlan plan;
+    plan.parent.assign(nodes.size(), ProjectLoadPlan::kDropped);
+    auto image = [&](int i) { return i < 0 ? int(imgRoot) : nodes[size_t(i)].ImageIndex; };
+
+    if (ProjectMarkerHasLevels(data.Marker)) {
+        // stack[k] is the last kept record at level k (the root at 0).
+        std::vector<int> stack{-1};
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const ProjectFileNode& n = nodes[i];
+            const int level = std::clamp(n.Level, 1, int(stack.size()));
+            stack.resize(size_t(level));
+            if (!KnownKind(n.ImageIndex))
+                continue;
+            plan.parent[i] = stack.back();
+            stack.push_back(int(i));
+        }
+    } else {
+        // The older layout has no levels: each kind climbs by its own rule.
+        std::vector<int> parentOf(nodes.size(), -1);
+        auto up = [&](int c) { return c < 0 ? -1 : parentOf[size_t(c)]; };
+        int c = -1;
+        int p = 0;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const ProjectFileNode& n = nodes[i];
+            int parent = c;
+            switch (n.ImageIndex) {
+            case imgMenu:
+                if (n.Level == p)
+                    parent = up(c);
+                else if (n.Level < p) {
+                    parent = c;
+                    for (qint64 k = 0; k < qint64(p) - n.Level + 1 && parent >= 0; ++k)
+                        parent = up(parent);
+                }
+                break;
+            case imgMovie:
+            case imgSlideShow:
+                if (image(c) == imgMovie)
+                    parent = up(c);
+                break;
+            case imgAudio:
+            case imgSlidePicture:
+                if (image(c) == n.ImageIndex)
+                    parent = up(c);
+                break;
+            case imgChapter:
+                break;
+            default:
+                p = n.Level;
+                continue;
+            }
+            plan.parent[i] = parent;
+            parentOf[i] = parent;
+            if (n.ImageIndex != imgChapter)
+                c = int(i);
+            p = n.Level;
+        }
+    }
+
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const int parent = plan.parent[i];
+        if (parent == ProjectLoadPlan::kDropped)
+            continue;
+        if (image(parent) == imgChapter)
+            Refuse(i, QStringLiteral("lies below a chapter"));
+        if (nodes[i].ImageIndex == imgChapter && image(parent) != imgMovie)
+            Refuse(i, QStringLiteral("is a chapter without a movie"));
+    }
+    return plan;
 }
 
 } // namespace pelm

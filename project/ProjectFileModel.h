@@ -14,20 +14,6 @@ namespace pelm {
 // The records of every node of `m.Tree` but the root, in pre-order.
 std::vector<ProjectFileNode> ProjectNodes(const ProjectModel& m);
 
-// Where each record goes. parent[i] is the index of the record whose node is the
-// parent, -1 for the root; kDropped for a record that makes no node.
-struct ProjectLoadPlan {
-    static constexpr int kDropped = -2;
-    std::vector<int> parent;
-};
-
-// Decides the parent of every record. Files with levels (998, 999) put each node
-// below the nearest earlier node one level up, as it was saved; the older layout
-// follows the climbing rules of that layout. Records of an unknown kind are
-// dropped. Raises EProjectFileError for a chapter whose parent is no movie and for
-// a record below a chapter.
-ProjectLoadPlan PlanProjectLoad(const ProjectFileData& data);
-
 // What the adders need beyond the model.
 struct ProjectLoadContext {
     bool svcd = false;        // the disc type after the header was applied
