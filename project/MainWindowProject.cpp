@@ -425,7 +425,12 @@ void TForm1::LoadProjectStill(const QString& previousName) {
     ProjectModel& m = App.Project;
     const QString previous = previousName.isEmpty() ? App.defaultProjectFileName() : previousName;
     const QString target = App.ProjectFileName;
-    offerToSave(*this, previous);
+    try {
+        offerToSave(*this, previous);
+    } catch (...) {
+        App.ProjectFileName = previous; // nothing was loaded: the name stays the open one's
+        throw;
+    }
     if (!QFileInfo::exists(target))
         return;
 

@@ -112,10 +112,15 @@ TEST_F(ProjectForm, NewProjectOfEachKind) {
         SCOPED_TRACE(c.mode);
         fill();
         f.VolumeID->setText("OLD");
-        App.ProjectFileName = dir.filePath("loaded.ppf");
-        prompt.expectMessage(pbNo, "Do you want to save your project?");
+        const QString loaded = dir.filePath(QString("loaded%1.ppf").arg(c.mode));
+        App.ProjectFileName = loaded;
+        // Yes saves the open project under its own name first (only the last case)
+        const bool save = c.mode == 4;
+        prompt.expectMessage(save ? pbYes : pbNo, "Do you want to save your project?");
         c.item->trigger();
-        EXPECT_FALSE(QFile::exists(dir.filePath("loaded.ppf")));
+        EXPECT_EQ(QFile::exists(loaded), save);
+        if (save)
+            EXPECT_EQ(DecodeProjectFile(read(loaded)).Header.VolumeID, "OLD");
         EXPECT_EQ(treeTexts(), QStringList{"CD"});
         EXPECT_EQ(App.Project.TargetList, (QStringList{"", "endlist"}));
         EXPECT_EQ(App.Project.MenuCount + App.Project.MovieCount, 0);
@@ -328,7 +333,8 @@ TEST_F(ProjectForm, ClosingAsksAndSavesBeforeTheSettingsAreWritten) {
     App.ProjectFileName = path;
     QFile::remove(dir.filePath("pelm.ini"));
     prompt.expectMessage(pbYes, "Do you want to save your project?");
-    EXPECT_TRUE(f.close());
+    f.Exit1->trigger(); // the same as the window's close button
+    EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(DecodeProjectFile(read(path)).Nodes.size(), 3u);
     IniFile ini(dir.filePath("pelm.ini"));
     EXPECT_EQ(ini.readString("PELM", "LastProject", ""), path);
