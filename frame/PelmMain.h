@@ -520,6 +520,7 @@ private:
     void runStep(const char* name, const std::function<void()>& step);
     CdrdaoSettings cdrdaoSettings() const;
     bool cdrdaoMayStart();
+    QString trayDevice() const;
     void resetBurnBars();
     void drawBlankDisc();
     void showDiscPicture();

@@ -358,14 +358,20 @@ void TForm1::CopyCDClick() {
     CDRDAOSetting->clear();
 }
 
-// The tray door of the writer's drive; like the system's media command, it
-// returns when the tray has moved and reports nothing.
+// The tray door of the writer's drive (the system's CD drive when no writer
+// is named); like the system's media command it returns when the tray has
+// moved, and a machine without the drive simply sees nothing happen.
+QString TForm1::trayDevice() const {
+    const QString device = DeviceOf(CDWriter->currentText());
+    return device.isEmpty() ? QStringLiteral("/dev/cdrom") : device;
+}
+
 void TForm1::Button16Click() {
-    SetTrayDoor(DeviceOf(CDWriter->currentText()), TrayDoor::Open);
+    SetTrayDoor(trayDevice(), TrayDoor::Open);
 }
 
 void TForm1::Button18Click() {
-    SetTrayDoor(DeviceOf(CDWriter->currentText()), TrayDoor::Closed);
+    SetTrayDoor(trayDevice(), TrayDoor::Closed);
 }
 
 } // namespace pelm
