@@ -111,6 +111,7 @@ void TForm1::buildBurnControls() {
     // The burn displays beside the log. The panel takes the room the log
     // gives up while a burn runs.
     BurnPanel = named(new QWidget(TabSheet11), "BurnPanel");
+    BurnPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* panel = new QVBoxLayout(BurnPanel);
     panel->setContentsMargins(0, 0, 0, 0);
     Image4 = label(BurnPanel, "Image4");
