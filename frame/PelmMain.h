@@ -41,6 +41,8 @@ class TMMFade;
 class TStatusBar;
 class TUpDown;
 struct CdrdaoSettings;
+struct IntroFields;
+struct StillMenuOptions;
 
 class TForm1 : public TMMForm {
     Q_OBJECT
@@ -275,6 +277,23 @@ public:
     // Chapters tab: the player, list and pictures live in ChapterTab; these
     // point at its controls.
     TChapterTab* ChapterTab = nullptr;
+    // Menus, intros, extro and deleting items (project/MainWindowMenus.cpp); the
+    // intro and extro fields are the project file's (below).
+    QPushButton* Button7 = nullptr; // "Intro MPEG"
+    QPushButton* IntroClear = nullptr;
+    QPushButton* Button6 = nullptr; // "Extro MPEG"
+    QPushButton* ExtroClear = nullptr;
+    void buildMenuCommands();
+    void AddMenu1Click();
+    void ChangeMenu1Click();
+    void DeleteItem1Click();
+    void Button7Click();
+    void IntroClearClick();
+    void MultipleIntrosClick();
+    void Button6Click();
+    void ExtroClearClick();
+    // The intro and extro fields as the intro logic takes them.
+    IntroFields introFields() const;
     QPushButton* AddChapter = nullptr;
     QPushButton* Button3 = nullptr;
     QSlider* TrackBar1 = nullptr;
@@ -408,6 +427,15 @@ public:
     QLabel* Label152 = nullptr;
     QLabel* Label153 = nullptr; // time left
     QLineEdit* Edit2 = nullptr; // mplex's DTS, hidden
+    // "X" and still menus (production/MainWindowDisc.cpp).
+    QCheckBox* XSVCD = nullptr;         // "X": 720-wide full frames
+    QPushButton* CallTMPGEnc = nullptr; // "Then encode you Picture to Still-Menu"
+    QAction* EncodeapicturetoStillMenu1 = nullptr;
+    void buildDiscControls();
+    // The TV system, disc type and still sizes the still encoder takes.
+    StillMenuOptions stillMenuOptions() const;
+    void CallTMPGEncClick();
+    void EncodeapicturetoStillMenu1Click();
     // Tool look-ups and the VCDImager test of start-up.
     void LookForTools();
     void TestVCDImager();

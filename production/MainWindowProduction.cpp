@@ -103,6 +103,7 @@ void TForm1::buildProductionControls() {
     buildLogTab();
     buildImageBuildControls();
     buildBurnControls();
+    buildDiscControls();
 }
 
 } // namespace pelm

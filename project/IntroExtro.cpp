@@ -101,7 +101,7 @@ void RemoveNode(ProjectModel& m, TreeNode* node) {
 
 // The disc folder that holds the entry of a menu or other segment item.
 TreeNode* EntryFolder(const ProjectModel& m, const TreeNode* node) {
-    if (IsMenuNode(node) && node->data() && node->data()->Still == 0)
+    if (IsMenuNode(node) && node->data() && node->data()->Still != 1)
         return m.MpegFolderNode;
     return m.SegmentFolderNode;
 }

@@ -201,6 +201,7 @@ void TForm1::buildProjectControls() {
         lay->insertWidget(0, ISO, 3);
 
     connectProjectHandlers();
+    buildMenuCommands();
     buildProjectFileCommands();
 }
 
@@ -305,17 +306,6 @@ void checkCode(std::initializer_list<std::pair<QRadioButton*, int>> group, int c
             r->setChecked(true);
 }
 
-IntroFields introFieldsOf(const TForm1& f) {
-    IntroFields i;
-    i.MultipleIntros = f.MultipleIntros->isChecked();
-    i.Intro = f.Intro->text();
-    for (int k = 0; k < f.MIntro->count(); ++k)
-        i.MIntroItems << f.MIntro->itemText(k);
-    i.MIntroText = f.MIntro->currentText();
-    i.Extro = f.Extro->text();
-    return i;
-}
-
 ProjectFileHeader headerOf(const TForm1& f) {
     ProjectFileHeader h;
     h.VolumeID = f.VolumeID->text();
@@ -323,7 +313,7 @@ ProjectFileHeader headerOf(const TForm1& f) {
     h.TvSystem = checkedCode({{f.sPAL, 1}, {f.sNTSC, 2}}, 1);
     h.NtscRate = f.sNTSCf->text();
     h.EndLoop = checkedCode({{f.MenuLoop, 1}, {f.EODLoop, 2}, {f.TimeoutExtro, 3}}, 1);
-    const IntroFields i = introFieldsOf(f);
+    const IntroFields i = f.introFields();
     h.MultipleIntros = i.MultipleIntros;
     if (h.MultipleIntros)
         h.MIntro = i.MIntroItems;
@@ -456,7 +446,7 @@ void TForm1::LoadProjectStill(const QString& previousName) {
     context.svcd = SVCD->isChecked();
     context.chapters = chapterSettings();
     BuildProjectFromFile(m, data, plan, context);
-    RebuildDiscLayout(m, SVCD->isChecked(), introFieldsOf(*this));
+    RebuildDiscLayout(m, SVCD->isChecked(), introFields());
     Megabytes->setText(m.megabytesText());
     MemoryShow();
     m.ProjectChanged = false;
@@ -536,7 +526,7 @@ void TForm1::VCDClick() {
     AddAudio->setEnabled(false);
     Option8->setText(QStringLiteral("30"));
     Option9->setText(QStringLiteral("45"));
-    RebuildDiscLayout(App.Project, false, introFieldsOf(*this));
+    RebuildDiscLayout(App.Project, false, introFields());
     mirrorDiscType(*this, VideoCD201);
 }
 
@@ -544,7 +534,7 @@ void TForm1::SVCDClick() {
     AddAudio->setEnabled(true);
     Option8->setText(QStringLiteral("0"));
     Option9->setText(QStringLiteral("0"));
-    RebuildDiscLayout(App.Project, true, introFieldsOf(*this));
+    RebuildDiscLayout(App.Project, true, introFields());
     mirrorDiscType(*this, SVideoCD101);
 }
 

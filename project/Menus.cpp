@@ -141,6 +141,15 @@ void ChangeMenuFile(ProjectModel& m, TreeNode* node, const QString& fileName, in
     aDetail* r = node ? node->data() : nullptr;
     if (!r)
         return;
+    // Only a still menu is a segment item; a menu that changes kind takes its disc
+    // entry along, so that deleting it later removes the entry it has.
+    if ((r->Still == 1) != (still == 1)) {
+        m.removeLastEntry(r->Still == 1 ? m.SegmentFolderNode : m.MpegFolderNode);
+        if (still == 1)
+            m.addSegmentEntry(isoTrack);
+        else
+            m.addTrackEntry();
+    }
     r->FileName = fileName;
     r->Still = still;
     ApplyMenuTiming(*r, still);

@@ -741,3 +741,75 @@ TEST(DiscDescription, WriterReplacesTheFileOnlyWhenComplete) {
     EXPECT_EQ(old.readAll(), oldContent);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"PELM.xml"});
 }
+
+// User folders side by side and nested: each level has the same indentation and
+// only the nesting shows the depth.
+TEST(DiscDescription, UserFoldersSideBySideAndNested) {
+    Fixture f = EmptyProject(Disc::SVCD, FixtureFiles{});
+    ProjectModel& m = *f.Model;
+    AddMenuNode(m, nullptr, 1, "/media/smenu.mpg"); // segment items: no SEGMENT folder
+    auto folder = [&](TreeNode* parent, const QString& text, const QString& shortName) {
+        TreeNode* n = m.Iso.add(parent, text, isoUserFolder);
+        if (!shortName.isEmpty())
+            n->IsoData = aDirs{"/src/" + text, shortName};
+        return n;
+    };
+    auto userFile = [&](TreeNode* parent, const QString& path, const QString& shortName) {
+        m.Iso.add(parent, path, isoUserFile)->IsoData = aFiles{path, shortName};
+    };
+    TreeNode* a = folder(m.CdRootNode, "a", "A");
+    userFile(a, "/src/a/1.txt", "ONE.TXT");
+    TreeNode* inner = folder(a, "inner", ""); // made by hand: no record, its text is the name
+    userFile(inner, "/src/a/inner/2.txt", "TWO.TXT");
+    TreeNode* b = folder(m.CdRootNode, "b", "B");
+    userFile(b, "/src/b/3.txt", "THREE.TXT");
+
+    const QStringList lines = Lines(f.build().Text);
+    const int from = lines.indexOf("  <filesystem>");
+    const int to = lines.indexOf("  </filesystem>");
+    ASSERT_GE(from, 0);
+    EXPECT_EQ(lines.mid(from + 1, to - from - 1), (QStringList{
+                                                      "    <folder>",
+                                                      "      <name>A</name>",
+                                                      "      <file src=\"/src/a/1.txt\">",
+                                                      "        <name>ONE.TXT</name>",
+                                                      "      </file>",
+                                                      "    <folder>",
+                                                      "      <name>inner</name>",
+                                                      "      <file src=\"/src/a/inner/2.txt\">",
+                                                      "        <name>TWO.TXT</name>",
+                                                      "      </file>",
+                                                      "    </folder>",
+                                                      "    </folder>",
+                                                      "    <folder>",
+                                                      "      <name>B</name>",
+                                                      "      <file src=\"/src/b/3.txt\">",
+                                                      "        <name>THREE.TXT</name>",
+                                                      "      </file>",
+                                                      "    </folder>",
+                                                  }));
+    EXPECT_EQ(lines.count("  <filesystem>"), 1);
+}
+
+// Motion menus go to the sequence items with "Motion-Menus in Sequence Folder" on
+// and to the segment items with it off; either way the first menu is what the
+// intro leads to.
+TEST(DiscDescription, MotionMenusFollowTheSequenceFolderOption) {
+    for (const bool inSequence : {true, false}) {
+        SCOPED_TRACE(inSequence);
+        Fixture f = EmptyProject(Disc::SVCD, FixtureFiles{});
+        f.Settings.inSequenceFolder = inSequence;
+        f.Settings.Intro = "/media/intro.mpg";
+        AddMenuNode(*f.Model, nullptr, 0, "/media/smotion.mpg");
+        const DiscDescription d = f.build();
+        const QStringList lines = Lines(d.Text);
+        const QString segment = R"(    <segment-item src="/media/smotion.mpg" id="menu-0"/>)";
+        const QString sequence = R"(    <sequence-item src="/media/smotion.mpg" id="menu-0"/>)";
+        EXPECT_EQ(lines.contains(segment), !inSequence);
+        EXPECT_EQ(lines.contains(sequence), inSequence);
+        // no SEGMENT folder when the menu is a segment item
+        EXPECT_EQ(lines.contains("      <name>SEGMENT</name>"), inSequence);
+        EXPECT_TRUE(lines.contains(R"(      <next ref="smenu-0"/>)"));
+        EXPECT_EQ(d.ScanItemCount, 2);
+    }
+}

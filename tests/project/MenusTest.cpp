@@ -144,6 +144,17 @@ TEST(Menus, ChangingAMenusFile) {
     EXPECT_EQ(sub->Text, "Menu: /v/sub.mpg (smenu-1)");
     EXPECT_EQ(sub->data()->FileName, "/v/other.mpg");
     EXPECT_TRUE(p.m.ProjectChanged);
+    // The main menu became a motion menu: its disc entry moved to the track folder,
+    // and deleting it takes that entry.
+    EXPECT_EQ(p.entries(p.m.SegmentFolderNode), QStringList{"ITEM0001.MPG"});
+    EXPECT_EQ(p.entries(p.m.MpegFolderNode), QStringList{"AVSEQ01.MPG"});
+    ChangeMenuFile(p.m, sub, "/v/motion2.mpg", 0);
+    ChangeMenuFile(p.m, sub, "/v/still2.mpg", 1);
+    EXPECT_EQ(p.m.SegmentFolderNode->count(), 1);
+    EXPECT_EQ(p.m.MpegFolderNode->count(), 1);
+    DeleteItem(p.m, main, {});
+    EXPECT_EQ(p.m.SegmentFolderNode->count(), 0);
+    EXPECT_EQ(p.m.MpegFolderNode->count(), 0);
 }
 
 TEST(MenuAudio, SvcdStillMenuAudioQuestion) {

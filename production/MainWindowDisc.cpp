@@ -1,0 +1,81 @@
+// The main window's still-menu side: the "X" check box, the options the encoder
+// takes, the command that encodes a chosen picture, and the disc options that
+// mark the project changed.
+#include "frame/AppState.h"
+#include "frame/PelmMain.h"
+#include "platform/HandlerGuard.h"
+#include "production/StillMenu.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace pelm {
+
+void TForm1::buildDiscControls() {
+    // Settings tab, beside the disc type: full frames 720 wide.
+    XSVCD = new QCheckBox(QStringLiteral("X"));
+    XSVCD->setObjectName(QStringLiteral("XSVCD"));
+    XSVCD->setToolTip(QStringLiteral("Enable this if you want XSVCD (720x576/720x480) Output"));
+    if (auto* box = qobject_cast<QBoxLayout*>(GroupBox3->layout()))
+        box->insertWidget(box->count() - 1, XSVCD);
+
+    // MenuGen tab and the item menu: encode a picture into a still menu.
+    auto* still = new QGroupBox(QStringLiteral("Make Still Menus"));
+    still->setObjectName(QStringLiteral("MakeStillMenus"));
+    CallTMPGEnc = new QPushButton(QStringLiteral("Then encode you Picture to Still-Menu"));
+    CallTMPGEnc->setObjectName(QStringLiteral("CallTMPGEnc"));
+    (new QVBoxLayout(still))->addWidget(CallTMPGEnc);
+    QLayout* menuGen = TabSheet5->layout() ? TabSheet5->layout() : new QVBoxLayout(TabSheet5);
+    menuGen->addWidget(still);
+    if (auto* box = qobject_cast<QBoxLayout*>(menuGen))
+        box->addStretch();
+    EncodeapicturetoStillMenu1 =
+        new QAction(QStringLiteral("Encode a picture to Still-Menu"), this);
+    EncodeapicturetoStillMenu1->setObjectName(QStringLiteral("EncodeapicturetoStillMenu1"));
+    Items1->insertAction(PreviewSVCD1, EncodeapicturetoStillMenu1);
+    connect(CallTMPGEnc, &QPushButton::clicked, this,
+            [this] { Guarded([this] { CallTMPGEncClick(); }); });
+    connect(EncodeapicturetoStillMenu1, &QAction::triggered, this,
+            [this] { Guarded([this] { EncodeapicturetoStillMenu1Click(); }); });
+
+    // A disc option changed by the user changes the project.
+    for (QCheckBox* option :
+         {Option1, Option2, Option3, Option4, Option5, Option6, ByteSectors2336})
+        connect(option, &QCheckBox::clicked, this, [] { App.Project.ProjectChanged = true; });
+}
+
+StillMenuOptions TForm1::stillMenuOptions() const {
+    StillMenuOptions o;
+    o.tv = sNTSC->isChecked() ? TvSystem::Ntsc : TvSystem::Pal;
+    o.disc = SVCD->isChecked() ? StillDisc::Svcd : StillDisc::Vcd;
+    o.xsvcd = XSVCD->isChecked();
+    o.svcdHiRes = SVCDStillHiRes->text();
+    o.vcdHiRes = VCDStillHiRes->text();
+    o.vcdLoRes = VCDStillLoRes->text();
+    // The edit takes digits only; an empty or out-of-range text keeps the default.
+    bool ok = false;
+    const int quality = JPEGQ->text().toInt(&ok);
+    if (ok && quality >= 1 && quality <= 100)
+        o.jpegQuality = quality;
+    return o;
+}
+
+void TForm1::CallTMPGEncClick() {
+    pelm::CallTMPGEnc(stillMenuOptions(), FindStillTools(),
+                      [](const ToolCommand& command) { return RunTool(command); });
+}
+
+void TForm1::EncodeapicturetoStillMenu1Click() {
+    CallTMPGEncClick();
+}
+
+} // namespace pelm

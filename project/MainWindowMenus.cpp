@@ -1,0 +1,236 @@
+// The main window's menu commands: adding and changing menus, the intro and extro
+// fields of the Menu tab, and deleting items. The handlers read the controls, call
+// the project logic and show its outcome.
+#include "frame/AppState.h"
+#include "frame/PelmMain.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Prompt.h"
+#include "platform/ToolNames.h"
+#include "production/ChangeMenu.h"
+#include "project/ChapterTab.h"
+#include "project/IntroExtro.h"
+#include "project/Menus.h"
+#include "project/ProjectTreeView.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+
+namespace pelm {
+
+namespace {
+
+// The description of the last menu stream probed (shown on the View tab).
+StreamTree& MenuStreamTree() {
+    static StreamTree tree;
+    return tree;
+}
+
+// Shows the single intro field or the intro list, with its label.
+void ShowIntroField(TForm1& f, bool multiple) {
+    auto* form = qobject_cast<QFormLayout*>(f.Intro->parentWidget()->layout());
+    for (QWidget* field : std::initializer_list<QWidget*>{f.Intro, f.MIntro}) {
+        const bool show = (field == f.MIntro) == multiple;
+        field->setVisible(show);
+        if (QWidget* label = form ? form->labelForField(field) : nullptr)
+            label->setVisible(show);
+    }
+}
+
+void ShowIntroFields(TForm1& f, const IntroFields& fields) {
+    f.Intro->setText(fields.Intro);
+    f.MIntro->clear();
+    f.MIntro->addItems(fields.MIntroItems);
+    f.MIntro->setEditText(fields.MIntroText);
+    ShowIntroField(f, fields.MultipleIntros);
+    f.Extro->setText(fields.Extro);
+}
+
+} // namespace
+
+IntroFields TForm1::introFields() const {
+    IntroFields fields;
+    fields.MultipleIntros = MultipleIntros->isChecked();
+    fields.Intro = Intro->text();
+    for (int i = 0; i < MIntro->count(); ++i)
+        fields.MIntroItems << MIntro->itemText(i);
+    fields.MIntroText = MIntro->currentText();
+    fields.Extro = Extro->text();
+    return fields;
+}
+
+void TForm1::buildMenuCommands() {
+    // The choose and clear buttons of the intro and extro fields, in their form.
+    auto named = [](auto* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    Button7 = named(new QPushButton(QStringLiteral("Intro MPEG")), "Button7");
+    IntroClear = named(new QPushButton(QStringLiteral("Clear")), "IntroClear");
+    Button6 = named(new QPushButton(QStringLiteral("Extro MPEG")), "Button6");
+    ExtroClear = named(new QPushButton(QStringLiteral("Clear")), "ExtroClear");
+    auto* row = new QWidget;
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton* b : {Button7, IntroClear, Button6, ExtroClear})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    if (auto* form = qobject_cast<QFormLayout*>(Intro->parentWidget()->layout()))
+        form->addRow(row);
+    ShowIntroField(*this, MultipleIntros->isChecked());
+
+    auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    };
+    on(AddMenu, &QPushButton::clicked, &TForm1::AddMenu1Click);
+    on(AddMenu1, &QAction::triggered, &TForm1::AddMenu1Click);
+    on(ChangeMenu1, &QAction::triggered, &TForm1::ChangeMenu1Click);
+    on(DeleteItem1, &QPushButton::clicked, &TForm1::DeleteItem1Click);
+    on(DeleteItem, &QAction::triggered, &TForm1::DeleteItem1Click);
+    on(Button7, &QPushButton::clicked, &TForm1::Button7Click);
+    on(IntroClear, &QPushButton::clicked, &TForm1::IntroClearClick);
+    on(MultipleIntros, &QCheckBox::toggled, &TForm1::MultipleIntrosClick);
+    on(Button6, &QPushButton::clicked, &TForm1::Button6Click);
+    on(ExtroClear, &QPushButton::clicked, &TForm1::ExtroClearClick);
+}
+
+namespace {
+
+// What choosing a menu file needs, from the window's controls.
+ChangeMenuContext MenuFileContext(TForm1& f) {
+    ChangeMenuContext c = ToolsChangeMenuContext(f.stillMenuOptions(), &MenuStreamTree());
+    c.progress = [&f](int position, int maximum) {
+        f.ProgressBar1->setMaximum(std::max(maximum, 1));
+        f.ProgressBar1->setValue(std::clamp(position, 0, std::max(maximum, 1)));
+    };
+    c.pumpEvents = [] { QCoreApplication::processEvents(); };
+    return c;
+}
+
+void SetAdders(TForm1& f, bool on, bool deleteButton) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.AddMenu, f.PreviewMode, f.AddMPEG, f.AddAudio})
+        w->setEnabled(on);
+    for (QAction* a : {f.AddMenu1, f.PreviewSVCD1, f.MenuGeneratorforStillMenu1, f.AddMPEG1,
+                       f.AddAudio1, f.DeleteItem})
+        a->setEnabled(on);
+    if (deleteButton)
+        f.DeleteItem1->setEnabled(on);
+}
+
+void ShowBytes(TForm1& f) {
+    f.Megabytes->setText(App.Project.megabytesText());
+}
+
+} // namespace
+
+void TForm1::AddMenu1Click() {
+    ProjectModel& m = App.Project;
+    m.ProjectChanged = true;
+    if (!MenuHasRoom(m.Tree.selected()))
+        return;
+    int still = 1;
+    ChosenMenu chosen;
+    const bool picked = ChangeMenu(m, still, MenuFileContext(*this), chosen);
+    ShowBytes(*this);
+    if (!picked)
+        return;
+
+    MenuAddContext add;
+    add.menuPicture = chosen.menuPicture;
+    add.intro = Intro->text();
+    add.svcd = SVCD->isChecked();
+    const QString mplex = ToolFile(QStringLiteral("mplex.exe"));
+    add.mplex = mplex.isEmpty() ? DebianToolName(QStringLiteral("mplex.exe")) : mplex;
+    add.runMux = [this](const ToolCommand& command) {
+        PageControl1->setCurrentIndex(10);
+        RunTool(command);
+        PageControl1->setCurrentIndex(2);
+    };
+    if (!AddMenuToProject(m, still, chosen.fileName, add))
+        return;
+    SetAdders(*this, true, false);
+    TreeView2->setEnabled(true);
+}
+
+void TForm1::ChangeMenu1Click() {
+    ProjectModel& m = App.Project;
+    TreeNode* node = m.Tree.selected();
+    if (!IsMenuNode(node))
+        return;
+    int still = 0;
+    ChosenMenu chosen;
+    const bool picked = ChangeMenu(m, still, MenuFileContext(*this), chosen);
+    ShowBytes(*this);
+    if (picked)
+        ChangeMenuFile(m, node, chosen.fileName, still);
+}
+
+void TForm1::DeleteItem1Click() {
+    ProjectModel& m = App.Project;
+    DeleteHooks hooks;
+    hooks.closePlayer = [this] {
+        if (ChapterTab && ChapterTab->MediaPlayer1)
+            ChapterTab->MediaPlayer1->close();
+    };
+    const DeleteOutcome outcome = pelm::DeleteItem(m, m.Tree.selected(), hooks);
+    ShowBytes(*this);
+    if (outcome.disableAdders)
+        SetAdders(*this, false, !m.Tree.isEmpty());
+}
+
+namespace {
+
+// Changes the intro and extro fields through `change` and shows the outcome.
+void ChangeIntroFields(TForm1& f, const std::function<void(IntroFields&)>& change) {
+    IntroFields fields = f.introFields();
+    change(fields);
+    ShowIntroFields(f, fields);
+}
+
+// "Intro MPEG" and "Extro MPEG": the chosen file goes to `add`.
+void ChooseIntroExtro(TForm1& f, void (*add)(ProjectModel&, IntroFields&, const QString&)) {
+    App.Project.ProjectChanged = true;
+    const QString file =
+        PromptOpenFile(QString(), QStringLiteral("MPEG Files|*.mpg"), QString(), "*.mpg");
+    if (!file.isEmpty())
+        ChangeIntroFields(f, [&](IntroFields& fields) { add(App.Project, fields, file); });
+}
+
+} // namespace
+
+void TForm1::Button7Click() {
+    ChooseIntroExtro(*this, AddIntro);
+}
+
+void TForm1::IntroClearClick() {
+    ChangeIntroFields(*this, [](IntroFields& fields) { ClearIntro(App.Project, fields); });
+}
+
+void TForm1::MultipleIntrosClick() {
+    const bool ticked = MultipleIntros->isChecked();
+    ChangeIntroFields(*this, [ticked](IntroFields& fields) { SetMultipleIntros(fields, ticked); });
+}
+
+void TForm1::Button6Click() {
+    ChooseIntroExtro(*this, AddExtro);
+}
+
+void TForm1::ExtroClearClick() {
+    ChangeIntroFields(*this, [](IntroFields& fields) { ClearExtro(App.Project, fields); });
+}
+
+} // namespace pelm

@@ -1,0 +1,254 @@
+// The main window's menu commands and disc controls, offscreen: intros and the
+// extro through their buttons, Add/Change Menu and Delete Item on the project,
+// the encode-a-picture command, and the controls read into the description's
+// snapshot.
+#include "frame/AppState.h"
+#include "frame/PelmMain.h"
+#include "platform/ScriptedPrompt.h"
+#include "platform/ToolNames.h"
+#include "production/DiscDescription.h"
+#include "production/StillMenu.h"
+#include "project/ProjectItems.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace pelm;
+
+namespace {
+
+class MainWindowMenus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        oldCwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->FormCreate();
+        // No tools folder content: no stream probe, nothing encoded by accident.
+        QDir().mkpath(dir.filePath("notools"));
+        form->cygwinUtils->setText(dir.filePath("notools/mplex.exe"));
+        ASSERT_TRUE(ToolFile("vcdxminfo.exe").isEmpty());
+    }
+    void TearDown() override {
+        form.reset();
+        QDir::setCurrent(oldCwd);
+        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
+        EXPECT_TRUE(prompt.allAnswered());
+    }
+    QString file(const QString& name, int bytes = 1000) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(bytes, 'x'));
+        return path;
+    }
+    QStringList entries(TreeNode* folder) const {
+        QStringList out;
+        for (int i = 0; i < folder->count(); ++i)
+            out << folder->child(i)->Text;
+        return out;
+    }
+    QTemporaryDir dir;
+    QString oldCwd;
+    ScriptedPrompt prompt;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+TEST_F(MainWindowMenus, IntroExtroButtonsAndTheDescriptionSnapshot) {
+    TForm1& f = *form;
+    ProjectModel& m = App.Project;
+    f.VCD->setChecked(true);
+    f.MultipleIntros->setChecked(true);
+    EXPECT_TRUE(f.Intro->isHidden());
+    EXPECT_FALSE(f.MIntro->isHidden());
+    const QString i0 = file("intro 0.mpg"), i1 = file("intro 1.mpg"), ex = file("extro.mpg");
+    prompt.expectOpen(i0).expectOpen(i1).expectCancel(PromptKind::OpenFile).expectOpen(ex);
+    f.Button7->click();
+    f.Button7->click();
+    f.Button7->click(); // cancelled: nothing changes
+    f.Button6->click();
+    EXPECT_EQ(prompt.seen()[0].filter, "MPEG Files|*.mpg");
+    EXPECT_EQ(prompt.seen()[0].fileName, "*.mpg");
+    EXPECT_EQ(f.MIntro->count(), 2);
+    EXPECT_EQ(f.MIntro->currentText(), i0);
+    EXPECT_EQ(f.Extro->text(), ex);
+    EXPECT_EQ(m.IntroCount, 2);
+    EXPECT_TRUE(m.TargetList.contains("sintro-1"));
+    EXPECT_TRUE(m.TargetList.contains("extro-0"));
+    EXPECT_EQ(m.MpegFolderNode->count(), 3);
+
+    f.Option1->setChecked(true);
+    f.Option8->setText("12");
+    f.VolumeID->setText("A&B");
+    f.ExtroLoopEndless->setChecked(true);
+    f.TimeoutExtro->setChecked(true);
+    f.CNumbers->setChecked(true);
+    f.setPanelText(4, "vcdxbuild (GNU VCDImager) 2.0.1");
+    const DiscDescriptionSettings s = f.ReadDiscDescriptionSettings();
+    EXPECT_EQ(s.DiscType, DiscDescriptionSettings::Disc::VCD);
+    EXPECT_TRUE(s.Option1);
+    EXPECT_FALSE(s.Option2);
+    EXPECT_EQ(QStringList({s.Option7, s.Option8, s.Option9}),
+              QStringList({"150", "12", f.Option9->text()}));
+    EXPECT_EQ(s.VolumeID, "A&B");
+    EXPECT_EQ(s.VcdImagerVersion, "vcdxbuild (GNU VCDImager) 2.0.1");
+    EXPECT_EQ(s.PelmVersion, f.PelmVersion->text());
+    EXPECT_EQ(s.AppDir, App.AppDir);
+    EXPECT_TRUE(s.MultipleIntros);
+    EXPECT_EQ(s.MIntro, QStringList({i0, i1}));
+    EXPECT_EQ(s.Extro, ex);
+    EXPECT_EQ(s.ExtroLoopSec, f.ExtroLoopSec->text());
+    EXPECT_TRUE(s.ExtroLoopEndless && s.TimeoutExtro && s.CNumbers && s.inSequenceFolder);
+    // The snapshot gives the description its intros and the extro.
+    const DiscDescription d = BuildDiscDescription(m, s);
+    EXPECT_TRUE(d.Text.contains("id=\"intro-1\"/>")) << d.Text.toStdString();
+    EXPECT_TRUE(d.Text.contains("<volume-id>A&amp;B</volume-id>"));
+    EXPECT_EQ(d.ScanItemCount, 3);
+
+    f.IntroClear->click();
+    f.ExtroClear->click();
+    EXPECT_EQ(f.MIntro->count(), 0);
+    EXPECT_TRUE(f.Extro->text().isEmpty());
+    EXPECT_EQ(m.IntroCount, 0);
+    EXPECT_EQ(m.MpegFolderNode->count(), 0);
+
+    // Back to the single intro field: the list's text becomes the intro.
+    prompt.expectOpen(i1);
+    f.Button7->click();
+    f.MultipleIntros->setChecked(false);
+    EXPECT_FALSE(f.Intro->isHidden());
+    EXPECT_EQ(f.Intro->text(), i1);
+    EXPECT_EQ(f.ReadDiscDescriptionSettings().Intro, i1);
+
+    // A disc option ticked by the user changes the project.
+    m.ProjectChanged = false;
+    f.Option6->click();
+    EXPECT_TRUE(m.ProjectChanged);
+}
+
+TEST_F(MainWindowMenus, AddChangeAndDeleteMenusAndMovies) {
+    TForm1& f = *form;
+    ProjectModel& m = App.Project;
+    f.VCD->setChecked(true);
+    const QString movie = file("movie.mpg", 2 * 1024 * 1000);
+    AddMPEGFile(m, movie, m.RootNode);
+    AddMPEGFile(m, movie, m.RootNode);
+    AddMPEGFile(m, file("small.mpg"), m.RootNode);
+    const QString menu = file("menu.mpg", 3 * 1024 * 1000);
+    m.Tree.select(m.RootNode);
+
+    prompt.expectOpen(menu);
+    f.AddMenu->setEnabled(true);
+    f.AddMenu->click();
+    TreeNode* main = m.MainMenuNode;
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->count(), 3);
+    EXPECT_EQ(main->data()->FileName, menu);
+    EXPECT_EQ(main->data()->Still, 1); // no probe: the still preset stays
+    EXPECT_TRUE(f.AddMPEG->isEnabled() && f.AddMenu1->isEnabled() && f.DeleteItem->isEnabled());
+    EXPECT_EQ(entries(m.SegmentFolderNode), QStringList{"ITEM0001.MPG"});
+    EXPECT_EQ(f.Megabytes->text(), m.megabytesText());
+    EXPECT_GE(m.ProjectSizeBytes, 3 * 1024 * 1000);
+
+    // Change Menu: the main menu's text follows the new file.
+    const QString other = file("other.mpg");
+    prompt.expectOpen(other);
+    m.Tree.select(main);
+    f.ChangeMenu1Click();
+    EXPECT_EQ(main->Text, "MAINMENU: " + other + " (smenu-0)");
+    EXPECT_EQ(main->data()->Still, 0); // the change starts from motion
+    EXPECT_EQ(main->data()->Timeout, "smenu-0");
+
+    // Deleting the middle movie closes the gap in the menu's keys.
+    const QString first = main->child(0)->data()->SelectionId;
+    const QString third = main->child(2)->data()->SelectionId;
+    m.Tree.select(main->child(1));
+    const qint64 before = m.ProjectSizeBytes;
+    f.DeleteItem1->setEnabled(true);
+    f.DeleteItem1->click();
+    EXPECT_EQ(main->count(), 2);
+    EXPECT_EQ(
+        QStringList({main->data()->select(1), main->data()->select(2), main->data()->select(3)}),
+        QStringList({first, third, ""}));
+    EXPECT_EQ(m.ProjectSizeBytes, before - 2 * 1024 * 1000);
+    EXPECT_EQ(f.Megabytes->text(), m.megabytesText());
+
+    // Deleting the main menu takes everything and switches the adders off.
+    m.Tree.select(main);
+    f.DeleteItem->trigger(); // enabled by Add Menu
+    EXPECT_EQ(m.MainMenuNode, nullptr);
+    EXPECT_EQ(m.RootNode->count(), 0);
+    EXPECT_FALSE(f.AddMenu->isEnabled() || f.AddMPEG->isEnabled() || f.DeleteItem1->isEnabled());
+    EXPECT_EQ(m.SegmentFolderNode->count(), 0);
+    EXPECT_EQ(m.MpegFolderNode->count(), 0);
+}
+
+TEST_F(MainWindowMenus, SvcdAudioQuestionCancelledAddsNothing) {
+    TForm1& f = *form;
+    ProjectModel& m = App.Project;
+    f.SVCD->setChecked(true);
+    const QString menu = file("menu.mpg");
+    m.Tree.select(m.RootNode);
+    prompt.expectOpen(menu)
+        .expectMessage(pbYes, "Do you want to add audio to the still-menu?")
+        .expectCancel(PromptKind::OpenFile);
+    f.AddMenu1Click();
+    EXPECT_EQ(m.MainMenuNode, nullptr);
+    EXPECT_EQ(m.SegmentFolderNode->count(), 0);
+
+    // The nine-item limit is checked before any dialog.
+    prompt.expectOpen(menu).expectMessage(pbNo, "Do you want to add audio");
+    f.AddMenu1Click();
+    ASSERT_NE(m.MainMenuNode, nullptr);
+    for (int i = 0; i < 9; ++i)
+        AddMPEGFile(m, "/v/none.mpg", m.MainMenuNode);
+    m.Tree.select(m.MainMenuNode);
+    prompt.expectMessage(pbOk, "You only can add 9 subitems to a menu.");
+    f.AddMenu1Click();
+    EXPECT_EQ(m.MainMenuNode->count(), 9);
+}
+
+TEST_F(MainWindowMenus, EncodeAPictureCommandAndStillOptions) {
+    TForm1& f = *form;
+    EXPECT_TRUE(f.Items1->actions().contains(f.EncodeapicturetoStillMenu1));
+    EXPECT_EQ(f.EncodeapicturetoStillMenu1->text(), "Encode a picture to Still-Menu");
+    EXPECT_EQ(f.CallTMPGEnc->text(), "Then encode you Picture to Still-Menu");
+    prompt.expectCancel(PromptKind::OpenFile);
+    f.EncodeapicturetoStillMenu1->trigger();
+    const QString picture = file("p.bmp");
+    prompt.expectOpen(picture).expectCancel(PromptKind::SaveFile);
+    f.CallTMPGEnc->click();
+    EXPECT_EQ(prompt.seen().back().fileName, "menu.mpg");
+
+    f.sNTSC->setChecked(true);
+    f.SVCD->setChecked(true);
+    f.XSVCD->setChecked(true);
+    f.SVCDStillHiRes->setText("110");
+    f.JPEGQ->setText("75");
+    StillMenuOptions o = f.stillMenuOptions();
+    EXPECT_EQ(o.tv, TvSystem::Ntsc);
+    EXPECT_EQ(o.disc, StillDisc::Svcd);
+    EXPECT_TRUE(o.xsvcd);
+    EXPECT_EQ(o.svcdHiRes, "110");
+    EXPECT_EQ(o.jpegQuality, 75);
+    f.VCD1->setChecked(true);
+    f.JPEGQ->setText("");
+    o = f.stillMenuOptions();
+    EXPECT_EQ(o.disc, StillDisc::Vcd);
+    EXPECT_EQ(o.jpegQuality, 90);
+}
