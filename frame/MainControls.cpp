@@ -21,9 +21,16 @@ TUpDown::TUpDown(QLineEdit* associate, int min, int max, QWidget* parent)
         b->setAutoRepeat(true);
         lay->addWidget(b);
     }
-    connect(up, &QToolButton::clicked, this, [this] { setPosition(position_ + 1); });
-    connect(down, &QToolButton::clicked, this, [this] { setPosition(position_ - 1); });
+    // A step starts from the number the edit shows, which the user may have typed.
+    connect(up, &QToolButton::clicked, this, [this] { setPosition(current() + 1); });
+    connect(down, &QToolButton::clicked, this, [this] { setPosition(current() - 1); });
     setFixedSize(16, 22);
+}
+
+int TUpDown::current() const {
+    bool ok = false;
+    const int typed = edit_ ? edit_->text().trimmed().toInt(&ok) : 0;
+    return ok ? std::clamp(typed, min_, max_) : position_;
 }
 
 void TUpDown::setPosition(int value) {

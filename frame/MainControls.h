@@ -24,6 +24,7 @@ public:
     QLineEdit* associate() const { return edit_; }
 
 private:
+    int current() const; // the edit's number (clamped), else the stored position
     QLineEdit* edit_;
     int min_, max_, position_;
 };

@@ -26,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -507,4 +508,27 @@ TEST_F(MainWindowStart, ChapterImportItemsOfPlugInsStartDisabled) {
     EXPECT_TRUE(ripper2->isEnabled());
     EXPECT_FALSE(brank->isEnabled());
     EXPECT_TRUE(jobs->isEnabled());
+}
+
+TEST_F(MainWindowStart, UpDownArrowsStepFromTheEditsNumberWithinTheRange) {
+    TForm1& f = start();
+    const QList<QToolButton*> arrows = f.UpDown16->findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    QToolButton* up = arrows[0]->arrowType() == Qt::UpArrow ? arrows[0] : arrows[1];
+    QToolButton* down = up == arrows[0] ? arrows[1] : arrows[0];
+    struct Case {
+        const char* typed;
+        QToolButton* arrow;
+        const char* shown;
+    } cases[] = {
+        {"35", up, "36"},   {"35", down, "34"}, {"42", up, "42"},
+        {"50", down, "41"}, {"20", down, "20"}, {"abc", up, "21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.VCDStillLoRes->setText(c.typed);
+        c.arrow->click();
+        EXPECT_EQ(f.VCDStillLoRes->text(), c.shown);
+        EXPECT_EQ(f.UpDown16->Position(), f.VCDStillLoRes->text().toInt());
+    }
 }
