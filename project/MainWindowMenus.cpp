@@ -153,12 +153,21 @@ void TForm1::AddMenu1Click() {
     add.menuPicture = chosen.menuPicture;
     add.intro = Intro->text();
     add.svcd = SVCD->isChecked();
-    const QString mplex = ToolFile(QStringLiteral("mplex.exe"));
-    add.mplex = mplex.isEmpty() ? DebianToolName(QStringLiteral("mplex.exe")) : mplex;
+    // From the tools folder (on PATH without one); a missing mplex is reported by the run.
+    add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
     add.runMux = [this](const ToolCommand& command) {
-        PageControl1->setCurrentIndex(10);
-        RunTool(command);
-        PageControl1->setCurrentIndex(2);
+        ToolRunSpec spec;
+        spec.tool = command.program;
+        spec.params = command.parameters;
+        spec.startLine = QStringLiteral("Starting Multiplexing process...");
+        spec.endLine = QStringLiteral("Multiplexing finished");
+        spec.onLine = [this](qint64 handle, const QString& line, bool& abort) {
+            RunningBurnUpdate(handle, line, abort);
+        };
+        Edit2->show();
+        RunToolFrame(spec);
+        Edit2->hide();
+        PageControl1->setCurrentWidget(TabSheet3);
     };
     if (!AddMenuToProject(m, still, chosen.fileName, add))
         return;

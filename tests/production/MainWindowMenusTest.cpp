@@ -18,8 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -210,6 +213,24 @@ TEST_F(MainWindowMenus, SvcdAudioQuestionCancelledAddsNothing) {
     f.AddMenu1Click();
     EXPECT_EQ(m.MainMenuNode, nullptr);
     EXPECT_EQ(m.SegmentFolderNode->count(), 0);
+
+    // An MPEG audio file is multiplexed on the Log tab; without mplex the run
+    // cannot start and the menu comes without audio.
+    const QString mp2 = file("song.mp2");
+    prompt.expectOpen(menu)
+        .expectMessage(pbYes, "Do you want to add audio to the still-menu?")
+        .expectOpen(mp2)
+        .expectMessage(pbOk)
+        .expectMessage(pbOk, "could not be multiplexed");
+    f.AddMenu1Click();
+    ASSERT_NE(m.MainMenuNode, nullptr);
+    EXPECT_EQ(m.MainMenuNode->data()->HasAudio, 0);
+    EXPECT_TRUE(f.Memo5->toPlainText().startsWith("Starting Multiplexing process..."))
+        << f.Memo5->toPlainText().toStdString();
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet3);
+    EXPECT_TRUE(f.PageControl1->tabBar()->isEnabled());
+    f.DeleteItem1Click();
+    ASSERT_EQ(m.MainMenuNode, nullptr);
 
     // The nine-item limit is checked before any dialog.
     prompt.expectOpen(menu).expectMessage(pbNo, "Do you want to add audio");
