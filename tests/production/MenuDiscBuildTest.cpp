@@ -79,3 +79,68 @@ TEST(MenuDiscBuild, PictureMainMenuOverTwoMoviesWithChapters) {
     }
     EXPECT_TRUE(lists.contains("SEGMENT 2")) << info.toStdString();
 }
+
+// SVCD: a picture becomes the still main menu, MPEG audio chosen at the audio
+// question is multiplexed by the real mplex, and vcdxbuild takes both as segments.
+TEST(MenuDiscBuild, SvcdPictureMenuWithMultiplexedAudio) {
+    QTemporaryDir appDir;
+    ASSERT_TRUE(appDir.isValid());
+    FixtureFiles files;
+    files.AppDir = appDir.path();
+    Fixture f = EmptyProject(DiscDescriptionSettings::Disc::SVCD, files);
+    ProjectModel& m = *f.Model;
+    const QString movie = TestMedium(Media::SvcdMovie);
+    ASSERT_FALSE(movie.isEmpty());
+    AddChapters(m, AddMPEGFile(m, movie, m.RootNode), {2});
+
+    QImage picture(320, 240, QImage::Format_RGB888);
+    picture.fill(QColor(120, 20, 20));
+    const QString pictureFile = appDir.path() + "/title.JPG";
+    SaveJpeg(picture, pictureFile, 90);
+    const QString mp2 = appDir.path() + "/song.MP2";
+    ASSERT_EQ(pelm::test::RunTool("ffmpeg",
+                                  {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                   "sine=frequency=440:sample_rate=44100", "-t", "3", "-c:a", "mp2",
+                                   "-b:a", "224k", "-f", "mp2", mp2},
+                                  appDir.path()),
+              0);
+
+    StreamTree tree;
+    StillMenuOptions options;
+    options.disc = StillDisc::Svcd;
+    ChangeMenuContext ctx = ToolsChangeMenuContext(options, &tree);
+    ScriptedPrompt script;
+    script.expectOpen(pictureFile)
+        .expectMessage(pbOk, "Menu Still has been generated!")
+        .expectMessage(pbOk, "Found Still Menu")
+        .expectMessage(pbYes, "Do you want to add audio to the still-menu?")
+        .expectOpen(mp2);
+    int still = 0;
+    ChosenMenu chosen;
+    ASSERT_TRUE(ChangeMenu(m, still, ctx, chosen));
+    EXPECT_EQ(still, 1);
+    MenuAddContext add;
+    add.menuPicture = chosen.menuPicture;
+    add.svcd = true;
+    add.mplex = "mplex";
+    add.runMux = [](const ToolCommand& command) { RunTool(command); };
+    TreeNode* menu = AddMenuToProject(m, still, chosen.fileName, add);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->data()->HasAudio, 1);
+    EXPECT_EQ(menu->data()->AudioFile, appDir.path() + "/song.mpg");
+    EXPECT_TRUE(script.allAnswered());
+    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join("; ").toStdString();
+
+    QString error;
+    ASSERT_TRUE(WriteDiscDescription(m, f.Settings, DiscDescriptionPath(appDir.path()), &error))
+        << error.toStdString();
+    QString log;
+    ASSERT_EQ(pelm::test::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"},
+                                  appDir.path(), &log),
+              0)
+        << log.toStdString();
+    QString info;
+    pelm::test::RunTool("vcd-info", {"--no-banner", "--show-info-all", "--cue-file", "x.cue"},
+                        appDir.path(), &info);
+    EXPECT_TRUE(info.contains("number of segments: 2")) << info.toStdString();
+}
