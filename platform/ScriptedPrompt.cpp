@@ -4,6 +4,12 @@ namespace pelm {
 
 ScriptedPrompt::ScriptedPrompt() {
     previous_ = setPrompts(this);
+    // The notes of the main window's start-up that depend on the machine
+    // (which tools are installed, whether a CD drive is there).
+    tolerate_ << QStringLiteral("No CD-Drives detected!")
+              << QStringLiteral("No TMPGEnc Version found.") << QStringLiteral("Its needed for")
+              << QStringLiteral("There is not path to VCDImager.")
+              << QStringLiteral("Wrong version. Please install VCDImager 0.7.7 or higher!");
 }
 
 ScriptedPrompt::~ScriptedPrompt() {
@@ -80,7 +86,31 @@ static QString describe(const PromptRequest& r) {
         .arg(r.caption, r.text);
 }
 
+ScriptedPrompt& ScriptedPrompt::tolerate(const QString& textPart) {
+    tolerate_ << textPart;
+    return *this;
+}
+
+ScriptedPrompt& ScriptedPrompt::strict() {
+    tolerate_.clear();
+    return *this;
+}
+
 PromptAnswer ScriptedPrompt::ask(const PromptRequest& request) {
+    // A tolerated message the script expects next is the script's.
+    const bool scripted = !script_.empty() && script_.front().kind == request.kind &&
+                          !script_.front().expectText.isEmpty() &&
+                          request.text.contains(script_.front().expectText);
+    if (request.kind == PromptKind::Message && !scripted) {
+        for (const QString& part : tolerate_) {
+            if (request.text.contains(part)) {
+                toleratedSeen_.push_back(request);
+                PromptAnswer a;
+                a.button = pbOk;
+                return a;
+            }
+        }
+    }
     seen_.push_back(request);
     if (script_.empty()) {
         failures_ << QStringLiteral("unexpected prompt: ") + describe(request);

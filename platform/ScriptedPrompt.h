@@ -29,6 +29,13 @@ public:
     ScriptedPrompt& expectCancel(PromptKind kind);
     ScriptedPrompt& expectModal(std::function<int(QObject*)> fill);
     ScriptedPrompt& expect(const ScriptedStep& step);
+    // Messages whose text contains `textPart` are answered Ok wherever they
+    // come, unless the script expects them next, and kept apart from seen().
+    // The start-up's machine-dependent tool notes are tolerated from the start.
+    ScriptedPrompt& tolerate(const QString& textPart);
+    // Drops every tolerance: each prompt must be scripted.
+    ScriptedPrompt& strict();
+    const std::vector<PromptRequest>& tolerated() const { return toleratedSeen_; }
 
     PromptAnswer ask(const PromptRequest& request) override;
 
@@ -43,6 +50,8 @@ private:
     std::deque<ScriptedStep> script_;
     std::vector<PromptRequest> seen_;
     QStringList failures_;
+    QStringList tolerate_;
+    std::vector<PromptRequest> toleratedSeen_;
     Prompt* previous_ = nullptr;
 };
 

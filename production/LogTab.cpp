@@ -1,6 +1,7 @@
 // The Log tab and the frame every tool run of the main window goes through.
 #include "frame/ALProgressBarWidget.h"
 #include "frame/PelmMain.h"
+#include "platform/EscapeKey.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 
@@ -47,6 +48,8 @@ TALProgressBar* progressBar(QWidget* parent, const char* name, TBarColorStyle st
 
 // Builds the Log tab: the log, Break, and the progress bars of the tool runs.
 void TForm1::buildLogTab() {
+    // Escape stops a build; its state is followed application-wide.
+    InstallEscapeKeyFilter();
     auto* grid = new QGridLayout(TabSheet11);
     Memo5 = new QPlainTextEdit(TabSheet11);
     Memo5->setObjectName(QStringLiteral("Memo5"));

@@ -1,0 +1,174 @@
+// The start-up's tool look-ups in a temporary tools folder with stand-ins, and
+// once with the Debian tools on PATH: the enabled controls, "Installed Utils",
+// the drive lists, the VCDImager version on the status bar and the messages.
+#include "frame/AppState.h"
+#include "frame/PelmMain.h"
+#include "platform/ScriptedPrompt.h"
+#include "platform/ToolNames.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+using namespace pelm;
+
+namespace {
+
+QStringList items(const QComboBox* box) {
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+class ToolDetection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        oldCwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QDir(dir.path()).mkpath("tools");
+        QDir(dir.path()).mkpath("tmpgenc");
+        prompt.strict(); // every note of these start-ups is the test's business
+    }
+    void TearDown() override {
+        form.reset();
+        setToolsPath(QString());
+        QDir::setCurrent(oldCwd);
+        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
+        EXPECT_TRUE(prompt.allAnswered());
+    }
+    // A stand-in tool in the tools folder running `body` as a shell script.
+    void tool(const QString& name, const QByteArray& body = "exit 0\n") {
+        QFile f(dir.filePath("tools/" + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n" + body);
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    void allTools(const QByteArray& version = "vcdxbuild (GNU VCDImager) 2.0.1") {
+        for (const char* name :
+             {"jpeg2yuv", "mpeg2enc", "mplex", "bbdmux", "vcdxrip", "vcdxminfo", "submux"})
+            tool(name);
+        tool("vcdxbuild", "echo '" + version + "'\n");
+        tool("cdrdao", "echo 'Cdrdao version 1.2.4 - (C) Andreas Mueller' >&2\n"
+                       "echo '/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00' >&2\n"
+                       "echo '/dev/sr1 : ASUS, DRW-24D5MT, 1.00' >&2\n");
+        QFile t(dir.filePath("tmpgenc/tmpgenc"));
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    }
+    TForm1& start(const QByteArray& extraIni = {}) {
+        QFile ini(dir.filePath("pelm.ini"));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[PELM]\r\ncygwinPath=" + dir.filePath("tools/cygwin1.dll").toUtf8() +
+                  "\r\nTMPGEncPath=" + dir.filePath("tmpgenc/TMPGEnc.exe").toUtf8() + "\r\n" +
+                  extraIni);
+        ini.close();
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->FormCreate();
+        return *form;
+    }
+    QTemporaryDir dir;
+    QString oldCwd;
+    ScriptedPrompt prompt;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+TEST_F(ToolDetection, EveryToolThereEnablesItsControlsAndListsTheDrives) {
+    allTools();
+    TForm1& f = start();
+    EXPECT_EQ(items(f.InstalledUtils),
+              QStringList({"cdrdao", "TMPGEnc", "sh", "jpeg2yuv", "mpeg2enc-pth-nosse", "MPlex",
+                           "bbDPlex", "vcdxrip", "vcdxminfo", "vcdxbuild", "vcdimager", "submux"}));
+    EXPECT_EQ(f.InstalledUtils->currentText(), "Installed Utils");
+    const QStringList drives = {"/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00",
+                                "/dev/sr1 : ASUS, DRW-24D5MT, 1.00"};
+    EXPECT_EQ(items(f.CDWriter), drives);
+    EXPECT_EQ(items(f.CDReader), drives);
+    for (QWidget* w : std::initializer_list<QWidget*>{f.CreateCUEBIN, f.Button9, f.DoxRip,
+                                                      f.Button20, f.SaveWAV, f.CovertTo})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(f.panelText(4), "vcdxbuild (GNU VCDImager) 2.0.1");
+}
+
+TEST_F(ToolDetection, MissingToolsDisableTheirControlsAndSaySo) {
+    allTools();
+    QFile::remove(dir.filePath("tools/jpeg2yuv"));
+    QFile::remove(dir.filePath("tools/vcdxbuild"));
+    QFile::remove(dir.filePath("tools/vcdxrip"));
+    QFile::remove(dir.filePath("tmpgenc/tmpgenc"));
+    prompt.expectMessage(pbOk, "No TMPGEnc Version found. Please install TMPGEnc20 or higher!")
+        .expectMessage(pbOk, "No jpeg2yuv1.exe found. Its needed for mpeg2enc.exe!")
+        .expectMessage(pbOk, "There is not path to VCDImager. Please enter a path to VCDImager in "
+                             "the PELM-Settings!");
+    TForm1& f = start();
+    EXPECT_EQ(items(f.InstalledUtils), QStringList({"cdrdao", "sh", "mpeg2enc-pth-nosse", "MPlex",
+                                                    "bbDPlex", "vcdxminfo", "submux"}));
+    for (QWidget* w : std::initializer_list<QWidget*>{f.CreateCUEBIN, f.Button9, f.DoxRip,
+                                                      f.SaveWAV, f.CovertTo, f.mpaBit})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(f.Button20->isEnabled());
+    EXPECT_EQ(f.panelText(4), "No VCDImager detected");
+}
+
+TEST_F(ToolDetection, BusAddressDrivesBannerOnlyAndTheOldVersion) {
+    allTools("vcdxbuild 0.6.2");
+    tool("cdrdao",
+         "printf 'Cdrdao version 1.2.4\\n  SCSI library\\n\\n"
+         "0,0,0 : ATAPI   , CD-ROM 52X , 1.00\\n0,1,0 : PLEXTOR , PX-W1210S , 1.02\\n' >&2\n");
+    prompt.expectMessage(pbOk, "Wrong version. Please install VCDImager 0.7.7 or higher!");
+    TForm1& f = start();
+    EXPECT_EQ(items(f.CDWriter), QStringList({"0,0,0 : ATAPI   , CD-ROM 52X , 1.00",
+                                              "0,1,0 : PLEXTOR , PX-W1210S , 1.02"}));
+    EXPECT_EQ(f.panelText(4), "No VCDImager detected");
+    // The build buttons stay: the tool is there.
+    EXPECT_TRUE(f.CreateCUEBIN->isEnabled());
+}
+
+TEST_F(ToolDetection, NoDriveGivesTheWarningUnlessTheCheckIsOff) {
+    allTools();
+    tool("cdrdao",
+         "echo 'Cdrdao version 1.2.4' >&2\n"
+         "echo 'ERROR: Unable to access sysfs filesystem at /sys/bus/scsi/devices' >&2\n");
+    prompt.expectMessage(pbOk, "No CD-Drives detected! You may have a ASPI-Layer Problem!");
+    TForm1& f = start();
+    EXPECT_EQ(f.CDWriter->count(), 0);
+    form.reset();
+    // "Dont check for CDRWIN": no scan, no warning.
+    start("[Options]\r\nDontcheckforCDRWIN1=1\r\n");
+    EXPECT_TRUE(prompt.allAnswered());
+}
+
+TEST_F(ToolDetection, TheDebianToolsOnPathAreFound) {
+    // An empty tools path looks the tools up on PATH.
+    QFile ini(dir.filePath("pelm.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[PELM]\r\ncygwinPath=\r\n");
+    ini.close();
+    // TMPGEnc never exists here; cdrdao finds a drive only where there is one.
+    prompt.tolerate("No CD-Drives detected!");
+    prompt.expectMessage(pbOk, "No TMPGEnc Version found.");
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    form->FormCreate();
+    const QStringList found = items(form->InstalledUtils);
+    for (const char* name : {"cdrdao", "sh", "jpeg2yuv", "mpeg2enc-pth-nosse", "MPlex", "vcdxrip",
+                             "vcdxminfo", "vcdxbuild", "vcdimager"})
+        EXPECT_TRUE(found.contains(name)) << name;
+    EXPECT_TRUE(form->CreateCUEBIN->isEnabled());
+    EXPECT_TRUE(form->panelText(4).startsWith("vcdxbuild (GNU VCDImager) 2.0"))
+        << form->panelText(4).toStdString();
+}

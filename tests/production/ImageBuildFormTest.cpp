@@ -1,0 +1,307 @@
+// "Create cue/bin" on the main window, offscreen: a composed project becomes a
+// real CUE/BIN through the real vcdxbuild with the run on the Log tab; a
+// broken project is reported as failed and not handed to the burner; Break
+// and Escape stop a slow stand-in; a missing vcdxbuild leaves the window
+// usable; the XML tab saves, freezes and reloads the description; the log is
+// saved.
+#include "DiscFixtures.h"
+#include "DiscMedia.h"
+
+#include "frame/ALProgressBarWidget.h"
+#include "frame/AppState.h"
+#include "frame/PelmMain.h"
+#include "platform/EscapeKey.h"
+#include "platform/ScriptedPrompt.h"
+#include "platform/ToolNames.h"
+#include "production/ImageBuild.h"
+#include "project/ProjectItems.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+using namespace pelm;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class CreateCueBin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        oldCwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        test::MakeCdiFolder(dir.path());
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->FormCreate();
+        // The tools come from PATH unless a test names a folder.
+        form->cygwinUtils->setText(QString());
+        form->VCD->setChecked(true);
+        form->binfile->setText(dir.filePath("disc.bin"));
+        form->plusBurn->setChecked(false);
+    }
+    void TearDown() override {
+        form.reset();
+        setToolsPath(QString());
+        QDir::setCurrent(oldCwd);
+        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
+        EXPECT_TRUE(prompt.allAnswered());
+    }
+    // A still main menu over two movies with chapters.
+    void compose(const QString& movie, const QString& secondMovie) {
+        ProjectModel& m = App.Project;
+        TreeNode* menu = test::AddMenuNode(m, nullptr, 1, test::TestMedium(test::Media::VcdStill));
+        TreeNode* first = AddMPEGFile(m, movie, menu);
+        test::AddChapters(m, first, {1, 2});
+        TreeNode* second = AddMPEGFile(m, secondMovie, menu);
+        test::AddChapters(m, second, {2});
+    }
+    void expectWindowUsable() const {
+        EXPECT_TRUE(form->PageControl1->tabBar()->isEnabled());
+        EXPECT_TRUE(form->Button14->isVisibleTo(form.get()));
+        EXPECT_FALSE(form->BlinkPhase);
+        EXPECT_FALSE(ToolRunBusy());
+    }
+    // Burn after the build, with a disc whose size makes the hand-over switch
+    // overburn on: an unchanged box shows that nothing was handed over.
+    void armBurn() {
+        form->plusBurn->setChecked(true);
+        form->Megabytes->setText("816 MB");
+        form->CDRDAOOverburn->setChecked(false);
+    }
+    // A vcdxbuild stand-in that writes progress and a numbered line slowly; it
+    // ends once nobody reads it any more.
+    void slowStandIn() {
+        QDir(dir.path()).mkpath("tools");
+        QFile f(dir.filePath("tools/vcdxbuild"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n"
+                "i=0\n"
+                "while [ $i -lt 100 ]; do\n"
+                "  echo \"<progress operation=\\\"scan\\\" id=\\\"sequence-00\\\" "
+                "position=\\\"$i\\\" size=\\\"100\\\" />\" || exit 1\n"
+                "  echo \"line $i\" || exit 1\n"
+                "  sleep 0.1\n"
+                "  i=$((i+1))\n"
+                "done\n"
+                "echo 'finished ok'\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        form->cygwinUtils->setText(dir.filePath("tools/cygwin1.dll"));
+    }
+    QTemporaryDir dir;
+    QString oldCwd;
+    ScriptedPrompt prompt;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+TEST_F(CreateCueBin, ComposedProjectBecomesARealCueBin) {
+    const QString movie = test::TestMedium(test::Media::VcdMovie);
+    ASSERT_FALSE(movie.isEmpty());
+    compose(movie, movie);
+    form->CreateCUEBIN->click();
+
+    ASSERT_TRUE(QFile::exists(dir.filePath("disc.cue")));
+    EXPECT_GT(QFileInfo(dir.filePath("disc.bin")).size(), 0);
+    QString info;
+    EXPECT_EQ(test::RunTool("vcd-info", {"--no-banner", "--cue-file", dir.filePath("disc.cue")},
+                            dir.path(), &info),
+              0)
+        << info.toStdString();
+
+    const QStringList log = form->LogLines();
+    ASSERT_GE(log.size(), 4);
+    EXPECT_EQ(log[0], "Starting VCDxBuild process...");
+    EXPECT_EQ(log[1], "");
+    EXPECT_EQ(log.filter("for scanpoints...").size(), 3) << log.join("\n").toStdString();
+    EXPECT_TRUE(log.filter("finished ok, image created").size() == 1)
+        << log.join("\n").toStdString();
+    EXPECT_EQ(log.last(), "VCDxBuild finished");
+    EXPECT_TRUE(log.filter("progress").isEmpty());
+    EXPECT_TRUE(log.filter("Possible Error").isEmpty());
+    EXPECT_FALSE(Production.BuildParseFailed);
+
+    // Both bars end full.
+    EXPECT_EQ(Production.ScanItemCount, 3);
+    EXPECT_EQ(form->ALProgressBar5->Max(), 3);
+    EXPECT_EQ(form->ALProgressBar5->Position(), 3);
+    EXPECT_GT(form->ALProgressBar2->Max(), 0);
+    EXPECT_EQ(form->ALProgressBar2->Position(), form->ALProgressBar2->Max());
+    EXPECT_EQ(form->ALProgressBar2->PosTextPrefix(), "done ");
+    EXPECT_TRUE(form->ALProgressBar2->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->ALProgressBar5->isVisibleTo(form.get()));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet11);
+    expectWindowUsable();
+}
+
+TEST_F(CreateCueBin, BrokenProjectIsReportedAsFailedAndNotBurnt) {
+    const QString gone = dir.filePath("gone.mpg");
+    ASSERT_TRUE(QFile::copy(test::TestMedium(test::Media::VcdMovie), gone));
+    compose(test::TestMedium(test::Media::VcdMovie), gone);
+    ASSERT_TRUE(QFile::remove(gone));
+    armBurn();
+    form->CreateCUIBINClick(form->CreateCUEBIN);
+
+    const QStringList log = form->LogLines();
+    EXPECT_EQ(log.filter("could not stat() file").size(), 1) << log.join("\n").toStdString();
+    EXPECT_EQ(log.last(), BuildFailedMessage());
+    EXPECT_TRUE(Production.BuildParseFailed);
+    // Not handed over: the hand-over would have switched overburn on.
+    EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
+    expectWindowUsable();
+}
+
+TEST_F(CreateCueBin, BreakStopsASlowBuildAndItIsNotBurnt) {
+    compose("/media/movie1.mpg", "/media/movie2.mpg");
+    slowStandIn();
+    armBurn();
+    // Break is pressed once the run has shown its first line (a press before
+    // the run starts is dropped with the run's start).
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (ToolRunBusy() && form->LogLines().contains("line 0")) {
+            watcher.stop();
+            form->Button14->click();
+        }
+    });
+    watcher.start(0);
+    form->CreateCUIBINClick(form->CreateCUEBIN);
+
+    const QStringList log = form->LogLines();
+    EXPECT_TRUE(log.contains("line 0")) << log.join("\n").toStdString();
+    EXPECT_FALSE(log.contains("line 99"));
+    EXPECT_FALSE(log.contains("finished ok"));
+    EXPECT_TRUE(log.filter("stopped").size() == 1) << log.join("\n").toStdString();
+    EXPECT_FALSE(form->plusBurn->isChecked());
+    EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
+    EXPECT_FALSE(Production.ToolAbortRequested);
+    expectWindowUsable();
+}
+
+TEST_F(CreateCueBin, EscapeStopsASlowBuildAndItIsNotBurnt) {
+    compose("/media/movie1.mpg", "/media/movie2.mpg");
+    slowStandIn();
+    armBurn();
+    QTimer::singleShot(0, form.get(), [this] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.get(), &press);
+    });
+    form->CreateCUIBINClick(form->CreateCUEBIN);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &release);
+    EXPECT_FALSE(EscapeKeyDown());
+
+    const QStringList log = form->LogLines();
+    EXPECT_FALSE(log.contains("line 99")) << log.join("\n").toStdString();
+    // Escape leaves the box ticked, yet a stopped build is never burnt.
+    EXPECT_TRUE(form->plusBurn->isChecked());
+    EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
+    expectWindowUsable();
+}
+
+TEST_F(CreateCueBin, MissingVcdxbuildIsReportedAndTheWindowStaysUsable) {
+    compose("/media/movie1.mpg", "/media/movie2.mpg");
+    QDir(dir.path()).mkpath("empty");
+    form->cygwinUtils->setText(dir.filePath("empty/cygwin1.dll"));
+    armBurn();
+    prompt.expectMessage(pbOk, "Could not find file");
+    form->CreateCUIBINClick(form->CreateCUEBIN);
+    EXPECT_TRUE(Production.BuildParseFailed);
+    EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
+    EXPECT_EQ(form->LogLines().last(), BuildFailedMessage());
+    expectWindowUsable();
+}
+
+TEST_F(CreateCueBin, XmlTabSavesFreezesAndReloads) {
+    compose("/media/movie1.mpg", "/media/movie2.mpg");
+    const QString description = dir.filePath("PELM.xml");
+
+    // Showing the tab writes the description and shows it.
+    form->PageControl1->setCurrentWidget(form->TabSheet12);
+    const QByteArray written = readAll(description);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_TRUE(form->XMLCode->toPlainText().contains("<sequence-item"));
+    EXPECT_FALSE(form->XMLCode->toPlainText().contains("\r"));
+
+    // "Save XML as" twice gives two identical files.
+    prompt.expectSave(dir.filePath("a.xml")).expectSave(dir.filePath("b.xml"));
+    form->SaveXMLas1Click();
+    form->SaveXMLas2Click();
+    EXPECT_FALSE(readAll(dir.filePath("a.xml")).isEmpty());
+    EXPECT_EQ(readAll(dir.filePath("a.xml")), readAll(dir.filePath("b.xml")));
+    EXPECT_EQ(prompt.seen().back().filter, "XML (*.xml)|*.xml");
+    EXPECT_EQ(prompt.seen().back().defaultExt, ".xml");
+
+    // Frozen: a hand-edited description saved over PELM.xml is kept by the tab
+    // and by the write of a build.
+    form->FixXML1Click();
+    EXPECT_TRUE(form->FixXML->isChecked());
+    EXPECT_TRUE(form->FixXML1->isChecked());
+    form->XMLCode->setPlainText("<!-- edited -->\n" + form->XMLCode->toPlainText());
+    prompt.expectSave(description);
+    form->SaveXMLClick();
+    EXPECT_EQ(prompt.seen().back().fileName, "PELM.xml");
+    const QByteArray edited = readAll(description);
+    EXPECT_TRUE(edited.startsWith("<!-- edited -->\n"));
+    form->PageControl1->setCurrentIndex(0);
+    form->PageControl1->setCurrentWidget(form->TabSheet12);
+    form->CreateCUIBINClick(form->PageControl1);
+    EXPECT_EQ(readAll(description), edited);
+    EXPECT_TRUE(form->XMLCode->toPlainText().startsWith("<!-- edited -->"));
+
+    // Unfrozen: the tab shows the description written afresh.
+    form->FixXML1Click();
+    EXPECT_FALSE(form->FixXML->isChecked());
+    form->PageControl1->setCurrentIndex(0);
+    form->PageControl1->setCurrentWidget(form->TabSheet12);
+    EXPECT_EQ(readAll(description), written);
+    EXPECT_FALSE(form->XMLCode->toPlainText().contains("edited"));
+
+    // "Print XML" does nothing.
+    form->PrintXML1Click();
+    EXPECT_EQ(readAll(description), written);
+}
+
+TEST_F(CreateCueBin, LogIsSavedAsText) {
+    prompt.expectSave(dir.filePath("empty.txt"));
+    form->SagLofileas1Click();
+    ASSERT_TRUE(QFile::exists(dir.filePath("empty.txt")));
+    EXPECT_EQ(readAll(dir.filePath("empty.txt")), "");
+    EXPECT_EQ(prompt.seen().back().fileName, "PELMLog.txt");
+    EXPECT_EQ(prompt.seen().back().filter, "Log File|*.txt");
+
+    form->AddLogLine("first");
+    form->AddLogLine("");
+    form->AddLogLine("last");
+    prompt.expectSave(dir.filePath("log.txt")).expectCancel(PromptKind::SaveFile);
+    form->SaveLogas1Click();
+    EXPECT_EQ(readAll(dir.filePath("log.txt")), "first\n\nlast\n");
+    form->SagLofileas1Click(); // cancelled: nothing written
+}
