@@ -9,6 +9,7 @@
 #include "platform/ToolNames.h"
 #include "production/DiscDescription.h"
 #include "production/ImageBuild.h"
+#include "project/IntroExtro.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,19 +39,7 @@ void showBar(TALProgressBar* widget, const BurnBar& state) {
     widget->SetPosTextSuffix(state.PosTextSuffix);
 }
 
-QString text(const QObject* form, const char* name) {
-    if (const auto* edit = form->findChild<QLineEdit*>(QString::fromLatin1(name))) {
-        return edit->text();
-    }
-    return QString();
-}
-
-bool ticked(const QObject* form, const char* name) {
-    const auto* box = form->findChild<QCheckBox*>(QString::fromLatin1(name));
-    return box && box->isChecked();
-}
-
-// Saves `lines` as a text file, replacing `path` only once all is written.
+// Saves `content` as a text file, replacing `path` only once all is written.
 void saveLines(const QString& path, const QString& content) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
@@ -148,21 +137,16 @@ DiscDescriptionSettings TForm1::ReadDiscDescriptionSettings() const {
     s.Option7 = Option7->text();
     s.Option8 = Option8->text();
     s.Option9 = Option9->text();
-    s.VolumeID = text(this, "VolumeID");
+    s.VolumeID = VolumeID->text();
     s.VcdImagerVersion = panelText(4);
     s.PelmVersion = PelmVersion->text();
     s.AppDir = App.AppDir;
     s.inSequenceFolder = inSequenceFolder->isChecked();
-    // The intro and extro fields belong to the project side of the window;
-    // they are read by name so that the writer sees them once they exist.
-    s.MultipleIntros = ticked(this, "MultipleIntros");
-    if (const auto* m = findChild<QComboBox*>(QStringLiteral("MIntro"))) {
-        for (int i = 0; i < m->count(); ++i) {
-            s.MIntro << m->itemText(i);
-        }
-    }
-    s.Intro = text(this, "Intro");
-    s.Extro = text(this, "Extro");
+    const IntroFields intros = introFields();
+    s.MultipleIntros = intros.MultipleIntros;
+    s.MIntro = intros.MIntroItems;
+    s.Intro = intros.Intro;
+    s.Extro = intros.Extro;
     s.ExtroLoopSec = ExtroLoopSec->text();
     s.ExtroLoopEndless = ExtroLoopEndless->isChecked();
     s.TimeoutExtro = TimeoutExtro->isChecked();
