@@ -1,7 +1,5 @@
 #include "production/DriveScan.h"
 
-#include "frame/objekte.h"
-
 namespace pelm {
 
 namespace {
@@ -9,7 +7,8 @@ const QString kSeparator = QStringLiteral(" : ");
 }
 
 bool IsDriveLine(const QString& line) {
-    if (PosN(QStringLiteral(","), line, 1) == 2) {
+    // The first comma at position 2 (counted from 1): a one-digit bus.
+    if (line.indexOf(u',') == 1) {
         return true;
     }
     const int sep = line.indexOf(kSeparator);

@@ -239,6 +239,23 @@ TEST_F(CreateCueBin, MissingVcdxbuildIsReportedAndTheWindowStaysUsable) {
     expectWindowUsable();
 }
 
+TEST_F(CreateCueBin, MenuItemsSetTheBurnBoxBeforeTheBuild) {
+    compose("/media/movie1.mpg", "/media/movie2.mpg");
+    QDir(dir.path()).mkpath("empty");
+    form->cygwinUtils->setText(dir.filePath("empty/cygwin1.dll"));
+    prompt.expectMessage(pbOk, "Could not find file").expectMessage(pbOk, "Could not find file");
+    form->plusBurn->setChecked(true);
+    form->Createcuevin1Click();
+    EXPECT_FALSE(form->plusBurn->isChecked());
+    EXPECT_EQ(form->LogLines().first(), "Starting VCDxBuild process...");
+    form->Megabytes->setText("816 MB");
+    form->CDRDAOOverburn->setChecked(false);
+    form->CreatecuevinandburnCD1Click();
+    EXPECT_TRUE(form->plusBurn->isChecked()); // stays ticked, but a failed build is not burnt
+    EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
+    expectWindowUsable();
+}
+
 TEST_F(CreateCueBin, XmlTabSavesFreezesAndReloads) {
     compose("/media/movie1.mpg", "/media/movie2.mpg");
     const QString description = dir.filePath("PELM.xml");

@@ -9,10 +9,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QIcon>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -173,4 +176,27 @@ TEST_F(RunFrame, CloseDuringARunWaitsForTheEnd) {
     EXPECT_FALSE(QFile::exists(settings));
     QCoreApplication::processEvents();
     EXPECT_TRUE(QFile::exists(settings));
+}
+
+TEST_F(RunFrame, BlinkingAlternatesTheIconsAndEndsOnTheNormalOne) {
+    QPixmap normal(16, 16), alternate(16, 16);
+    normal.fill(Qt::red);
+    alternate.fill(Qt::blue);
+    form->IconImage2 = QIcon(normal);
+    form->IconImage3 = QIcon(alternate);
+    form->StartBlinking();
+    ASSERT_NE(form->Timer1, nullptr);
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 500);
+    EXPECT_TRUE(form->BlinkPhase);
+    form->Timer1Timer(); // the first tick shows the alternate icon
+    EXPECT_FALSE(form->BlinkPhase);
+    EXPECT_EQ(form->windowIcon().cacheKey(), form->IconImage3.cacheKey());
+    form->Timer1Timer();
+    EXPECT_EQ(form->windowIcon().cacheKey(), form->IconImage2.cacheKey());
+    form->Timer1Timer();
+    form->EndBlinking(); // whatever the phase: the normal icon
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_FALSE(form->BlinkPhase);
+    EXPECT_EQ(form->windowIcon().cacheKey(), form->IconImage2.cacheKey());
 }
