@@ -152,6 +152,24 @@ TEST_F(ToolDetection, NoDriveGivesTheWarningUnlessTheCheckIsOff) {
     EXPECT_TRUE(prompt.allAnswered());
 }
 
+TEST_F(ToolDetection, NoCheckSkipsTheDriveFilterAndTheVersionQuery) {
+    allTools("vcdxbuild 0.6.2"); // would fail the test if it were asked
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    QFile ini(dir.filePath("pelm.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[PELM]\r\ncygwinPath=" + dir.filePath("tools/cygwin1.dll").toUtf8() +
+              "\r\nTMPGEncPath=" + dir.filePath("tmpgenc/TMPGEnc.exe").toUtf8() + "\r\n");
+    ini.close();
+    form->setArguments({"/nocheck"});
+    form->FormCreate();
+    EXPECT_EQ(form->panelText(4), "(GNU VCDImager)");
+    EXPECT_EQ(items(form->CDWriter), QStringList({"Cdrdao version 1.2.4 - (C) Andreas Mueller",
+                                                  "/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00",
+                                                  "/dev/sr1 : ASUS, DRW-24D5MT, 1.00"}));
+    App.NoCheckSwitch = false;
+}
+
 TEST_F(ToolDetection, TheDebianToolsOnPathAreFound) {
     // An empty tools path looks the tools up on PATH.
     QFile ini(dir.filePath("pelm.ini"));

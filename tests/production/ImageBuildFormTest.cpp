@@ -178,6 +178,22 @@ TEST_F(CreateCueBin, BrokenProjectIsReportedAsFailedAndNotBurnt) {
     expectWindowUsable();
 }
 
+TEST_F(CreateCueBin, DescriptionVcdxbuildCannotParseIsReportedAndNotBurnt) {
+    // A frozen, hand-edited description that is no XML.
+    form->FixXML->setChecked(true);
+    QFile broken(dir.filePath("PELM.xml"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<videocd>\n<broken");
+    broken.close();
+    armBurn();
+    form->CreateCUIBINClick(form->CreateCUEBIN);
+    const QStringList log = form->LogLines();
+    EXPECT_EQ(log.filter("parsing file").size(), 1) << log.join("\n").toStdString();
+    EXPECT_EQ(log.last(), BuildFailedMessage());
+    EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
+    expectWindowUsable();
+}
+
 TEST_F(CreateCueBin, BreakStopsASlowBuildAndItIsNotBurnt) {
     compose("/media/movie1.mpg", "/media/movie2.mpg");
     slowStandIn();
