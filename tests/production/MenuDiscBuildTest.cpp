@@ -16,6 +16,25 @@
 using namespace pelm;
 using namespace pelm::test;
 
+namespace {
+
+// Writes the description of `f` into `dir` and builds x.cue/x.bin there with the
+// real vcdxbuild; false (with the reason in the test log) when either fails.
+bool BuildImage(const Fixture& f, const QString& dir) {
+    QString error;
+    if (!WriteDiscDescription(*f.Model, f.Settings, DiscDescriptionPath(dir), &error)) {
+        ADD_FAILURE() << error.toStdString();
+        return false;
+    }
+    QString log;
+    const int rc =
+        pelm::test::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"}, dir, &log);
+    EXPECT_EQ(rc, 0) << log.toStdString();
+    return rc == 0;
+}
+
+} // namespace
+
 TEST(MenuDiscBuild, PictureMainMenuOverTwoMoviesWithChapters) {
     QTemporaryDir appDir;
     ASSERT_TRUE(appDir.isValid());
@@ -56,14 +75,7 @@ TEST(MenuDiscBuild, PictureMainMenuOverTwoMoviesWithChapters) {
     ASSERT_EQ(menu->count(), 2);
     EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join("; ").toStdString();
 
-    QString error;
-    ASSERT_TRUE(WriteDiscDescription(m, f.Settings, DiscDescriptionPath(appDir.path()), &error))
-        << error.toStdString();
-    QString log;
-    ASSERT_EQ(pelm::test::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"},
-                                  appDir.path(), &log),
-              0)
-        << log.toStdString();
+    ASSERT_TRUE(BuildImage(f, appDir.path()));
 
     QString info;
     pelm::test::RunTool("vcd-info", {"--no-banner", "--show-psd", "--cue-file", "x.cue"},
@@ -131,14 +143,7 @@ TEST(MenuDiscBuild, SvcdPictureMenuWithMultiplexedAudio) {
     EXPECT_TRUE(script.allAnswered());
     EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join("; ").toStdString();
 
-    QString error;
-    ASSERT_TRUE(WriteDiscDescription(m, f.Settings, DiscDescriptionPath(appDir.path()), &error))
-        << error.toStdString();
-    QString log;
-    ASSERT_EQ(pelm::test::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"},
-                                  appDir.path(), &log),
-              0)
-        << log.toStdString();
+    ASSERT_TRUE(BuildImage(f, appDir.path()));
     QString info;
     pelm::test::RunTool("vcd-info", {"--no-banner", "--show-info-all", "--cue-file", "x.cue"},
                         appDir.path(), &info);
