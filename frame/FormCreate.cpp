@@ -11,6 +11,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
+#include "production/DiscDescription.h"
 #include "project/NewProject.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectTreeView.h"
@@ -210,7 +211,7 @@ void TForm1::FormCreate() {
         Label9->setText(text);
     });
     runStep("CD-i test", [&] {
-        const bool cdi = QFileInfo::exists(App.AppDir + QStringLiteral("/CDI/Cdi_vcd.app"));
+        const bool cdi = QFileInfo::exists(CdiFilePath(App.AppDir, QStringLiteral("cdi_vcd.app")));
         VCD->setEnabled(cdi);
         VideoCD201->setEnabled(cdi);
         setPanelText(1, cdi ? QStringLiteral("CDi available") : QStringLiteral("No CDi directory"));

@@ -3,6 +3,7 @@
 #include "platform/StrUtils.h"
 #include "project/ProjectModel.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
@@ -234,16 +235,18 @@ private:
     void fileSystem() {
         if (isVideoCd()) {
             openFileSystem();
-            const QString cdi = s_.AppDir + "/CDI/";
+            const auto cdi = [this](const char* name) {
+                return CdiFilePath(s_.AppDir, QString::fromLatin1(name));
+            };
             line("    <folder>");
             line("      <name>CDI</name>");
-            line("      <file src=\"" + esc(cdi + "cdi_imag.rtf") + "\" format=\"mixed\">");
+            line("      <file src=\"" + esc(cdi("cdi_imag.rtf")) + "\" format=\"mixed\">");
             line("        <name>CDI_IMAG.RTF</name>");
             line("      </file>");
-            line("      <file src=\"" + esc(cdi + "cdi_text.fnt") + "\">");
+            line("      <file src=\"" + esc(cdi("cdi_text.fnt")) + "\">");
             line("        <name>CDI_TEXT.FNT</name>");
             line("      </file>");
-            line("      <file src=\"" + esc(cdi + "cdi_vcd.app") + "\">");
+            line("      <file src=\"" + esc(cdi("cdi_vcd.app")) + "\">");
             line("        <name>CDI_VCD.APP</name>");
             line("      </file>");
             line("    </folder>");
@@ -665,6 +668,14 @@ DiscDescription BuildDiscDescription(const ProjectModel& model,
 
 QString DiscDescriptionPath(const QString& appDir) {
     return appDir + "/PELM.xml";
+}
+
+QString CdiFilePath(const QString& appDir, const QString& name) {
+    const QDir cdi(appDir + "/CDI");
+    const QStringList found = cdi.entryList({name}, QDir::Files | QDir::Hidden, QDir::Name);
+    // entryList matches name filters without regard to case; an exact match wins.
+    const QString chosen = found.contains(name) || found.isEmpty() ? name : found.first();
+    return appDir + "/CDI/" + chosen;
 }
 
 bool WriteDiscDescription(const ProjectModel& model, const DiscDescriptionSettings& settings,

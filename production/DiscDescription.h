@@ -62,6 +62,11 @@ DiscDescription BuildDiscDescription(const ProjectModel& model,
 // `AppDir` + "/PELM.xml".
 QString DiscDescriptionPath(const QString& appDir);
 
+// The CD-i application file `name` ("cdi_vcd.app"...) in `AppDir`/CDI. The files
+// come from discs and archives in any letter case, so an existing file whose name
+// differs only in case is the one meant; without one, the lower-case name.
+QString CdiFilePath(const QString& appDir, const QString& name);
+
 // Writes the description to `path` through a temporary file that replaces `path`
 // only once it is complete: on failure `path` is left as it was, no partial file
 // stays behind, `error` gets the reason and the answer is false. `description`,

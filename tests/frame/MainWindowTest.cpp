@@ -205,12 +205,15 @@ TEST_F(MainWindowStart, DiscFileSystemTreeFollowsTheDiscType) {
 }
 
 TEST_F(MainWindowStart, CdiTestNeedsTheApplicationFile) {
-    for (bool present : {false, true}) {
-        SCOPED_TRACE(present);
+    // The file in whatever letter case it came with; another file is not enough.
+    for (const char* file : {"", "Cdi_vcd.app", "cdi_vcd.app", "CDI_VCD.APP", "cdi_vcd.cfg"}) {
+        SCOPED_TRACE(file);
+        const bool present = QString(file).endsWith(".app", Qt::CaseInsensitive);
         writeIni("[PELM]\r\nVCDType=0\r\n"); // the settings chose VCD 2.0
-        if (present) {
+        QDir(dir.filePath("CDI")).removeRecursively();
+        if (*file) {
             QDir(dir.path()).mkpath("CDI");
-            QFile app(dir.filePath("CDI/Cdi_vcd.app"));
+            QFile app(dir.filePath(QStringLiteral("CDI/") + file));
             ASSERT_TRUE(app.open(QIODevice::WriteOnly));
         }
         TForm1& f = start();

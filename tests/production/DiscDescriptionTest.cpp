@@ -813,3 +813,24 @@ TEST(DiscDescription, MotionMenusFollowTheSequenceFolderOption) {
         EXPECT_EQ(d.ScanItemCount, 2);
     }
 }
+
+TEST(DiscDescription, CdiFilesAreNamedAsTheyLieInTheFolder) {
+    QTemporaryDir app;
+    ASSERT_TRUE(QDir(app.path()).mkpath("CDI"));
+    for (const char* name : {"CDI_IMAG.RTF", "Cdi_vcd.app"}) {
+        QFile f(app.filePath(QStringLiteral("CDI/") + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString cdi = app.path() + "/CDI/";
+    EXPECT_EQ(CdiFilePath(app.path(), "cdi_imag.rtf"), cdi + "CDI_IMAG.RTF");
+    EXPECT_EQ(CdiFilePath(app.path(), "cdi_vcd.app"), cdi + "Cdi_vcd.app");
+    EXPECT_EQ(CdiFilePath(app.path(), "cdi_text.fnt"), cdi + "cdi_text.fnt"); // missing
+
+    ProjectModel model;
+    DiscDescriptionSettings settings;
+    settings.AppDir = app.path();
+    const QString text = BuildDiscDescription(model, settings).Text;
+    EXPECT_TRUE(text.contains("<file src=\"" + cdi + "CDI_IMAG.RTF\" format=\"mixed\">"));
+    EXPECT_TRUE(text.contains("<file src=\"" + cdi + "Cdi_vcd.app\">"));
+    EXPECT_TRUE(text.contains("<file src=\"" + cdi + "cdi_text.fnt\">"));
+}
