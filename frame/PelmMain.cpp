@@ -2,6 +2,7 @@
 #include "frame/AppState.h"
 #include "frame/MMFade.h"
 #include "frame/MainControls.h"
+#include "frame/NamedControls.h"
 #include "frame/Skins.h"
 #include "platform/ToolNames.h"
 
@@ -33,10 +34,7 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using namespace controls;
 
 QLineEdit* edit(QWidget* parent, const char* name, const QString& text = QString()) {
     auto* e = named(new QLineEdit(text, parent), name);
@@ -47,30 +45,6 @@ QLineEdit* hiddenEdit(QWidget* parent, const char* name) {
     auto* e = edit(parent, name);
     e->hide();
     return e;
-}
-
-QCheckBox* check(const char* name, const QString& caption, bool on = false) {
-    auto* c = named(new QCheckBox(caption), name);
-    c->setChecked(on);
-    return c;
-}
-
-QRadioButton* radio(const char* name, const QString& caption, bool on = false) {
-    auto* r = named(new QRadioButton(caption), name);
-    r->setChecked(on);
-    return r;
-}
-
-QPushButton* button(const char* name, const QString& caption) {
-    return named(new QPushButton(caption), name);
-}
-
-QComboBox* combo(const char* name, const QStringList& items = {}, const QString& text = {}) {
-    auto* c = named(new QComboBox, name);
-    c->setEditable(true);
-    c->addItems(items);
-    c->setEditText(text);
-    return c;
 }
 
 QAction* item(QMenu* menu, const char* name, const QString& caption, bool checkable = false,

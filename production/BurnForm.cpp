@@ -4,6 +4,7 @@
 // the controls.
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
+#include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
@@ -35,14 +36,7 @@ const QStringList kDrivers = {"cdd2600",      "generic-mmc",  "generic-mmc-raw",
                               "plextor-scan", "ricoh-mp6200", "sony-cdu920",     "sony-cdu948",
                               "taiyo-yuden",  "teac-cdr55",   "toshiba",         "yamaha-cdr10x"};
 
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton* button(const char* name, const QString& caption) {
-    return named(new QPushButton(caption), name);
-}
+using namespace controls;
 
 QLabel* label(QWidget* parent, const char* name, const QString& caption = QString()) {
     return named(new QLabel(caption, parent), name);

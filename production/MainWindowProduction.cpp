@@ -1,4 +1,5 @@
 // Controls of the production subsystem on the main window.
+#include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 
 #include <QCheckBox>
@@ -11,27 +12,7 @@
 
 namespace pelm {
 
-namespace {
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-QPushButton* button(const char* name, const QString& caption) {
-    return named(new QPushButton(caption), name);
-}
-QCheckBox* check(const char* name, const QString& caption, bool on = false) {
-    auto* c = named(new QCheckBox(caption), name);
-    c->setChecked(on);
-    return c;
-}
-QComboBox* combo(const char* name, const QStringList& items, const QString& text) {
-    auto* c = named(new QComboBox, name);
-    c->setEditable(true);
-    c->addItems(items);
-    c->setEditText(text);
-    return c;
-}
-} // namespace
+using namespace controls;
 
 void TForm1::buildProductionControls() {
     // Pelm tab: the build button.

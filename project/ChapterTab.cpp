@@ -1,6 +1,7 @@
 #include "project/ChapterTab.h"
 
 #include "frame/MMForm.h"
+#include "frame/NamedControls.h"
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
 #include "platform/MediaDisplayWidget.h"
@@ -35,10 +36,7 @@ namespace {
 
 const QRect kVideoRect(2, 2, 244, 180);
 
-template <class W> W* Named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using controls::named;
 
 // Deletes the selected chapter on the Delete key.
 class ListKeys : public QObject {
@@ -80,48 +78,48 @@ void TChapterTab::build() {
     auto* left = new QVBoxLayout;
     top->addLayout(left);
 
-    dMPEGFileName = Named(new QComboBox(this), "dMPEGFileName");
+    dMPEGFileName = named(new QComboBox(this), "dMPEGFileName");
     dMPEGFileName->setEditable(false);
     left->addWidget(dMPEGFileName);
 
-    Panel1 = Named(new QFrame(this), "Panel1");
+    Panel1 = named(new QFrame(this), "Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(2);
     Panel1->setFixedSize(249, 185);
     left->addWidget(Panel1);
 
-    ScrollBar1 = Named(new QScrollBar(Qt::Horizontal, this), "ScrollBar1");
-    TrackBar1 = Named(new QSlider(Qt::Horizontal, this), "TrackBar1");
+    ScrollBar1 = named(new QScrollBar(Qt::Horizontal, this), "ScrollBar1");
+    TrackBar1 = named(new QSlider(Qt::Horizontal, this), "TrackBar1");
     TrackBar1->setTickPosition(QSlider::TicksBelow);
     TrackBar1->hide();
     left->addWidget(ScrollBar1);
     left->addWidget(TrackBar1);
 
-    Edit1 = Named(new QLineEdit(QStringLiteral("Frame"), this), "Edit1");
+    Edit1 = named(new QLineEdit(QStringLiteral("Frame"), this), "Edit1");
     Edit1->setReadOnly(true);
     left->addWidget(Edit1);
 
     auto* lengthRow = new QHBoxLayout;
     lengthRow->addWidget(new QLabel(QStringLiteral("Movielength"), this));
-    MovieLength = Named(new QLineEdit(this), "MovieLength");
+    MovieLength = named(new QLineEdit(this), "MovieLength");
     MovieLength->setFrame(false);
     lengthRow->addWidget(MovieLength);
     left->addLayout(lengthRow);
 
     AddChapter =
-        Named(new QPushButton(QStringLiteral("Add Chapter (MPlayer)"), this), "AddChapter");
+        named(new QPushButton(QStringLiteral("Add Chapter (MPlayer)"), this), "AddChapter");
     AddChapter->setToolTip(QStringLiteral("The currently displayed Frame is added as a Chapter"));
     left->addWidget(AddChapter);
 
     left->addWidget(
         new QLabel(QStringLiteral("Use this Options to copy the displayed\nMovieframe to"), this));
     auto* pictureRow = new QHBoxLayout;
-    Button3 = Named(new QPushButton(QStringLiteral("M$ Paint"), this), "Button3");
+    Button3 = named(new QPushButton(QStringLiteral("M$ Paint"), this), "Button3");
     Button3->setToolTip(
         QStringLiteral("Make a bmp out of the current chapter and save it to disc"));
-    ToClip = Named(new QPushButton(QStringLiteral("Clipboard"), this), "ToClip");
+    ToClip = named(new QPushButton(QStringLiteral("Clipboard"), this), "ToClip");
     ToClip->setToolTip(QStringLiteral("Copy the current chapter pic to the windows clipboard"));
-    Framed = Named(new QCheckBox(QStringLiteral("With Border"), this), "Framed");
+    Framed = named(new QCheckBox(QStringLiteral("With Border"), this), "Framed");
     pictureRow->addWidget(Button3);
     pictureRow->addWidget(ToClip);
     pictureRow->addWidget(Framed);
@@ -131,13 +129,13 @@ void TChapterTab::build() {
     auto* right = new QVBoxLayout;
     top->addLayout(right, 1);
     right->addWidget(new QLabel(QStringLiteral("Chapters   (ssss.hhh)"), this));
-    ListBox1 = Named(new QListWidget(this), "ListBox1");
+    ListBox1 = named(new QListWidget(this), "ListBox1");
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListBox1->installEventFilter(new ListKeys(this));
     right->addWidget(ListBox1, 1);
     auto* sortedRow = new QHBoxLayout;
-    ChapSorted = Named(new QCheckBox(this), "ChapSorted");
-    Label90 = Named(new QLabel(QStringLiteral("Sorted"), this), "Label90");
+    ChapSorted = named(new QCheckBox(this), "ChapSorted");
+    Label90 = named(new QLabel(QStringLiteral("Sorted"), this), "Label90");
     ChapSorted->setEnabled(false);
     Label90->setEnabled(false);
     sortedRow->addWidget(ChapSorted);
@@ -145,18 +143,18 @@ void TChapterTab::build() {
     sortedRow->addStretch();
     right->addLayout(sortedRow);
     auto* listButtons = new QGridLayout;
-    EditChapters = Named(new QPushButton(QStringLiteral("Edit Chapter"), this), "EditChapters");
-    Button8 = Named(new QPushButton(QStringLiteral("Clear all Chapters"), this), "Button8");
+    EditChapters = named(new QPushButton(QStringLiteral("Edit Chapter"), this), "EditChapters");
+    Button8 = named(new QPushButton(QStringLiteral("Clear all Chapters"), this), "Button8");
     Button8->setToolTip(QStringLiteral("Clears all Chapters of the currently selected mpeg"));
-    LoadChapters = Named(new QPushButton(QStringLiteral("Load Chapters"), this), "LoadChapters");
-    SaveChapters = Named(new QPushButton(QStringLiteral("Save Chapters"), this), "SaveChapters");
+    LoadChapters = named(new QPushButton(QStringLiteral("Load Chapters"), this), "LoadChapters");
+    SaveChapters = named(new QPushButton(QStringLiteral("Save Chapters"), this), "SaveChapters");
     listButtons->addWidget(EditChapters, 0, 0);
     listButtons->addWidget(Button8, 0, 1);
     listButtons->addWidget(LoadChapters, 1, 0);
     listButtons->addWidget(SaveChapters, 1, 1);
     right->addLayout(listButtons);
 
-    PopupMenu4 = Named(new QMenu(this), "PopupMenu4");
+    PopupMenu4 = named(new QMenu(this), "PopupMenu4");
     EditChapter1 = PopupMenu4->addAction(QStringLiteral("Edit Chapter"));
     EditChapter1->setObjectName(QStringLiteral("EditChapter1"));
     PopupMenu4->addSeparator();
@@ -166,7 +164,7 @@ void TChapterTab::build() {
     ClearallChapters1->setObjectName(QStringLiteral("ClearallChapters1"));
 
     // The scratch panel lies over the tab's top-left corner while it is used.
-    Panel2 = Named(new QFrame(this), "Panel2");
+    Panel2 = named(new QFrame(this), "Panel2");
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel2->setLineWidth(2);
     Panel2->hide();

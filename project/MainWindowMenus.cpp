@@ -2,6 +2,7 @@
 // fields of the Menu tab, and deleting items. The handlers read the controls, call
 // the project logic and show its outcome.
 #include "frame/AppState.h"
+#include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
@@ -74,10 +75,7 @@ IntroFields TForm1::introFields() const {
 
 void TForm1::buildMenuCommands() {
     // The choose and clear buttons of the intro and extro fields, in their form.
-    auto named = [](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
+    using controls::named;
     Button7 = named(new QPushButton(QStringLiteral("Intro MPEG")), "Button7");
     IntroClear = named(new QPushButton(QStringLiteral("Clear")), "IntroClear");
     Button6 = named(new QPushButton(QStringLiteral("Extro MPEG")), "Button6");

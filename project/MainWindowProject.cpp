@@ -1,6 +1,7 @@
 // Controls and main-window routines of the project subsystem.
 #include "frame/AppState.h"
 #include "frame/MainControls.h"
+#include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
@@ -32,15 +33,7 @@
 
 namespace pelm {
 
-namespace {
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-QPushButton* button(const char* name, const QString& caption) {
-    return named(new QPushButton(caption), name);
-}
-} // namespace
+using namespace controls;
 
 void TForm1::buildProjectControls() {
     // Menu tab: the project tree with its buttons, and beside it the PBC grid.
