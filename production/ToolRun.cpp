@@ -1,6 +1,7 @@
 #include "production/ToolRun.h"
 
 #include "platform/HandlerGuard.h"
+#include "platform/Process.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,9 +32,13 @@ QString ToolBusyMessage() {
 ToolRunResult RunTool(const QString& tool, const QString& params, const TConsoleLineEvent& onLine,
                       const std::function<void()>& pump, const QString& workingDir) {
     ToolRunResult result;
-    if (busyFlag()) {
+    // A tool left running after a Break still counts: a new build or burn
+    // beside it would write the same image.
+    if (busyFlag() || ReaperPending() > 0) {
         result.refused = true;
-        result.error = ToolBusyMessage();
+        result.error = busyFlag() ? ToolBusyMessage()
+                                  : QStringLiteral("A tool stopped with Break has not ended yet. "
+                                                   "Please wait a moment and try again.");
         return result;
     }
     busyFlag() = true;

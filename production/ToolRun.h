@@ -3,7 +3,8 @@
 // through RunTool (or, from the main window, through TForm1::RunToolFrame,
 // which adds the Log tab around it). RunTool:
 // - refuses to start while another run is going on (the line readers let
-//   window events run, so a second start could otherwise re-enter);
+//   window events run, so a second start could otherwise re-enter), and while
+//   a tool that was stopped with Break has not ended yet;
 // - resets the Break request (ToolAbortRequested) when the run starts;
 // - runs the tool through RunConsoleApp, hands each line to the reader and
 //   then lets pending work run (the `pump`, normally the window's events);

@@ -4,10 +4,12 @@
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
+#include "platform/Process.h"
 #include "platform/ScriptedPrompt.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
@@ -15,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -127,6 +130,30 @@ TEST_F(RunFrame, SecondStartDuringARunIsRefused) {
     // The refused start left the running one's log alone.
     EXPECT_EQ(form->LogLines(), QStringList({"Starting test run...", "", "", "test run finished"}));
     expectRestored();
+}
+
+TEST_F(RunFrame, ToolLeftRunningByBreakBlocksTheNextStartUntilItEnds) {
+    // Stopped after its first line, the tool goes on (it is never killed); a
+    // second build beside it would write the same files.
+    TForm1::ToolRunSpec spec = shell("echo first; sleep 1; echo second; sleep 1; echo third");
+    spec.onLine = [](qint64, const QString& line, bool& abort) { abort = line == "first"; };
+    const ToolRunResult stopped = form->RunToolFrame(spec);
+    ASSERT_TRUE(stopped.aborted);
+    ASSERT_EQ(stopped.exitCode, kStillActive);
+
+    prompt.expectMessage(pbOk, "A tool stopped with Break has not ended yet");
+    const ToolRunResult refused = form->RunToolFrame(shell("echo never"));
+    EXPECT_TRUE(refused.refused);
+    EXPECT_FALSE(refused.started);
+    expectRestored();
+
+    QDeadlineTimer deadline(20000);
+    while (ReaperPending() > 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    ASSERT_EQ(ReaperPending(), 0);
+    EXPECT_TRUE(form->RunToolFrame(shell("true")).started);
 }
 
 TEST_F(RunFrame, ReaderExceptionStillRestoresTheWindow) {
