@@ -1,6 +1,7 @@
 // The main window's start-up in a temporary AppDir: the settings file, the
 // controls, the PBC grid, the disc file-system tree, the CD-i test, the path
 // buttons, the program mode and the skins.
+#include "MainWindowFixture.h"
 #include "frame/AppState.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
@@ -41,40 +42,13 @@ using namespace pelm;
 
 namespace {
 
-class MainWindowStart : public ::testing::Test {
+class MainWindowStart : public pelm::testing::MainWindowFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-    }
-    void TearDown() override {
-        form.reset();
-        QDir::setCurrent(oldCwd);
-        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
-    }
     void writeIni(const QByteArray& text) {
         QFile f(dir.filePath("pelm.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
-    TForm1& start(const QStringList& args = {}) {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->setArguments(args);
-        form->FormCreate();
-        return *form;
-    }
-    QStringList isoTexts() const {
-        QStringList out;
-        for (TreeNode* n : App.Project.Iso.nodes())
-            out << n->Text;
-        return out;
-    }
-    QTemporaryDir dir;
-    QString oldCwd;
-    ScriptedPrompt prompt;
-    std::unique_ptr<TForm1> form;
 };
 
 } // namespace

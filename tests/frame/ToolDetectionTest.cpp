@@ -1,6 +1,7 @@
 // The start-up's tool look-ups in a temporary tools folder with stand-ins, and
 // once with the Debian tools on PATH: the enabled controls, "Installed Utils",
 // the drive lists, the VCDImager version on the status bar and the messages.
+#include "MainWindowFixture.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
 #include "platform/ScriptedPrompt.h"
@@ -31,22 +32,18 @@ QStringList items(const QComboBox* box) {
     return out;
 }
 
-class ToolDetection : public ::testing::Test {
+class ToolDetection : public pelm::testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        MainWindowFixture::SetUp();
+        requireAllAnswered = true;
         QDir(dir.path()).mkpath("tools");
         QDir(dir.path()).mkpath("tmpgenc");
         prompt.strict(); // every note of these start-ups is the test's business
     }
     void TearDown() override {
-        form.reset();
+        MainWindowFixture::TearDown();
         setToolsPath(QString());
-        QDir::setCurrent(oldCwd);
-        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
-        EXPECT_TRUE(prompt.allAnswered());
     }
     // A stand-in tool in the tools folder running `body` as a shell script.
     void tool(const QString& name, const QByteArray& body = "exit 0\n") {
@@ -74,15 +71,8 @@ protected:
                   "\r\nTMPGEncPath=" + dir.filePath("tmpgenc/TMPGEnc.exe").toUtf8() + "\r\n" +
                   extraIni);
         ini.close();
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->FormCreate();
-        return *form;
+        return MainWindowFixture::start();
     }
-    QTemporaryDir dir;
-    QString oldCwd;
-    ScriptedPrompt prompt;
-    std::unique_ptr<TForm1> form;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 // saved.
 #include "DiscFixtures.h"
 #include "DiscMedia.h"
+#include "MainWindowFixture.h"
 
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
@@ -49,16 +50,13 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class CreateCueBin : public ::testing::Test {
+class CreateCueBin : public pelm::testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        MainWindowFixture::SetUp();
+        requireAllAnswered = true;
         test::MakeCdiFolder(dir.path());
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->FormCreate();
+        start();
         // The tools come from PATH unless a test names a folder.
         form->cygwinUtils->setText(QString());
         form->VCD->setChecked(true);
@@ -66,11 +64,8 @@ protected:
         form->plusBurn->setChecked(false);
     }
     void TearDown() override {
-        form.reset();
+        MainWindowFixture::TearDown();
         setToolsPath(QString());
-        QDir::setCurrent(oldCwd);
-        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
-        EXPECT_TRUE(prompt.allAnswered());
     }
     // A still main menu over two movies with chapters.
     void compose(const QString& movie, const QString& secondMovie) {
@@ -114,10 +109,6 @@ protected:
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
         form->cygwinUtils->setText(dir.filePath("tools/cygwin1.dll"));
     }
-    QTemporaryDir dir;
-    QString oldCwd;
-    ScriptedPrompt prompt;
-    std::unique_ptr<TForm1> form;
 };
 
 } // namespace

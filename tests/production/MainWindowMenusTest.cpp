@@ -2,6 +2,7 @@
 // extro through their buttons, Add/Change Menu and Delete Item on the project,
 // the encode-a-picture command, and the controls read into the description's
 // snapshot.
+#include "MainWindowFixture.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
 #include "platform/ScriptedPrompt.h"
@@ -31,25 +32,16 @@ using namespace pelm;
 
 namespace {
 
-class MainWindowMenus : public ::testing::Test {
+class MainWindowMenus : public pelm::testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->FormCreate();
+        MainWindowFixture::SetUp();
+        requireAllAnswered = true;
+        start();
         // No tools folder content: no stream probe, nothing encoded by accident.
         QDir().mkpath(dir.filePath("notools"));
         form->cygwinUtils->setText(dir.filePath("notools/mplex.exe"));
         ASSERT_TRUE(ToolFile("vcdxminfo.exe").isEmpty());
-    }
-    void TearDown() override {
-        form.reset();
-        QDir::setCurrent(oldCwd);
-        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
-        EXPECT_TRUE(prompt.allAnswered());
     }
     QString file(const QString& name, int bytes = 1000) {
         const QString path = dir.filePath(name);
@@ -64,10 +56,6 @@ protected:
             out << folder->child(i)->Text;
         return out;
     }
-    QTemporaryDir dir;
-    QString oldCwd;
-    ScriptedPrompt prompt;
-    std::unique_ptr<TForm1> form;
 };
 
 } // namespace

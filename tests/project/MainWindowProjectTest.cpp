@@ -1,5 +1,6 @@
 // The project tree, "Add Movie", the PBC grid and the chapter inputs as a user
 // reaches them in the main window (offscreen, temporary AppDir).
+#include "MainWindowFixture.h"
 #include "MediaFixtures.h"
 #include "ProjectFixture.h"
 #include "frame/AppState.h"
@@ -34,21 +35,11 @@ using namespace pelm;
 
 namespace {
 
-class ProjectWindow : public ::testing::Test {
+class ProjectWindow : public pelm::testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->FormCreate();
-    }
-    void TearDown() override {
-        form.reset();
-        Form1 = nullptr;
-        QDir::setCurrent(oldCwd);
-        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
+        MainWindowFixture::SetUp();
+        start();
     }
     // Clicks `node` in the project tree.
     void click(TreeNode* node) { form->TreeView2->setCurrentItem(form->TreeView2->itemOf(node)); }
@@ -65,10 +56,6 @@ protected:
             out << form->ChapterTab->ListBox1->item(i)->text();
         return out;
     }
-    QTemporaryDir dir;
-    QString oldCwd;
-    ScriptedPrompt prompt;
-    std::unique_ptr<TForm1> form;
 };
 
 } // namespace

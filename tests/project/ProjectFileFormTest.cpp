@@ -1,5 +1,6 @@
 // The project-file commands, new projects and the close of the main window,
 // run on the real form offscreen in a temporary AppDir with scripted prompts.
+#include "MainWindowFixture.h"
 #include "ProjectFixture.h"
 #include "frame/AppState.h"
 #include "frame/ConsoleApp.h"
@@ -30,27 +31,16 @@ using namespace pelm;
 
 namespace {
 
-class ProjectForm : public ::testing::Test {
+class ProjectForm : public pelm::testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        MainWindowFixture::SetUp();
+        requireAllAnswered = true;
         App.Project.ProjectChanged = false;
-    }
-    void TearDown() override {
-        form.reset();
-        QDir::setCurrent(oldCwd);
-        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
-        EXPECT_TRUE(prompt.allAnswered());
     }
     // The window after start-up, shown (the showing handler has had its turn).
     TForm1& start(const QStringList& args = {}) {
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->setArguments(args);
-        form->FormCreate();
-        form->show();
+        MainWindowFixture::start(args).show();
         return *form;
     }
     // A project of a movie with a chapter under a still main menu, marked changed.
@@ -70,20 +60,10 @@ protected:
             out << n->Text;
         return out;
     }
-    QStringList isoTexts() const {
-        QStringList out;
-        for (TreeNode* n : App.Project.Iso.nodes())
-            out << n->Text;
-        return out;
-    }
     QByteArray read(const QString& path) const {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QTemporaryDir dir;
-    QString oldCwd;
-    ScriptedPrompt prompt;
-    std::unique_ptr<TForm1> form;
 };
 
 const QStringList kSvcdLayout = {"CD",   "EXT",         "SCANDATA.DAT", "MPEG2",      "SEGMENT",
