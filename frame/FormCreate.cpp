@@ -8,6 +8,7 @@
 #include "frame/Skins.h"
 #include "frame/Splash.h"
 #include "frame/objekte.h"
+#include "platform/AppFolders.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
@@ -92,7 +93,10 @@ void TForm1::FormCreate() {
                               QStringLiteral(" beta Rel. ") + v.Release);
     });
     runStep("program folder", [&] {
-        App.AppDir = QDir::currentPath();
+        // named even when it cannot be made, so that later steps never fall back
+        // to the current folder
+        App.AppDir = ProgramDataDir();
+        App.AppDir = MakeProgramDataDir();
         App.SkinBitmap = QImage();
     });
     runStep("work folders", [&] {

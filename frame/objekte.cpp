@@ -1,6 +1,7 @@
 #include "frame/objekte.h"
 
 #include "frame/ConsoleApp.h"
+#include "platform/AppFolders.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
@@ -74,7 +75,7 @@ QString RemoveDots(const QString& S) {
 // --- temporary names --------------------------------------------------------
 
 QString GetTempDir() {
-    return IncludeTrailingPathDelimiter(QDir::tempPath());
+    return MakePrivateTempDir();
 }
 
 QString MakeTempFileName(const QString& Ext) {

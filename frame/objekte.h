@@ -27,7 +27,7 @@ int PosN(const QString& Substr, const QString& S, int N);
 // S without its dots ("0.7.23" -> "0723").
 QString RemoveDots(const QString& S);
 
-// The system's temporary folder with a trailing "/".
+// This user's private temporary folder (made when missing) with a trailing "/".
 QString GetTempDir();
 // Creates a new empty file "uis<hex>.tmp" in GetTempDir() and returns that
 // name with its extension replaced by Ext (which does not exist yet).

@@ -31,6 +31,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -52,6 +53,32 @@ protected:
 };
 
 } // namespace
+
+// Without PELM_HOME the program folder is the user's data folder for PELM;
+// nothing lands in the folder the program was started from.
+TEST_F(MainWindowStart, WithoutProgramHomeTheUserDataFolderIsUsed) {
+    struct Case {
+        bool xdg;
+        QString expected;
+    };
+    for (const Case& c : {Case{true, user.path() + "/data/pelm"},
+                          Case{false, user.path() + "/.local/share/pelm"}}) {
+        SCOPED_TRACE(c.xdg);
+        pelm::testing::ScopedEnv noHome("PELM_HOME", "");
+        pelm::testing::ScopedEnv homeDir("HOME", user.path());
+        pelm::testing::ScopedEnv data("XDG_DATA_HOME", c.xdg ? user.path() + "/data" : QString());
+        start();
+        EXPECT_EQ(App.AppDir, c.expected);
+        EXPECT_TRUE(QFile::exists(c.expected + "/pelm.ini"));
+        for (const char* sub : {"plugins", "slideshow", "menues"})
+            EXPECT_TRUE(QDir(c.expected + "/" + sub).exists()) << sub;
+        EXPECT_EQ(App.ProjectFileName, c.expected + "/Noname.ppf");
+        EXPECT_TRUE(App.TempDir.endsWith("/pelm-" + QString::number(::getuid()) + "/"));
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
+        form.reset();
+        Form1 = nullptr;
+    }
+}
 
 TEST_F(MainWindowStart, FreshStartWritesTheSeedsAndSetsUpTheWindow) {
     TForm1& f = start();

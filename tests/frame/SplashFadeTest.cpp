@@ -1,5 +1,6 @@
 // The splash window, the about box, the saved splash picture, the program
 // body's fades and the picture fader.
+#include "ScopedEnv.h"
 #include "frame/AppState.h"
 #include "frame/MMFade.h"
 #include "frame/PelmMain.h"
@@ -46,19 +47,19 @@ QImage solid(int w, int h, QColor c) {
 class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
         gSleeps.clear();
         gProgressAtSleep.clear();
         previous = setClock(&clock);
     }
     void TearDown() override {
         setClock(previous);
-        QDir::setCurrent(oldCwd);
         EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
     }
     QTemporaryDir dir;
-    QString oldCwd;
+    QTemporaryDir user;
+    pelm::testing::ScopedEnv home{"PELM_HOME", dir.path()};
+    pelm::testing::ScopedEnv data{"XDG_DATA_HOME", user.path() + "/data"};
+    pelm::testing::ScopedEnv config{"XDG_CONFIG_HOME", user.path() + "/config"};
     ScriptedPrompt prompt;
     RecordingClock clock;
     Clock* previous = nullptr;

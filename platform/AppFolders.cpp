@@ -1,0 +1,77 @@
+#include "platform/AppFolders.h"
+
+#include "platform/HandlerGuard.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pelm {
+
+namespace {
+
+QString envPath(const char* name) {
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+QString homeDir() {
+    const QString home = envPath("HOME");
+    return home.isEmpty() ? QDir::homePath() : home;
+}
+
+// Whether `path` is a folder of this user that nobody else can enter.
+bool usablePrivateDir(const QByteArray& path) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+} // namespace
+
+QString UserDataHome() {
+    const QString xdg = envPath("XDG_DATA_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return QDir::cleanPath(xdg);
+    return QDir::cleanPath(homeDir() + QStringLiteral("/.local/share"));
+}
+
+QString ProgramDataDir() {
+    const QString home = envPath("PELM_HOME");
+    if (!home.isEmpty())
+        return QDir::cleanPath(QDir(home).absolutePath());
+    return UserDataHome() + QStringLiteral("/pelm");
+}
+
+QString MakeProgramDataDir() {
+    const QString dir = ProgramDataDir();
+    if (!QDir().mkpath(dir))
+        throw EInOutError(QStringLiteral("Cannot create the program folder \"%1\".").arg(dir));
+    return dir;
+}
+
+QString MakePrivateTempDir() {
+    const QString base = QDir::cleanPath(QDir::tempPath());
+    const QString name = base + QStringLiteral("/pelm-") + QString::number(::getuid());
+    const QByteArray path = QFile::encodeName(name);
+    if (::mkdir(path.constData(), 0700) == 0 || (errno == EEXIST && usablePrivateDir(path)))
+        return name + QLatin1Char('/');
+    // Taken by someone else or not a folder: a fresh folder of our own instead.
+    QByteArray pattern = path + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr)
+        return QFile::decodeName(pattern) + QLatin1Char('/');
+    throw EInOutError(QStringLiteral("Cannot create the temporary folder \"%1\": %2")
+                          .arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+} // namespace pelm

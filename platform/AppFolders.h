@@ -1,0 +1,30 @@
+#pragma once
+// Where the program keeps its own files. The program folder (settings, work
+// folders, plug-ins, disc description) is the user's data folder for PELM, so
+// that starting the program never writes into the folder it was started from;
+// the temporary folder is private to this user, so that the fixed work-file
+// names cannot be reached by another user or through a planted link.
+#include <QString>
+
+namespace pelm {
+
+// `PELM_HOME` when set, else `$XDG_DATA_HOME/pelm`, else `~/.local/share/pelm`
+// (an XDG_DATA_HOME that is not an absolute path is ignored, as the XDG rules
+// say). Nothing is created.
+QString ProgramDataDir();
+
+// The user's data folder: `$XDG_DATA_HOME`, else `~/.local/share`.
+QString UserDataHome();
+
+// ProgramDataDir(), created when missing; raises EInOutError naming the
+// folder when it cannot be made.
+QString MakeProgramDataDir();
+
+// The private temporary folder "<system temp>/pelm-<uid>/" with a trailing
+// "/": made with mode 0700 when missing; an existing one is used only when it
+// is a real folder (not a link) owned by this user, and is then set to 0700.
+// When it is not usable, a fresh private folder "pelm-<uid>-XXXXXX" is made
+// instead. Raises EInOutError when no folder can be made.
+QString MakePrivateTempDir();
+
+} // namespace pelm

@@ -1,0 +1,106 @@
+// The program folder named by the environment, and the private temporary
+// folder: made with mode 0700, and never a folder or link of someone else.
+#include "platform/AppFolders.h"
+#include "platform/HandlerGuard.h"
+
+#include "ScopedEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace pelm;
+using pelm::testing::ScopedEnv;
+
+namespace {
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
+TEST(ProgramFolder, NamedByTheEnvironment) {
+    struct Case {
+        const char* pelmHome;
+        const char* xdgDataHome;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/srv/pelm home", "/x/data", "/home/u", "/srv/pelm home"},
+        {"/srv/pelm/../p/", "", "/home/u", "/srv/p"},
+        {"", "/x/data", "/home/u", "/x/data/pelm"},
+        {"", "/x/data/", "/home/u", "/x/data/pelm"},
+        {"", "", "/home/u", "/home/u/.local/share/pelm"},
+        // a relative XDG_DATA_HOME is not to be used
+        {"", "rel/data", "/home/u", "/home/u/.local/share/pelm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pelmHome) + "|" + c.xdgDataHome + "|" + c.home);
+        ScopedEnv pelm("PELM_HOME", c.pelmHome);
+        ScopedEnv data("XDG_DATA_HOME", c.xdgDataHome);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(ProgramDataDir(), c.expected);
+    }
+}
+
+TEST(ProgramFolder, IsMadeAtStartOrNamedInTheError) {
+    QTemporaryDir tmp;
+    {
+        ScopedEnv pelm("PELM_HOME", tmp.path() + "/a/b c");
+        EXPECT_EQ(MakeProgramDataDir(), tmp.path() + "/a/b c");
+        EXPECT_TRUE(QFileInfo(tmp.path() + "/a/b c").isDir());
+    }
+    QFile file(tmp.path() + "/file");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ScopedEnv pelm("PELM_HOME", tmp.path() + "/file/sub");
+    try {
+        MakeProgramDataDir();
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.message().contains(tmp.path() + "/file/sub")) << e.message().toStdString();
+    }
+}
+
+TEST(PrivateTemp, MadeForThisUserOnly) {
+    QTemporaryDir tmp;
+    ScopedEnv tmpdir("TMPDIR", tmp.path());
+    const QString expected = tmp.path() + "/pelm-" + QString::number(::getuid()) + "/";
+    EXPECT_EQ(MakePrivateTempDir(), expected);
+    EXPECT_EQ(modeOf(expected), 0700u);
+    // an existing folder of ours that others could enter is closed again
+    ASSERT_EQ(::chmod(QFile::encodeName(expected).constData(), 0777), 0);
+    EXPECT_EQ(MakePrivateTempDir(), expected);
+    EXPECT_EQ(modeOf(expected), 0700u);
+}
+
+TEST(PrivateTemp, PlantedLinkOrFileIsNotUsed) {
+    for (bool link : {true, false}) {
+        SCOPED_TRACE(link);
+        QTemporaryDir tmp, elsewhere;
+        ScopedEnv tmpdir("TMPDIR", tmp.path());
+        const QString name = tmp.path() + "/pelm-" + QString::number(::getuid());
+        if (link) {
+            ASSERT_TRUE(QFile::link(elsewhere.path(), name));
+        } else {
+            QFile f(name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const QString made = MakePrivateTempDir();
+        EXPECT_TRUE(made.startsWith(name + "-")) << made.toStdString();
+        EXPECT_TRUE(made.endsWith("/"));
+        EXPECT_TRUE(QFileInfo(made).isDir());
+        EXPECT_FALSE(QFileInfo(made.chopped(1)).isSymLink());
+        EXPECT_EQ(modeOf(made.chopped(1)), 0700u);
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    }
+}
