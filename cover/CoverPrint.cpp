@@ -1,0 +1,44 @@
+#include "cover/CoverPrint.h"
+
+#include "platform/HandlerGuard.h"
+#include "platform/StrUtils.h"
+
+#include <QPainter>
+#include <QSaveFile>
+
+namespace pelm {
+
+QString CoverPrintTitle() {
+    return QStringLiteral("FrontCover PELM");
+}
+
+QRect CoverPrintRect(const QString& heightText, const QString& widthText) {
+    const int height = StrToInt(heightText);
+    const int width = StrToInt(widthText);
+    return QRect(QPoint(300, 300), QPoint(width - 1, height - 1));
+}
+
+QImage PassThroughWorkFile(const QImage& cover, const QString& workFile) {
+    QSaveFile file(workFile);
+    if (!file.open(QIODevice::WriteOnly) || !cover.save(&file, "BMP") || !file.commit())
+        throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(workFile, file.errorString()));
+    QImage back;
+    if (!back.load(workFile, "BMP"))
+        throw EInOutError(QStringLiteral("Cannot read %1 back").arg(workFile));
+    return back;
+}
+
+void DrawCoverPage(QPainter& painter, const QRect& rect, const QImage& cover) {
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    // Four one-pixel edges inside the rectangle, as a frame drawn with the brush.
+    painter.drawRect(QRect(rect.left(), rect.top(), rect.width(), 1));
+    painter.drawRect(QRect(rect.left(), rect.bottom(), rect.width(), 1));
+    painter.drawRect(QRect(rect.left(), rect.top(), 1, rect.height()));
+    painter.drawRect(QRect(rect.right(), rect.top(), 1, rect.height()));
+    painter.drawImage(rect, cover);
+    painter.restore();
+}
+
+} // namespace pelm

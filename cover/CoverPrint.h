@@ -1,0 +1,28 @@
+#pragma once
+// Printing a composed cover: the cover picture goes through the work file
+// (a bitmap file) and is stretched into the print rectangle of the page, whose
+// corners are (300, 300) and the print size the designer's fields give.
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+namespace pelm {
+
+// The document title of every cover print, front or rear.
+QString CoverPrintTitle(); // "FrontCover PELM"
+
+// The print rectangle (300, 300) - (width, height) in printer pixels, right and
+// bottom excluded. The texts are read as whole numbers, the height first; a text
+// that is none raises EConvertError "'<text>' ist kein gültiger Integerwert".
+QRect CoverPrintRect(const QString& heightText, const QString& widthText);
+
+// Writes `cover` as a BMP file to `workFile` (through a temporary file and a
+// rename) and reads it back. Raises EInOutError when either fails.
+QImage PassThroughWorkFile(const QImage& cover, const QString& workFile);
+
+// The page: a black one-pixel frame around `rect`, then `cover` stretched into it.
+void DrawCoverPage(QPainter& painter, const QRect& rect, const QImage& cover);
+
+} // namespace pelm
