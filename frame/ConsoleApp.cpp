@@ -100,10 +100,13 @@ private:
         const QString whole = QString::fromLocal8Bit(buffer_, length);
         QString text = whole;
         if (lines_) {
-            // A tool's log element: keep only the text between its tags.
+            // A tool's log element: keep only the text between its tags. The
+            // text runs to the closing tag, since vcdxbuild writes a raw "<"
+            // inside it ("(0 < 15 sectors)").
             if (text.contains(QLatin1String("log level"))) {
                 text = Copy(text, Pos(">", text) + 1, text.size());
-                text = Copy(text, 1, Pos("<", text) - 1);
+                const qsizetype close = text.lastIndexOf(QLatin1String("</log>"));
+                text = close >= 0 ? text.left(close) : Copy(text, 1, Pos("<", text) - 1);
             }
             if (text.isEmpty()) {
                 text = whole;

@@ -40,8 +40,10 @@ QString DeviceOf(const QString& driveText) {
 }
 
 QString NoDrivesMessage() {
-    return QStringLiteral("No CD-Drives detected! You may have a ASPI-Layer Problem!\r\n"
-                          "Try ForceASPI (www.cdrdao.sourceforge.net) to fix it!");
+    return QStringLiteral("No CD-Drives detected! cdrdao found no CD writer it may use.\r\n"
+                          "Check that the writer's device (for instance /dev/sr0) is readable and "
+                          "writable by you: usually by joining the group \"cdrom\" (then log in "
+                          "again).");
 }
 
 } // namespace pelm

@@ -2,6 +2,7 @@
 
 #include "platform/StrUtils.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <climits>
 
@@ -150,6 +151,13 @@ void TBuildDisplay::Finish() {
     ALProgressBar2.PosTextSuffix = QStringLiteral("%");
 }
 
+void TBuildDisplay::Fail(bool stopped) {
+    ALProgressBar5Visible = false;
+    ALProgressBar2.PosTextPrefix =
+        stopped ? QStringLiteral("stopped at ") : QStringLiteral("failed at ");
+    ALProgressBar2.PosTextSuffix = QStringLiteral("%");
+}
+
 bool BuildAbortStep(bool escapeDown, bool& toolAbortRequested) {
     if (escapeDown || toolAbortRequested) {
         toolAbortRequested = false;
@@ -161,6 +169,17 @@ bool BuildAbortStep(bool escapeDown, bool& toolAbortRequested) {
 QString BuildFailedMessage() {
     return QStringLiteral(
         "Possible Error: Please check your XML or send it to pelm-support@users.sourceforge.net");
+}
+
+} // namespace pelm
+
+namespace pelm {
+
+QStringList BuiltImageLines(const QString& binFile, const QString& appDir) {
+    const QString bin = binFile.isEmpty() ? appDir + QStringLiteral("/videocd.bin") : binFile;
+    const QString cue = QFileInfo(BuiltCueFile(binFile, appDir)).absoluteFilePath();
+    return {QStringLiteral("Cue sheet written: ") + cue,
+            QStringLiteral("Image written: ") + QFileInfo(bin).absoluteFilePath()};
 }
 
 } // namespace pelm

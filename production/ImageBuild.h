@@ -6,6 +6,7 @@
 #include "production/CdrdaoOutput.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace pelm {
@@ -52,6 +53,10 @@ public:
     BuildLineResult RunningUpdate(const QString& line);
     // The bars once the run is over: "done " before the percentage.
     void Finish();
+    // The bars after a failed or stopped run: the item bar stays where the run
+    // ended and says so ("failed at " or "stopped at " before the
+    // percentage), so that it never reads as a completed image.
+    void Fail(bool stopped);
 };
 
 // True for a line by which vcdxbuild reports a description it cannot parse.
@@ -63,5 +68,10 @@ bool BuildAbortStep(bool escapeDown, bool& toolAbortRequested);
 
 // The log line after a failed build.
 QString BuildFailedMessage();
+
+// The log's last lines after a successful build: where the cue sheet and the
+// image went, as full paths (vcdxbuild's own "videocd.cue"/"videocd.bin" in
+// `appDir` when no bin file was named).
+QStringList BuiltImageLines(const QString& binFile, const QString& appDir);
 
 } // namespace pelm

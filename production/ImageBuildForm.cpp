@@ -215,15 +215,19 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
         return;
     }
 
-    display.Finish();
-    showBar(ALProgressBar2, display.ALProgressBar2);
-    ALProgressBar4->hide();
-    ALProgressBar3->hide();
-    ALProgressBar2->show();
     // A build counts as failed on the parse-failure line, on any non-zero exit
     // code and when the tool could not be started.
     Production.BuildParseFailed =
         display.BuildParseFailed || !run.started || (!run.aborted && run.exitCode != 0);
+    if (Production.BuildParseFailed || run.aborted)
+        display.Fail(!Production.BuildParseFailed);
+    else
+        display.Finish();
+    showBar(ALProgressBar2, display.ALProgressBar2);
+    ALProgressBar5->setVisible(display.ALProgressBar5Visible);
+    ALProgressBar4->hide();
+    ALProgressBar3->hide();
+    ALProgressBar2->show();
     if (Production.BuildParseFailed) {
         AddLogLine(QString());
         AddLogLine(QString());
@@ -236,6 +240,8 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
         AddLogLine(QStringLiteral("VCDxBuild was stopped: the cue/bin is incomplete."));
         return;
     }
+    for (const QString& line : BuiltImageLines(binFile, App.AppDir))
+        AddLogLine(line);
     if (plusBurn->isChecked()) {
         HandOverToBurn(Sender);
     }

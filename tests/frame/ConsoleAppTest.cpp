@@ -56,6 +56,8 @@ TEST(RunConsoleApp, CutsOutputIntoLinesForListAndCallback) {
     const QString p1 = digits(0, 256), p2 = digits(256, 256), p3 = digits(512, 88);
     const QString logLine = R"(<log level="information">writing</log>)";
     const QString unclosed = R"(<log level="warning">no closing tag)";
+    const QString marginText =
+        "front margin set smaller than recommended (0 < 15 sectors) for disc type used";
     struct Case {
         const char* mode;
         bool withList;
@@ -73,6 +75,8 @@ TEST(RunConsoleApp, CutsOutputIntoLinesForListAndCallback) {
         {"log", true, {"writing", ""}, {"writing"}, 0},
         {"log", false, {logLine, ""}, {}, 0},
         {"log-unclosed", true, {unclosed, ""}, {unclosed}, 0},
+        // the text runs to the closing tag, a raw "<" inside it included
+        {"log-lt", true, {marginText, ""}, {marginText}, 0},
         {"crlf", true, {"x", "", "y", "", ""}, {"x", "", ""}, 0},
         {"nul", true, {"ab", ""}, {"ab"}, 0},
         // Output closed, program still running: the runner stops waiting after 500 ms.

@@ -133,9 +133,15 @@ TEST_F(ToolDetection, NoDriveGivesTheWarningUnlessTheCheckIsOff) {
     tool("cdrdao",
          "echo 'Cdrdao version 1.2.4' >&2\n"
          "echo 'ERROR: Unable to access sysfs filesystem at /sys/bus/scsi/devices' >&2\n");
-    prompt.expectMessage(pbOk, "No CD-Drives detected! You may have a ASPI-Layer Problem!");
+    prompt.expectMessage(pbOk, "No CD-Drives detected!");
     TForm1& f = start();
     EXPECT_EQ(f.CDWriter->count(), 0);
+    // the advice fits this system: the device's permissions, the cdrom group
+    const QStringList notes = prompt.messages().filter("No CD-Drives detected!");
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].contains("/dev/sr0") && notes[0].contains("\"cdrom\""))
+        << notes[0].toStdString();
+    EXPECT_FALSE(notes[0].contains("ASPI"));
     form.reset();
     // "Dont check for CDRWIN": no scan, no warning.
     start("[Options]\r\nDontcheckforCDRWIN1=1\r\n");

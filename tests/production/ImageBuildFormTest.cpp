@@ -76,6 +76,12 @@ protected:
         TreeNode* second = AddMPEGFile(m, secondMovie, menu);
         test::AddChapters(m, second, {2});
     }
+    // A failed or stopped build never shows completion on the bars.
+    void expectBarsShowFailure(const QString& prefix) const {
+        EXPECT_EQ(form->ALProgressBar2->PosTextPrefix(), prefix);
+        EXPECT_FALSE(form->ALProgressBar5->isVisibleTo(form.get()));
+        EXPECT_TRUE(form->LogLines().filter("Image written").isEmpty());
+    }
     void expectWindowUsable() const {
         EXPECT_TRUE(form->PageControl1->tabBar()->isEnabled());
         EXPECT_TRUE(form->Button14->isVisibleTo(form.get()));
@@ -134,7 +140,10 @@ TEST_F(CreateCueBin, ComposedProjectBecomesARealCueBin) {
     EXPECT_EQ(log.filter("for scanpoints...").size(), 3) << log.join("\n").toStdString();
     EXPECT_TRUE(log.filter("finished ok, image created").size() == 1)
         << log.join("\n").toStdString();
-    EXPECT_EQ(log.last(), "VCDxBuild finished");
+    // the log ends with where the image went
+    EXPECT_EQ(log.mid(log.size() - 3),
+              QStringList({"VCDxBuild finished", "Cue sheet written: " + dir.filePath("disc.cue"),
+                           "Image written: " + dir.filePath("disc.bin")}));
     EXPECT_TRUE(log.filter("progress").isEmpty());
     EXPECT_TRUE(log.filter("Possible Error").isEmpty());
     EXPECT_FALSE(Production.BuildParseFailed);
@@ -163,6 +172,7 @@ TEST_F(CreateCueBin, BrokenProjectIsReportedAsFailedAndNotBurnt) {
     const QStringList log = form->LogLines();
     EXPECT_EQ(log.filter("could not stat() file").size(), 1) << log.join("\n").toStdString();
     EXPECT_EQ(log.last(), BuildFailedMessage());
+    expectBarsShowFailure("failed at ");
     EXPECT_TRUE(Production.BuildParseFailed);
     // Not handed over: the hand-over would have switched overburn on.
     EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
@@ -206,6 +216,7 @@ TEST_F(CreateCueBin, BreakStopsASlowBuildAndItIsNotBurnt) {
     EXPECT_FALSE(log.contains("line 99"));
     EXPECT_FALSE(log.contains("finished ok"));
     EXPECT_TRUE(log.filter("stopped").size() == 1) << log.join("\n").toStdString();
+    expectBarsShowFailure("stopped at ");
     EXPECT_FALSE(form->plusBurn->isChecked());
     EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
     EXPECT_FALSE(Production.ToolAbortRequested);
@@ -243,6 +254,7 @@ TEST_F(CreateCueBin, MissingVcdxbuildIsReportedAndTheWindowStaysUsable) {
     EXPECT_TRUE(Production.BuildParseFailed);
     EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
     EXPECT_EQ(form->LogLines().last(), BuildFailedMessage());
+    expectBarsShowFailure("failed at ");
     expectWindowUsable();
 }
 
