@@ -1,0 +1,173 @@
+// pelm-tmpgenc /batch "<file>": carries out every job of an encoder batch file
+// with ffmpeg (sound) and jpeg2yuv, mpeg2enc and mplex (pictures), one line per
+// job. Exit code 0 only when every job wrote a non-empty output file; 1 when a
+// job was refused or failed; 2 when the batch file cannot be read.
+#include "production/BatchFile.h"
+#include "production/StillMenu.h"
+#include "production/TmpgencJobs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace pelm;
+
+namespace {
+
+void Say(const QString& line) {
+    std::fputs(qPrintable(line + "\n"), stdout);
+    std::fflush(stdout);
+}
+
+// Why `p` did not run to a clean end; empty when it did.
+QString RunProblem(QProcess& p, const QString& program) {
+    if (!p.waitForStarted(-1)) {
+        return QStringLiteral("%1 could not be started (%2)").arg(program, p.errorString());
+    }
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit) {
+        return QStringLiteral("%1 crashed").arg(program);
+    }
+    if (p.exitCode() != 0) {
+        return QStringLiteral("%1 ended with exit code %2").arg(program).arg(p.exitCode());
+    }
+    return {};
+}
+
+QString Run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(program, args);
+    return RunProblem(p, program);
+}
+
+QString RunAudio(const TmpgencJobPlan& plan) {
+    return Run("ffmpeg", plan.ffmpegArguments);
+}
+
+QString RunVideo(const TmpgencJobPlan& plan) {
+    QTemporaryDir work(QDir::tempPath() + "/pelm-tmpgenc-XXXXXX");
+    if (!work.isValid()) {
+        return QStringLiteral("no temporary folder for the pictures (%1)").arg(work.errorString());
+    }
+    const QStringList pictures =
+        plan.still ? QStringList{plan.source} : NumberedPictures(plan.source);
+    for (int k = 0; k < pictures.size(); ++k) {
+        const QImage picture = LoadToBitmap(pictures[k]);
+        if (picture.isNull()) {
+            return QStringLiteral("the picture %1 cannot be read").arg(pictures[k]);
+        }
+        // jpeg2yuv takes 4:2:0 JPEGs numbered from 0.
+        SaveJpeg(picture.scaled(plan.width, plan.height, Qt::IgnoreAspectRatio,
+                                Qt::SmoothTransformation),
+                 work.filePath(QStringLiteral("%1.jpg").arg(k, 7, 10, QLatin1Char('0'))), 90);
+    }
+    const QString stream =
+        plan.multiplex ? work.filePath(plan.mpeg2 ? "stream.m2v" : "stream.m1v") : plan.output;
+
+    QProcess reader;
+    QProcess encoder;
+    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    reader.setStandardInputFile(QProcess::nullDevice());
+    reader.setStandardOutputProcess(&encoder);
+    encoder.setProcessChannelMode(QProcess::ForwardedChannels);
+    reader.start("jpeg2yuv",
+                 Jpeg2yuvArguments(plan, work.filePath("%07d.jpg"), int(pictures.size())));
+    encoder.start("mpeg2enc", Mpeg2encArguments(plan, stream));
+    if (!reader.waitForStarted(-1)) {
+        // Nothing would ever close the encoder's input.
+        encoder.kill();
+        encoder.waitForFinished(-1);
+    }
+    const QString readProblem = RunProblem(reader, "jpeg2yuv");
+    const QString encodeProblem = RunProblem(encoder, "mpeg2enc");
+    if (!readProblem.isEmpty()) {
+        return readProblem;
+    }
+    if (!encodeProblem.isEmpty()) {
+        return encodeProblem;
+    }
+    if (plan.multiplex) {
+        // mplex can end a VCD still with exit code 1 on an under-run warning and
+        // still write a usable stream: the output file decides.
+        Run("mplex", MplexArguments(plan, stream));
+    }
+    return {};
+}
+
+QString BatchFileArgument(const QStringList& args) {
+    if (args.size() == 2 && args[0].compare("/batch", Qt::CaseInsensitive) == 0) {
+        return args[1];
+    }
+    // The whole parameter text in one argument: /batch "<file>".
+    if (args.size() == 1 && args[0].startsWith("/batch ", Qt::CaseInsensitive)) {
+        QString name = args[0].mid(7).trimmed();
+        if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"')) {
+            name = name.mid(1, name.size() - 2);
+        }
+        return name;
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString fileName = BatchFileArgument(app.arguments().mid(1));
+    if (fileName.isEmpty()) {
+        Say("Usage: pelm-tmpgenc /batch \"<batch file>\"");
+        return 2;
+    }
+    std::vector<BatchItem> jobs;
+    try {
+        QFile f(fileName);
+        if (!f.open(QIODevice::ReadOnly)) {
+            throw EInOutError(QStringLiteral("The batch file %1 cannot be read: %2")
+                                  .arg(fileName, f.errorString()));
+        }
+        jobs = BatchJobs(DecodeBatchFile(f.readAll()));
+    } catch (const Exception& e) {
+        Say(e.message());
+        return 2;
+    }
+    if (jobs.empty()) {
+        Say(QStringLiteral("The batch file %1 holds no jobs.").arg(fileName));
+        return 1;
+    }
+    int failed = 0;
+    const int count = int(jobs.size());
+    for (int i = 0; i < count; ++i) {
+        const QString head = QStringLiteral("Job %1 of %2: ").arg(i + 1).arg(count);
+        const TmpgencJobPlan plan = PlanTmpgencJob(jobs[size_t(i)]);
+        if (plan.kind == TmpgencJobKind::Refused) {
+            Say(head + plan.describe());
+            ++failed;
+            continue;
+        }
+        Say(head + plan.describe());
+        // A stale file of an earlier run must not pass for this job's result.
+        QFile::remove(plan.output);
+        QString problem;
+        try {
+            problem = plan.kind == TmpgencJobKind::Video ? RunVideo(plan) : RunAudio(plan);
+        } catch (const Exception& e) {
+            problem = e.message();
+        }
+        if (problem.isEmpty() && QFileInfo(plan.output).size() <= 0) {
+            problem = QStringLiteral("no output was written to %1").arg(plan.output);
+        }
+        if (problem.isEmpty()) {
+            Say(head + QStringLiteral("finished: ") + plan.output);
+        } else {
+            Say(head + QStringLiteral("failed: ") + problem);
+            ++failed;
+        }
+    }
+    return failed == 0 ? 0 : 1;
+}
