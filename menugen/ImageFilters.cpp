@@ -1,0 +1,642 @@
+#include "menugen/ImageFilters.h"
+
+#include "platform/Clock.h"
+#include "platform/StrUtils.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace pelm {
+
+namespace {
+
+const char kTransparentKey[] = "TransparentColor";
+
+void To24(QImage& picture) {
+    if (picture.format() != kFilterFormat) {
+        picture = picture.convertToFormat(kFilterFormat);
+    }
+}
+
+uchar Clamp(qint64 v) {
+    return static_cast<uchar>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+// Row and pixel access that keeps every read and write inside the picture: a
+// read outside takes the nearest edge pixel, a write outside is dropped. Depths
+// and amounts that reach past the picture's middle rely on this.
+struct Pixels {
+    explicit Pixels(QImage& p) : img(p), w(p.width()), h(p.height()) {}
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+    uchar* at(int x, int y) { return img.scanLine(y) + 3 * x; }
+    const uchar* read(int x, int y) { return at(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1)); }
+    QImage& img;
+    int w;
+    int h;
+};
+
+// Applies a 256-entry table to the three channels of pixel (x, y), if inside.
+void MapPixel(Pixels& px, int x, int y, const uchar* table) {
+    if (!px.inside(x, y)) {
+        return;
+    }
+    uchar* p = px.at(x, y);
+    p[0] = table[p[0]];
+    p[1] = table[p[1]];
+    p[2] = table[p[2]];
+}
+
+// (1 - a) * target + a * other, halves to even, per channel, written to `out`.
+void BlendInto(uchar* out, const uchar* target, const uchar* other, double a) {
+    for (int c = 0; c < 3; ++c) {
+        out[c] = Clamp(Round((1 - a) * target[c] + a * other[c]));
+    }
+}
+
+// Blends pixel (tx, ty) towards (ox, oy) when the target is inside.
+void BlendPixel(Pixels& px, int tx, int ty, int ox, int oy, double a) {
+    if (!px.inside(tx, ty)) {
+        return;
+    }
+    uchar other[3];
+    std::memcpy(other, px.read(ox, oy), 3);
+    uchar* t = px.at(tx, ty);
+    BlendInto(t, t, other, a);
+}
+
+// Copies pixel (x, y) onto (x, y + offset) when the target is inside.
+void ShiftDown(Pixels& px, int x, int y, int offset) {
+    if (!px.inside(x, y + offset)) {
+        return;
+    }
+    uchar from[3];
+    std::memcpy(from, px.read(x, y), 3);
+    std::memcpy(px.at(x, y + offset), from, 3);
+}
+
+template <typename NextOffset> void Ripple(QImage& picture, int amount, NextOffset next) {
+    To24(picture);
+    Pixels px(picture);
+    const int a = std::min(px.h / 2, amount);
+    for (int y = px.h - 1 - a; y >= 0; --y) {
+        typename NextOffset::State state;
+        for (int x = 0; x < px.w; ++x) {
+            ShiftDown(px, x, y, state.offset);
+            next(state, a);
+        }
+    }
+}
+
+struct ToothStep {
+    struct State {
+        quint8 offset = 0;
+    };
+    void operator()(State& s, int a) const {
+        ++s.offset;
+        if (s.offset > a) {
+            s.offset = 0;
+        }
+    }
+};
+
+struct TriangleStep {
+    struct State {
+        quint8 offset = 0;
+        bool rising = true;
+    };
+    void operator()(State& s, int a) const {
+        if (s.rising) {
+            ++s.offset;
+            if (s.offset > a) {
+                s.offset = static_cast<quint8>(a - 1);
+                s.rising = false;
+            }
+        } else {
+            if (s.offset == 0) {
+                s.offset = 2;
+                s.rising = true;
+            }
+            --s.offset;
+        }
+    }
+};
+
+struct RandomStep {
+    struct State {
+        quint8 offset = 0;
+    };
+    void operator()(State& s, int a) const { s.offset = static_cast<quint8>(clocks().random(a)); }
+};
+
+void DrawTiles(QImage& picture, int size, int step) {
+    if (size <= 0 || step <= 0) {
+        return;
+    }
+    const QImage tile = picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int y = 0; y < picture.height(); y += step) {
+        for (int x = 0; x < picture.width(); x += step) {
+            painter.drawImage(x, y, tile);
+        }
+    }
+}
+
+int TileSize(const QImage& picture, int amount) {
+    return std::min({picture.width() / 2, amount, picture.height() / 2});
+}
+
+// The ring of index i is the outline of the ellipse inscribed in (i, i)-(W-i, H-i);
+// its halves meet on the radials towards the corners (0, H) and (W, 0).
+void DrawRingHalf(QPainter& painter, int w, int h, int i, const QColor& colour, bool lowerRight) {
+    const int rw = w - 2 * i - 1;
+    const int rh = h - 2 * i - 1;
+    if (rw < 0 || rh < 0) {
+        return;
+    }
+    // Angles on an ellipse are parametric: the point at angle t is
+    // (rx cos t, ry sin t), so the radial towards (W, 0) sits where
+    // tan t = (H / W) * (rx / ry).
+    const double rx = rw / 2.0;
+    const double ry = rh / 2.0;
+    const double t = (rx <= 0 || ry <= 0) ? 45.0 : std::atan2(h * rx, w * ry) * 180.0 / M_PI;
+    const double start = lowerRight ? 180.0 + t : t;
+    painter.setPen(QPen(colour, 1, Qt::SolidLine));
+    painter.drawArc(QRect(i, i, rw, rh), qRound(start * 16), 180 * 16);
+}
+
+struct Kernel {
+    int k[9];
+    int divisor;
+};
+
+const Kernel kKernels[9] = {
+    {{-1, -1, -1, -1, 8, -1, -1, -1, -1}, 1}, {{-1, -1, -1, -1, 9, -1, -1, -1, -1}, 1},
+    {{1, 1, 1, 1, -2, 1, -1, -1, -1}, 1},     {{-1, -1, -1, -1, 16, -1, -1, -1, -1}, 8},
+    {{0, -1, 0, -1, 5, -1, 0, -1, 0}, 1},     {{1, 0, 1, 0, 0, 0, 1, 0, -2}, 1},
+    {{2, 2, 2, 2, 0, 2, 2, 2, 2}, 16},        {{3, 3, 3, 3, 8, 3, 3, 3, 3}, 32},
+    {{0, 1, 0, 1, 2, 1, 0, 1, 0}, 6},
+};
+
+// The source of a convolution with a one-pixel margin: mode 0 wraps rows and
+// columns around, mode 1 repeats the edge; both corners take the nearest
+// corner pixel of the picture.
+std::vector<uchar> PaddedSource(const QImage& src, int edge) {
+    const int w = src.width();
+    const int h = src.height();
+    const int pw = w + 2;
+    std::vector<uchar> out(static_cast<size_t>(pw) * (h + 2) * 3);
+    auto srcRow = [&](int y) {
+        if (y >= 0 && y < h) {
+            return y;
+        }
+        if (edge == 0) {
+            return y < 0 ? h - 1 : 0;
+        }
+        return y < 0 ? 0 : h - 1;
+    };
+    auto srcCol = [&](int x) {
+        if (x >= 0 && x < w) {
+            return x;
+        }
+        if (edge == 0) {
+            return x < 0 ? w - 1 : 0;
+        }
+        return x < 0 ? 0 : w - 1;
+    };
+    for (int py = 0; py < h + 2; ++py) {
+        const int y = py - 1;
+        const bool marginRow = y < 0 || y >= h;
+        const uchar* row = src.constScanLine(marginRow ? std::clamp(srcRow(y), 0, h - 1) : y);
+        uchar* dst = out.data() + static_cast<size_t>(py) * pw * 3;
+        std::memcpy(dst + 3, row, static_cast<size_t>(w) * 3);
+        for (int px : {0, pw - 1}) {
+            const int x = px - 1;
+            // A corner of the margin takes the picture's nearest corner.
+            const uchar* from =
+                marginRow ? src.constScanLine(std::clamp(y, 0, h - 1)) + 3 * std::clamp(x, 0, w - 1)
+                          : row + 3 * srcCol(x);
+            std::memcpy(dst + 3 * px, from, 3);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool HasTransparentBlack(const QImage& picture) {
+    return picture.text(QLatin1String(kTransparentKey)) == QLatin1String("#000000");
+}
+
+void OvalMask(QImage& picture, const QColor& colour) {
+    const int w = picture.width();
+    const int h = picture.height();
+    To24(picture);
+    if (picture.isNull()) {
+        return;
+    }
+    QImage mask(w, h, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    {
+        QPainter painter(&mask);
+        painter.setPen(QPen(Qt::red, 1));
+        painter.setBrush(Qt::red);
+        painter.drawEllipse(QRect(0, 0, w - 1, h - 1));
+    }
+    const uchar fill[3] = {static_cast<uchar>(colour.blue()), static_cast<uchar>(colour.green()),
+                           static_cast<uchar>(colour.red())};
+    for (int y = 0; y < h; ++y) {
+        const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        uchar* p = picture.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            if (qRed(m[x]) == 0) {
+                std::memcpy(p + 3 * x, fill, 3);
+            }
+        }
+    }
+}
+
+void Buttonize(QImage& picture, int depth, int weight) {
+    To24(picture);
+    const int d = depth & 0xFF;
+    if (d == 0 || picture.isNull()) {
+        return;
+    }
+    uchar light[256];
+    uchar dark[256];
+    for (int v = 0; v < 256; ++v) {
+        light[v] = Clamp(v + (qint64(255 - v) * weight) / 255);
+        dark[v] = Clamp(v - (qint64(v) * weight) / 255);
+    }
+    Pixels px(picture);
+    const int w = px.w;
+    const int h = px.h;
+    for (int y = 0; y <= d; ++y) {
+        const int top = y;
+        const int bottom = h - 1 - y;
+        for (int x = y; x <= w - 1 - y; ++x) {
+            MapPixel(px, x, top, light);
+            MapPixel(px, x, bottom, dark);
+        }
+        for (int x = 0; x <= y; ++x) {
+            MapPixel(px, x, top, light);
+            MapPixel(px, w - 1 - x, top, dark);
+            MapPixel(px, x, bottom, light);
+            MapPixel(px, w - 1 - x, bottom, dark);
+        }
+    }
+    for (int y = d + 1; y <= h - 2 - d; ++y) {
+        for (int x = 0; x <= d; ++x) {
+            MapPixel(px, x, y, light);
+            MapPixel(px, w - 1 - x, y, dark);
+        }
+    }
+}
+
+void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style) {
+    const int d = depth & 0xFF;
+    if (d == 0 || picture.isNull()) {
+        return;
+    }
+    const int w = picture.width();
+    const int h = picture.height();
+    QImage mask(w, h, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const bool rimmed = style == QLatin1String("rimmed");
+        const bool round = style == QLatin1String("round") || style == QLatin1String("doubleround");
+        for (int i = 0; i < d && (rimmed || round); ++i) {
+            const int strength = rimmed ? i : d - 1 - i;
+            DrawRingHalf(painter, w, h, i, QColor(0, rimmed ? 2 : 1, strength), true);
+            DrawRingHalf(painter, w, h, i, QColor(0, rimmed ? 1 : 2, strength), false);
+        }
+        if (style == QLatin1String("doubleround")) {
+            for (int i = d; i < 2 * d; ++i) {
+                DrawRingHalf(painter, w, h, i, QColor(0, 2, i % 256), true);
+                DrawRingHalf(painter, w, h, i, QColor(0, 1, i % 256), false);
+            }
+        }
+    }
+    To24(picture);
+    for (int y = 0; y < h; ++y) {
+        const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        uchar* p = picture.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const int g = qGreen(m[x]);
+            if (g != 1 && g != 2) {
+                continue;
+            }
+            const qint64 amount = static_cast<qint64>(double(qBlue(m[x])) / d * weight);
+            for (int c = 0; c < 3; ++c) {
+                const qint64 v = p[3 * x + c];
+                p[3 * x + c] =
+                    g == 2 ? Clamp(v + ((255 - v) * amount) / 255) : Clamp(v - (v * amount) / 255);
+            }
+        }
+    }
+    // Smoothing reads its neighbours as they stand: the row above and the left
+    // neighbour are already smoothed.
+    for (int y = 1; y <= h - 2; ++y) {
+        const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        const uchar* above = picture.constScanLine(y - 1);
+        const uchar* below = picture.constScanLine(y + 1);
+        uchar* p = picture.scanLine(y);
+        for (int x = 1; x <= w - 2; ++x) {
+            if (qGreen(m[x]) == 0) {
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) {
+                const int i = 3 * x + c;
+                p[i] = static_cast<uchar>((above[i] + below[i] + p[i - 3] + p[i + 3]) >> 2);
+            }
+        }
+    }
+}
+
+void Seamless(QImage& picture, int depth) {
+    To24(picture);
+    const int d = depth & 0xFF;
+    if (d == 0 || picture.isNull()) {
+        return;
+    }
+    Pixels px(picture);
+    const int w = px.w;
+    const int h = px.h;
+    const double s = 1.0 / d;
+    for (int y = 0; y <= d; ++y) {
+        const int top = y;
+        const int bottom = h - 1 - y;
+        const double a = 1 - y * s;
+        for (int x = y; x <= w - 1 - y; ++x) {
+            BlendPixel(px, x, bottom, x, top, a);
+        }
+        for (int x = 0; x <= y; ++x) {
+            const double a2 = 1 - x * s;
+            BlendPixel(px, w - 1 - x, top, x, top, a2);
+            BlendPixel(px, w - 1 - x, bottom, x, bottom, a2);
+        }
+    }
+    for (int y = d; y <= h - 1 - d; ++y) {
+        for (int x = 0; x <= d; ++x) {
+            BlendPixel(px, w - 1 - x, y, x, y, 1 - x * s);
+        }
+    }
+}
+
+void ConvolveFilter(int kernel, int edge, QImage& picture) {
+    if (kernel < 0 || kernel > 8) {
+        return;
+    }
+    To24(picture);
+    if (picture.isNull() || edge < 0 || edge > 2) {
+        return;
+    }
+    const Kernel& k = kKernels[kernel];
+    const int w = picture.width();
+    const int h = picture.height();
+    const std::vector<uchar> src = PaddedSource(picture, edge);
+    const size_t stride = static_cast<size_t>(w + 2) * 3;
+    const int from = edge == 2 ? 1 : 0;
+    for (int y = from; y < h - from; ++y) {
+        uchar* out = picture.scanLine(y);
+        // Padded rows y, y + 1 and y + 2 hold picture rows y - 1, y and y + 1.
+        const uchar* r0 = src.data() + static_cast<size_t>(y) * stride;
+        const uchar* r1 = r0 + stride;
+        const uchar* r2 = r1 + stride;
+        for (int x = from; x < w - from; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                const int i = 3 * x + c; // padded column x is picture column x - 1
+                const int sum = k.k[0] * r0[i] + k.k[1] * r0[i + 3] + k.k[2] * r0[i + 6] +
+                                k.k[3] * r1[i] + k.k[4] * r1[i + 3] + k.k[5] * r1[i + 6] +
+                                k.k[6] * r2[i] + k.k[7] * r2[i + 3] + k.k[8] * r2[i + 6];
+                out[i] = Clamp(sum / k.divisor);
+            }
+        }
+    }
+}
+
+namespace {
+
+// Makes `destination` a 24-bit picture of `source`'s size for the two effects
+// that write a second picture.
+QImage PrepareDestination(const QImage& source, QImage& destination) {
+    QImage src = source.convertToFormat(kFilterFormat);
+    if (destination.size() != src.size()) {
+        destination = src;
+    } else {
+        To24(destination);
+    }
+    return src;
+}
+
+} // namespace
+
+void Solorize(const QImage& source, QImage& destination, int threshold) {
+    const QImage src = PrepareDestination(source, destination);
+    const int w = src.width();
+    for (int y = 0; y < src.height(); ++y) {
+        const uchar* s = src.constScanLine(y);
+        uchar* d = destination.scanLine(y);
+        for (int x = 0; x < 3 * w; x += 3) {
+            const int m = (s[x] + s[x + 1] + s[x + 2]) / 3;
+            if (m > threshold) {
+                d[x] = 255 - s[x];
+                d[x + 1] = 255 - s[x + 1];
+                d[x + 2] = 255 - s[x + 2];
+            } else {
+                d[x] = s[x];
+                d[x + 1] = s[x + 1];
+                d[x + 2] = s[x + 2];
+            }
+        }
+    }
+}
+
+void Posterize(const QImage& source, QImage& destination, int amount) {
+    const QImage src = PrepareDestination(source, destination);
+    const int a = std::max(amount, 1);
+    uchar table[256];
+    for (int v = 0; v < 256; ++v) {
+        table[v] = Clamp(Round(double(v) / a) * a);
+    }
+    const int n = 3 * src.width();
+    for (int y = 0; y < src.height(); ++y) {
+        const uchar* s = src.constScanLine(y);
+        uchar* d = destination.scanLine(y);
+        for (int i = 0; i < n; ++i) {
+            d[i] = table[s[i]];
+        }
+    }
+}
+
+void HeightMap(QImage& picture, int amount) {
+    To24(picture);
+    const QImage copy = picture.copy();
+    const int w = picture.width();
+    const int h = picture.height();
+    for (int y = 0; y < h; ++y) {
+        const uchar* c = copy.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const uchar* p = c + 3 * x;
+            const qint64 d = Round(double(p[0] + p[1] + p[2]) / 3 / 255 * amount);
+            const qint64 ty = y - d;
+            if (ty >= 0 && ty < h) {
+                std::memcpy(picture.scanLine(static_cast<int>(ty)) + 3 * x, p, 3);
+            }
+        }
+    }
+}
+
+namespace {
+
+void KeepOrBlackOut(QImage& picture, const QColor& colour, bool keepMatches) {
+    To24(picture);
+    const uchar b = static_cast<uchar>(colour.blue());
+    const uchar g = static_cast<uchar>(colour.green());
+    const uchar r = static_cast<uchar>(colour.red());
+    for (int y = 0; y < picture.height(); ++y) {
+        uchar* p = picture.scanLine(y);
+        for (int x = 0; x < 3 * picture.width(); x += 3) {
+            const bool match = p[x] == b && p[x + 1] == g && p[x + 2] == r;
+            if (match != keepMatches) {
+                p[x] = p[x + 1] = p[x + 2] = 0;
+            }
+        }
+    }
+    picture.setText(QLatin1String(kTransparentKey), QStringLiteral("#000000"));
+}
+
+} // namespace
+
+void ExtractColor(QImage& picture, const QColor& colour) {
+    KeepOrBlackOut(picture, colour, true);
+}
+
+void ExcludeColor(QImage& picture, const QColor& colour) {
+    KeepOrBlackOut(picture, colour, false);
+}
+
+void TexturizeTile(QImage& picture, int amount) {
+    const int s = TileSize(picture, amount);
+    DrawTiles(picture, s, s);
+}
+
+void TexturizeOverlap(QImage& picture, int amount) {
+    const int s = TileSize(picture, amount);
+    DrawTiles(picture, s, static_cast<int>(Round(2.0 * s / 3)));
+}
+
+void RippleRandom(QImage& picture, int amount) {
+    Ripple(picture, amount, RandomStep{});
+}
+
+void RippleTooth(QImage& picture, int amount) {
+    Ripple(picture, amount, ToothStep{});
+}
+
+void RippleTriangle(QImage& picture, int amount) {
+    Ripple(picture, amount, TriangleStep{});
+}
+
+void Triangles(QImage& picture, int amount) {
+    To24(picture);
+    int a = std::max(amount, 5);
+    a = 2 * (a / 2) + 1;
+    const int half = a / 2;
+    const int w = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        uchar* p = picture.scanLine(y);
+        uchar held[3];
+        std::memcpy(held, p, 3);
+        int t = y % (a - 1);
+        if (t > half) {
+            t = 2 * half - t;
+        }
+        if (t == 0) {
+            t = a;
+        }
+        const int m = std::abs(half - (y % a)) + half;
+        for (int x = 0; x < w; ++x) {
+            if (x % t == 0 || x % m == 1) {
+                std::memcpy(held, p + 3 * x, 3);
+            }
+            std::memcpy(p + 3 * x, held, 3);
+        }
+    }
+}
+
+void Emboss(QImage& picture) {
+    To24(picture);
+    const int w = picture.width();
+    for (int y = 0; y + 1 < picture.height(); ++y) {
+        uchar* p = picture.scanLine(y);
+        const uchar* below = picture.constScanLine(y + 1);
+        for (int i = 0; i < 3 * (w - 3); ++i) {
+            p[i] = static_cast<uchar>((p[i] + (255 - below[i + 9])) >> 1);
+        }
+    }
+}
+
+int MandelIterations(double re, double im) {
+    double zr = 0;
+    double zi = 0;
+    int n = 0;
+    do {
+        const double nr = zr * zr - zi * zi + re;
+        zi = 2 * zr * zi + im;
+        zr = nr;
+        ++n;
+    } while (zr * zr + zi * zi < 4 && n != 65);
+    return n;
+}
+
+void MandelBrot(QImage& picture, int factor) {
+    To24(picture);
+    const int w = picture.width();
+    const int h = picture.height();
+    for (int y = 0; y < h; ++y) {
+        uchar* p = picture.scanLine(y);
+        const double im = -1.25 + y * 2.5 / h;
+        for (int x = 0; x < w; ++x) {
+            const uchar v = MandelIterations(-2.0 + x * 3.25 / w, im) > factor ? 255 : 0;
+            p[3 * x] = p[3 * x + 1] = p[3 * x + 2] = v;
+        }
+    }
+}
+
+void GaussianBlurPass(QImage& picture, int radius) {
+    To24(picture);
+    const int w = picture.width();
+    const int h = picture.height();
+    for (int y = 0; y < h; ++y) {
+        const int up = y - radius >= 0 ? y - radius : y;
+        const int low = std::min(y + radius < h ? y + radius : h - y, h - 1);
+        const uchar* u = picture.constScanLine(up);
+        const uchar* l = picture.constScanLine(low);
+        uchar* p = picture.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const int left = 3 * (x - radius >= 0 ? x - radius : x);
+            const int right = 3 * std::min(x + radius < w ? x + radius : w - x, w - 1);
+            for (int c = 0; c < 3; ++c) {
+                p[3 * x + c] = static_cast<uchar>(
+                    (u[left + c] + l[left + c] + u[right + c] + l[right + c]) >> 2);
+            }
+        }
+    }
+}
+
+void GaussianBlur(QImage& picture, int factor) {
+    if (factor < 0) {
+        return;
+    }
+    for (int i = 0; i <= factor; ++i) {
+        GaussianBlurPass(picture, 3);
+    }
+}
+
+} // namespace pelm
