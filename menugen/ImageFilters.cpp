@@ -634,8 +634,14 @@ void GaussianBlur(QImage& picture, int factor) {
     if (factor < 0) {
         return;
     }
+    // A pass that changes nothing leaves every later pass nothing to change
+    // either, so a large factor stops there with the same result.
     for (int i = 0; i <= factor; ++i) {
+        const QImage before = picture.copy();
         GaussianBlurPass(picture, 3);
+        if (picture == before) {
+            break;
+        }
     }
 }
 
