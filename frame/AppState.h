@@ -33,6 +33,17 @@ struct AppState {
     // The skin picture tiled behind skinned forms, tab sheets and group boxes.
     QImage SkinBitmap;
 
+    // How the menu generator was opened: 0 a motion menu from a movie's
+    // chapters or from the MPEG tracks, 1 a still menu.
+    int StillMenuMode = 0;
+    // The movie node chosen for a motion menu (its text); empty when none.
+    QString MenuMpegSelection;
+    // "All MPEGs" chosen for a motion menu.
+    bool MenuAllMpegs = false;
+    // The audio file the menu type dialog multiplexes into a new menu.
+    QString MenuAudioFile;
+    bool MenuWithAudio = false;
+
     // AppDir + "/Noname.ppf".
     QString defaultProjectFileName() const;
 };

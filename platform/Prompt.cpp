@@ -111,6 +111,30 @@ QString PromptFolder(const QString& title, const QString& initialDir) {
     return a.accepted ? a.text : QString();
 }
 
+FontChoice PromptFont(const QString& title, const QFont& current, unsigned colour) {
+    PromptRequest r;
+    r.kind = PromptKind::Font;
+    r.text = title;
+    r.fileName = current.toString();
+    r.value = colour;
+    const PromptAnswer a = prompts().ask(r);
+    FontChoice c;
+    c.font = current;
+    c.colour = colour;
+    if (!a.accepted) {
+        return c;
+    }
+    c.accepted = true;
+    if (!a.text.isEmpty()) {
+        QFont chosen;
+        if (chosen.fromString(a.text)) {
+            c.font = chosen;
+        }
+    }
+    c.colour = a.value & 0x00FFFFFFu;
+    return c;
+}
+
 int ShowModalForm(QObject* form, const QString& caption) {
     PromptRequest r;
     r.kind = PromptKind::Modal;

@@ -2,6 +2,7 @@
 // Every modal question, message and dialog of the program goes through one
 // prompt interface, so that a test can answer it and the program never blocks
 // on a window nobody sees.
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -16,10 +17,10 @@ enum class PromptKind {
     SaveFile, // save-file dialog; answer: accepted + text (the path)
     Folder,   // folder selection; answer: accepted + text
     Colour,   // colour dialog; answer: accepted + value (0x00BBGGRR)
-    Font,     // font dialog; answer: accepted + text (font description)
-    Print,    // print dialog; answer: accepted
-    Modal,    // a modal form; answer: button (modal result) after `fill` ran on the form
-    Input,    // a one-line input box; answer: accepted + text
+    Font,  // font dialog with a colour; answer: accepted + text (QFont::toString) + value (colour)
+    Print, // print dialog; answer: accepted
+    Modal, // a modal form; answer: button (modal result) after `fill` ran on the form
+    Input, // a one-line input box; answer: accepted + text
 };
 
 // Message box buttons and results, numbered as the program's callers expect.
@@ -42,6 +43,7 @@ struct PromptRequest {
     QString filter;     // file dialogs: "Text (*.txt)|*.txt" pairs as the program writes them
     QString initialDir; // file and folder dialogs
     QString fileName;   // file dialogs: proposed name; colour/font: current value
+    unsigned value = 0; // font: the current colour, 0x00BBGGRR
     QString defaultExt;
     int buttons = pbOk;
     PromptIcon icon = PromptIcon::None;
@@ -84,6 +86,16 @@ QString PromptSaveFile(const QString& title, const QString& filter,
                        const QString& fileName = QString(), const QString& defaultExt = QString(),
                        const QString& initialDir = QString());
 QString PromptFolder(const QString& title, const QString& initialDir = QString());
+// What the font dialog gives back: a font always comes with its colour.
+struct FontChoice {
+    bool accepted = false;
+    QFont font;
+    unsigned colour = 0; // 0x00BBGGRR
+};
+// Asks for a font and its colour, starting from `current` and `colour`. When
+// cancelled, `font` and `colour` are the ones passed in.
+FontChoice PromptFont(const QString& title, const QFont& current, unsigned colour);
+
 // Shows `form` modally and returns its modal result.
 int ShowModalForm(QObject* form, const QString& caption = QString());
 

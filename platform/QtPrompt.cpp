@@ -1,10 +1,10 @@
 #include "platform/QtPrompt.h"
+#include "platform/FontColourDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -131,13 +131,19 @@ PromptAnswer QtPrompt::ask(const PromptRequest& r) {
     }
     case PromptKind::Font: {
         QFont f;
-        if (!r.fileName.isEmpty())
+        if (!r.fileName.isEmpty()) {
             f.fromString(r.fileName);
-        bool ok = false;
-        QFont chosen = QFontDialog::getFont(&ok, f, owner(), r.text);
+        }
+        const unsigned bgr = r.value;
+        FontColourDialog dlg(f, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF), owner());
+        dlg.setWindowTitle(r.text);
+        const bool ok = dlg.exec() == QDialog::Accepted;
         a.accepted = ok;
-        if (ok)
-            a.text = chosen.toString();
+        if (ok) {
+            const QColor c = dlg.selectedColour();
+            a.text = dlg.selectedFont().toString();
+            a.value = unsigned(c.red()) | (unsigned(c.green()) << 8) | (unsigned(c.blue()) << 16);
+        }
         a.button = ok ? pbOk : pbCancel;
         return a;
     }

@@ -73,6 +73,15 @@ ScriptedPrompt& ScriptedPrompt::expectCancel(PromptKind kind) {
     return expect(s);
 }
 
+ScriptedPrompt& ScriptedPrompt::expectFont(const QFont& font, unsigned colour) {
+    ScriptedStep s;
+    s.kind = PromptKind::Font;
+    s.answer.accepted = true;
+    s.answer.text = font.toString();
+    s.answer.value = colour;
+    return expect(s);
+}
+
 ScriptedPrompt& ScriptedPrompt::expectModal(std::function<int(QObject*)> fill) {
     ScriptedStep s;
     s.kind = PromptKind::Modal;

@@ -27,6 +27,8 @@ public:
     ScriptedPrompt& expectSave(const QString& path, const QString& textPart = QString());
     ScriptedPrompt& expectFolder(const QString& path);
     ScriptedPrompt& expectCancel(PromptKind kind);
+    // The font dialog: answers `font` with `colour` (0x00BBGGRR).
+    ScriptedPrompt& expectFont(const QFont& font, unsigned colour);
     ScriptedPrompt& expectModal(std::function<int(QObject*)> fill);
     ScriptedPrompt& expect(const ScriptedStep& step);
     // Messages whose text contains `textPart` are answered Ok wherever they
