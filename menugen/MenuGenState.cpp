@@ -1,0 +1,7 @@
+#include "menugen/MenuGenState.h"
+
+namespace pelm {
+
+MenuGenState MenuGen;
+
+} // namespace pelm

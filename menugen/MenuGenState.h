@@ -1,0 +1,64 @@
+#pragma once
+// The menu generator's unit state: the chapter and text items of the menu
+// being made, the page, the background and its picture sequence, the menu
+// type choice and the page editor's drag state. One instance, MenuGen, that
+// the window, its dialogs and the generators share and a test resets.
+#include "menugen/ChapterItem.h"
+#include "menugen/TextItem.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <array>
+
+namespace pelm {
+
+// Entries of each item array.
+inline constexpr int kMenuItems = 101;
+
+struct MenuGenState {
+    std::array<pChapter, kMenuItems> ChapterItems;
+    std::array<pTexte, kMenuItems> TextItems;
+    int TextCount = 0; // text items in use: 0 .. TextCount - 1
+    int CurText = 0;   // the text item last pressed, clicked in the list or opened
+
+    // Work bitmap of the page size that the frame composers draw on.
+    QImage PageBitmap;
+    // The first picture of the background sequence (or a downloaded matrix's).
+    QImage BackBitmap;
+    QString BackgroundFile; // empty = none
+    int PageWidth = 704;
+    int PageHeight = 576;
+
+    // 1 motion, 2 still, 3 select still, 4 select still with zoom; else cancelled.
+    int MenuTypeChoice = 0;
+    QColor SelectColor;
+    bool SelectFramed = false;
+    bool AddAsMenu = false;
+
+    // The background sequence: SeqDir + SeqPrefix + number of SeqDigits + SeqExt.
+    QString SeqDir; // with its trailing "/"
+    QString SeqPrefix = QStringLiteral("seq-");
+    QString SeqFirstName = QStringLiteral("seq-0000000");
+    int SeqDigits = 7;
+    QString SeqExt = QStringLiteral(".*");
+
+    QString MatrixFileName = QStringLiteral("noname.mx");
+
+    // The page editor's rubber band (page pixels) and drag.
+    int BandLeft = 0;
+    int BandTop = 0;
+    int BandRight = 0;
+    int BandBottom = 0;
+    QPoint DragStart;
+    bool Dragging = false;
+    bool BandDrawn = false;
+
+    // Everything back to the state at program start.
+    void reset() { *this = MenuGenState(); }
+};
+
+extern MenuGenState MenuGen;
+
+} // namespace pelm

@@ -1,0 +1,36 @@
+#include "menugen/PictureCache.h"
+#include "platform/HandlerGuard.h"
+#include "production/StillMenu.h"
+
+#include <QFileInfo>
+
+namespace pelm {
+
+QImage PictureCache::load(const QString& file, QString* error) {
+    const QFileInfo info(file);
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    auto it = entries_.find(file);
+    if (it == entries_.end() || it->modified != modified || it->size != size) {
+        Entry e;
+        e.modified = modified;
+        e.size = size;
+        ++decodes_;
+        if (!info.exists() && IsMenuPicture(file)) {
+            e.error = QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(file);
+        } else {
+            try {
+                e.image = LoadToBitmap(file);
+            } catch (const std::exception& ex) {
+                e.error = ExceptionText(ex);
+            }
+        }
+        it = entries_.insert(file, e);
+    }
+    if (error) {
+        *error = it->error;
+    }
+    return it->image;
+}
+
+} // namespace pelm
