@@ -2,6 +2,8 @@
 #include "frame/MMFade.h"
 #include "frame/PelmMain.h"
 #include "frame/Splash.h"
+#include "menugen/TForm2.h"
+#include "menugen/TForm5.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,13 +58,17 @@ StartedForms StartProgram(const QStringList& args) {
     keep("Form15", "Offset and size");
     keep("Form6", "Cover designer");
     keep("Form19", "Duplicate file names");
-    keep("Form2", "Menu generator");
+    Form2 = new TForm2;
+    forms.others.push_back(Form2);
+    SplashScreen->repaint();
 
     fade->setPicFrom(logo);
     fade->setPicTo(designFrom);
     fade->FadeForward();
 
-    keep("Form5", "Movie window");
+    Form5 = new TForm5;
+    forms.others.push_back(Form5);
+    SplashScreen->repaint();
     keep("Form8", "Slide-show generator");
     keep("Form13", "Menu type");
 

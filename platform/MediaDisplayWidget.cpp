@@ -21,7 +21,14 @@ MediaDisplayWidget* MediaDisplayWidget::attach(MediaPlayer& player, QWidget* win
         player.setDisplay(nullptr);
         return nullptr;
     }
-    auto* view = window->findChild<MediaDisplayWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    // The class has no meta-object of its own, so findChild would take any
+    // child widget (a panel's caption label) for the display.
+    MediaDisplayWidget* view = nullptr;
+    for (QObject* child : window->children()) {
+        if ((view = dynamic_cast<MediaDisplayWidget*>(child))) {
+            break;
+        }
+    }
     if (!view)
         view = new MediaDisplayWidget(window);
     view->player_ = &player;

@@ -34,8 +34,6 @@ namespace pelm {
 
 namespace {
 
-const QRect kVideoRect(2, 2, 244, 180);
-
 using controls::named;
 
 // Deletes the selected chapter on the Delete key.

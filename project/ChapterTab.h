@@ -8,6 +8,7 @@
 #include "platform/MediaPlayer.h"
 #include "project/Chapters.h"
 
+#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -28,6 +29,9 @@ namespace pelm {
 
 class TMMForm;
 struct MovieChoice;
+
+// Where the Chapters tab's player shows its picture in Panel1 (x, y, width, height).
+inline constexpr QRect kVideoRect{2, 2, 244, 180};
 
 // The Settings tab's values that the chapter tab reads afresh in each handler.
 struct ChapterTabSettings {

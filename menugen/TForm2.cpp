@@ -1,0 +1,1249 @@
+#include "menugen/TForm2.h"
+#include "frame/ALProgressBarWidget.h"
+#include "frame/AppState.h"
+#include "frame/ColorBox.h"
+#include "frame/MMImage.h"
+#include "frame/MainControls.h"
+#include "frame/NamedControls.h"
+#include "frame/PelmMain.h"
+#include "frame/objekte.h"
+#include "menugen/MenuGenState.h"
+#include "menugen/PageRenderer.h"
+#include "menugen/TForm5.h"
+#include "platform/HandlerGuard.h"
+#include "platform/MediaDisplayWidget.h"
+#include "platform/MediaPlayer.h"
+#include "platform/Prompt.h"
+#include "platform/StrUtils.h"
+#include "production/StillMenu.h"
+#include "project/ChapterPlayer.h"
+#include "project/ChapterTab.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSaveFile>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pelm {
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Pelm MenuGenerator");
+const QString kPictureFilter = QStringLiteral(
+    "Alle (*.jpg;*.jpeg;*.bmp;*.wmf)|*.jpg;*.jpeg;*.bmp;*.wmf|JPEG-Grafikdatei (*.jpg)|*.jpg|"
+    "JPEG-Grafikdatei (*.jpeg)|*.jpeg|WMF (*.wmf)|*.wmf|Bitmaps (*.bmp)|*.bmp");
+const QString kSequenceFilter =
+    QStringLiteral("Alle (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG-Grafikdatei (*.jpg)|*.jpg|"
+                   "JPEG-Grafikdatei (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
+const QString kNoSequence =
+    QStringLiteral("No BMP or JPG found! Make Sequentional BMP or JPGs with TMPGEnc first!");
+// Where the page sits in the client area.
+constexpr int kPageLeft = 192;
+constexpr int kPageTop = 8;
+
+using controls::named;
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& text,
+                        const QString& hint) {
+    auto* b = named(new QToolButton(parent), name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setCheckable(true);
+    b->setAutoRaise(false);
+    return b;
+}
+
+QAction* menuItem(QMenu* menu, const char* name, const QString& caption,
+                  const QKeySequence& shortcut = {}, bool checkable = false, bool checked = false) {
+    auto* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(shortcut);
+    }
+    a->setCheckable(checkable);
+    a->setChecked(checked);
+    return a;
+}
+
+bool MainPal() {
+    return !Form1 || !Form1->sNTSC || !Form1->sNTSC->isChecked();
+}
+
+bool MainVfapi() {
+    return Form1 && Form1->VFAPI && Form1->VFAPI->isChecked();
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent) : TMMForm(parent) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowFlags(Qt::Window);
+    resize(926, 663);
+    buildControls();
+    buildMenus();
+    connectHandlers();
+    // Form creation: caption, the page panel, the sequence folder, the player.
+    setWindowTitle(QStringLiteral("Pelm Menu Generator - ") +
+                   ExtractFileName(MenuGen.MatrixFileName));
+    StatusBar1->setPanelText(0, QStringLiteral("Page ") + MenuPage->text());
+    if (!App.AppDir.isEmpty()) {
+        QDir().mkpath(App.AppDir + QStringLiteral("/seq"));
+    }
+    MediaPlayer1 = new MediaPlayer(this);
+    MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+}
+
+TForm2::~TForm2() {
+    discardTextItems();
+    if (Form2 == this) {
+        Form2 = nullptr;
+    }
+}
+
+void TForm2::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    MainMenu1 = named(new QMenuBar(this), "MainMenu1");
+    layout->setMenuBar(MainMenu1);
+    Client = named(new QWidget(this), "Client");
+    layout->addWidget(Client, 1);
+    StatusBar1 = named(new TStatusBar({50, 700, 50}, this), "StatusBar1");
+    layout->addWidget(StatusBar1);
+    ALProgressBar1 = named(new TALProgressBar, "ALProgressBar1");
+    ALProgressBar1->SetBarColor1(QColor(Qt::darkBlue));
+    ALProgressBar1->SetBarColor2(QColor(Qt::cyan));
+    ALProgressBar1->SetPercentage(true);
+    ALProgressBar1->SetShowPosText(true);
+    StatusBar1->placeInPanel(1, ALProgressBar1);
+    ProgressBar1 = named(new QProgressBar, "ProgressBar1");
+    ProgressBar1->setRange(0, 10);
+    ProgressBar1->setTextVisible(false);
+    StatusBar1->placeInPanel(2, ProgressBar1);
+
+    QWidget* c = Client;
+    Mode = named(new TGroupBox(QStringLiteral("Mode"), c), "Mode");
+    Mode->setGeometry(8, 4, 176, 44);
+    ChapterMode = named(new QRadioButton(QStringLiteral("Chapters"), Mode), "ChapterMode");
+    ChapterMode->setGeometry(8, 18, 80, 20);
+    ChapterMode->setChecked(true);
+    MPEGMode = named(new QRadioButton(QStringLiteral("MPEGs"), Mode), "MPEGMode");
+    MPEGMode->setGeometry(92, 18, 76, 20);
+
+    ChapterPaint = toolButton(c, "ChapterPaint", QStringLiteral("C"), QStringLiteral("Chapter"));
+    TextPaint = toolButton(c, "TextPaint", QStringLiteral("T"), QStringLiteral("Text"));
+    ChapterPaint->setGeometry(8, 52, 28, 24);
+    TextPaint->setGeometry(38, 52, 28, 24);
+    ChapterPaint->setChecked(true);
+    auto* group2 = new QButtonGroup(this);
+    group2->addButton(ChapterPaint);
+    group2->addButton(TextPaint);
+
+    PaintText = toolButton(c, "PaintText", QStringLiteral("A"), QString());
+    PaintRect = toolButton(c, "PaintRect", QStringLiteral("R"), QStringLiteral("Rect"));
+    PaintLine = toolButton(c, "PaintLine", QStringLiteral("L"), QStringLiteral("Line"));
+    PaintDraw = toolButton(c, "PaintDraw", QStringLiteral("D"), QStringLiteral("Draw"));
+    PaintFill = toolButton(c, "PaintFill", QStringLiteral("F"), QStringLiteral("Fill"));
+    auto* group3 = new QButtonGroup(this);
+    int x = 72;
+    for (QToolButton* b : {PaintText, PaintRect, PaintLine, PaintDraw, PaintFill}) {
+        b->setGeometry(x, 52, 22, 24);
+        b->setEnabled(false);
+        group3->addButton(b);
+        x += 22;
+    }
+    PaintText->setChecked(true);
+
+    DesignMode = toolButton(c, "DesignMode", QStringLiteral("Design Mode"), QString());
+    PreviewMode = toolButton(c, "PreviewMode", QStringLiteral("Preview Mode"), QString());
+    DesignMode->setGeometry(8, 80, 87, 22);
+    PreviewMode->setGeometry(97, 80, 87, 22);
+    DesignMode->setChecked(true);
+    auto* group1 = new QButtonGroup(this);
+    group1->addButton(DesignMode);
+    group1->addButton(PreviewMode);
+
+    Label1 = named(new QLabel(QStringLiteral("Doubleclick for Properties"), c), "Label1");
+    Label1->setGeometry(8, 106, 176, 16);
+    CheckListBox1 = named(new QListWidget(c), "CheckListBox1");
+    CheckListBox1->setGeometry(8, 122, 176, 150);
+    Label4 = named(new QLabel(QStringLiteral("Doubleclick for Properties"), c), "Label4");
+    Label4->setGeometry(8, 278, 176, 16);
+    CheckListBox2 = named(new QListWidget(c), "CheckListBox2");
+    CheckListBox2->setGeometry(8, 296, 176, 89);
+
+    Button4 = named(new QPushButton(QStringLiteral("Load Background"), c), "Button4");
+    Button4->setGeometry(8, 390, 120, 24);
+    Button6 = named(new QPushButton(QStringLiteral("Clear"), c), "Button6");
+    Button6->setGeometry(130, 390, 54, 24);
+    sequence = named(new QCheckBox(QStringLiteral("Sequence Background Files"), c), "sequence");
+    sequence->setGeometry(8, 416, 176, 20);
+    Label2 = named(new QLabel(QStringLiteral("Background"), c), "Label2");
+    Label2->setGeometry(8, 438, 176, 16);
+    ColorBox1 = named(new TColorBox(c), "ColorBox1");
+    ColorBox1->setGeometry(8, 454, 176, 22);
+    Label3 = named(new QLabel(QStringLiteral("Menu Heading"), c), "Label3");
+    Label3->setGeometry(8, 478, 176, 16);
+    CDName = named(new QLineEdit(c), "CDName");
+    CDName->setGeometry(8, 494, 130, 22);
+    Button2 = named(new QPushButton(QStringLiteral("Font"), c), "Button2");
+    Button2->setGeometry(140, 494, 44, 22);
+    LoadMatrix = named(new QPushButton(QStringLiteral("Load Matrix"), c), "LoadMatrix");
+    LoadMatrix->setGeometry(8, 520, 86, 24);
+    SaveMatrix = named(new QPushButton(QStringLiteral("Save Matrix"), c), "SaveMatrix");
+    SaveMatrix->setGeometry(98, 520, 86, 24);
+    WebMatrix = named(new QComboBox(c), "WebMatrix");
+    WebMatrix->setGeometry(8, 546, 176, 22);
+    WebMatrix->setEnabled(false);
+    UpdateScreen = named(new QPushButton(QStringLiteral("Update Preview"), c), "UpdateScreen");
+    UpdateScreen->setGeometry(8, 570, 176, 24);
+    Label5 = named(new QLabel(QStringLiteral("Menupage"), c), "Label5");
+    Label5->setGeometry(8, 598, 60, 22);
+    MenuPage = named(new QLineEdit(QStringLiteral("1"), c), "MenuPage");
+    MenuPage->setGeometry(70, 598, 40, 22);
+    MenuPage->setToolTip(QStringLiteral("Select the Menu-Page"));
+    // Digits and Backspace only.
+    MenuPage->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), MenuPage));
+    UpDown1 = named(new TUpDown(MenuPage, 1, 3, c), "UpDown1");
+    UpDown1->move(110, 598);
+    UpDown1->setPosition(1);
+    UpDown1->setToolTip(QStringLiteral("Select the Menu-Page"));
+    Button1 = named(new QPushButton(QStringLiteral("Create Menu"), c), "Button1");
+    Button1->setGeometry(130, 598, 54, 22);
+    Button3 = named(new QPushButton(QStringLiteral("Create Menu"), c), "Button3");
+    Button3->setToolTip(QStringLiteral("Use this to make a motion menu"));
+    Button3->hide();
+    Button5 = named(new QPushButton(QStringLiteral("Create SMenu"), c), "Button5");
+    Button5->setToolTip(QStringLiteral("Use this to make a Selection-Chapter-Menu"));
+    Button5->hide();
+    ZoomChapters = named(new QCheckBox(c), "ZoomChapters");
+    ZoomChapters->setToolTip(
+        QStringLiteral("If you enable this, Zoom-MPEGs of the Chapters are generated."));
+    ZoomChapters->hide();
+    Memo1 = named(new QPlainTextEdit(c), "Memo1");
+    Memo1->setFrameStyle(QFrame::NoFrame);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->hide();
+
+    PopupMenu1 = named(new QMenu(this), "PopupMenu1");
+    Details1 = menuItem(PopupMenu1, "Details1", QStringLiteral("Details"));
+    CenterText1 = menuItem(PopupMenu1, "CenterText1", QStringLiteral("Center Text"));
+    Visible1 = menuItem(PopupMenu1, "Visible1", QStringLiteral("Invisible"));
+    PopupMenu1->addSeparator();
+    Delete1 = menuItem(PopupMenu1, "Delete1", QStringLiteral("Delete"));
+}
+
+void TForm2::buildMenus() {
+    QMenu* matrix = named(MainMenu1->addMenu(QStringLiteral("Matrix")), "Matrix1");
+    New1 = menuItem(matrix, "New1", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    LoadMatrix1 = menuItem(matrix, "LoadMatrix1", QStringLiteral("Load Matrix"),
+                           QKeySequence(Qt::CTRL | Qt::Key_L));
+    SaveMatrix1 = menuItem(matrix, "SaveMatrix1", QStringLiteral("Save Matrix"),
+                           QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveMatrixas1 = menuItem(matrix, "SaveMatrixas1", QStringLiteral("Save Matrix as..."));
+    Exit1 = menuItem(matrix, "Exit1", QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_F4));
+
+    QMenu* modes = named(MainMenu1->addMenu(QStringLiteral("Modes")), "Modes1");
+    // Where two items share a shortcut the first in menu order keeps it.
+    Chapters1 = menuItem(modes, "Chapters1", QStringLiteral("Chapters"),
+                         QKeySequence(Qt::CTRL | Qt::Key_C), true, true);
+    MPEGs1 = menuItem(modes, "MPEGs1", QStringLiteral("MPEGs"), QKeySequence(Qt::CTRL | Qt::Key_M),
+                      true);
+    Paint1 = menuItem(modes, "Paint1", QStringLiteral("Paint"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                      true, true);
+    Text1 =
+        menuItem(modes, "Text1", QStringLiteral("Text"), QKeySequence(Qt::CTRL | Qt::Key_T), true);
+    DesignMode1 = menuItem(modes, "DesignMode1", QStringLiteral("Design Mode"),
+                           QKeySequence(Qt::CTRL | Qt::Key_D), true, true);
+    PreviewMode1 = menuItem(modes, "PreviewMode1", QStringLiteral("Preview Mode"), {}, true);
+
+    QMenu* menu = named(MainMenu1->addMenu(QStringLiteral("Menu")), "Menu1");
+    UpdatePreview1 = menuItem(menu, "UpdatePreview1", QStringLiteral("Update Preview"),
+                              QKeySequence(Qt::Key_F5));
+    SavePreviewWindowas1 =
+        menuItem(menu, "SavePreviewWindowas1", QStringLiteral("Save Preview Window as..."));
+    CreateMenu1 = menuItem(menu, "CreateMenu1", QStringLiteral("Create Menu"));
+
+    QMenu* options =
+        named(MainMenu1->addMenu(QStringLiteral("General Options")), "GeneralOptions1");
+    ChaptersFramed1 =
+        menuItem(options, "ChaptersFramed1", QStringLiteral("Chapters Framed"), {}, true, true);
+    MenuGeneratorwhilecreatingalwaysinfront1 =
+        menuItem(options, "MenuGeneratorwhilecreatingalwaysinfront1",
+                 QStringLiteral("MenuGenerator while creating always in front"), {}, true, true);
+    QMenu* background =
+        named(options->addMenu(QStringLiteral("Background Picture")), "BackgroundPicture1");
+    Streched1 = menuItem(background, "Streched1", QStringLiteral("Stretched"), {}, true);
+    Centered1 = menuItem(background, "Centered1", QStringLiteral("Centered"), {}, true, true);
+    SequenceBackgroundFiles1 = menuItem(options, "SequenceBackgroundFiles1",
+                                        QStringLiteral("Sequence Background Files"), {}, true);
+    StandardSequenceFilesMask1 =
+        menuItem(options, "StandardSequenceFilesMask1",
+                 QStringLiteral("Standard Sequence-Files Mask 'seq-0000000.*'"), {}, true, true);
+    EncodewithTMPGEnc1 =
+        menuItem(options, "EncodewithTMPGEnc1", QStringLiteral("Encode with TMPGEnc"), {}, true);
+    Encodewithmpeg2enc1 = menuItem(options, "Encodewithmpeg2enc1",
+                                   QStringLiteral("Encode with mpeg2enc"), {}, true, true);
+    SavealsoasBMPforbetterQualityonlyTMPGEnc1 =
+        menuItem(options, "SavealsoasBMPforbetterQualityonlyTMPGEnc1",
+                 QStringLiteral("Save also as BMP for better Quality (only TMPGEnc)"), {}, true);
+
+    QMenu* pages = named(MainMenu1->addMenu(QStringLiteral("Menu Pages")), "MenuPages1");
+    MenuPage11 = menuItem(pages, "MenuPage11", QStringLiteral("Menu Page 1"));
+    MenuPage21 = menuItem(pages, "MenuPage21", QStringLiteral("Menu Page 2"));
+    MenuPage31 = menuItem(pages, "MenuPage31", QStringLiteral("Menu Page 3"));
+
+    QMenu* help = named(MainMenu1->addMenu(QStringLiteral("Help")), "Help1");
+    Index1 = menuItem(help, "Index1", QStringLiteral("Index"));
+    OstrevaHelpFile1 = menuItem(help, "OstrevaHelpFile1", QStringLiteral("Ostreva Help File"));
+    OstrevaHelpFile1->setVisible(HtmlHelpLoaded());
+}
+
+void TForm2::connectHandlers() {
+    auto on = [this](auto* sender, auto signal, auto handler) {
+        connect(sender, signal, this,
+                [this, handler](auto&&...) { Guarded([&] { (this->*handler)(); }); });
+    };
+    connect(ChapterMode, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            Guarded([this] { ChapterModeClick(); });
+        }
+    });
+    connect(MPEGMode, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            Guarded([this] { MPEGModeClick(); });
+        }
+    });
+    on(ChapterPaint, &QToolButton::clicked, &TForm2::ChapterPaintClick);
+    on(TextPaint, &QToolButton::clicked, &TForm2::TextPaintClick);
+    on(DesignMode, &QToolButton::clicked, &TForm2::DesignModeClick);
+    on(PreviewMode, &QToolButton::clicked, &TForm2::PreviewModeClick);
+    on(Button4, &QPushButton::clicked, &TForm2::Button4Click);
+    on(Button6, &QPushButton::clicked, &TForm2::Button6Click);
+    on(ColorBox1, &TColorBox::colourChosen, &TForm2::ColorBox1Change);
+    on(sequence, &QCheckBox::toggled, &TForm2::sequenceClick);
+    on(Button2, &QPushButton::clicked, &TForm2::Button2Click);
+    on(UpdateScreen, &QPushButton::clicked, &TForm2::UpdateScreenClick);
+    // The heading is drawn afresh as it is typed.
+    on(CDName, &QLineEdit::textEdited, &TForm2::AktualisiereForm);
+    for (QToolButton* arrow : UpDown1->findChildren<QToolButton*>()) {
+        on(arrow, &QToolButton::clicked, &TForm2::AktualisiereForm);
+    }
+    connect(CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (!quiet_) {
+            const int row = CheckListBox1->row(item);
+            Guarded([this, row] { CheckListBox1ClickCheck(row); });
+        }
+    });
+    on(CheckListBox1, &QListWidget::itemDoubleClicked, &TForm2::CheckListBox1DblClick);
+    connect(CheckListBox2, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (!quiet_) {
+            const int row = CheckListBox2->row(item);
+            Guarded([this, row] { CheckListBox2ClickCheck(row); });
+        }
+    });
+    on(CheckListBox2, &QListWidget::itemClicked, &TForm2::CheckListBox2Click);
+    on(CheckListBox2, &QListWidget::itemDoubleClicked, &TForm2::CheckListBox2DblClick);
+    on(Details1, &QAction::triggered, &TForm2::Details1Click);
+    on(CenterText1, &QAction::triggered, &TForm2::CenterText1Click);
+    on(Visible1, &QAction::triggered, &TForm2::Visible1Click);
+    on(Delete1, &QAction::triggered, &TForm2::Delete1Click);
+    on(New1, &QAction::triggered, &TForm2::New1Click);
+    on(Exit1, &QAction::triggered, &TForm2::close);
+    on(UpdatePreview1, &QAction::triggered, &TForm2::AktualisiereForm);
+    on(SavePreviewWindowas1, &QAction::triggered, &TForm2::SavePreviewWindowas1Click);
+    on(ChaptersFramed1, &QAction::triggered, &TForm2::ChaptersFramed1Click);
+
+    // Menu items of a pair select their own side when not yet checked and
+    // the other side when already checked (the click has toggled them).
+    auto pair = [this](QAction* item, QAbstractButton* own, QAbstractButton* other,
+                       void (TForm2::*ownClick)(), void (TForm2::*otherClick)(), bool radio) {
+        connect(item, &QAction::triggered, this, [=, this](bool nowChecked) {
+            Guarded([&] {
+                QAbstractButton* target = nowChecked ? own : other;
+                target->setChecked(true);
+                if (!radio) {
+                    (this->*(nowChecked ? ownClick : otherClick))();
+                }
+            });
+        });
+    };
+    pair(Chapters1, ChapterMode, MPEGMode, nullptr, nullptr, true);
+    pair(MPEGs1, MPEGMode, ChapterMode, nullptr, nullptr, true);
+    pair(Paint1, ChapterPaint, TextPaint, &TForm2::ChapterPaintClick, &TForm2::TextPaintClick,
+         false);
+    pair(Text1, TextPaint, ChapterPaint, &TForm2::TextPaintClick, &TForm2::ChapterPaintClick,
+         false);
+    pair(DesignMode1, DesignMode, PreviewMode, &TForm2::DesignModeClick, &TForm2::PreviewModeClick,
+         false);
+    pair(PreviewMode1, PreviewMode, DesignMode, &TForm2::PreviewModeClick, &TForm2::DesignModeClick,
+         false);
+
+    auto redrawToggle = [this](QAction* item) {
+        connect(item, &QAction::triggered, this,
+                [this] { Guarded([this] { AktualisiereForm(); }); });
+    };
+    redrawToggle(Streched1);
+    redrawToggle(Centered1);
+    connect(SequenceBackgroundFiles1, &QAction::triggered, this,
+            [this](bool on) { Guarded([&] { sequence->setChecked(on); }); });
+    connect(EncodewithTMPGEnc1, &QAction::triggered, this, [this] {
+        EncodewithTMPGEnc1->setChecked(true);
+        SavealsoasBMPforbetterQualityonlyTMPGEnc1->setChecked(true);
+        Encodewithmpeg2enc1->setChecked(false);
+    });
+    connect(Encodewithmpeg2enc1, &QAction::triggered, this, [this] {
+        Encodewithmpeg2enc1->setChecked(true);
+        EncodewithTMPGEnc1->setChecked(false);
+    });
+    connect(MenuPage11, &QAction::triggered, this,
+            [this] { Guarded([this] { MenuPageClick(1); }); });
+    connect(MenuPage21, &QAction::triggered, this,
+            [this] { Guarded([this] { MenuPageClick(2); }); });
+    connect(MenuPage31, &QAction::triggered, this,
+            [this] { Guarded([this] { MenuPageClick(3); }); });
+    // There is no help system here: "Index" and "Ostreva Help File" do nothing.
+}
+
+// ---- opening and closing -------------------------------------------------
+
+void TForm2::showEvent(QShowEvent* event) {
+    TMMForm::showEvent(event);
+    if (!event->spontaneous() && !opened_) {
+        opened_ = true;
+        Guarded([this] { FormShow(); });
+    }
+}
+
+void TForm2::hideEvent(QHideEvent* event) {
+    TMMForm::hideEvent(event);
+    if (!event->spontaneous() && Form5) {
+        Form5->hide();
+    }
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    Guarded([this] { FormClose(); });
+    TMMForm::closeEvent(event);
+}
+
+void TForm2::FormShow() {
+    opened_ = true;
+    if (LanguageChange) {
+        LanguageChange(*this);
+    }
+    reported_.clear();
+    discardTextItems();
+    CheckListBox2->clear();
+    MenuGen.TextCount = 0;
+    MenuGen.PageWidth = kPageWidth;
+    MenuGen.PageHeight = MainPal() ? kPalPageHeight : kNtscPageHeight;
+    MenuGen.PageBitmap = QImage(MenuGen.PageWidth, MenuGen.PageHeight, QImage::Format_RGB32);
+    MenuGen.PageBitmap.fill(Qt::black);
+    delete PageImage;
+    PageImage = named(new TMMImage(Client), "PageImage");
+    PageImage->setGeometry(kPageLeft, kPageTop, MenuGen.PageWidth, MenuGen.PageHeight);
+    PageImage->setPicture(MenuGen.PageBitmap);
+    PageImage->OnMouseDown = [this](TMMImage*, Qt::MouseButton b, Qt::KeyboardModifiers, int x,
+                                    int y) { Guarded([&] { Image1MouseDown(b, x, y); }); };
+    PageImage->OnMouseMove = [this](TMMImage*, Qt::MouseButtons, int x, int y) {
+        Guarded([&] { Image1MouseMove(x, y); });
+    };
+    PageImage->OnMouseUp = [this](TMMImage*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+        Guarded([&] { Image1MouseUp(x, y); });
+    };
+    PageImage->OnClick = [this](TMMImage*) { Guarded([this] { Image1OnClick(); }); };
+    PageImage->OnPaintOverlay = [this](QPainter& p) { paintBand(p); };
+    PageImage->show();
+    PageImage->lower();
+    MenuGen.BandLeft = MenuGen.BandTop = MenuGen.BandRight = MenuGen.BandBottom = 0;
+    MenuGen.Dragging = false;
+    MenuGen.BandDrawn = false;
+    bandShown_ = false;
+
+    const bool still = App.StillMenuMode != 0;
+    setStillLayout(still);
+    if (still) {
+        TreeNode* node = App.Project.Tree.selected();
+        aDetail* record = node ? node->data() : nullptr;
+        if (record && !record->PictureFile.isEmpty()) {
+            QString error;
+            const QImage picture = pictures_.load(record->PictureFile, &error);
+            if (!picture.isNull()) {
+                QPainter p(&MenuGen.PageBitmap);
+                p.drawImage(MenuGen.PageBitmap.rect(), picture);
+                PageImage->setPicture(MenuGen.PageBitmap);
+            }
+            reportFailures(error.isEmpty() ? QStringList() : QStringList{error});
+            MenuGen.BackgroundFile = record->PictureFile;
+        } else {
+            prepareStillPlayer();
+        }
+    } else {
+        rebuildChapterList(ChapterReset::Opening);
+    }
+    {
+        QImage page = PageImage->Picture();
+        QPainter p(&page);
+        DrawGuides(p, MainPal(), FontDialog2);
+        p.end();
+        PageImage->setPicture(page);
+    }
+    if (Form5) {
+        Form5->move(0, 0);
+        Form5->show();
+    }
+    PageImage->setCursor(TextPaint->isChecked() ? Qt::CrossCursor : Qt::ArrowCursor);
+    if (CheckListBox1->count() > 0) {
+        CheckListBox1->setCurrentRow(0);
+    }
+}
+
+void TForm2::setStillLayout(bool still) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ChapterPaint, TextPaint, Mode, CheckListBox1,
+                                                      sequence, Label2, ColorBox1, LoadMatrix,
+                                                      SaveMatrix, MenuPage, UpDown1, WebMatrix}) {
+        w->setVisible(!still);
+    }
+    if (still) {
+        TextPaint->setChecked(true);
+        PaintText->setChecked(true);
+        TextPaintClick();
+        CheckListBox2->setGeometry(CheckListBox2->x(), 80, CheckListBox2->width(), 300);
+    } else {
+        ChapterPaint->setChecked(true);
+        ChapterPaintClick();
+        CheckListBox2->setGeometry(CheckListBox2->x(), 296, CheckListBox2->width(), 89);
+    }
+}
+
+void TForm2::prepareStillPlayer() {
+    TreeNode* node = App.Project.Tree.selected();
+    aDetail* record = node ? node->data() : nullptr;
+    const QString file = record ? PlayerFileOf(*record, MainVfapi()) : QString();
+    // Without a movie to grab from, the page stays empty.
+    if (file.isEmpty() || !Form5) {
+        return;
+    }
+    const int height = MainPal() ? kPalPageHeight : kNtscPageHeight;
+    Form5->Panel1->resize(kPageWidth, height);
+    MediaDisplayWidget::attach(*MediaPlayer1, Form5->Panel1);
+    if (Form1 && Form1->ChapterTab) {
+        Form1->ChapterTab->MediaPlayer1->close();
+    }
+    if (!MediaPlayer1->open(file)) {
+        return;
+    }
+    MediaPlayer1->setDisplayRect(QRect(2, 2, 722, height + 2));
+    MediaPlayer1->step();
+}
+
+void TForm2::FormClose() {
+    CheckListBox2->clear();
+    discardTextItems();
+    MenuGen.TextCount = 0;
+    hide();
+    MediaPlayer1->close();
+    restoreMainPlayer();
+    MenuGen.PageBitmap = QImage();
+    delete PageImage;
+    PageImage = nullptr;
+    opened_ = false;
+    if (Form1 && Form1->Alwaysontop1 && Form1->Alwaysontop1->isChecked() &&
+        MenuGeneratorwhilecreatingalwaysinfront1->isChecked()) {
+        Form1->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+}
+
+void TForm2::restoreMainPlayer() {
+    if (!Form1 || !Form1->ChapterTab) {
+        return;
+    }
+    TChapterTab* tab = Form1->ChapterTab;
+    TreeNode* node = App.Project.Tree.selected();
+    aDetail* record = node ? node->data() : nullptr;
+    const QString file = record ? PlayerFileOf(*record, MainVfapi()) : QString();
+    if (file.isEmpty()) {
+        return;
+    }
+    MediaDisplayWidget::attach(*tab->MediaPlayer1, tab->Panel1);
+    if (tab->MediaPlayer1->open(file)) {
+        tab->MediaPlayer1->setDisplayRect(kVideoRect);
+    }
+}
+
+void TForm2::discardTextItems() {
+    for (TMMImage*& image : textImages_) {
+        delete image;
+        image = nullptr;
+    }
+}
+
+// ---- the redraw ------------------------------------------------------------
+
+PageView TForm2::pageView(int page) const {
+    PageView v;
+    v.background = ColorBox1->Selected();
+    v.pageText = MenuPage->text();
+    v.page = page;
+    v.centered = Centered1->isChecked();
+    v.stretched = Streched1->isChecked();
+    v.sequence = sequence->isChecked();
+    v.design = DesignMode->isChecked();
+    v.pal = MainPal();
+    v.heading = CDName->text();
+    v.headingFont = FontDialog1;
+    v.guideFont = FontDialog2;
+    v.chapterMode = ChapterMode->isChecked();
+    v.stillMenuMode = App.StillMenuMode;
+    v.chapterLines = CheckListBox1->count();
+    return v;
+}
+
+int TForm2::pageNumber() const {
+    return StrToInt(MenuPage->text());
+}
+
+void TForm2::AktualisiereForm() {
+    if (!PageImage) {
+        return;
+    }
+    // The page is read before anything is drawn: an empty page edit stops the
+    // redraw with its conversion error and leaves the page as it was.
+    const int page = pageNumber();
+    const RenderedPage r = RenderPage(MenuGen, pageView(page), pictures_);
+    bandShown_ = false;
+    PageImage->resize(r.page.size());
+    PageImage->setPicture(r.page);
+    StatusBar1->setPanelText(0, r.status);
+    if (!r.sequencePicture.isNull()) {
+        MenuGen.BackBitmap = r.sequencePicture;
+    }
+    for (int i = 0; i < int(r.texts.size()); ++i) {
+        TMMImage* image = textImages_[size_t(i)];
+        if (!image) {
+            continue;
+        }
+        const TextItemPicture& t = r.texts[size_t(i)];
+        if (!t.shown) {
+            image->hide();
+            continue;
+        }
+        image->setGeometry(t.rect.translated(PageImage->pos()));
+        if (!t.picture.isNull()) {
+            image->setPicture(t.picture);
+        }
+        image->show();
+        image->raise();
+    }
+    reportFailures(r.failed);
+}
+
+void TForm2::reportFailures(const QStringList& failed) {
+    for (const QString& f : failed) {
+        if (reported_.contains(f)) {
+            continue;
+        }
+        reported_.insert(f);
+        MessageBox(f, kCaption, pbOk, PromptIcon::Error);
+    }
+}
+
+// ---- the page ----------------------------------------------------------------
+
+void TForm2::rebuildChapterList(ChapterReset why) {
+    const ChapterListMode mode =
+        ChapterMode->isChecked() ? ChapterListMode::Chapters : ChapterListMode::Mpegs;
+    const QList<ChapterSource> sources = ChapterSourcesOf(App.Project, mode, MainVfapi());
+    const ChapterListResult r = ResetChapterItems(MenuGen, mode, why, sources, FontDialog2);
+    quiet_ = true;
+    CheckListBox1->clear();
+    for (const QString& line : r.lines) {
+        auto* item = new QListWidgetItem(line, CheckListBox1);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    quiet_ = false;
+    if (r.dropped > 0) {
+        MessageBox(
+            QStringLiteral("A menu holds at most %1 %2; the first %1 are listed, %3 more are "
+                           "left out.")
+                .arg(kMenuItems)
+                .arg(mode == ChapterListMode::Chapters ? QStringLiteral("chapters")
+                                                       : QStringLiteral("MPEGs"))
+                .arg(r.dropped),
+            kCaption, pbOk, PromptIcon::Warning);
+    }
+}
+
+void TForm2::setListCheck(QListWidget* list, int row, bool on) {
+    QListWidgetItem* item = list->item(row);
+    if (!item) {
+        return;
+    }
+    quiet_ = true;
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    quiet_ = false;
+}
+
+void TForm2::Image1MouseDown(Qt::MouseButton button, int X, int Y) {
+    if (button == Qt::RightButton) {
+        const int row = CheckListBox1->currentRow();
+        if (row != CheckListBox1->count() - 1) {
+            CheckListBox1->setCurrentRow(row + 1);
+        }
+    }
+    const int row = CheckListBox1->currentRow();
+    if (ChapterPaint->isChecked() && row >= 0 && row < kMenuItems) {
+        const int page = pageNumber();
+        setListCheck(CheckListBox1, row, true);
+        pChapter& c = MenuGen.ChapterItems[size_t(row)];
+        c.Visible = true;
+        c.XPos = X;
+        c.YPos = Y;
+        c.MenuPage = page;
+        AktualisiereForm();
+    }
+    if (TextPaint->isChecked() && (PaintRect->isChecked() || PaintText->isChecked())) {
+        MenuGen.BandLeft = MenuGen.BandTop = MenuGen.BandRight = MenuGen.BandBottom = 0;
+        bandShown_ = false;
+        MenuGen.Dragging = true;
+        MenuGen.DragStart = QPoint(X, Y);
+        PageImage->update();
+    }
+}
+
+void TForm2::Image1MouseMove(int X, int Y) {
+    if (!TextPaint->isChecked() || !MenuGen.Dragging) {
+        return;
+    }
+    MenuGen.BandDrawn = true;
+    const Band b =
+        BandBetween(MenuGen.DragStart, QPoint(X, Y), PageImage->width(), PageImage->height());
+    MenuGen.BandLeft = b.left;
+    MenuGen.BandTop = b.top;
+    MenuGen.BandRight = b.right;
+    MenuGen.BandBottom = b.bottom;
+    bandShown_ = true;
+    PageImage->update();
+}
+
+Band TForm2::band() const {
+    return Band{MenuGen.BandLeft, MenuGen.BandTop, MenuGen.BandRight, MenuGen.BandBottom};
+}
+
+void TForm2::paintBand(QPainter& p) {
+    if (!bandShown_) {
+        return;
+    }
+    const Band b = band();
+    // The band is drawn over the page, never into its pixels.
+    p.save();
+    p.setPen(QPen(Qt::white, 0, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(b.left, b.top, qMax(0, b.right - b.left - 1), qMax(0, b.bottom - b.top - 1));
+    p.restore();
+}
+
+void TForm2::refuseTextItem() {
+    MessageBox(QStringLiteral("A menu holds at most %1 text items; delete one to add another.")
+                   .arg(kMenuItems),
+               kCaption, pbOk, PromptIcon::Warning);
+}
+
+TMMImage* TForm2::makeTextImage(int index, const QRect& geometry) {
+    auto* image = new TMMImage(Client);
+    image->setObjectName(QStringLiteral("TextItem%1").arg(index));
+    image->Index = index;
+    image->setGeometry(geometry);
+    image->PopupMenu = PopupMenu1;
+    image->OnMouseDown = [this](TMMImage* s, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        Guarded([&] { ImageMDown(s); });
+    };
+    image->OnMouseMove = [this](TMMImage* s, Qt::MouseButtons held, int x, int y) {
+        Guarded([&] { ImageMMove(s, held, x, y); });
+    };
+    image->OnMouseUp = [this](TMMImage* s, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        Guarded([&] { ImageMUp(s); });
+    };
+    image->OnDblClick = [this](TMMImage* s) { Guarded([&] { ImageDblClick(s); }); };
+    textImages_[size_t(index)] = image;
+    image->show();
+    image->raise();
+    return image;
+}
+
+void TForm2::addTextListLine(const QString& text) {
+    quiet_ = true;
+    auto* item = new QListWidgetItem(text, CheckListBox2);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Checked);
+    CheckListBox2->setCurrentItem(item);
+    quiet_ = false;
+}
+
+void TForm2::Image1MouseUp(int, int) {
+    if (!TextPaint->isChecked()) {
+        return;
+    }
+    MenuGen.Dragging = false;
+    const Band b = band();
+    if (PaintRect->isChecked()) {
+        if (!MenuGen.BandDrawn) {
+            return;
+        }
+        const int page = pageNumber();
+        if (MenuGen.TextCount >= kMenuItems) {
+            MenuGen.BandDrawn = false;
+            refuseTextItem();
+            return;
+        }
+        QImage picture = PageImage->Picture();
+        {
+            QPainter p(&picture);
+            OutlineRect(p, QRect(b.left, b.top, b.right - b.left, b.bottom - b.top), Qt::white);
+        }
+        PageImage->setPicture(picture);
+        const int index = AddTextItem(MenuGen, {}, TMMFont(), b.left, b.top, b.right - b.left,
+                                      b.bottom - b.top, page);
+        TMMImage* image =
+            makeTextImage(index, QRect(b.left + PageImage->x(), b.top + PageImage->y(),
+                                       b.right - b.left, b.bottom - b.top));
+        if (image->width() > 0 && image->height() > 0) {
+            QImage& canvas = image->Canvas();
+            canvas.fill(ColorBox1->Selected());
+            QPainter p(&canvas);
+            OutlineRect(p, canvas.rect(), Qt::white);
+        }
+        MenuGen.BandDrawn = false;
+        addTextListLine(QStringLiteral("Rect") + QString::number(index));
+        return;
+    }
+    if (PaintText->isChecked()) {
+        Memo1->setGeometry(PageImage->x() + b.left, PageImage->y() + b.top, b.right - b.left,
+                           b.bottom - b.top + 5);
+        Memo1->setFont(FontDialog1.qfont());
+        QPalette pal = Memo1->palette();
+        pal.setColor(QPalette::Base, ColorBox1->Selected());
+        pal.setColor(QPalette::Text, FontDialog1.qcolor());
+        Memo1->setPalette(pal);
+        Memo1->show();
+        Memo1->raise();
+        Memo1->setFocus();
+    }
+}
+
+void TForm2::Image1OnClick() {
+    if (TextPaint->isChecked() && PaintText->isChecked()) {
+        const int page = pageNumber();
+        if (Memo1->isVisible() && !Memo1->toPlainText().isEmpty()) {
+            Memo1->hide();
+            if (MenuGen.TextCount >= kMenuItems) {
+                refuseTextItem();
+            } else {
+                const QRect g = Memo1->geometry();
+                const int index = AddTextItem(MenuGen, Memo1->toPlainText().split('\n'),
+                                              FontDialog1, g.x() - PageImage->x(),
+                                              g.y() - PageImage->y(), g.width(), g.height(), page);
+                TMMImage* image = makeTextImage(index, g);
+                image->setCursor(Qt::PointingHandCursor);
+                addTextListLine(Memo1->toPlainText());
+            }
+        }
+        Memo1->hide();
+    }
+    AktualisiereForm();
+}
+
+// ---- text item controls ----------------------------------------------------
+
+TMMImage* TForm2::textImage(int index) const {
+    return index >= 0 && index < kMenuItems ? textImages_[size_t(index)] : nullptr;
+}
+
+void TForm2::ImageMDown(TMMImage* sender) {
+    MenuGen.CurText = sender->Index;
+}
+
+void TForm2::ImageMMove(TMMImage* sender, Qt::MouseButtons held, int X, int Y) {
+    if (!(held & Qt::LeftButton) || !PageImage) {
+        return;
+    }
+    const int i = sender->Index;
+    if (i < 0 || i >= MenuGen.TextCount) {
+        return;
+    }
+    sender->move(sender->x() + X, sender->y() + Y);
+    pTexte& t = MenuGen.TextItems[size_t(i)];
+    t.XPos = sender->x() - PageImage->x();
+    t.YPos = sender->y() - PageImage->y();
+    if (sender->width() <= 0 || sender->height() <= 0) {
+        return;
+    }
+    QImage picture(sender->size(), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter p(&picture);
+    p.drawImage(QPoint(0, 0), PageImage->Picture(), QRect(t.XPos, t.YPos, t.CWidth, t.CHeight));
+    OutlineRect(p, picture.rect(), Qt::white);
+    DrawTextItemLines(p, t, true);
+    p.end();
+    sender->setPicture(picture);
+}
+
+void TForm2::ImageMUp(TMMImage*) {
+    AktualisiereForm();
+}
+
+void TForm2::openTextDialog(int index) {
+    if (index < 0 || index >= MenuGen.TextCount) {
+        return;
+    }
+    MenuGen.CurText = index;
+    CheckListBox2->setCurrentRow(index);
+    if (OpenTextDialog) {
+        OpenTextDialog(index);
+    }
+}
+
+void TForm2::ImageDblClick(TMMImage* sender) {
+    openTextDialog(sender->Index);
+}
+
+void TForm2::Details1Click() {
+    openTextDialog(MenuGen.CurText);
+}
+
+void TForm2::CenterText1Click() {
+    const int i = MenuGen.CurText;
+    if (i < 0 || i >= MenuGen.TextCount) {
+        return;
+    }
+    MenuGen.TextItems[size_t(i)].CenterTO = true;
+    AktualisiereForm();
+}
+
+void TForm2::Visible1Click() {
+    const int i = MenuGen.CurText;
+    if (i < 0 || i >= MenuGen.TextCount) {
+        return;
+    }
+    MenuGen.TextItems[size_t(i)].Visible = false;
+    setListCheck(CheckListBox2, i, false);
+    AktualisiereForm();
+}
+
+void TForm2::Delete1Click() {
+    const int i = MenuGen.CurText;
+    if (i < 0 || i >= MenuGen.TextCount) {
+        return;
+    }
+    // The control may be the one whose popup is running: let it go later.
+    if (TMMImage* image = textImages_[size_t(i)]) {
+        image->hide();
+        image->deleteLater();
+    }
+    for (int j = i; j + 1 < MenuGen.TextCount; ++j) {
+        textImages_[size_t(j)] = textImages_[size_t(j + 1)];
+        if (textImages_[size_t(j)]) {
+            textImages_[size_t(j)]->Index = j;
+        }
+    }
+    textImages_[size_t(MenuGen.TextCount - 1)] = nullptr;
+    DeleteTextItem(MenuGen, i);
+    quiet_ = true;
+    delete CheckListBox2->takeItem(i);
+    quiet_ = false;
+    AktualisiereForm();
+}
+
+// ---- lists -------------------------------------------------------------------
+
+void TForm2::CheckListBox1ClickCheck(int row) {
+    if (row < 0 || row >= kMenuItems) {
+        return;
+    }
+    CheckListBox1->setCurrentRow(row);
+    MenuGen.ChapterItems[size_t(row)].Visible =
+        CheckListBox1->item(row)->checkState() == Qt::Checked;
+    AktualisiereForm();
+}
+
+void TForm2::CheckListBox1DblClick() {
+    const int row = CheckListBox1->currentRow();
+    // A double click with no line selected opens nothing.
+    if (row < 0 || row >= kMenuItems) {
+        return;
+    }
+    if (OpenChapterDialog) {
+        OpenChapterDialog(row);
+    }
+}
+
+void TForm2::CheckListBox2Click() {
+    MenuGen.CurText = CheckListBox2->currentRow();
+}
+
+void TForm2::CheckListBox2ClickCheck(int row) {
+    if (row < 0 || row >= MenuGen.TextCount) {
+        return;
+    }
+    CheckListBox2->setCurrentRow(row);
+    MenuGen.CurText = row;
+    MenuGen.TextItems[size_t(row)].Visible = CheckListBox2->item(row)->checkState() == Qt::Checked;
+    AktualisiereForm();
+}
+
+void TForm2::CheckListBox2DblClick() {
+    openTextDialog(CheckListBox2->currentRow());
+}
+
+// ---- modes and tools ---------------------------------------------------------
+
+void TForm2::ChapterModeClick() {
+    Chapters1->setChecked(true);
+    MPEGs1->setChecked(false);
+    rebuildChapterList(ChapterReset::ModeSwitch);
+}
+
+void TForm2::MPEGModeClick() {
+    MPEGs1->setChecked(true);
+    Chapters1->setChecked(false);
+    rebuildChapterList(ChapterReset::ModeSwitch);
+}
+
+void TForm2::ChapterPaintClick() {
+    Paint1->setChecked(true);
+    Text1->setChecked(false);
+    if (PageImage) {
+        PageImage->setCursor(Qt::ArrowCursor);
+    }
+    for (QToolButton* b : {PaintText, PaintRect, PaintLine, PaintDraw, PaintFill}) {
+        b->setEnabled(false);
+    }
+}
+
+void TForm2::TextPaintClick() {
+    Text1->setChecked(true);
+    Paint1->setChecked(false);
+    if (PageImage) {
+        PageImage->setCursor(Qt::CrossCursor);
+    }
+    for (QToolButton* b : {PaintText, PaintRect, PaintLine, PaintDraw, PaintFill}) {
+        b->setEnabled(true);
+    }
+}
+
+void TForm2::DesignModeClick() {
+    DesignMode1->setChecked(true);
+    PreviewMode1->setChecked(false);
+    AktualisiereForm();
+}
+
+void TForm2::PreviewModeClick() {
+    PreviewMode1->setChecked(true);
+    DesignMode1->setChecked(false);
+    AktualisiereForm();
+}
+
+void TForm2::MenuPageClick(int page) {
+    MenuPage->setText(QString::number(page));
+    AktualisiereForm();
+}
+
+// ---- background and heading -------------------------------------------------
+
+void TForm2::Button4Click() {
+    const QString file =
+        PromptOpenFile(QStringLiteral("Load Background"), kPictureFilter, QString(), QString());
+    if (file.isEmpty()) {
+        return;
+    }
+    MenuGen.BackgroundFile = file;
+    AktualisiereForm();
+}
+
+void TForm2::Button6Click() {
+    MenuGen.BackgroundFile.clear();
+    AktualisiereForm();
+}
+
+void TForm2::ColorBox1Change() {
+    if (PageImage) {
+        QImage page = PageImage->Picture();
+        page.fill(ColorBox1->Selected());
+        PageImage->setPicture(page);
+    }
+    AktualisiereForm();
+}
+
+void TForm2::sequenceClick() {
+    auto setFrameCount = [this](const QString& n) {
+        if (SetFrameCount) {
+            SetFrameCount(n);
+        }
+    };
+    auto uncheck = [this] {
+        const QSignalBlocker block(sequence);
+        sequence->setChecked(false);
+        SequenceBackgroundFiles1->setChecked(false);
+    };
+    if (sequence->isChecked()) {
+        SequenceBackgroundFiles1->setChecked(true);
+        SequenceMask mask = StandardSequenceMask(App.AppDir);
+        bool usable = true;
+        if (!StandardSequenceFilesMask1->isChecked()) {
+            const QString file =
+                PromptOpenFile(QStringLiteral("Sequence Background Files"), kSequenceFilter,
+                               App.AppDir + QStringLiteral("/seq/"));
+            if (!file.isEmpty()) {
+                mask = SequenceMaskOf(file);
+                // A name without a number before its extension starts no sequence.
+                usable = mask.digits > 0;
+            }
+        }
+        if (usable) {
+            Button4->setEnabled(false);
+            const bool found = ResolveSequence(mask);
+            MenuGen.SeqDir = mask.dir;
+            MenuGen.SeqPrefix = mask.prefix;
+            MenuGen.SeqFirstName = mask.firstName;
+            MenuGen.SeqDigits = mask.digits;
+            MenuGen.SeqExt = mask.ext;
+            if (found) {
+                QString error;
+                MenuGen.BackBitmap = pictures_.load(mask.dir + mask.firstName + mask.ext, &error);
+                reportFailures(error.isEmpty() ? QStringList() : QStringList{error});
+                const int count = CountSequenceFiles(mask);
+                setFrameCount(QString::number(count));
+                for (int i = 0; i < std::min(CheckListBox1->count(), kMenuItems); ++i) {
+                    MenuGen.ChapterItems[size_t(i)].ToFrame = count;
+                }
+            } else {
+                usable = false;
+            }
+        }
+        if (!usable) {
+            MessageBox(kNoSequence, kCaption, pbOk);
+            uncheck();
+            setFrameCount(QStringLiteral("1"));
+        }
+    } else {
+        SequenceBackgroundFiles1->setChecked(false);
+    }
+    if (!sequence->isChecked()) {
+        Button4->setEnabled(true);
+        if (PageImage) {
+            QImage page = PageImage->Picture();
+            page.fill(Qt::black);
+            PageImage->setPicture(page);
+        }
+        setFrameCount(QStringLiteral("1"));
+    }
+    AktualisiereForm();
+}
+
+void TForm2::Button2Click() {
+    const FontChoice c =
+        PromptFont(QStringLiteral("Font"), FontDialog1.qfont(), unsigned(FontDialog1.Color));
+    if (c.accepted) {
+        FontDialog1.assign(c.font, c.colour);
+    }
+    AktualisiereForm();
+}
+
+// ---- preview pictures ---------------------------------------------------------
+
+void TForm2::UpdateScreenClick() {
+    TreeNode* node = App.Project.Tree.selected();
+    aDetail* record = node ? node->data() : nullptr;
+    if (App.StillMenuMode != 0 && record && record->PictureFile.isEmpty() && Form5) {
+        if (!MediaPlayer1->isOpen()) {
+            // Nothing plays: a grab would be a blank picture.
+            MessageBox(QStringLiteral("ErrorCode: ") + QString::number(MediaPlayer1->errorCode()) +
+                           QStringLiteral("\r\n") +
+                           (MediaPlayer1->errorMessage().isEmpty()
+                                ? MediaPlayer::errorText(MediaPlayer::NotOpen)
+                                : MediaPlayer1->errorMessage()),
+                       kCaption, pbOk, PromptIcon::Error);
+        } else {
+            const QString target = ChangeFileExt(record->FileName, QStringLiteral(".bmp"));
+            const bool write =
+                !QFileInfo::exists(target) ||
+                MessageBox(
+                    QStringLiteral("%1 exists already. Do you want to replace it?").arg(target),
+                    kCaption, pbYesNo, PromptIcon::Question) == pbYes;
+            if (write) {
+                Form5->raise();
+                const int height = MainPal() ? kPalPageHeight : kNtscPageHeight;
+                const QImage panel = GrabPanel(Form5->Panel1, *MediaPlayer1);
+                QImage still(kPageWidth, height, QImage::Format_RGB32);
+                still.fill(Qt::black);
+                {
+                    QPainter p(&still);
+                    p.drawImage(still.rect(), panel, QRect(2, 2, kPageWidth, height));
+                }
+                QSaveFile out(target);
+                if (!out.open(QIODevice::WriteOnly) || !still.save(&out, "BMP") || !out.commit()) {
+                    throw EInOutError(
+                        QStringLiteral("Datei %1 kann nicht erstellt werden").arg(target));
+                }
+                record->PictureFile = target;
+                MenuGen.BackgroundFile = target;
+                raise();
+            }
+        }
+    }
+    AktualisiereForm();
+}
+
+void TForm2::SavePreviewWindowas1Click() {
+    if (!PageImage || PageImage->Picture().isNull()) {
+        return;
+    }
+    const QString file = PromptSaveFile(QStringLiteral("Save Preview Window as..."),
+                                        QStringLiteral("JPG Image (*.jpg)|*.jpg"), QString(),
+                                        QStringLiteral(".jpg"));
+    if (file.isEmpty()) {
+        return;
+    }
+    const int quality = Form1 && Form1->JPEGQ ? StrToInt(Form1->JPEGQ->text()) : 90;
+    SaveJpeg(PageImage->Picture(), file, quality);
+}
+
+// ---- menu items ---------------------------------------------------------------
+
+void TForm2::New1Click() {
+    rebuildChapterList(ChapterReset::New);
+    AktualisiereForm();
+}
+
+void TForm2::ChaptersFramed1Click() {
+    const bool framed = ChaptersFramed1->isChecked();
+    for (int i = 0; i < std::min(CheckListBox1->count(), kMenuItems); ++i) {
+        MenuGen.ChapterItems[size_t(i)].Framed = framed;
+    }
+}
+
+} // namespace pelm
