@@ -215,9 +215,9 @@ void TForm1::FormCreate() {
         Label9->setText(text);
     });
     runStep("CD-i test", [&] {
+        // Without the CD-i files a VCD is written without the CD-i application;
+        // VCD 2.0 stays available either way.
         const bool cdi = QFileInfo::exists(CdiFilePath(App.AppDir, QStringLiteral("cdi_vcd.app")));
-        VCD->setEnabled(cdi);
-        VideoCD201->setEnabled(cdi);
         setPanelText(1, cdi ? QStringLiteral("CDi available") : QStringLiteral("No CDi directory"));
     });
     runStep("VCDImager test", [&] { TestVCDImager(); });

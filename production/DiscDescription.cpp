@@ -120,6 +120,8 @@ private:
     static QString esc(const QString& text) { return XmlEscaped(text); }
 
     bool isVideoCd() const { return s_.DiscType != Disc::SVCD; }
+    // A VCD carries the CD-i application only when its files are there.
+    bool withCdi() const { return isVideoCd() && s_.CdiFiles; }
 
     // ----- head, options, info, pvd
 
@@ -168,8 +170,8 @@ private:
         line("    <volume-id>" + (s_.VolumeID.isEmpty() ? QString("NEW") : esc(s_.VolumeID)) +
              "</volume-id>");
         line("    <system-id>CD-RTOS CD-BRIDGE</system-id>");
-        line(isVideoCd() ? "    <application-id>CDI/CDI_VCD.APP;1</application-id>"
-                         : "    <application-id></application-id>");
+        line(withCdi() ? "    <application-id>CDI/CDI_VCD.APP;1</application-id>"
+                       : "    <application-id></application-id>");
         line("    <preparer-id>" + esc(s_.VcdImagerVersion) + "</preparer-id>");
         line("    <publisher-id>" + esc(s_.PelmVersion) + "</publisher-id>");
         line("  </pvd>");
@@ -233,7 +235,7 @@ private:
     }
 
     void fileSystem() {
-        if (isVideoCd()) {
+        if (withCdi()) {
             openFileSystem();
             const auto cdi = [this](const char* name) {
                 return CdiFilePath(s_.AppDir, QString::fromLatin1(name));
@@ -251,7 +253,7 @@ private:
             line("      </file>");
             line("    </folder>");
             fileSystemWritten_ = true;
-        } else if (!segmentItemsPresent()) {
+        } else if (!isVideoCd() && !segmentItemsPresent()) {
             openFileSystem();
             line("    <folder>");
             line("      <name>SEGMENT</name>");
@@ -676,6 +678,14 @@ QString CdiFilePath(const QString& appDir, const QString& name) {
     // entryList matches name filters without regard to case; an exact match wins.
     const QString chosen = found.contains(name) || found.isEmpty() ? name : found.first();
     return appDir + "/CDI/" + chosen;
+}
+
+bool CdiFilesPresent(const QString& appDir) {
+    for (const char* name : {"cdi_imag.rtf", "cdi_text.fnt", "cdi_vcd.app"}) {
+        if (!QFileInfo(CdiFilePath(appDir, QString::fromLatin1(name))).isFile())
+            return false;
+    }
+    return true;
 }
 
 bool WriteDiscDescription(const ProjectModel& model, const DiscDescriptionSettings& settings,

@@ -35,6 +35,10 @@ struct DiscDescriptionSettings {
     QString VcdImagerVersion; // status panel 4: the version line found at start-up
     QString PelmVersion;      // edit `PelmVersion`
     QString AppDir;           // program folder: holds the CDI and menues folders
+    // The CD-i application files are in `AppDir`/CDI (CdiFilesPresent). They are
+    // another maker's files and may be missing: a VCD is then written without
+    // the CD-i application (no CDI folder, no application id).
+    bool CdiFiles = true;
 
     bool inSequenceFolder = true; // motion menus go to the sequence items
     bool MultipleIntros = false;  // the intro list `MIntro` is used instead of `Intro`
@@ -66,6 +70,9 @@ QString DiscDescriptionPath(const QString& appDir);
 // come from discs and archives in any letter case, so an existing file whose name
 // differs only in case is the one meant; without one, the lower-case name.
 QString CdiFilePath(const QString& appDir, const QString& name);
+// True when all three CD-i application files ("cdi_imag.rtf", "cdi_text.fnt",
+// "cdi_vcd.app") are in `appDir`/CDI, in any letter case.
+bool CdiFilesPresent(const QString& appDir);
 
 // Writes the description to `path` through a temporary file that replaces `path`
 // only once it is complete: on failure `path` is left as it was, no partial file

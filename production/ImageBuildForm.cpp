@@ -8,6 +8,7 @@
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
 #include "production/DiscDescription.h"
+#include "production/DiscTypeCheck.h"
 #include "production/ImageBuild.h"
 #include "project/IntroExtro.h"
 
@@ -141,6 +142,7 @@ DiscDescriptionSettings TForm1::ReadDiscDescriptionSettings() const {
     s.VcdImagerVersion = panelText(4);
     s.PelmVersion = PelmVersion->text();
     s.AppDir = App.AppDir;
+    s.CdiFiles = CdiFilesPresent(App.AppDir);
     s.inSequenceFolder = inSequenceFolder->isChecked();
     const IntroFields intros = introFields();
     s.MultipleIntros = intros.MultipleIntros;
@@ -159,6 +161,16 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     if (ToolRunBusy()) {
         MessageBox(ToolBusyMessage(), QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
         return;
+    }
+    // Refused before anything is written or run: vcdxbuild would fail on it.
+    // The XML tab still shows the description.
+    const bool viewOnly = Sender && Sender->objectName() == QLatin1String("PageControl1");
+    if (VCD1->isChecked() && !viewOnly) {
+        const QString obstacles = Vcd11Obstacles(App.Project);
+        if (!obstacles.isEmpty()) {
+            MessageBox(obstacles, QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+            return;
+        }
     }
     StartBlinking();
     const auto stopBlinking = qScopeGuard([this] { EndBlinking(); });
@@ -183,7 +195,7 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
                                          "there first.")
                               .arg(path));
     }
-    if (Sender && Sender->objectName() == QLatin1String("PageControl1")) {
+    if (viewOnly) {
         return;
     }
 

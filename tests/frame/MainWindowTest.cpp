@@ -205,7 +205,7 @@ TEST_F(MainWindowStart, DiscFileSystemTreeFollowsTheDiscType) {
     }
 }
 
-TEST_F(MainWindowStart, CdiTestNeedsTheApplicationFile) {
+TEST_F(MainWindowStart, CdiTestNeedsTheApplicationFileAndVcdStaysAvailable) {
     // The file in whatever letter case it came with; another file is not enough.
     for (const char* file : {"", "Cdi_vcd.app", "cdi_vcd.app", "CDI_VCD.APP", "cdi_vcd.cfg"}) {
         SCOPED_TRACE(file);
@@ -218,8 +218,10 @@ TEST_F(MainWindowStart, CdiTestNeedsTheApplicationFile) {
             ASSERT_TRUE(app.open(QIODevice::WriteOnly));
         }
         TForm1& f = start();
-        EXPECT_EQ(f.VCD->isEnabled(), present);
-        EXPECT_EQ(f.VideoCD201->isEnabled(), present);
+        // without the files a VCD is written without the CD-i application
+        EXPECT_TRUE(f.VCD->isEnabled() && f.VCD->isChecked());
+        EXPECT_TRUE(f.VideoCD201->isEnabled() && f.VideoCD201->isChecked());
+        EXPECT_TRUE(f.VCD1->isEnabled());
         EXPECT_EQ(f.panelText(1), present ? "CDi available" : "No CDi directory");
         form.reset();
     }

@@ -44,8 +44,8 @@ struct ImageFacts {
 ImageFacts ReadImage(const QString& dir) {
     ImageFacts facts;
     RunTool("vcd-info",
-            {"--no-banner", "--show-info-all", "--show-psd", "--show-tracks", "--show-entries-all",
-             "--cue-file", dir + "/x.cue"},
+            {"--no-banner", "--show-format", "--show-info-all", "--show-psd", "--show-tracks",
+             "--show-entries-all", "--cue-file", dir + "/x.cue"},
             dir, &facts.log);
     static const QRegularExpression entries(R"(\n entries: (\d+))");
     if (auto m = entries.match(facts.log); m.hasMatch())
@@ -71,11 +71,14 @@ TEST(DiscDescriptionBuild, VcdimagerBuildsEveryFixture) {
         const char* name;
         Fixture (*make)(const FixtureFiles&);
         int tracks, segments, selections, entries;
+        bool cdi = true; // the CD-i application files are there
     } cases[] = {
         // One entry point per track start and chapter: the entry chapter must not
         // give a second one at the same place.
         {"one movie", OneMovieVcd, 1, 0, 1, 1},
         {"still menu, two movies", StillMenuTwoMovies, 2, 1, 6, 5},
+        // without the CD-i files a VCD 2.0 is still a VCD 2.0 with its menus
+        {"still menu, two movies, no CD-i files", StillMenuTwoMovies, 2, 1, 6, 5, false},
         {"svcd menus", SvcdMenus, 2, 2, 5, 3},
         {"intros and extro", IntrosAndExtro, 5, 0, 5, 5},
     };
@@ -83,8 +86,11 @@ TEST(DiscDescriptionBuild, VcdimagerBuildsEveryFixture) {
         SCOPED_TRACE(c.name);
         QTemporaryDir appDir;
         ASSERT_TRUE(appDir.isValid());
-        MakeCdiFolder(appDir.path());
-        const Fixture f = c.make(GeneratedMedia(appDir.path()));
+        if (c.cdi)
+            MakeCdiFolder(appDir.path());
+        Fixture f = c.make(GeneratedMedia(appDir.path()));
+        f.Settings.CdiFiles = CdiFilesPresent(appDir.path());
+        EXPECT_EQ(f.Settings.CdiFiles, c.cdi);
 
         QString error;
         DiscDescription written;
@@ -103,5 +109,10 @@ TEST(DiscDescriptionBuild, VcdimagerBuildsEveryFixture) {
         EXPECT_EQ(facts.segments, c.segments) << facts.log.toStdString();
         EXPECT_EQ(facts.selections, c.selections) << facts.log.toStdString();
         EXPECT_EQ(facts.entries, c.entries) << facts.log.toStdString();
+        if (!c.cdi) {
+            EXPECT_TRUE(facts.log.contains("VCD 2.0")) << facts.log.toStdString();
+            EXPECT_FALSE(written.Text.contains("<name>CDI</name>")) << written.Text.toStdString();
+            EXPECT_TRUE(written.Text.contains("<application-id></application-id>"));
+        }
     }
 }

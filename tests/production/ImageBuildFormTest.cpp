@@ -341,3 +341,41 @@ TEST_F(CreateCueBin, LogIsSavedAsText) {
     EXPECT_EQ(readAll(dir.filePath("log.txt")), "first\n\nlast\n");
     form->SagLofileas1Click(); // cancelled: nothing written
 }
+
+// A VCD 1.1 has no playback control: a project with menus is refused before
+// anything is written or run; without them it builds.
+TEST_F(CreateCueBin, Vcd11WithMenusIsRefusedBeforeTheToolRuns) {
+    const QString movie = test::TestMedium(test::Media::VcdMovie);
+    ASSERT_FALSE(movie.isEmpty());
+    form->VCD1->setChecked(true);
+    compose(movie, movie);
+    prompt.expectMessage(pbOk, "VCD 1.1");
+    form->CreateCUEBIN->click();
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    const QString text = prompt.messages().first();
+    EXPECT_TRUE(text.contains("VCD 2.0 or SVCD")) << text.toStdString();
+    for (const TreeNode* n : App.Project.Tree.nodes())
+        if (n->ImageIndex == imgMenu)
+            EXPECT_TRUE(text.contains("\"" + n->Text + "\"")) << text.toStdString();
+    EXPECT_TRUE(form->LogLines().filter("VCDxBuild").isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("PELM.xml")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("disc.cue")));
+    EXPECT_FALSE(form->BlinkPhase);
+}
+
+TEST_F(CreateCueBin, Vcd11WithoutMenusBuilds) {
+    const QString movie = test::TestMedium(test::Media::VcdMovie);
+    ASSERT_FALSE(movie.isEmpty());
+    form->VCD1->setChecked(true);
+    AddMPEGFile(App.Project, movie, App.Project.RootNode);
+    AddMPEGFile(App.Project, movie, App.Project.RootNode);
+    form->CreateCUEBIN->click();
+    EXPECT_TRUE(QFile::exists(dir.filePath("disc.cue")));
+    EXPECT_EQ(form->LogLines().filter("Image written").size(), 1)
+        << form->LogLines().join("\n").toStdString();
+    QString info;
+    test::RunTool("vcd-info",
+                  {"--no-banner", "--show-format", "--cue-file", dir.filePath("disc.cue")},
+                  dir.path(), &info);
+    EXPECT_TRUE(info.contains("VCD 1.1")) << info.toStdString();
+}
