@@ -215,6 +215,7 @@ void TForm2::buildControls() {
     WebMatrix = named(new QComboBox(c), "WebMatrix");
     WebMatrix->setGeometry(8, 546, 176, 22);
     WebMatrix->setEnabled(false);
+    WebMatrix->installEventFilter(this); // it takes no keys
     UpdateScreen = named(new QPushButton(QStringLiteral("Update Preview"), c), "UpdateScreen");
     UpdateScreen->setGeometry(8, 570, 176, 24);
     Label5 = named(new QLabel(QStringLiteral("Menupage"), c), "Label5");
@@ -429,6 +430,13 @@ void TForm2::connectHandlers() {
 
 // ---- opening and closing -------------------------------------------------
 
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == WebMatrix && event->type() == QEvent::KeyPress) {
+        return true;
+    }
+    return TMMForm::eventFilter(watched, event);
+}
+
 void TForm2::showEvent(QShowEvent* event) {
     TMMForm::showEvent(event);
     if (!event->spontaneous() && !opened_) {
@@ -515,7 +523,7 @@ void TForm2::FormShow() {
         Form5->move(0, 0);
         Form5->show();
     }
-    PageImage->setCursor(TextPaint->isChecked() ? Qt::CrossCursor : Qt::ArrowCursor);
+    PageImage->setCursor(Qt::ArrowCursor);
     if (CheckListBox1->count() > 0) {
         CheckListBox1->setCurrentRow(0);
     }
@@ -872,6 +880,8 @@ void TForm2::Image1OnClick() {
                 addTextListLine(Memo1->toPlainText());
             }
         }
+        // The typing box opens empty for the next item.
+        Memo1->clear();
         Memo1->hide();
     }
     AktualisiereForm();

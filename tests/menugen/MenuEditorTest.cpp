@@ -168,23 +168,25 @@ TEST_F(MenuEditor, BandIsAnOverlayAndARectItemIsMadeWhereItWasDrawn) {
     EXPECT_EQ(editor->band(), (Band{100, 50, 300, 200}));
     EXPECT_TRUE(editor->bandShown());
     EXPECT_EQ(editor->PageImage->Picture(), before) << "the band never touches page pixels";
-    test::move(page(), QPoint(800, -20));
-    test::release(page(), QPoint(800, -20));
+    // A new press starts a new band.
     test::press(page(), QPoint(600, 100));
+    EXPECT_FALSE(editor->bandShown());
     test::move(page(), QPoint(800, -20));
     EXPECT_EQ(editor->band(), (Band{600, 0, 704, 100}));
     test::release(page(), QPoint(800, -20));
-    ASSERT_EQ(MenuGen.TextCount, 2);
-    const pTexte& rect = MenuGen.TextItems[1];
+    ASSERT_EQ(MenuGen.TextCount, 1);
+    const pTexte& rect = MenuGen.TextItems[0];
     EXPECT_TRUE(rect.Lines.isEmpty());
     EXPECT_EQ(QRect(rect.XPos, rect.YPos, rect.CWidth, rect.CHeight), QRect(600, 0, 104, 100));
-    TMMImage* control = editor->textImage(1);
+    TMMImage* control = editor->textImage(0);
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->Index, 1);
+    EXPECT_EQ(control->Index, 0);
     EXPECT_EQ(control->pos(), QPoint(792, 8));
-    EXPECT_EQ(editor->CheckListBox2->item(1)->text(), "Rect1");
-    EXPECT_EQ(editor->CheckListBox2->currentRow(), 1);
-    EXPECT_EQ(editor->CheckListBox2->item(1)->checkState(), Qt::Checked);
+    EXPECT_TRUE(control->Picture().pixelColor(50, 50) == editor->ColorBox1->Selected());
+    EXPECT_TRUE(control->Picture().pixelColor(0, 0) == QColor(Qt::white));
+    EXPECT_EQ(editor->CheckListBox2->item(0)->text(), "Rect0");
+    EXPECT_EQ(editor->CheckListBox2->currentRow(), 0);
+    EXPECT_EQ(editor->CheckListBox2->item(0)->checkState(), Qt::Checked);
 }
 
 TEST_F(MenuEditor, TypedTextBecomesAnItemOnTheNextClick) {
@@ -206,7 +208,9 @@ TEST_F(MenuEditor, TypedTextBecomesAnItemOnTheNextClick) {
     // The plain click opened an empty typing box of no width.
     EXPECT_TRUE(editor->Memo1->isVisible());
     EXPECT_EQ(editor->Memo1->width(), 0);
-    EXPECT_TRUE(editor->Memo1->toPlainText() == "Hello\nWorld" || true);
+    EXPECT_TRUE(editor->Memo1->toPlainText().isEmpty());
+    test::click(page(), QPoint(400, 400));
+    EXPECT_EQ(MenuGen.TextCount, 1) << "nothing typed, nothing made";
 }
 
 TEST_F(MenuEditor, PopupCommandsCentreHideAndDeleteKeepingIndexes) {
@@ -396,6 +400,34 @@ TEST_F(MenuEditor, TheHeadingIsRedrawnAsItIsTyped) {
             ASSERT_NE(page.pixelColor(x, y), QColor(Qt::black)) << x << "," << y;
         }
     }
+}
+
+TEST_F(MenuEditor, BackgroundPictureColourAndHeadingFont) {
+    movie(1);
+    open();
+    const QString picture = dir.path() + "/back.bmp";
+    QImage green(704, 576, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(picture, "BMP"));
+    prompt.expectOpen(picture, "Load Background");
+    editor->Button4->click();
+    EXPECT_EQ(MenuGen.BackgroundFile, picture);
+    EXPECT_EQ(editor->PageImage->Picture().pixelColor(300, 300), QColor(Qt::green));
+    editor->Button6->click();
+    EXPECT_TRUE(MenuGen.BackgroundFile.isEmpty());
+    editor->ColorBox1->setSelected(QColor(128, 0, 0));
+    emit editor->ColorBox1->colourChosen(QColor(128, 0, 0));
+    EXPECT_EQ(editor->PageImage->Picture().pixelColor(300, 300), QColor(128, 0, 0));
+
+    QFont serif(QStringLiteral("DejaVu Serif"));
+    serif.setPixelSize(30);
+    prompt.expectFont(serif, 0x00FFFF).expectCancel(PromptKind::Font);
+    editor->Button2->click();
+    EXPECT_EQ(editor->FontDialog1.Height, -30);
+    EXPECT_EQ(editor->FontDialog1.qcolor(), QColor(Qt::yellow));
+    editor->Button2->click();
+    EXPECT_EQ(editor->FontDialog1.Height, -30) << "cancelled: kept";
+    EXPECT_TRUE(prompt.allAnswered());
 }
 
 TEST_F(MenuEditor, StillModeLayoutAndAnEmptyPageWithoutAMovie) {
