@@ -430,6 +430,39 @@ TEST_F(MenuEditor, BackgroundPictureColourAndHeadingFont) {
     EXPECT_TRUE(prompt.allAnswered());
 }
 
+TEST_F(MenuEditor, ModeSwitchNewAndTheOptionItems) {
+    movie(2);
+    AddMPEGFile(App.Project, "/movies/second.mpg", App.Project.RootNode);
+    open();
+    EXPECT_EQ(editor->CheckListBox1->count(), 2);
+    editor->MPEGs1->trigger();
+    EXPECT_TRUE(editor->MPEGMode->isChecked());
+    EXPECT_FALSE(editor->Chapters1->isChecked());
+    EXPECT_EQ(editor->CheckListBox1->item(1)->text(), "MPEG 2");
+    EXPECT_EQ(MenuGen.ChapterItems[1].Name, "MPEG 2");
+    EXPECT_EQ(MenuGen.ChapterItems[1].MpegFile, "/movies/second.mpg");
+    editor->New1->trigger();
+    EXPECT_TRUE(MenuGen.ChapterItems[1].Name.isEmpty());
+    editor->MPEGs1->trigger(); // checked already: the other mode
+    EXPECT_TRUE(editor->ChapterMode->isChecked());
+    EXPECT_EQ(editor->CheckListBox1->item(0)->text(), "Chapter 1");
+
+    editor->ChaptersFramed1->trigger();
+    EXPECT_FALSE(MenuGen.ChapterItems[0].Framed);
+    EXPECT_FALSE(MenuGen.ChapterItems[1].Framed);
+    editor->EncodewithTMPGEnc1->trigger();
+    EXPECT_TRUE(editor->EncodewithTMPGEnc1->isChecked());
+    EXPECT_TRUE(editor->SavealsoasBMPforbetterQualityonlyTMPGEnc1->isChecked());
+    EXPECT_FALSE(editor->Encodewithmpeg2enc1->isChecked());
+    editor->Encodewithmpeg2enc1->trigger();
+    EXPECT_TRUE(editor->Encodewithmpeg2enc1->isChecked());
+    EXPECT_FALSE(editor->EncodewithTMPGEnc1->isChecked());
+    editor->PreviewMode1->trigger();
+    EXPECT_TRUE(editor->PreviewMode->isChecked());
+    EXPECT_FALSE(editor->DesignMode1->isChecked());
+    EXPECT_EQ(editor->PageImage->Picture().pixelColor(28, 35), QColor(Qt::black)) << "no guides";
+}
+
 TEST_F(MenuEditor, StillModeLayoutAndAnEmptyPageWithoutAMovie) {
     App.StillMenuMode = 1;
     open();
