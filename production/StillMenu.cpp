@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -97,6 +98,17 @@ void OnJpegError(j_common_ptr info) {
     longjmp(err->jump, 1);
 }
 
+// Pictures larger than this on a side are refused before anything is allocated.
+constexpr int kMaxPictureSide = 16384;
+
+QString AbsurdPictureText(const QString& fileName, int width, int height) {
+    return QStringLiteral("The picture %1 declares %2 x %3 pixels; more than %4 a side is refused.")
+        .arg(fileName)
+        .arg(width)
+        .arg(height)
+        .arg(kMaxPictureSide);
+}
+
 QImage ReadJpeg(const QString& fileName) {
     FILE* f = std::fopen(QFile::encodeName(fileName).constData(), "rb");
     if (!f)
@@ -114,6 +126,12 @@ QImage ReadJpeg(const QString& fileName) {
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, f);
     jpeg_read_header(&info, TRUE);
+    if (info.image_width > kMaxPictureSide || info.image_height > kMaxPictureSide) {
+        jpeg_destroy_decompress(&info);
+        std::fclose(f);
+        throw EInOutError(
+            AbsurdPictureText(fileName, int(info.image_width), int(info.image_height)));
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
@@ -143,8 +161,13 @@ QImage LoadToBitmap(const QString& fileName) {
     if (ext == ".jpg" || ext == ".jpeg")
         return ReadJpeg(fileName);
     if (ext == ".bmp") {
+        QImageReader reader(fileName, "BMP");
+        const QSize declared = reader.size();
+        if (declared.width() > kMaxPictureSide || declared.height() > kMaxPictureSide) {
+            throw EInOutError(AbsurdPictureText(fileName, declared.width(), declared.height()));
+        }
         QImage image;
-        if (!image.load(fileName, "BMP"))
+        if (!reader.read(&image))
             throw EInOutError("Cannot read the picture " + fileName);
         return image;
     }

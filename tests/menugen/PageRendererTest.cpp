@@ -217,6 +217,40 @@ TEST(PageBackground, AMissingPictureIsNamedAndTheRestIsDrawn) {
     EXPECT_EQ(r.page.pixelColor(5, 5), kBlue);
 }
 
+TEST(PageBackground, PicturesDeclaringAbsurdSizesAreRefusedUnread) {
+    QTemporaryDir dir;
+    // A real JPEG and BMP whose headers are made to declare 49152 and 100000 pixels.
+    const QString jpeg = dir.path() + "/huge.jpg";
+    SolidPicture(jpeg, QSize(16, 16), Qt::red);
+    QFile j(jpeg);
+    ASSERT_TRUE(j.open(QIODevice::ReadWrite));
+    QByteArray bytes = j.readAll();
+    const int sof = int(bytes.indexOf(QByteArray("\xFF\xC0", 2)));
+    ASSERT_GT(sof, 0);
+    for (int i : {5, 7}) {
+        bytes[sof + i] = char(0xC0);
+        bytes[sof + i + 1] = 0;
+    }
+    j.seek(0);
+    j.write(bytes);
+    j.close();
+    const QString bmp = dir.path() + "/huge.bmp";
+    SolidPicture(bmp, QSize(16, 16), Qt::red);
+    QFile b(bmp);
+    ASSERT_TRUE(b.open(QIODevice::ReadWrite));
+    b.seek(18); // the width of the bitmap info header
+    const char wide[4] = {char(0xA0), char(0x86), char(0x01), 0}; // 100000
+    b.write(wide, 4);
+    b.close();
+    for (const QString& file : {jpeg, bmp}) {
+        SCOPED_TRACE(file.toStdString());
+        PictureCache cache;
+        QString error;
+        EXPECT_TRUE(cache.load(file, &error).isNull());
+        EXPECT_TRUE(error.contains("more than 16384 a side")) << error.toStdString();
+    }
+}
+
 TEST(PageBackground, ChapterBackgroundIsStretchedAroundTheBox) {
     QTemporaryDir dir;
     const QString file = dir.path() + "/button.jpg";
