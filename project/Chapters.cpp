@@ -96,6 +96,19 @@ void RemoveLastTarget(ProjectModel& m, const QString& id) {
 
 } // namespace
 
+namespace {
+QString ChapterTimeout(const aDetail& movie, bool menuLoop) {
+    return menuLoop ? movie.Timeout : QStringLiteral("endlist");
+}
+} // namespace
+
+void ChaptersFollowMovie(aDetail& movie, bool menuLoop) {
+    for (const auto& c : movie.Chapters) {
+        c->Return = movie.Return;
+        c->Timeout = ChapterTimeout(movie, menuLoop);
+    }
+}
+
 aDetail* AddChapterToMPEG(ProjectModel& m, const ChapterSettings& s,
                           std::unique_ptr<aDetail> chapter, TreeNode* movie) {
     if (!movie)
@@ -118,7 +131,7 @@ aDetail* AddChapterToMPEG(ProjectModel& m, const ChapterSettings& s,
     }
     c->SelectionId = prefix + QString::number(k);
     m.TargetList.append(c->SelectionId);
-    c->Timeout = s.menuLoop ? d.Timeout : QStringLiteral("endlist");
+    c->Timeout = ChapterTimeout(d, s.menuLoop);
     c->Return = d.Return;
     c->JumpTiming = s.loopDelayed ? QStringLiteral("delayed") : QStringLiteral("immediate");
     c->LoopCount = s.loopSecs;

@@ -9,6 +9,13 @@
 namespace pelm {
 
 // The settings the chapter routines read afresh at every use.
+struct aDetail;
+
+// Gives every chapter of `movie` the Return and Timeout a chapter added now
+// would get: Return = the movie's, Timeout = the movie's with `menuLoop`, else
+// "endlist". Used when the movie's own Return and Timeout change.
+void ChaptersFollowMovie(aDetail& movie, bool menuLoop);
+
 struct ChapterSettings {
     bool pal = true;                 // sPAL selected (else sNTSC)
     QString ntscRate = "29.97";      // text of sNTSCf

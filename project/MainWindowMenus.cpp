@@ -151,6 +151,7 @@ void TForm1::AddMenu1Click() {
     add.menuPicture = chosen.menuPicture;
     add.intro = Intro->text();
     add.svcd = SVCD->isChecked();
+    add.menuLoop = MenuLoop->isChecked();
     // From the tools folder (on PATH without one); a missing mplex is reported by the run.
     add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
     add.runMux = [this](const ToolCommand& command) {

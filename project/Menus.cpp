@@ -2,6 +2,7 @@
 
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
+#include "project/Chapters.h"
 
 #include <QFile>
 
@@ -114,6 +115,9 @@ TreeNode* AddMenuToProject(ProjectModel& m, int still, const QString& fileName,
             m.Tree.move(item, node, -1);
             if (aDetail* d = item->data()) {
                 d->Return = d->Timeout = r.SelectionId;
+                // Otherwise Return or a chapter's end would stop the disc
+                // instead of going back to the menu.
+                ChaptersFollowMovie(*d, c.menuLoop);
                 r.setSelect(node->count(), d->SelectionId);
             }
         }

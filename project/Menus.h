@@ -30,6 +30,7 @@ struct MenuAddContext {
     QString intro;           // the single-intro field
     bool svcd = false;       // the disc type is SVCD
     bool askAudio = true;    // false: no audio question (project load)
+    bool menuLoop = true;    // MenuLoop: chapters time out like their movie
     QString mplex = "mplex"; // program file of mplex
     // Runs the audio multiplex (the caller frames it on the Log tab).
     std::function<void(const ToolCommand&)> runMux;

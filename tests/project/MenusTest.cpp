@@ -1,4 +1,6 @@
 #include "project/Menus.h"
+#include "production/DiscDescription.h"
+#include "project/Chapters.h"
 #include "project/IntroExtro.h"
 #include "project/ProjectItems.h"
 
@@ -238,5 +240,51 @@ TEST(MenuAudio, NoQuestionForVcdMotionOrLoadedMenus) {
         EXPECT_NE(AddMenuToProject(p.m, c.still, "/v/m.mpg", ctx), nullptr);
         EXPECT_TRUE(script.failures().isEmpty());
         EXPECT_TRUE(script.seen().empty());
+    }
+}
+
+// Chapters of movies the first menu adopts go back to that menu on Return, and
+// at their end by the loop setting; the disc description says so too.
+TEST(Menus, AdoptedMoviesChaptersReturnToTheMenu) {
+    struct Case {
+        bool menuLoop;
+        const char* timeout;
+    };
+    for (const Case& c : {Case{true, "smenu-0"}, Case{false, "endlist"}}) {
+        SCOPED_TRACE(c.menuLoop);
+        Project p;
+        ChapterSettings s;
+        s.menuLoop = c.menuLoop;
+        std::vector<TreeNode*> movies;
+        for (int i = 0; i < 2; ++i) {
+            TreeNode* movie = AddMPEGFile(p.m, QString("/v/m%1.mpg").arg(i + 1), p.m.RootNode);
+            for (int sec : {1, 2})
+                AddChapterToMPEG(p.m, s, ChapterAtSeconds(sec, ChapterFrameRate(s)), movie);
+            movies.push_back(movie);
+        }
+        MenuAddContext ctx = Quiet();
+        ctx.menuLoop = c.menuLoop;
+        ASSERT_NE(AddMenuToProject(p.m, 1, "/v/menu.mpg", ctx), nullptr);
+        const QString text = BuildDiscDescription(p.m, DiscDescriptionSettings{}).Text;
+        for (TreeNode* movie : movies) {
+            const aDetail& d = *movie->data();
+            ASSERT_EQ(d.Chapters.size(), 3u); // the entry chapter and two more
+            for (const auto& chapter : d.Chapters) {
+                SCOPED_TRACE(chapter->SelectionId.toStdString());
+                EXPECT_EQ(chapter->Return, "smenu-0");
+                EXPECT_EQ(chapter->Timeout, c.timeout);
+            }
+            // each chapter's selection list of the description returns to the menu
+            for (size_t k = 1; k < d.Chapters.size(); ++k) {
+                const QString id = d.Chapters[k]->SelectionId;
+                const qsizetype at = text.indexOf("<selection id=\"" + id + "\">");
+                ASSERT_GE(at, 0) << id.toStdString();
+                const QString block = text.mid(at, text.indexOf("</selection>", at) - at);
+                EXPECT_TRUE(block.contains("<return ref=\"smenu-0\"/>")) << block.toStdString();
+                EXPECT_TRUE(block.contains(QString("<timeout ref=\"%1\"/>").arg(c.timeout)) ||
+                            (!c.menuLoop && !block.contains("<timeout")))
+                    << block.toStdString();
+            }
+        }
     }
 }
