@@ -3,6 +3,8 @@
 // by the Windows command-line rules and handed straight to the program, never
 // to a shell. Output and error output come merged on one pipe that the caller
 // reads synchronously, chunk by chunk.
+#include "platform/StrUtils.h" // QuoteArgument, ShellQuote
+
 #include <QString>
 #include <QStringList>
 #include <memory>

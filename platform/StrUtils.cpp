@@ -237,4 +237,36 @@ qint64 FileSize64(const QString& path) {
     return fi.size();
 }
 
+QString ShellQuote(const QString& text) {
+    QString out = "'";
+    for (const QChar c : text) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+QString QuoteArgument(const QString& text) {
+    QString out = "\"";
+    int backslashes = 0;
+    for (const QChar c : text) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"') {
+            out += QString(backslashes * 2 + 1, '\\');
+            out += c;
+        } else {
+            out += QString(backslashes, '\\');
+            out += c;
+        }
+        backslashes = 0;
+    }
+    out += QString(backslashes * 2, '\\');
+    return out + "\"";
+}
+
 } // namespace pelm

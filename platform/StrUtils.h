@@ -54,4 +54,13 @@ bool DirectoryExists(const QString& path);
 // Size of a file in bytes (64-bit), -1 when it cannot be read.
 qint64 FileSize64(const QString& path);
 
+// `text` as one argument of a parameter text that SplitCommandLine (platform/Process.h) gives back
+// unchanged: always in double quotes, an embedded quote and the backslashes
+// before it (or before the closing quote) escaped. The one quoting routine of
+// every command line the program builds.
+QString QuoteArgument(const QString& text);
+
+// `text` as one word of a /bin/sh script, whatever it holds (single quotes).
+QString ShellQuote(const QString& text);
+
 } // namespace pelm

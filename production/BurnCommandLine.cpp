@@ -1,41 +1,18 @@
 #include "production/BurnCommandLine.h"
 
+#include "platform/Process.h"
 #include "platform/ToolNames.h"
 
 namespace pelm {
 
 namespace {
 
-// Encloses `text` in double quotes so that the Windows command-line rules the
-// process layer splits by give it back as one argument, unchanged: a quote in
-// the text is escaped, and backslashes before a quote (or before the closing
-// quote) are doubled.
-QString Quoted(const QString& text) {
-    QString out = QStringLiteral("\"");
-    int backslashes = 0;
-    for (QChar c : text) {
-        if (c == u'\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == u'"')
-            out += QString(backslashes * 2 + 1, u'\\');
-        else
-            out += QString(backslashes, u'\\');
-        backslashes = 0;
-        out += c;
-    }
-    out += QString(backslashes * 2, u'\\');
-    out += u'"';
-    return out;
-}
-
 // A value that would not survive the split as one argument (empty, or with a
 // blank or a quote) is quoted; every other value stays as it is.
 QString Arg(const QString& value) {
     const bool plain = !value.isEmpty() && !value.contains(u' ') && !value.contains(u'\t') &&
                        !value.contains(u'"') && !value.contains(u'\n');
-    return plain ? value : Quoted(value);
+    return plain ? value : QuoteArgument(value);
 }
 
 QString DriverPiece(const QString& driver) {
@@ -78,7 +55,7 @@ QString CdrdaoSpeed(const QString& speedText) {
 
 QString CdrdaoWriteParams(const CdrdaoSettings& s, const QString& tocFile) {
     return QStringLiteral(" write -v 2") + DriverPiece(s.driver) + WriteOptions(s) + u' ' +
-           Quoted(tocFile);
+           QuoteArgument(tocFile);
 }
 
 QString CdrdaoBlankParams(const CdrdaoSettings& s, const QString& blankMode) {
@@ -103,7 +80,7 @@ QString CdrdaoCopyParams(const CdrdaoSettings& s, const CdrdaoCopySource& source
     if (source.onTheFly)
         p += QStringLiteral(" --on-the-fly");
     else
-        p += QStringLiteral(" --datafile ") + Quoted(source.dataFile);
+        p += QStringLiteral(" --datafile ") + QuoteArgument(source.dataFile);
     return p;
 }
 

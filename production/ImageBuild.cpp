@@ -1,5 +1,6 @@
 #include "production/ImageBuild.h"
 
+#include "platform/Process.h"
 #include "platform/StrUtils.h"
 
 #include <QFileInfo>
@@ -13,11 +14,12 @@ QString CueFileOf(const QString& binFile) {
 }
 
 QString VcdxbuildParams(const QString& binFile, const QString& appDir, bool sector2336) {
-    const QString description = QLatin1Char('"') + appDir + QStringLiteral("/PELM.xml\"");
+    const QString description = QuoteArgument(appDir + QStringLiteral("/PELM.xml"));
     QString params;
     if (!binFile.isEmpty()) {
-        params = QStringLiteral(" -c \"") + CueFileOf(binFile) + QStringLiteral("\" -b \"") +
-                 binFile + QStringLiteral("\" ") + description + QStringLiteral(" -p --gui");
+        params = QStringLiteral(" -c ") + QuoteArgument(CueFileOf(binFile)) +
+                 QStringLiteral(" -b ") + QuoteArgument(binFile) + QLatin1Char(' ') + description +
+                 QStringLiteral(" -p --gui");
     } else {
         params = QLatin1Char(' ') + description + QStringLiteral(" -p --gui");
     }

@@ -34,45 +34,26 @@ QSize StillFrameSize(int mode, bool xsvcd) {
     }
 }
 
-QString ShellQuote(const QString& text) {
-    QString out = "'";
-    for (const QChar c : text) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
-}
-
-QString QuoteArgument(const QString& text) {
-    QString out = "\"";
-    int backslashes = 0;
-    for (const QChar c : text) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == '"') {
-            out += QString(backslashes * 2 + 1, '\\');
-            out += c;
-        } else {
-            out += QString(backslashes, '\\');
-            out += c;
-        }
-        backslashes = 0;
-    }
-    out += QString(backslashes * 2, '\\');
-    return out + "\"";
+int StillTargetSize(const QString& text) {
+    const int size = StrToInt(text.trimmed());
+    if (size < 1 || size > kMaxStillTargetSize)
+        throw EConvertError(QStringLiteral("The still size %1 is out of range: give a number of "
+                                           "kilobytes from 1 to %2.")
+                                .arg(text.trimmed())
+                                .arg(kMaxStillTargetSize));
+    return size;
 }
 
 ToolCommand EncoderRun(const StillTools& tools, const QString& rate, const QString& frame,
                        const QString& size, const QString& format, const QString& stream) {
     // SVCD formats refuse jpeg2yuv's square pixels unless told the display aspect.
     const QString aspect = (format == "4" || format == "7") ? " -a 2" : "";
+    // Only a validated number of the size edit reaches the shell script.
+    const QString target = QString::number(StillTargetSize(size));
     const QString script = ShellQuote(tools.jpeg2yuv) + " -n 1 -f " + rate + " -I p -j " +
                            ShellQuote(frame) + " | " + ShellQuote(tools.mpeg2enc) + " -v 1 -T " +
-                           size + " -f " + format + aspect + " -o " + ShellQuote(stream) + " 2>&1";
+                           target + " -f " + format + aspect + " -o " + ShellQuote(stream) +
+                           " 2>&1";
     return {tools.shell, " -c " + QuoteArgument(script)};
 }
 

@@ -3,6 +3,8 @@
 // size, written as a 4:2:0 JPEG, encoded by jpeg2yuv and mpeg2enc in one shell
 // pipeline and wrapped into a menu MPEG by mplex. A VCD still carries a high and a
 // low resolution picture, an SVCD still one picture.
+#include "platform/Process.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -44,11 +46,13 @@ struct ToolCommand {
 // Frame size of a LoadToJPEG mode: 1 PAL full, 2 NTSC full, 3 PAL low, 4 NTSC low.
 QSize StillFrameSize(int mode, bool xsvcd);
 
-// `text` quoted for /bin/sh: one word whatever it holds.
-QString ShellQuote(const QString& text);
-// `text` as one argument of a command line split by the Windows rules ("..." with
-// embedded quotes and the backslashes before them escaped).
-QString QuoteArgument(const QString& text);
+// The largest still target size (mpeg2enc -T, in kilobytes) taken from an edit.
+constexpr int kMaxStillTargetSize = 10000;
+// The still target size typed into an edit as a number: raises the conversion
+// error "'%s' ist kein gültiger Integerwert" for a text that is no whole number
+// and EConvertError for one out of range, so that nothing else reaches the
+// encoder's shell script.
+int StillTargetSize(const QString& text);
 
 // The shell pipeline jpeg2yuv | mpeg2enc that encodes one JPEG frame into an
 // elementary still stream. `format` is mpeg2enc's -f ("6" VCD, "7" SVCD); SVCD

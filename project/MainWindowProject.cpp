@@ -3,9 +3,12 @@
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
+#include "platform/AppFolders.h"
 #include "platform/HandlerGuard.h"
+#include "platform/Process.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
+#include "production/ToolRun.h"
 #include "project/ChapterTab.h"
 #include "project/FileAssociation.h"
 #include "project/NewProject.h"
@@ -16,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -561,6 +565,22 @@ bool TForm1::CloseProjectWindow() {
 void TForm1::RegisterFileType(const QString& ext, const QString& programFile) {
     Registry registry;
     pelm::RegisterFileType(registry, ext, programFile);
+    // The desktop's own file types: a MIME type, a desktop entry and the
+    // icon in the user's data folder, then the desktop's caches are told.
+    const QString dataHome = UserDataHome();
+    const DesktopFileType files =
+        WriteDesktopFileType(dataHome, programFile, IconImage2.pixmap(32, 32).toImage());
+    const struct {
+        const char* tool;
+        QString folder;
+    } updates[] = {{"update-mime-database", QFileInfo(files.mimePackage).path() + "/.."},
+                   {"update-desktop-database", QFileInfo(files.desktopEntry).path()}};
+    for (const auto& u : updates) {
+        const QString tool = SearchPath(QString::fromLatin1(u.tool));
+        if (tool.isEmpty())
+            continue; // without the command the desktop reads the files when it next looks
+        RunTool(tool, QuoteArgument(QDir::cleanPath(u.folder)), nullptr);
+    }
 }
 
 // Adds every file under `folder` to the disc file system; nothing is added yet.

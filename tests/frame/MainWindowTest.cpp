@@ -19,11 +19,15 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -45,6 +49,41 @@ namespace {
 
 class MainWindowStart : public pelm::testing::MainWindowFixture {
 protected:
+    // The first start made ".ppf" files known to the desktop under `dataHome`.
+    void expectDesktopFileType(const QString& dataHome) {
+        QFile entry(dataHome + "/applications/pelm.desktop");
+        ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(entry.readAll()).split('\n');
+        const QString program = QCoreApplication::applicationFilePath();
+        for (const QString& line :
+             QStringList{"[Desktop Entry]", "Name=PELM", "Exec=\"" + program + "\" /l %f",
+                         "MimeType=application/x-pelm-project;", "Categories=AudioVideo;",
+                         "Icon=" + dataHome + "/icons/hicolor/32x32/apps/pelm.png"})
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+        EXPECT_FALSE(QImage(dataHome + "/icons/hicolor/32x32/apps/pelm.png").isNull());
+        QFile package(dataHome + "/mime/packages/pelm.xml");
+        ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+        const QByteArray xml = package.readAll();
+        EXPECT_TRUE(xml.contains("<mime-type type=\"application/x-pelm-project\">"));
+        EXPECT_TRUE(xml.contains("<comment>PELM Project</comment>"));
+        EXPECT_TRUE(xml.contains("<glob pattern=\"*.ppf\"/>"));
+        // the desktop's own tools, where installed, agree
+        if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty())
+            EXPECT_EQ(QProcess::execute("desktop-file-validate", {entry.fileName()}), 0);
+        if (!QStandardPaths::findExecutable("update-mime-database").isEmpty() &&
+            !QStandardPaths::findExecutable("xdg-mime").isEmpty()) {
+            QFile project(user.filePath("x.ppf"));
+            ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+            project.close();
+            QProcess query;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("XDG_DATA_HOME", dataHome);
+            query.setProcessEnvironment(env);
+            query.start("xdg-mime", {"query", "filetype", project.fileName()});
+            ASSERT_TRUE(query.waitForFinished(20000));
+            EXPECT_EQ(query.readAllStandardOutput().trimmed(), "application/x-pelm-project");
+        }
+    }
     void writeIni(const QByteArray& text) {
         QFile f(dir.filePath("pelm.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -75,6 +114,7 @@ TEST_F(MainWindowStart, WithoutProgramHomeTheUserDataFolderIsUsed) {
         EXPECT_EQ(App.ProjectFileName, c.expected + "/Noname.ppf");
         EXPECT_TRUE(App.TempDir.endsWith("/pelm-" + QString::number(::getuid()) + "/"));
         EXPECT_TRUE(QDir(dir.path()).isEmpty());
+        expectDesktopFileType(QFileInfo(c.expected).path());
         form.reset();
         Form1 = nullptr;
     }
