@@ -116,6 +116,16 @@ QImage ReadJpeg(const QString& fileName) {
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
+    if (image.isNull()) {
+        // The memory for the picture could not be had: an error, never a crash
+        // on a missing scan line.
+        jpeg_destroy_decompress(&info);
+        std::fclose(f);
+        throw EInOutError(QStringLiteral("Not enough memory for the picture %1 (%2 x %3 pixels).")
+                              .arg(fileName)
+                              .arg(info.output_width)
+                              .arg(info.output_height));
+    }
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.scanLine(int(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);

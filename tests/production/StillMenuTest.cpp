@@ -164,6 +164,51 @@ TEST(StillMenuPictures, DamagedAndMetafilePicturesRaise) {
                  EInOutError);
 }
 
+// A small JPEG whose frame header declares an absurd size is refused with a
+// message from its header alone, before any picture memory is taken.
+TEST(StillMenuPictures, AbsurdDeclaredSizesAreRefusedBeforeDecoding) {
+    QTemporaryDir dir;
+    const QString small = dir.path() + "/small.jpg";
+    QImage img(8, 8, QImage::Format_RGB888);
+    img.fill(Qt::red);
+    SaveJpeg(img, small, 50);
+    QFile f(small);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    struct Case {
+        int width, height;
+        bool refused;
+    };
+    for (const Case& c : {Case{25701, 23672, true}, Case{65500, 65500, true}, Case{16385, 8, true},
+                          Case{8, 16385, true}, Case{8, 8, false}}) {
+        SCOPED_TRACE(QString("%1 x %2").arg(c.width).arg(c.height).toStdString());
+        QByteArray patched = bytes;
+        patched[sof + 5] = char(c.height >> 8);
+        patched[sof + 6] = char(c.height & 0xFF);
+        patched[sof + 7] = char(c.width >> 8);
+        patched[sof + 8] = char(c.width & 0xFF);
+        const QString file = dir.path() + "/declared.JPG";
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(patched);
+        out.close();
+        if (!c.refused) {
+            EXPECT_EQ(LoadToBitmap(file).size(), QSize(8, 8));
+            continue;
+        }
+        try {
+            LoadToBitmap(file);
+            ADD_FAILURE() << "not refused";
+        } catch (const EInOutError& e) {
+            EXPECT_TRUE(e.message().contains("more than 16384 a side"))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(file));
+        }
+    }
+}
+
 TEST(StillMenuEncode, FailsWhenNoFileIsProducedAndRefusesXsvcd) {
     QTemporaryDir dir;
     QImage img(16, 16, QImage::Format_RGB888);
