@@ -286,6 +286,8 @@ public:
     void buildMenuCommands();
     void AddMenu1Click();
     void ChangeMenu1Click();
+    void AddAudioClick();  // "Add Audio": an audio item for still menus
+    void AddAudio1Click(); // the project tree popup's "Add Audio"
     void DeleteItem1Click();
     void Button7Click();
     void IntroClearClick();

@@ -96,6 +96,8 @@ void TForm1::buildMenuCommands() {
     on(AddMenu, &QPushButton::clicked, &TForm1::AddMenu1Click);
     on(AddMenu1, &QAction::triggered, &TForm1::AddMenu1Click);
     on(ChangeMenu1, &QAction::triggered, &TForm1::ChangeMenu1Click);
+    on(AddAudio, &QPushButton::clicked, &TForm1::AddAudioClick);
+    on(AddAudio1, &QAction::triggered, &TForm1::AddAudio1Click);
     on(DeleteItem1, &QPushButton::clicked, &TForm1::DeleteItem1Click);
     on(DeleteItem, &QAction::triggered, &TForm1::DeleteItem1Click);
     on(Button7, &QPushButton::clicked, &TForm1::Button7Click);
@@ -133,6 +135,23 @@ void ShowBytes(TForm1& f) {
     f.Megabytes->setText(App.Project.megabytesText());
 }
 
+// mplex making an audio MPEG, on the Log tab with the stream time stamps in
+// Edit2; back on the Menu tab afterwards.
+void RunAudioMux(TForm1& f, const ToolCommand& command) {
+    TForm1::ToolRunSpec spec;
+    spec.tool = command.program;
+    spec.params = command.parameters;
+    spec.startLine = QStringLiteral("Starting Multiplexing process...");
+    spec.endLine = QStringLiteral("Multiplexing finished");
+    spec.onLine = [&f](qint64 handle, const QString& line, bool& abort) {
+        f.RunningBurnUpdate(handle, line, abort);
+    };
+    f.Edit2->show();
+    f.RunToolFrame(spec);
+    f.Edit2->hide();
+    f.PageControl1->setCurrentWidget(f.TabSheet3);
+}
+
 } // namespace
 
 void TForm1::AddMenu1Click() {
@@ -154,24 +173,32 @@ void TForm1::AddMenu1Click() {
     add.menuLoop = MenuLoop->isChecked();
     // From the tools folder (on PATH without one); a missing mplex is reported by the run.
     add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
-    add.runMux = [this](const ToolCommand& command) {
-        ToolRunSpec spec;
-        spec.tool = command.program;
-        spec.params = command.parameters;
-        spec.startLine = QStringLiteral("Starting Multiplexing process...");
-        spec.endLine = QStringLiteral("Multiplexing finished");
-        spec.onLine = [this](qint64 handle, const QString& line, bool& abort) {
-            RunningBurnUpdate(handle, line, abort);
-        };
-        Edit2->show();
-        RunToolFrame(spec);
-        Edit2->hide();
-        PageControl1->setCurrentWidget(TabSheet3);
-    };
+    add.runMux = [this](const ToolCommand& command) { RunAudioMux(*this, command); };
     if (!AddMenuToProject(m, still, chosen.fileName, add))
         return;
     SetAdders(*this, true, false);
     TreeView2->setEnabled(true);
+}
+
+void TForm1::AddAudioClick() {
+    ProjectModel& m = App.Project;
+    m.ProjectChanged = true;
+    const QString file = PromptOpenFile(
+        QString(), QStringLiteral("MPEG SVCD Audio|*.mpg;*.mpeg|SVCD Audio|*.mp2;*.mpa"), QString(),
+        QString());
+    if (file.isEmpty())
+        return;
+    AudioAddContext add;
+    add.vcd = !SVCD->isChecked();
+    // From the tools folder (on PATH without one); a missing mplex is reported by the run.
+    add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
+    add.runMux = [this](const ToolCommand& command) { RunAudioMux(*this, command); };
+    if (AddAudioToProject(m, file, add))
+        ShowBytes(*this);
+}
+
+void TForm1::AddAudio1Click() {
+    AddAudioClick();
 }
 
 void TForm1::ChangeMenu1Click() {

@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "project/Chapters.h"
+#include "project/ProjectItems.h"
 
 #include <QFile>
 
@@ -28,9 +29,28 @@ bool IsMpegAudio(const QString& fileName) {
     return ext == ".mpa" || ext == ".mp2";
 }
 
-ToolCommand AudioMuxRun(const QString& mplex, const QString& audio) {
-    return {mplex,
-            " -f 4 -o " + QuoteArgument(ChangeFileExt(audio, ".mpg")) + " " + QuoteArgument(audio)};
+ToolCommand AudioMuxRun(const QString& mplex, const QString& audio, const QString& format) {
+    return {mplex, " -f " + format + " -o " + QuoteArgument(ChangeFileExt(audio, ".mpg")) + " " +
+                       QuoteArgument(audio)};
+}
+
+TreeNode* AddAudioToProject(ProjectModel& m, const QString& fileName, const AudioAddContext& c) {
+    QString mpeg = fileName;
+    if (IsMpegAudio(fileName)) {
+        mpeg = ChangeFileExt(fileName, ".mpg");
+        // A file of an earlier run must not pass for this multiplex's result.
+        QFile::remove(mpeg);
+        if (c.runMux)
+            c.runMux(AudioMuxRun(c.mplex, fileName, c.vcd ? "1" : "4"));
+        if (FileSize64(mpeg) <= 0) {
+            MessageBox("The audio could not be multiplexed (mplex wrote no " +
+                           ExtractFileName(mpeg) +
+                           "; the Log tab shows why). Nothing was added to the project.",
+                       "PELM", pbOk, PromptIcon::Warning);
+            return nullptr;
+        }
+    }
+    return AddMPEGAFile(m, mpeg, ParentForNewMovie(m));
 }
 
 namespace {

@@ -19,8 +19,10 @@ bool MenuHasRoom(const TreeNode* node);
 // once, a still menu waits for ever.
 void ApplyMenuTiming(aDetail& menu, int still);
 
-// The mplex run that turns MPEG audio `audio` (".mpa"/".mp2") into an MPEG beside it.
-ToolCommand AudioMuxRun(const QString& mplex, const QString& audio);
+// The mplex run that turns MPEG audio `audio` (".mpa"/".mp2") into an MPEG beside it,
+// in mplex's `format` ("4" SVCD; "1" VCD, whose discs must not hold MPEG-2 streams).
+ToolCommand AudioMuxRun(const QString& mplex, const QString& audio,
+                        const QString& format = QStringLiteral("4"));
 // True for MPEG audio that needs multiplexing first (".mpa", ".mp2", any case).
 bool IsMpegAudio(const QString& fileName);
 
@@ -41,6 +43,21 @@ struct MenuAddContext {
 // A multiplex that produced no file adds the menu without audio and says why.
 TreeNode* AddMenuToProject(ProjectModel& m, int still, const QString& fileName,
                            const MenuAddContext& context);
+
+// What "Add Audio" needs from its surroundings.
+struct AudioAddContext {
+    bool vcd = false;        // a VCD 2.0 project: the audio is multiplexed as VCD
+    QString mplex = "mplex"; // program file of mplex
+    // Runs the multiplex (the caller frames it on the Log tab).
+    std::function<void(const ToolCommand&)> runMux;
+};
+
+// "Add Audio" for the chosen `fileName`: MPEG audio (".mpa", ".mp2", any case) is
+// first multiplexed alone into an MPEG beside it; the MPEG becomes an audio item
+// where ParentForNewMovie says. A multiplex that wrote no file adds nothing and
+// says so (nullptr then).
+TreeNode* AddAudioToProject(ProjectModel& m, const QString& fileName,
+                            const AudioAddContext& context);
 
 // Gives the menu `node` the new file `fileName`; the main menu's text follows it.
 void ChangeMenuFile(ProjectModel& m, TreeNode* node, const QString& fileName, int still);

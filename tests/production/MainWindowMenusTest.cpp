@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -260,4 +261,64 @@ TEST_F(MainWindowMenus, EncodeAPictureCommandAndStillOptions) {
     o = f.stillMenuOptions();
     EXPECT_EQ(o.disc, StillDisc::Vcd);
     EXPECT_EQ(o.jpegQuality, 90);
+}
+
+TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
+    TForm1& f = *form;
+    ProjectModel& m = App.Project;
+    f.VCD->setChecked(true);
+    EXPECT_FALSE(f.AddAudio->isEnabled()); // SVCD only
+    f.SVCD->setChecked(true);
+    m.Tree.select(m.RootNode);
+    f.cygwinUtils->setText(QString()); // the tools on PATH: the real mplex
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("a")));
+    const QString mp2 = dir.filePath("a/song.mp2");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg",
+                 {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100",
+                  "-t", "2", "-c:a", "mp2", "-b:a", "224k", "-ac", "2", mp2});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0);
+
+    ASSERT_TRUE(f.AddAudio->isEnabled());
+    prompt.expectOpen(mp2);
+    f.AddAudio->click();
+    EXPECT_EQ(prompt.seen().back().filter, "MPEG SVCD Audio|*.mpg;*.mpeg|SVCD Audio|*.mp2;*.mpa");
+    const QString mpg = dir.filePath("a/song.mpg");
+    ASSERT_EQ(m.RootNode->count(), 1);
+    EXPECT_EQ(m.RootNode->child(0)->Text, mpg + " (saudio-1)");
+    EXPECT_EQ(entries(m.SegmentFolderNode), QStringList{"ITEM0001.MPG"});
+    EXPECT_GT(QFileInfo(mpg).size(), 0);
+    const QString log = f.Memo5->toPlainText();
+    EXPECT_TRUE(log.startsWith("Starting Multiplexing process...")) << log.toStdString();
+    EXPECT_TRUE(log.trimmed().endsWith("Multiplexing finished")) << log.toStdString();
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet3);
+    EXPECT_TRUE(f.Edit2->isHidden());
+    EXPECT_TRUE(m.ProjectChanged);
+
+    // An MPEG is added as it is, from the popup's item: no run, the log untouched.
+    const QString ready = file("ready.mpg");
+    prompt.expectOpen(ready);
+    m.Tree.select(m.RootNode);
+    f.TreeView2Changing();
+    ASSERT_TRUE(f.AddAudio1->isEnabled());
+    f.AddAudio1->trigger();
+    EXPECT_EQ(m.RootNode->count(), 2);
+    EXPECT_EQ(f.Memo5->toPlainText(), log);
+
+    // mplex failing adds nothing and says so.
+    QDir().mkpath(dir.filePath("failing"));
+    const QString standIn = dir.filePath("failing/mplex");
+    QFile script(standIn);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho '**ERROR: [mplex] Could not open'\nexit 1\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    f.cygwinUtils->setText(dir.filePath("failing/mplex.exe"));
+    prompt.expectOpen(mp2).expectMessage(pbOk, "could not be multiplexed");
+    f.AddAudio->click();
+    EXPECT_EQ(m.RootNode->count(), 2);
+    EXPECT_EQ(m.SegmentFolderNode->count(), 2);
+    EXPECT_FALSE(QFile::exists(mpg)); // the earlier file went before the run
+    EXPECT_TRUE(f.Memo5->toPlainText().contains("Could not open"));
 }

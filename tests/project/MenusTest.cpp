@@ -6,6 +6,7 @@
 
 #include "MenuProjectFixture.h"
 #include "platform/ScriptedPrompt.h"
+#include "platform/StrUtils.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -286,5 +287,77 @@ TEST(Menus, AdoptedMoviesChaptersReturnToTheMenu) {
                     << block.toStdString();
             }
         }
+    }
+}
+
+TEST(AddAudio, MpegAudioIsMultiplexedFirstAndAFailedMultiplexAddsNothing) {
+    QTemporaryDir tmp;
+    struct Case {
+        const char* name;
+        QString file;   // chosen in the dialog
+        bool vcd;       // VCD 2.0 project
+        bool mainMenu;  // a main menu exists (and a movie under it is selected)
+        bool muxWrites; // the multiplex writes its file
+        QString params; // the multiplex's parameters; empty: no multiplex
+        bool added;
+    };
+    const QString mp2 = tmp.filePath("song.mp2"), upper = tmp.filePath("SONG.MPA");
+    const QString mpg = tmp.filePath("song.mpg"), upperMpg = tmp.filePath("SONG.mpg");
+    const Case cases[] = {
+        {"SVCD mp2 at the root", mp2, false, false, true,
+         " -f 4 -o \"" + mpg + "\" \"" + mp2 + "\"", true},
+        {"upper-case MPA, VCD 2.0", upper, true, false, true,
+         " -f 1 -o \"" + upperMpg + "\" \"" + upper + "\"", true},
+        {"under the selected node", mp2, false, true, true,
+         " -f 4 -o \"" + mpg + "\" \"" + mp2 + "\"", true},
+        {"multiplex fails", mp2, false, false, false, " -f 4 -o \"" + mpg + "\" \"" + mp2 + "\"",
+         false},
+        {"an MPEG is taken as it is", "/a/song.mpg", false, false, false, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p;
+        TreeNode* parent = p.m.RootNode;
+        if (c.mainMenu) {
+            p.menu();
+            parent = AddMPEGFile(p.m, "/v/movie.mpg", p.m.MainMenuNode);
+            p.m.Tree.select(parent);
+        }
+        // A stale MPEG of an earlier run must not pass for the multiplex's result.
+        QFile stale(ChangeFileExt(c.file, ".mpg"));
+        if (!c.params.isEmpty()) {
+            ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+            stale.write("stale");
+            stale.close();
+        }
+        ScriptedPrompt script;
+        if (!c.added)
+            script.expectMessage(pbOk, "could not be multiplexed");
+        AudioAddContext ctx;
+        ctx.vcd = c.vcd;
+        ctx.mplex = "/usr/bin/mplex";
+        QStringList runs;
+        ctx.runMux = [&](const ToolCommand& cmd) {
+            runs << cmd.parameters;
+            EXPECT_FALSE(QFile::exists(ChangeFileExt(c.file, ".mpg")));
+            if (c.muxWrites) {
+                QFile out(ChangeFileExt(c.file, ".mpg"));
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                out.write("mux");
+            }
+        };
+        const int before = p.m.SegmentFolderNode->count();
+        TreeNode* node = AddAudioToProject(p.m, c.file, ctx);
+        EXPECT_TRUE(script.allAnswered());
+        EXPECT_TRUE(script.failures().isEmpty());
+        EXPECT_EQ(runs, c.params.isEmpty() ? QStringList() : QStringList{c.params});
+        EXPECT_EQ(node != nullptr, c.added);
+        EXPECT_EQ(p.m.SegmentFolderNode->count(), before + (c.added ? 1 : 0));
+        if (node) {
+            EXPECT_EQ(node->parent(), parent);
+            EXPECT_EQ(node->data()->FileName, ChangeFileExt(c.file, ".mpg"));
+            EXPECT_TRUE(node->data()->SelectionId.startsWith("saudio-"));
+        }
+        QFile::remove(ChangeFileExt(c.file, ".mpg"));
     }
 }
