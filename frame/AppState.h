@@ -3,6 +3,7 @@
 // can use it without a window. The project tree, its records, the target
 // lists and the item counters are the project model's (Project).
 #include "project/ProjectModel.h"
+#include "services/PluginHost.h"
 
 #include <QImage>
 #include <QString>
@@ -30,6 +31,8 @@ struct AppState {
     QString DEZOPostMode;
     // The project tree, its records, target lists, counters and disc file system.
     ProjectModel Project;
+    // The loaded plug-ins (PluginList) and the receiver of their FromPlugin calls.
+    PluginHost Plugins;
     // The skin picture tiled behind skinned forms, tab sheets and group boxes.
     QImage SkinBitmap;
 

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -178,6 +179,17 @@ void TForm1::WriteSettings() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // A plug-in's code is on the stack (its call, or a window it shows from
+    // there): its library must not be freed under it, so the close comes
+    // once that call has returned.
+    if (App.Plugins.insidePlugin()) {
+        event->ignore();
+        App.Plugins.runOutsidePlugins([self = QPointer<TForm1>(this)] {
+            if (self)
+                self->close();
+        });
+        return;
+    }
     // A tool run keeps the window until it is over; the run closes it then.
     if (ToolRunBusy()) {
         closeAfterToolRun_ = true;

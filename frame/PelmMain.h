@@ -527,15 +527,26 @@ public:
     // ---- services: language, plug-ins, online services (services/) --------
     void buildServicesControls();
     void LanguageChange();
+    // Plug-ins: every file of AppDir/plugins/ whose name contains ".dll" or ".ppi".
     void LoadAllPlugins();
+    // Loads one plug-in and appends its item (tag = its load number) to PlugIns1.
+    void LoadPlugin(const QString& FileName);
+    void PluginMenuClick(QAction* Sender);
+    void LoadPlugin1Click();
+    void UnloadPlugin1Click();
     // Tells every plug-in to close and unloads them (the closing window).
     void CloseAllPlugins();
+    QAction* LoadPlugin1 = nullptr;
+    QAction* UnloadPlugin1 = nullptr;
+    QAction* N12 = nullptr;
     // The online services of the showing handler.
     void StartOnlineServices();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Started plug-ins hear where the window went (services/).
+    void moveEvent(QMoveEvent* event) override;
     void reject() override;
 
 private:

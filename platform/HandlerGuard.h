@@ -31,6 +31,12 @@ public:
     using Exception::Exception;
 };
 
+// Floating-point division by zero ("Gleitkommadivision durch Null").
+class EZeroDivide : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Text of any exception, as the error box shows it.
 QString ExceptionText(const std::exception& e);
 

@@ -1,24 +1,124 @@
 // Controls and main-window routines of the language, plug-in and online services.
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "frame/objekte.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Prompt.h"
+#include "services/MainWindowPluginCommands.h"
+#include "services/PluginForm.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QMoveEvent>
 
 namespace pelm {
 
-void TForm1::buildServicesControls() {}
+namespace {
+
+const QString kPluginFilter = QStringLiteral("Pelm Plugin (*.dll;*.ppi)|*.dll;*.ppi");
+
+// The tag of a PlugIns item: the plug-in's load number, 0 for the fixed items.
+int TagOf(const QAction* item) {
+    return item->data().toInt();
+}
+
+} // namespace
+
+void TForm1::buildServicesControls() {
+    // The plug-in list starts empty with the window, before any plug-in loads.
+    App.Plugins.reset();
+    new MainWindowPluginCommands(*this);
+
+    LoadPlugin1 = PlugIns1->addAction(QStringLiteral("Load Plugin"));
+    LoadPlugin1->setObjectName(QStringLiteral("LoadPlugin1"));
+    UnloadPlugin1 = PlugIns1->addAction(QStringLiteral("Unload Plugin"));
+    UnloadPlugin1->setObjectName(QStringLiteral("UnloadPlugin1"));
+    N12 = PlugIns1->addSeparator();
+    N12->setObjectName(QStringLiteral("N12"));
+    connect(LoadPlugin1, &QAction::triggered, this,
+            [this] { Guarded([&] { LoadPlugin1Click(); }); });
+    connect(UnloadPlugin1, &QAction::triggered, this,
+            [this] { Guarded([&] { UnloadPlugin1Click(); }); });
+}
 
 // Applies the language file chosen by the Language box; there are no
 // language files yet, so nothing is read.
 void TForm1::LanguageChange() {}
 
-// Loads the plug-ins found under the program's plug-in folder; none are
-// loaded yet.
-void TForm1::LoadAllPlugins() {}
+void TForm1::LoadAllPlugins() {
+    QStringList files;
+    FindFilesRecursive(App.AppDir + QStringLiteral("/plugins/"), QStringLiteral(".dll"), files);
+    // One plug-in that fails keeps none of the others from loading.
+    for (const QString& file : files)
+        Guarded([&] { LoadPlugin(file); });
+}
 
-// Sends the plug-ins their closing messages and unloads them; with no plug-in
-// loaded there is nothing to tell.
-void TForm1::CloseAllPlugins() {}
+void TForm1::LoadPlugin(const QString& FileName) {
+    TPlugIn* p = App.Plugins.LoadPlugin(FileName, App.AppDir);
+    if (!p)
+        return;
+    auto* item = new QAction(p->Name, this);
+    item->setData(p->Tag);
+    connect(item, &QAction::triggered, this,
+            [this, item] { Guarded([&] { PluginMenuClick(item); }); });
+    PlugIns1->addAction(item);
+}
+
+void TForm1::PluginMenuClick(QAction* Sender) {
+    App.Plugins.Click(TagOf(Sender), App.AppDir);
+}
+
+void TForm1::LoadPlugin1Click() {
+    const QString name = PromptOpenFile(QString(), kPluginFilter,
+                                        App.AppDir + QStringLiteral("/plugins"), QString());
+    if (!name.isEmpty())
+        LoadPlugin(name);
+}
+
+void TForm1::UnloadPlugin1Click() {
+    TForm70 dialog(this);
+    // Each row keeps its own menu item: a caption could name another plug-in
+    // of the same name or a fixed item.
+    QList<QAction*> rows;
+    for (QAction* item : PlugIns1->actions()) {
+        if (TagOf(item) <= 0)
+            continue;
+        auto* row = new QListWidgetItem(ReplaceAll(item->text(), QStringLiteral("&"), QString()),
+                                        dialog.CheckListBox1);
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(Qt::Unchecked);
+        rows << item;
+    }
+    dialog.SetColor(Color);
+    dialog.update();
+    ShowModalForm(&dialog, dialog.windowTitle());
+    if (dialog.Loaded->isChecked())
+        LoadPlugin(dialog.FileName);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (dialog.CheckListBox1->item(i)->checkState() != Qt::Checked)
+            continue;
+        App.Plugins.Unload(TagOf(rows[i]));
+        PlugIns1->removeAction(rows[i]);
+    }
+}
+
+void TForm1::CloseAllPlugins() {
+    App.Plugins.CloseAllPlugins();
+    for (QAction* item : PlugIns1->actions()) {
+        if (TagOf(item) > 0) {
+            PlugIns1->removeAction(item);
+            item->deleteLater();
+        }
+    }
+    App.Plugins.release();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    TMMForm::moveEvent(event);
+    Guarded([&] { App.Plugins.Moved(frameGeometry()); });
+}
 
 // Tests the connection and loads the online lists; without the online
 // services there is no connection.

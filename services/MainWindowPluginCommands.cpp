@@ -1,0 +1,138 @@
+#include "services/MainWindowPluginCommands.h"
+
+#include "frame/AppState.h"
+#include "frame/PelmMain.h"
+#include "platform/StrUtils.h"
+#include "project/Chapters.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace pelm {
+
+MainWindowPluginCommands::MainWindowPluginCommands(TForm1& form) : QObject(&form), f_(form) {
+    App.Plugins.setTarget(this);
+}
+
+MainWindowPluginCommands::~MainWindowPluginCommands() {
+    if (App.Plugins.target() == this)
+        App.Plugins.setTarget(nullptr);
+}
+
+QString MainWindowPluginCommands::appDir() const {
+    return App.AppDir;
+}
+
+void MainWindowPluginCommands::startBurning() {
+    f_.burnbinfile->setText(ChangeFileExt(f_.binfile->text(), QStringLiteral(".cue")));
+    if (OverburnNeeded(f_.Megabytes->text()))
+        f_.CDRDAOOverburn->setChecked(true);
+    f_.BURNCDClick();
+}
+
+void MainWindowPluginCommands::startVCDxBuild() {
+    f_.plusBurn->setChecked(false);
+    f_.CreateCUIBINClick(f_.CreateCUEBIN);
+}
+
+void MainWindowPluginCommands::startPreview() {
+    // The preview opens from its button's click handler.
+    if (f_.PreviewMode->isEnabled())
+        f_.PreviewMode->click();
+}
+
+// The cover designers and the language items are menu items of their own
+// subsystems; a command does nothing while its item does not exist.
+void MainWindowPluginCommands::triggerItem(const char* name) {
+    if (auto* item = f_.findChild<QAction*>(QString::fromLatin1(name)))
+        item->trigger();
+}
+
+void MainWindowPluginCommands::frontCoverGen() {
+    triggerItem("MakeCDFrontCover1");
+}
+
+void MainWindowPluginCommands::rearCoverGen() {
+    triggerItem("CDRearCoverGenerator1");
+}
+
+void MainWindowPluginCommands::language(PluginCommand word) {
+    static const char* const items[] = {
+        "englishoriginalbyBrank1",    "germantranslatedbyBrank1",
+        "hebrewtranslatedbyOskel1",   "spanishtranslatedbyDrennet1",
+        "italiantranslatedbyVantle1", "dutchtranslatedbyKestro1",
+        "frenchtranslatedbyHarvell1", "portuguesetranslatedbyUlmero1",
+        "danishtranslatedbyQuenby1",  "swidishtranslatedbyBramsholt1"};
+    const int i = int(word) - int(PluginCommand::LEnglish);
+    if (i >= 0 && i < int(std::size(items)))
+        triggerItem(items[i]);
+}
+
+void MainWindowPluginCommands::closeWindow() {
+    f_.Exit1->trigger();
+}
+
+QRect MainWindowPluginCommands::windowFrame() const {
+    return f_.frameGeometry();
+}
+
+QStringList MainWindowPluginCommands::xmlLines() const {
+    return f_.XMLCode->toPlainText().split(QLatin1Char('\n'));
+}
+
+void MainWindowPluginCommands::setVCDType(int param) {
+    QRadioButton* choice = param == 1   ? f_.VCD1
+                           : param == 2 ? f_.VCD
+                           : param == 3 ? f_.SVCD
+                                        : nullptr;
+    if (choice)
+        choice->setChecked(true);
+}
+
+void MainWindowPluginCommands::setTVType(int param) {
+    QRadioButton* choice = param == 1 ? f_.sPAL : param == 2 ? f_.sNTSC : nullptr;
+    if (choice)
+        choice->setChecked(true);
+}
+
+void MainWindowPluginCommands::selectPage(int param) {
+    QTabWidget* pages = f_.PageControl1;
+    const int before = pages->currentIndex();
+    // An index outside the pages leaves the active page as it is.
+    pages->setCurrentIndex(param - 1);
+    // The page-change handlers refresh the page also when it was already active.
+    if (pages->currentIndex() == before)
+        emit pages->currentChanged(before);
+}
+
+bool MainWindowPluginCommands::movieSelected() const {
+    TreeNode* node = OwningItem(App.Project.Tree.selected());
+    return IsMovieNode(node) && node->data();
+}
+
+ChapterImportSettings MainWindowPluginCommands::chapterImportSettings() const {
+    ChapterImportSettings s;
+    s.offset = f_.ImportOffset->text();
+    s.sizes = {f_.CD1Size->text(), f_.CD2Size->text(), f_.CD3Size->text(), f_.CD4Size->text()};
+    s.disc = f_.ThisIsCD->text();
+    s.style = f_.ImportStyle->currentText();
+    s.moreThanOne = f_.morethanone->isChecked();
+    return s;
+}
+
+void MainWindowPluginCommands::addChapter(std::unique_ptr<aDetail> chapter) {
+    AddChapterToMPEG(App.Project, f_.chapterSettings(), std::move(chapter));
+}
+
+void MainWindowPluginCommands::log(const QString& line) {
+    f_.AddLogLine(line);
+}
+
+} // namespace pelm
