@@ -43,6 +43,7 @@ class TUpDown;
 struct CdrdaoSettings;
 struct IntroFields;
 struct StillMenuOptions;
+struct ToolCommand;
 
 class TForm1 : public TMMForm {
     Q_OBJECT
@@ -437,6 +438,10 @@ public:
     // The TV system, disc type and still sizes the still encoder takes.
     StillMenuOptions stillMenuOptions() const;
     void CallTMPGEncClick();
+    // Runs one encoder command on the Log tab through the run frame (one run at
+    // a time, Break reaches it); the exit code, -1 when it did not start (the
+    // frame has said why).
+    int RunEncoderFramed(const ToolCommand& command);
     void EncodeapicturetoStillMenu1Click();
     // Tool look-ups and the VCDImager test of start-up.
     void LookForTools();

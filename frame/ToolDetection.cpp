@@ -8,6 +8,7 @@
 #include "platform/ToolNames.h"
 #include "production/DriveScan.h"
 #include "production/ToolLookup.h"
+#include "production/ToolRun.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -55,10 +56,9 @@ void TForm1::LookForTools() {
     InstalledUtils->setEditText(QStringLiteral("Installed Utils"));
 
     if (r.cdrdaoFound && !DontcheckforCDRWIN1->isChecked()) {
-        QStringList lines;
-        RunConsoleApp(toolsFolder() + QStringLiteral("cdrdao.exe"), QStringLiteral("scanbus"),
-                      &lines);
-        const QStringList drives = FilterDriveLines(lines, App.NoCheckSwitch);
+        const ToolRunResult scan = RunTool(toolsFolder() + QStringLiteral("cdrdao.exe"),
+                                           QStringLiteral("scanbus"), nullptr);
+        const QStringList drives = FilterDriveLines(scan.lines, App.NoCheckSwitch);
         for (QComboBox* list : {CDWriter, CDReader}) {
             const QString text = list->currentText();
             list->clear();

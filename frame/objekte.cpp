@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
+#include "production/ToolRun.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -297,8 +298,8 @@ QString GetVcdxbuildVersion() {
     if (tool.isEmpty()) {
         return "n/a";
     }
-    QStringList lines;
-    RunConsoleApp(tool, "-V", &lines);
+    const ToolRunResult run = RunTool(tool, "-V", nullptr);
+    const QStringList& lines = run.lines;
     return lines.isEmpty() || lines.first().isEmpty() ? QString("n/a") : lines.first();
 }
 

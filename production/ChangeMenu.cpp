@@ -186,7 +186,7 @@ void ProbeMenuStream(const QString& vcdxminfo, const QString& file, StreamTree& 
                      const std::function<void(qint64, qint64)>& onProgress) {
     tree.clear();
     const ToolCommand cmd = StreamInfoRun(vcdxminfo, file);
-    RunConsoleApp(cmd.program, cmd.parameters, nullptr, [&](qint64, const QString& line, bool&) {
+    RunTool(cmd, [&](const QString& line) {
         qint64 position = 0;
         qint64 size = 0;
         if (ReadProgressLine(line, position, size)) {

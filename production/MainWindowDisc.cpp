@@ -71,7 +71,17 @@ StillMenuOptions TForm1::stillMenuOptions() const {
 
 void TForm1::CallTMPGEncClick() {
     pelm::CallTMPGEnc(stillMenuOptions(), FindStillTools(),
-                      [](const ToolCommand& command) { return RunTool(command); });
+                      [this](const ToolCommand& command) { return RunEncoderFramed(command); });
+}
+
+int TForm1::RunEncoderFramed(const ToolCommand& command) {
+    ToolRunSpec spec;
+    spec.tool = command.program;
+    spec.params = command.parameters;
+    spec.startLine = QStringLiteral("Starting encoding process...");
+    spec.endLine = QStringLiteral("Encoding finished");
+    const ToolRunResult r = RunToolFrame(spec);
+    return r.started ? r.exitCode : -1;
 }
 
 void TForm1::EncodeapicturetoStillMenu1Click() {

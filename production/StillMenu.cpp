@@ -5,6 +5,7 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
+#include "production/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -297,10 +298,15 @@ StillTools FindStillTools() {
 }
 
 int RunTool(const ToolCommand& command, const std::function<void(const QString&)>& onLine) {
-    if (!onLine)
-        return RunConsoleApp(command.program, command.parameters);
-    return RunConsoleApp(command.program, command.parameters, nullptr,
-                         [&](qint64, const QString& line, bool&) { onLine(line); });
+    // Through the one runner: refused while another tool runs, stopped by Break.
+    const ToolRunResult r =
+        RunTool(command.program, command.parameters, [&](qint64, const QString& line, bool&) {
+            if (onLine)
+                onLine(line);
+        });
+    if (!r.started)
+        throw EInOutError(r.error);
+    return r.exitCode;
 }
 
 StillResult PictureToMPEG2Enc(const QString& picture, const QString& target,

@@ -57,6 +57,10 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
             if (pump) {
                 pump();
             }
+            // Break reaches every run, whatever its reader.
+            if (Production.ToolAbortRequested) {
+                abort = true;
+            }
         } catch (...) {
             readerError = std::current_exception();
             abort = true;
@@ -83,9 +87,8 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
     });
     // The runner's list makes it hand over the text of the tools' log
     // elements instead of the markup around it.
-    QStringList collected;
     try {
-        result.exitCode = RunConsoleApp(program, params, &collected, reader);
+        result.exitCode = RunConsoleApp(program, params, &result.lines, reader);
         result.started = true;
     } catch (const Exception& e) {
         // The runner raises only before anything was started.

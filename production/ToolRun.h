@@ -12,6 +12,7 @@
 #include "frame/ConsoleApp.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace pelm {
@@ -35,6 +36,7 @@ struct ToolRunResult {
     int exitCode = -1;    // kStillActive when the tool outlived a stop request
     bool aborted = false; // the line reader asked the run to stop
     QString error;        // why the tool could not be started (refused or missing)
+    QStringList lines;    // the completed output lines, log elements as their text
 };
 
 // True while a run is going on.

@@ -117,6 +117,7 @@ ChangeMenuContext MenuFileContext(TForm1& f) {
         f.ProgressBar1->setValue(std::clamp(position, 0, std::max(maximum, 1)));
     };
     c.pumpEvents = [] { QCoreApplication::processEvents(); };
+    c.run = [&f](const ToolCommand& command) { return f.RunEncoderFramed(command); };
     return c;
 }
 

@@ -1,4 +1,6 @@
 #include "production/StillMenu.h"
+#include "production/ChangeMenu.h"
+#include "production/ToolRun.h"
 
 #include "platform/HandlerGuard.h"
 #include "platform/ScriptedPrompt.h"
@@ -290,4 +292,37 @@ TEST(StillMenuEncode, EncodeAPictureCommand) {
             EXPECT_EQ(script.seen()[1].filter, "MPEG Still (*.mpg)|*.mpg");
         }
     }
+}
+
+// The encoder and the menu probe start their tools through the one runner: while
+// another tool runs they are refused, and Break stops them like any run.
+TEST(StillMenuEncode, ToolsStartOnlyThroughTheOneRunner) {
+    const QString standin = QStringLiteral(PELM_FIXTURES "/tools/console-standin");
+    bool refused = false;
+    QString message;
+    const ToolRunResult outer =
+        RunTool(standin, "two-lines", [&](qint64, const QString&, bool& abort) {
+            try {
+                RunTool(ToolCommand{standin, "two-lines"});
+            } catch (const EInOutError& e) {
+                refused = true;
+                message = e.message();
+            }
+            StreamTree tree;
+            EXPECT_THROW(ProbeMenuStream(standin, "/x.mpg", tree), EInOutError);
+            abort = true;
+        });
+    EXPECT_TRUE(outer.started);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(message, ToolBusyMessage());
+    // free again afterwards
+    EXPECT_EQ(RunTool(ToolCommand{standin, "two-lines"}), 3);
+    // Break stops a run whatever its reader
+    int lines = 0;
+    const ToolRunResult stopped = RunTool(standin, "long-line", [&](qint64, const QString&, bool&) {
+        ++lines;
+        Production.ToolAbortRequested = true;
+    });
+    EXPECT_TRUE(stopped.aborted);
+    EXPECT_LT(lines, 4); // unstopped: three pieces and the last empty line
 }
