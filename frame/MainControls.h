@@ -19,6 +19,12 @@ public:
     int Min() const { return min_; }
     int Max() const { return max_; }
     int Position() const { return position_; }
+    // A new range; the position is held inside it (the edit is left as it is).
+    void setRange(int min, int max) {
+        min_ = min;
+        max_ = std::max(min, max);
+        position_ = std::clamp(position_, min_, max_);
+    }
     // Clamps `value` into the range, stores it and writes it into the edit.
     void setPosition(int value);
     QLineEdit* associate() const { return edit_; }

@@ -2,9 +2,11 @@
 
 #include "menugen/ImageFilters.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QSaveFile>
 #include <algorithm>
 #include <functional>
 
@@ -206,6 +208,17 @@ QImage MakeFilterTestPicture() {
     p.drawEllipse(QRect(84, 40, 80, 80));
     p.end();
     return img;
+}
+
+bool PlaceFilterTestPicture(const QString& appDir) {
+    const QString file = appDir + QStringLiteral("/testpic.bmp");
+    if (QFileInfo::exists(file)) {
+        return true;
+    }
+    QSaveFile out(file);
+    return out.open(QIODevice::WriteOnly) &&
+           MakeFilterTestPicture().convertToFormat(QImage::Format_RGB888).save(&out, "BMP") &&
+           out.commit();
 }
 
 } // namespace pelm

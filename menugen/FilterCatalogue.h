@@ -51,5 +51,8 @@ bool ApplyNamedFilter(const QString& name, QImage& picture, const FilterValues& 
 
 // The test picture the parameter dialog shows: our own colour chart, 249 x 201.
 QImage MakeFilterTestPicture();
+// Writes it as `appDir` + "/testpic.bmp" when that file is missing (a picture
+// the user put there stays). False when it could not be written.
+bool PlaceFilterTestPicture(const QString& appDir);
 
 } // namespace pelm

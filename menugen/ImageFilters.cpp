@@ -135,14 +135,22 @@ void DrawTiles(QImage& picture, int size, int step) {
     if (size <= 0 || step <= 0) {
         return;
     }
-    const QImage tile = picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QPainter painter(&picture);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (int y = 0; y < picture.height(); y += step) {
-        for (int x = 0; x < picture.width(); x += step) {
-            painter.drawImage(x, y, tile);
+    // Painting straight onto a 24-bit picture makes Qt convert it in place under
+    // the painter; draw on a native copy and hand back the picture's own format.
+    const QImage::Format format = picture.format();
+    QImage canvas = picture.convertToFormat(
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const QImage tile = canvas.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    {
+        QPainter painter(&canvas);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int y = 0; y < canvas.height(); y += step) {
+            for (int x = 0; x < canvas.width(); x += step) {
+                painter.drawImage(x, y, tile);
+            }
         }
     }
+    picture = canvas.convertToFormat(format);
 }
 
 int TileSize(const QImage& picture, int amount) {

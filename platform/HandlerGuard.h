@@ -1,6 +1,7 @@
 #pragma once
 // Every event handler runs behind this guard: an exception never crosses a
 // signal or the event loop; it is shown in the application's error box.
+#include <QObject>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -43,5 +44,13 @@ QString ExceptionText(const std::exception& e);
 // Runs `handler`; any exception is shown through the prompt layer as an error.
 // Returns false when the handler raised.
 bool Guarded(const std::function<void()>& handler);
+
+// Connects `signal` of `sender` to `handler` (which takes no arguments), run
+// behind the guard for as long as `context` lives.
+template <class Sender, class Signal>
+QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, const QObject* context,
+                                       std::function<void()> handler) {
+    return QObject::connect(sender, signal, context, [handler](auto&&...) { Guarded(handler); });
+}
 
 } // namespace pelm

@@ -2,6 +2,7 @@
 // the typed chapter inputs, the import options and the Chapters tab: each
 // reads its controls, calls the project logic and shows the result.
 #include "frame/AppState.h"
+#include "frame/DigitKeys.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
@@ -27,32 +28,6 @@
 namespace pelm {
 
 namespace {
-
-// Lets only the digits 0 to 9 (and the characters of `extra`) and Backspace
-// through as typed keys; keys without text (arrows, Enter handled elsewhere)
-// pass.
-class DigitKeys : public QObject {
-public:
-    DigitKeys(QObject* parent, QString extra) : QObject(parent), extra_(std::move(extra)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Backspace || key->text().isEmpty())
-            return false;
-        for (QChar c : key->text())
-            if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !extra_.contains(c))
-                return true;
-        return false;
-    }
-
-private:
-    QString extra_;
-};
-
-void FilterDigits(QLineEdit* edit, const QString& extra = QString()) {
-    edit->installEventFilter(new DigitKeys(edit, extra));
-}
 
 // The plug-ins' chapter-import items that follow the movie selection.
 QList<QAction*> ChapterImportItems(QMenu* plugIns) {

@@ -384,12 +384,15 @@ TEST(ImageFilters, TexturizeTileDrawsFourHalfSizeCopiesAndKeepsTheFormat) {
         }
     }
     const QImage half = p.scaled(4, 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QImage out = p.copy();
-    TexturizeTile(out, 4);
-    EXPECT_EQ(out.format(), QImage::Format_RGB32);
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            ASSERT_EQ(out.pixel(x, y), half.pixel(x % 4, y % 4)) << x << "," << y;
+    for (const QImage::Format format : {QImage::Format_RGB32, kFilterFormat}) {
+        SCOPED_TRACE(format);
+        QImage out = p.convertToFormat(format);
+        TexturizeTile(out, 4);
+        EXPECT_EQ(out.format(), format);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                ASSERT_EQ(out.pixel(x, y), half.pixel(x % 4, y % 4)) << x << "," << y;
+            }
         }
     }
 }
