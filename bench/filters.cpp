@@ -32,13 +32,13 @@ QImage Noise(int w, int h) {
     return img;
 }
 
-// ms per iteration of `convert <in> -bench 20 <op> null:`, single-threaded; the
+// ms per iteration of `convert <in> -bench 5 <op> null:`, single-threaded; the
 // best of the lines ImageMagick prints. -1 when convert is missing.
 double MagickMs(const QString& input, const QStringList& op) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("convert"), QStringList{"-limit", "thread", "1", input, "-bench", "20"} +
-                                           op + QStringList{"null:"});
+    p.start(QStringLiteral("convert"),
+            QStringList{"-limit", "thread", "1", input, "-bench", "5"} + op + QStringList{"null:"});
     if (!p.waitForFinished(600000) || p.exitCode() != 0) {
         return -1;
     }
