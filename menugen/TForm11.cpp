@@ -1,5 +1,6 @@
 #include "menugen/TForm11.h"
 
+#include "frame/ColorBox.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
 #include "menugen/FilterCatalogue.h"

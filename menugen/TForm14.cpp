@@ -1,5 +1,6 @@
 #include "menugen/TForm14.h"
 
+#include "frame/ColorBox.h"
 #include "frame/DigitKeys.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
@@ -42,31 +43,6 @@ QLineEdit* NumberEdit(const char* name, const QString& text, QWidget* parent) {
     return e;
 }
 
-// The colours the colour box offers, in its order: the sixteen standard
-// colours, then the extended ones.
-const std::pair<const char*, QRgb> kColours[] = {
-    {"Black", qRgb(0, 0, 0)},
-    {"Maroon", qRgb(128, 0, 0)},
-    {"Green", qRgb(0, 128, 0)},
-    {"Olive", qRgb(128, 128, 0)},
-    {"Navy", qRgb(0, 0, 128)},
-    {"Purple", qRgb(128, 0, 128)},
-    {"Teal", qRgb(0, 128, 128)},
-    {"Gray", qRgb(128, 128, 128)},
-    {"Silver", qRgb(192, 192, 192)},
-    {"Red", qRgb(255, 0, 0)},
-    {"Lime", qRgb(0, 255, 0)},
-    {"Yellow", qRgb(255, 255, 0)},
-    {"Blue", qRgb(0, 0, 255)},
-    {"Fuchsia", qRgb(255, 0, 255)},
-    {"Aqua", qRgb(0, 255, 255)},
-    {"White", qRgb(255, 255, 255)},
-    {"Money Green", qRgb(192, 220, 192)},
-    {"Sky Blue", qRgb(166, 202, 240)},
-    {"Cream", qRgb(255, 251, 240)},
-    {"Medium Gray", qRgb(160, 160, 164)},
-};
-
 } // namespace
 
 TForm14::TForm14(const QString& appDir, QWidget* parent) : TMMForm(parent) {
@@ -101,11 +77,8 @@ TForm14::TForm14(const QString& appDir, QWidget* parent) : TMMForm(parent) {
     Wert2 = NumberEdit("Wert2", QStringLiteral("0"), this);
     UpDown2 = controls::named(new TUpDown(Wert2, 0, 32000, this), "UpDown2");
     ComboBox1 = controls::combo("ComboBox1", {}, QStringLiteral("ComboBox1"));
-    ColorBox1 = controls::named(new QComboBox(this), "ColorBox1");
-    for (const auto& [name, rgb] : kColours) {
-        ColorBox1->addItem(QString::fromLatin1(name), QColor(rgb));
-    }
-    ColorBox1->setCurrentIndex(0);
+    ColorBox1 = controls::named(new TColorBox(this), "ColorBox1");
+    ColorBox1->setSelected(Qt::black);
     Button1 = controls::named(new QPushButton(QStringLiteral("Ok"), this), "Button1");
     Button2 = controls::named(new QPushButton(QStringLiteral("Cancel"), this), "Button2");
     Result = controls::named(new QLineEdit(QStringLiteral("Result"), this), "Result");
@@ -142,13 +115,13 @@ TForm14::TForm14(const QString& appDir, QWidget* parent) : TMMForm(parent) {
     ConnectGuarded(Wert1, &QLineEdit::textChanged, this, [this] { ChangeFilterPic(); });
     ConnectGuarded(Wert2, &QLineEdit::textChanged, this, [this] { ChangeFilterPic(); });
     ConnectGuarded(ComboBox1, &QComboBox::editTextChanged, this, [this] { ChangeFilterPic(); });
-    ConnectGuarded(ColorBox1, &QComboBox::currentIndexChanged, this, [this] { ChangeFilterPic(); });
+    ConnectGuarded(ColorBox1, &TColorBox::colourChosen, this, [this] { ChangeFilterPic(); });
     ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     ConnectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
 QColor TForm14::selectedColour() const {
-    return ColorBox1->currentData().value<QColor>();
+    return ColorBox1->Selected();
 }
 
 void TForm14::ChangeFilterPic() {

@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace pelm {
 
+class TColorBox;
 class TUpDown;
 
 class TForm14 : public TMMForm {
@@ -31,7 +32,7 @@ public:
     QLineEdit* Wert2;
     TUpDown* UpDown2;
     QComboBox* ComboBox1;
-    QComboBox* ColorBox1;
+    TColorBox* ColorBox1;
     QPushButton* Button1;
     QPushButton* Button2;
     QLineEdit* Result;

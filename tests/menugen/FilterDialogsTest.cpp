@@ -1,3 +1,4 @@
+#include "frame/ColorBox.h"
 #include "frame/MainControls.h"
 #include "menugen/FilterCatalogue.h"
 #include "menugen/ImageFilters.h"
