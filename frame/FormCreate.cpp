@@ -1,12 +1,14 @@
 // The main window's start-up sequence.
 #include "frame/AppState.h"
 #include "frame/CommandLine.h"
+#include "frame/Gauges.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
 #include "frame/Settings.h"
 #include "frame/SettingsBinding.h"
 #include "frame/Skins.h"
 #include "frame/Splash.h"
+#include "frame/credits.h"
 #include "frame/objekte.h"
 #include "platform/AppFolders.h"
 #include "platform/HandlerGuard.h"
@@ -127,8 +129,6 @@ void TForm1::FormCreate() {
     runStep("settings B", [&] {
         settings.readGroup('B', controls);
         setToolsPath(cygwinUtils->text());
-        if (Alwaysontop1->isChecked())
-            setWindowFlag(Qt::WindowStaysOnTopHint, true);
     });
     runStep("disc file system", [&] { buildDefaultDiscTree(); });
     runStep("automatic adding", [&] {
@@ -213,6 +213,7 @@ void TForm1::FormCreate() {
         QString text = Version->text();
         text.remove(QStringLiteral(" (build ") + v.Build + QLatin1Char(')'));
         Label9->setText(text);
+        ScrollingCredits1->setCredits(ProgramCredits(text));
     });
     runStep("CD-i test", [&] {
         // Without the CD-i files a VCD is written without the CD-i application;
@@ -226,14 +227,7 @@ void TForm1::FormCreate() {
 
 // A gauge's empty face: the inactive-border colour inside a black frame.
 void TForm1::prepareGauge(QLabel* image) {
-    QImage face(image->size(), QImage::Format_RGB32);
-    face.fill(QApplication::palette().color(QPalette::Inactive, QPalette::Window).darker(115));
-    QPainter p(&face);
-    p.setPen(Qt::black);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(face.rect().adjusted(0, 0, -1, -1));
-    p.end();
-    image->setPixmap(QPixmap::fromImage(face));
+    image->setPixmap(QPixmap::fromImage(GaugeFace(image->size(), GaugeFaceColor())));
 }
 
 // The fixed folders and files of the disc's file system for the disc type.

@@ -55,9 +55,10 @@ void TForm1::Button5Click() {
                        QStringLiteral("TMPGEnc.exe"));
     if (!name.isEmpty())
         Pathtotmpgenc->setText(name);
-    SaveWAV->setEnabled(true);
-    CovertTo->setEnabled(true);
-    mpaBit->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{SaveWAV, CovertTo, mpaBit}) {
+        w->setEnabled(true);
+        toolMissingControls_.removeAll(w->objectName());
+    }
 }
 
 void TForm1::Button23Click() {
@@ -210,7 +211,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     // Not the dialog's close (it would only reject, which the main window ignores).
+    Tray->remove();
     event->accept();
+    emit closed();
 }
 
 } // namespace pelm

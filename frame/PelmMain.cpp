@@ -4,6 +4,7 @@
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
 #include "frame/Skins.h"
+#include "frame/objekte.h"
 #include "platform/ToolNames.h"
 
 #include <QActionGroup>
@@ -104,6 +105,8 @@ TForm1::TForm1(QWidget* parent) : TMMForm(parent) {
     buildMenugenControls();
     buildCoverControls();
     buildServicesControls();
+    buildDisplayControls();
+    buildTrayControls();
     // Group boxes that no subsystem filled stay out of sight.
     for (TGroupBox* g : groupBoxes())
         if (g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
@@ -116,6 +119,7 @@ TForm1::~TForm1() {
     // The pages go one by one while the children are deleted: no page-change
     // handler may then run on controls that are already gone.
     PageControl1->blockSignals(true);
+    SetShellExecuteTopmostHook(nullptr);
 }
 
 void TForm1::buildMenus() {
@@ -197,17 +201,19 @@ void TForm1::buildMenus() {
     Pelm082Rel31->setEnabled(false);
 
     // Handlers of the frame's items; every handler runs behind the guard.
-    auto on = [this](QAction* a, void (TForm1::*fn)()) {
-        connect(a, &QAction::triggered, this, [this, fn] { Guarded([&] { (this->*fn)(); }); });
-    };
-    on(SaveSplashscreenPicture1, &TForm1::SaveSplashscreenPicture1Click);
-    on(Info1, &TForm1::Info1Click);
-    on(Beginner1, &TForm1::Beginner1Click);
-    on(Advanced1, &TForm1::Advanced1Click);
+    onTriggered(SaveSplashscreenPicture1, &TForm1::SaveSplashscreenPicture1Click);
+    onTriggered(Info1, &TForm1::Info1Click);
+    onTriggered(Beginner1, &TForm1::Beginner1Click);
+    onTriggered(Advanced1, &TForm1::Advanced1Click);
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
     for (QAction* skin : {StandartSkin1, Sample1, WavesSkin1, VelvetSkin1, CrystalSkin1})
         connect(skin, &QAction::triggered, this,
                 [this, skin] { Guarded([&] { applySkin(skin); }); });
+}
+
+void TForm1::onTriggered(QAction* item, void (TForm1::*handler)()) {
+    connect(item, &QAction::triggered, this,
+            [this, handler] { Guarded([&] { (this->*handler)(); }); });
 }
 
 QList<TGroupBox*> TForm1::groupBoxes() const {

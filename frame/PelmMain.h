@@ -4,6 +4,7 @@
 // its own section below and its own build function, called from the
 // constructor after the frame has built the tabs, menus and status bar.
 #include "frame/MMForm.h"
+#include "platform/TrayIcon.h"
 #include "production/DiscDescription.h"
 #include "production/ToolRun.h"
 
@@ -11,12 +12,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPainter;
@@ -28,6 +31,7 @@ class QScrollBar;
 class QSlider;
 class QTabWidget;
 class QTimer;
+class QTreeWidget;
 
 namespace pelm {
 
@@ -40,6 +44,7 @@ struct ChapterSettings;
 class TMMFade;
 class TStatusBar;
 class TUpDown;
+class TScrollingCredits;
 struct CdrdaoSettings;
 struct IntroFields;
 struct StillMenuOptions;
@@ -72,21 +77,62 @@ public:
     // Draws one tab of PageControl1: the skin's background, the caption
     // centred, blue on the active tab and black on the others.
     void PageControl1DrawTab(QPainter& canvas, int TabIndex, const QRect& Rect, bool Active);
+    // Runs `handler` behind the handler guard each time `item` is triggered.
+    void onTriggered(QAction* item, void (TForm1::*handler)());
     // The group boxes in the order the skin handler recolours them.
     QList<TGroupBox*> groupBoxes() const;
     // The command line (without the program name) that start-up examines.
     void setArguments(const QStringList& args) { arguments_ = args; }
     // Whether the showing handler has loaded the project named at start.
     bool startProjectLoaded() const { return startProjectLoaded_; }
-    // Routines of the frame that start-up calls.
+    // ---- passive displays and tab refresh (frame/TabRefresh.cpp) ----------
+    void buildDisplayControls();
+    // Refreshes what the page now shown displays; runs on every page change,
+    // by the user or by code (code that shows a page sets that page's controls
+    // after the switch). Plug-ins that select a page call it too.
+    void PageControl1Change(QObject* Sender);
+    // Paints the disc-fill gauge for SizeMB.
+    void ProgressShow(int SizeMB);
+    // The project's size in the Megabytes label and the disc-fill gauge.
+    void ShowProjectSize();
+    void MemoryShow();
+    void ScrollingCredits1Click();
+    void ListBox3Click();
+    TScrollingCredits* ScrollingCredits1 = nullptr;
+    QListWidget* ListBox3 = nullptr;
+    QLabel* Label71 = nullptr; // processor
+    QLabel* CPUSpeed = nullptr;
+    QLabel* Label73 = nullptr;        // operating system
+    QLabel* Label31 = nullptr;        // memory
+    QLabel* Label43 = nullptr;        // free memory
+    QTreeWidget* TreeView1 = nullptr; // "View": the disc summary
+    QComboBox* ComboBox2 = nullptr;   // "MPlex": the drive list
+
+    // ---- tray icon, stay on top, blinking (frame/TrayIcon.cpp) -------------
+    void buildTrayControls();
     void AddTrayIcon();
+    void HideToTray();
+    void RestoreFromTray();
+    // What a click on the tray icon does.
+    void WMTrayIcon(TrayIcon::Click click);
+    void Activate1Click();
+    void Deactivate1Click();
+    void Exit2Click();
+    void Mimimizetotray1Click();
+    void Alwaysontop1Click();
     // The icon alternates while an image is built.
     void StartBlinking();
     void EndBlinking();
     void Timer1Timer();
     bool BlinkPhase = false;
     QTimer* Timer1 = nullptr;
-    void MemoryShow();
+    // The application's show-main-form flag: off once the window went to the tray.
+    bool ShowMainForm = true;
+    std::unique_ptr<TrayIcon> Tray;
+    QAction* Activate1 = nullptr;
+    QAction* Deactivate1 = nullptr;
+    QAction* Exit2 = nullptr;
+    QAction* Mimimizetotray1 = nullptr;
     // The icons of the tray and the window ("ICON2" normal, "ICON3" alternate).
     QIcon IconImage2, IconImage3;
 
@@ -552,6 +598,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Started plug-ins hear where the window went (services/).
     void moveEvent(QMoveEvent* event) override;
+
+signals:
+    // The window closed for good (the program ends).
+    void closed();
+
+protected:
     void reject() override;
 
 private:
@@ -576,6 +628,13 @@ private:
     QStringList arguments_;
     bool closeAfterToolRun_ = false;
     bool startProjectLoaded_ = false;
+    // Controls that tool detection disabled because their tool is missing.
+    QStringList toolMissingControls_;
+    // The Chapters tab is being shown by a handler that sets it up itself.
+    bool chaptersSetUpByCaller_ = false;
+    void setTopmost(bool on);
+    void fillDiscSummary();
+    void refreshDemuxControls();
 };
 
 extern TForm1* Form1;

@@ -48,6 +48,12 @@ StartedForms StartProgram(const QStringList& args) {
     SplashScreen->repaint();
     forms.main = new TForm1;
     Form1 = forms.main;
+    // The window may be hidden in the tray: the program ends through the main
+    // window's close (with its save question and settings), never because
+    // some other window, such as a message box, was the last one to close.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(forms.main, &TForm1::closed, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     ApplyApplicationTitle();
     forms.main->setArguments(args);
     forms.main->FormCreate();

@@ -48,6 +48,7 @@ void TForm1::LookForTools() {
     for (const QString& name : r.enabled) {
         setEnabled(name, true);
     }
+    toolMissingControls_ = r.disabled;
     for (const QString& name : r.disabled) {
         setEnabled(name, false);
     }

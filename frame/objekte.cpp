@@ -7,6 +7,7 @@
 #include "platform/Process.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
+#include "platform/SystemInfo.h"
 #include "platform/ToolNames.h"
 #include "production/ToolRun.h"
 
@@ -21,14 +22,8 @@
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <curl/curl.h>
 #include <mutex>
-#include <thread>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
 
 namespace pelm {
 
@@ -348,28 +343,7 @@ QStringList FillDriveList() {
 // --- processor clock ----------------------------------------------------------
 
 double GetCpuSpeedMHz() {
-#if defined(__x86_64__) || defined(__i386__)
-    // Counts time-stamp ticks against the real elapsed time, so neither a
-    // longer sleep nor a busy machine skews the figure (no priority change).
-    using namespace std::chrono;
-    const auto t0 = steady_clock::now();
-    const unsigned long long c0 = __rdtsc();
-    std::this_thread::sleep_for(milliseconds(500));
-    const unsigned long long c1 = __rdtsc();
-    const auto t1 = steady_clock::now();
-    const double us = double(duration_cast<microseconds>(t1 - t0).count());
-    return us > 0 ? double(c1 - c0) / us : 0.0;
-#else
-    QFile f("/proc/cpuinfo");
-    if (f.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            if (line.startsWith("cpu MHz")) {
-                return line.mid(line.indexOf(':') + 1).trimmed().toDouble();
-            }
-        }
-    }
-    return 0.0;
-#endif
+    return systemInfo().cpuSpeedMHz();
 }
 
 // --- gradient ---------------------------------------------------------------

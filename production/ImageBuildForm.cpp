@@ -105,24 +105,16 @@ void TForm1::buildImageBuildControls() {
         item(nullptr, "CreatecuevinandburnCD1", QStringLiteral("Create cue/bin and burn CD"));
     SaveXMLas1 = item(nullptr, "SaveXMLas1", QStringLiteral("Save XML as ..."));
 
-    auto on = [this](QAction* a, void (TForm1::*fn)()) {
-        connect(a, &QAction::triggered, this, [this, fn] { Guarded([&] { (this->*fn)(); }); });
-    };
-    on(SaveXMLas2, &TForm1::SaveXMLas2Click);
-    on(FixXML1, &TForm1::FixXML1Click);
-    on(PrintXML1, &TForm1::PrintXML1Click);
-    on(Createcuevin1, &TForm1::Createcuevin1Click);
-    on(CreatecuevinandburnCD1, &TForm1::CreatecuevinandburnCD1Click);
-    on(SaveXMLas1, &TForm1::SaveXMLas1Click);
+    onTriggered(SaveXMLas2, &TForm1::SaveXMLas2Click);
+    onTriggered(FixXML1, &TForm1::FixXML1Click);
+    onTriggered(PrintXML1, &TForm1::PrintXML1Click);
+    onTriggered(Createcuevin1, &TForm1::Createcuevin1Click);
+    onTriggered(CreatecuevinandburnCD1, &TForm1::CreatecuevinandburnCD1Click);
+    onTriggered(SaveXMLas1, &TForm1::SaveXMLas1Click);
     connect(FixXML, &QCheckBox::toggled, FixXML1, &QAction::setChecked);
     connect(SaveXML, &QPushButton::clicked, this, [this] { Guarded([&] { SaveXMLClick(); }); });
     connect(CreateCUEBIN, &QPushButton::clicked, this,
             [this] { Guarded([&] { CreateCUIBINClick(CreateCUEBIN); }); });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == PageControl1->indexOf(TabSheet12)) {
-            Guarded([&] { LoadXMLView(); });
-        }
-    });
 }
 
 DiscDescriptionSettings TForm1::ReadDiscDescriptionSettings() const {

@@ -133,7 +133,7 @@ void SetAdders(TForm1& f, bool on, bool deleteButton) {
 }
 
 void ShowBytes(TForm1& f) {
-    f.Megabytes->setText(App.Project.megabytesText());
+    f.ShowProjectSize();
 }
 
 // mplex making an audio MPEG, on the Log tab with the stream time stamps in

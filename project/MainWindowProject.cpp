@@ -245,13 +245,10 @@ void TForm1::buildProjectFileCommands() {
         projectItem(Project1, first, "SaveProjectas1", QStringLiteral("Save Project as..."));
     Project1->insertSeparator(first);
 
-    auto on = [this](QAction* a, void (TForm1::*fn)()) {
-        connect(a, &QAction::triggered, this, [this, fn] { Guarded([&] { (this->*fn)(); }); });
-    };
-    on(LoadProject1, &TForm1::LoadProject1Click);
-    on(SaveProject1, &TForm1::SaveProject1Click);
-    on(SaveProjectas1, &TForm1::SaveProjectas1Click);
-    on(Saveasstandard1, &TForm1::Saveasstandard1Click);
+    onTriggered(LoadProject1, &TForm1::LoadProject1Click);
+    onTriggered(SaveProject1, &TForm1::SaveProject1Click);
+    onTriggered(SaveProjectas1, &TForm1::SaveProjectas1Click);
+    onTriggered(Saveasstandard1, &TForm1::Saveasstandard1Click);
     const std::pair<QAction*, int> modes[] = {
         {VCDPAL1, 1}, {VCDNTSC1, 2}, {SVCDPAL1, 3}, {SVCDNTSC1, 4}};
     for (auto [item, mode] : modes)
@@ -444,7 +441,7 @@ void TForm1::LoadProjectStill(const QString& previousName) {
     context.chapters = chapterSettings();
     BuildProjectFromFile(m, data, plan, context);
     RebuildDiscLayout(m, SVCD->isChecked(), introFields());
-    Megabytes->setText(m.megabytesText());
+    ShowProjectSize();
     MemoryShow();
     m.ProjectChanged = false;
 }
@@ -459,6 +456,7 @@ void TForm1::NewCD(int mode) {
     PreviewMode->setEnabled(false);
     PreviewSVCD1->setEnabled(false);
     Megabytes->setText(QStringLiteral("0 MB"));
+    ProgressShow(0);
     MemoryShow();
     App.DEZOPostMode.clear();
     for (QWidget* w : std::initializer_list<QWidget*>{ImportStyle, CD1Size, CD2Size, CD3Size,

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <memory>
 
@@ -138,7 +139,7 @@ void TForm1::connectProjectHandlers() {
     };
     StringGrid1->cnumbers = [this] { return CNumbers->isChecked(); };
     StringGrid1->mpegRefEditing = [this] { return MPEGRefEditing->isChecked(); };
-    m.sizeChanged = [this](int) { Megabytes->setText(App.Project.megabytesText()); };
+    m.sizeChanged = [this](int) { ShowProjectSize(); };
 
     // The tree's popup menu.
     PopupMenu1 = new QMenu(TreeView2);
@@ -182,14 +183,6 @@ void TForm1::connectProjectHandlers() {
     connect(morethanone, &QCheckBox::toggled, this,
             [this] { Guarded([this] { morethanoneClick(); }); });
 
-    // The Chapters tab follows the tree each time it becomes the active page.
-    // A double click on a movie switches to the tab and sets it up itself; the
-    // other handlers of the page change still run then.
-    auto switchedByDoubleClick = std::make_shared<bool>(false);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this, switchedByDoubleClick](int) {
-        if (PageControl1->currentWidget() == TabSheet4 && !*switchedByDoubleClick)
-            Guarded([this] { ChapterTab->MPEG2Player(); });
-    });
     // Switching the preview off leaves no movie length to show.
     connect(EnableMP, &QCheckBox::toggled, this, [this](bool on) {
         if (!on)
@@ -210,10 +203,12 @@ void TForm1::connectProjectHandlers() {
     host.disablePreview = [this] { EnableMP->setChecked(false); };
     host.setPictureWidth = [this](const QString& t) { CWidth->setText(t); };
     host.setPictureHeight = [this](const QString& t) { CHeight->setText(t); };
-    host.showChaptersTab = [this, switchedByDoubleClick] {
-        *switchedByDoubleClick = true;
+    // A double click on a movie switches to the Chapters tab and sets it up
+    // itself; the rest of the page change still runs then.
+    host.showChaptersTab = [this] {
+        chaptersSetUpByCaller_ = true;
+        const auto done = qScopeGuard([this] { chaptersSetUpByCaller_ = false; });
         PageControl1->setCurrentWidget(TabSheet4);
-        *switchedByDoubleClick = false;
     };
     // Choosing a movie in the list selects its node: the tree's change event.
     host.fillPbcGrid = [this] { TreeView2Changing(); };

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -127,6 +128,8 @@ TEST_F(SplashTest, ProgramBodyCreatesTheFormsBehindTheSplash) {
         ASSERT_NE(forms.main, nullptr);
         EXPECT_EQ(Form1, forms.main);
         EXPECT_EQ(SplashScreen, nullptr);
+        // a message box closing while the window is in the tray does not end the program
+        EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
         QStringList names;
         for (QWidget* w : forms.others)
             names << w->objectName();
