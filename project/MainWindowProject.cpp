@@ -14,6 +14,7 @@
 #include "project/NewProject.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectFileModel.h"
+#include "project/ProjectItems.h"
 #include "project/ProjectTreeView.h"
 
 #include <QAction>
@@ -444,6 +445,13 @@ void TForm1::LoadProjectStill(const QString& previousName) {
     ShowProjectSize();
     MemoryShow();
     m.ProjectChanged = false;
+    // The project keeps every node; what would fail at the build is said now.
+    const QStringList problems = ProjectMediaProblems(m);
+    if (!problems.isEmpty())
+        MessageBox(QStringLiteral("These files of the project are missing or are no MPEG program "
+                                  "stream; the build will fail until they are replaced:\r\n") +
+                       problems.join(QStringLiteral("\r\n")),
+                   QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
 }
 
 // ---- new project and disc type ----

@@ -1,8 +1,11 @@
 #include "project/ProjectItems.h"
 
+#include "platform/MpegProbe.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "project/Chapters.h"
+
+#include <QFileInfo>
 
 namespace pelm {
 
@@ -82,12 +85,45 @@ TreeNode* AddMovieCommand(ProjectModel& m, bool vfapi) {
                                         QStringLiteral("MPEG (S)VCD Files|*.mpg;*.mpeg"));
     if (file.isEmpty())
         return nullptr;
+    // Refused where it enters: vcdxbuild would fail on it only at the build.
+    if (const QString problem = MpegProgramStreamProblem(file); !problem.isEmpty()) {
+        MessageBox(QStringLiteral("%1 cannot be added as a movie: %2. A Video CD takes MPEG-1 "
+                                  "or MPEG-2 program streams (.mpg).")
+                       .arg(file, problem),
+                   QStringLiteral("PELM"), pbOk, PromptIcon::Error);
+        return nullptr;
+    }
     TreeNode* node = AddMPEGFile(m, file, ParentForNewMovie(m));
     if (vfapi)
         node->data()->VfapiFile =
             PromptOpenFile(QStringLiteral("VFAPI-AVI"), QStringLiteral("VFAPI-AVI|*.avi"),
                            QString(), QStringLiteral("*.avi"));
     return node;
+}
+
+QStringList ProjectMediaProblems(const ProjectModel& m) {
+    QStringList out;
+    for (const TreeNode* n : m.Tree.nodes()) {
+        const aDetail* d = n->data();
+        if (!d || d->FileName.isEmpty())
+            continue;
+        QString problem;
+        switch (n->ImageIndex) {
+        case imgMovie:
+        case imgMenu:
+            problem = MpegProgramStreamProblem(d->FileName);
+            break;
+        case imgAudio:
+            if (!QFileInfo::exists(d->FileName))
+                problem = QStringLiteral("the file does not exist");
+            break;
+        default:
+            break;
+        }
+        if (!problem.isEmpty())
+            out << d->FileName + QStringLiteral(": ") + problem;
+    }
+    return out;
 }
 
 void ChainNewChild(ProjectModel& m, TreeNode* node) {

@@ -13,9 +13,15 @@ TreeNode* AddMPEGFile(ProjectModel& m, const QString& fileName, TreeNode* parent
 // The same for an audio item (segment item "ITEMnnnn.MPG", ids "saudio-"/"audio-").
 TreeNode* AddMPEGAFile(ProjectModel& m, const QString& fileName, TreeNode* parent);
 
+// Every movie and menu file of the project that is missing or no MPEG-1/2
+// program stream, and every missing audio item, as "<file>: <why>".
+QStringList ProjectMediaProblems(const ProjectModel& m);
+
 // "Add Movie": marks the project changed, asks for the MPEG file and adds it
 // where ParentForNewMovie says; with `vfapi` asks for the AVI behind it too (a
-// cancelled second dialog leaves VfapiFile empty). nullptr when cancelled.
+// cancelled second dialog leaves VfapiFile empty). A file that is no MPEG-1/2
+// program stream is refused with a message naming it and why; nullptr then
+// and when cancelled.
 TreeNode* AddMovieCommand(ProjectModel& m, bool vfapi);
 
 // Links a node just appended as the last child of its parent: the parent's Next

@@ -43,11 +43,15 @@ protected:
     }
     // Clicks `node` in the project tree.
     void click(TreeNode* node) { form->TreeView2->setCurrentItem(form->TreeView2->itemOf(node)); }
+    // A real MPEG program stream, padded to `bytes` when it is shorter.
     QString movieFile(const char* name, qint64 bytes) {
         const QString path = dir.filePath(name);
+        const QString movie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Vcd);
+        EXPECT_FALSE(movie.isEmpty());
+        EXPECT_TRUE(QFile::copy(movie, path));
         QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.resize(bytes);
+        if (f.size() < bytes)
+            f.resize(bytes);
         return path;
     }
     QStringList listLines() const {
@@ -247,4 +251,50 @@ TEST_F(ProjectWindow, PlayerOnTheChaptersTabSetsChaptersAtTheShownFrame) {
     f.CHeight->setText("240");
     f.ChapterTab->ToClip->click();
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(320, 240));
+}
+
+// Files that are no MPEG program stream are refused where they enter, and a
+// loaded project names the files that would fail at the build.
+TEST_F(ProjectWindow, AddMovieRefusesWhatIsNoMpegProgramStreamAndLoadListsTheMissing) {
+    TForm1& f = *form;
+    ProjectModel& m = App.Project;
+    click(m.RootNode);
+    const QString text = dir.filePath("notes.mpg");
+    QFile t(text);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("just some text, no movie at all\n");
+    t.close();
+    const QString avi = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Avi);
+    ASSERT_FALSE(avi.isEmpty());
+    const QString missing = dir.filePath("gone.mpg");
+    for (const QString& file : {text, avi, missing}) {
+        SCOPED_TRACE(file.toStdString());
+        prompt.expectOpen(file).expectMessage(pbOk, file);
+        f.AddMPEG->click();
+        EXPECT_EQ(m.RootNode->count(), 0);
+        EXPECT_EQ(m.MovieCount, 0);
+    }
+    const QStringList refusals = prompt.messages();
+    ASSERT_EQ(refusals.size(), 3);
+    EXPECT_TRUE(refusals[1].contains("not an MPEG program stream")) << refusals[1].toStdString();
+    EXPECT_TRUE(refusals[2].contains("does not exist")) << refusals[2].toStdString();
+
+    // a project whose movie went away still loads with every node, and says so
+    const QString kept = movieFile("kept.mpg", 0);
+    const QString lost = movieFile("lost.mpg", 0);
+    prompt.expectOpen(kept).expectOpen(lost);
+    f.AddMPEG->click();
+    click(m.RootNode);
+    f.AddMPEG->click();
+    ASSERT_EQ(m.RootNode->count(), 2);
+    App.ProjectFileName = dir.filePath("two.ppf");
+    f.SaveProject1Click();
+    ASSERT_TRUE(QFile::remove(lost));
+    m.ProjectChanged = false;
+    prompt.expectOpen(dir.filePath("two.ppf")).expectMessage(pbOk, "lost.mpg");
+    f.LoadProject1Click();
+    EXPECT_EQ(m.RootNode->count(), 2);
+    const QString note = prompt.messages().last();
+    EXPECT_TRUE(note.contains(lost + ": the file does not exist")) << note.toStdString();
+    EXPECT_FALSE(note.contains(kept)) << note.toStdString();
 }

@@ -35,6 +35,8 @@ class ProjectForm : public pelm::testing::MainWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
+        // The projects here name movies that do not exist; the load says so.
+        prompt.tolerate("These files of the project are missing");
         requireAllAnswered = true;
         App.Project.ProjectChanged = false;
     }

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "MediaFixtures.h"
+
 using namespace pelm;
 using namespace pelm::test;
 
@@ -276,10 +278,13 @@ TEST(ProjectItems, AddMovieCommandWithVfapiSource) {
     ProjectModel m;
     NewProject(m);
     ScriptedPrompt script;
+    // a real program stream: anything else is refused where it enters
+    const QString movie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Vcd);
+    ASSERT_FALSE(movie.isEmpty());
     script.expectCancel(PromptKind::OpenFile)
-        .expectOpen("/v/a.mpg")
+        .expectOpen(movie)
         .expectOpen("/v/a.avi")
-        .expectOpen("/v/b.mpg")
+        .expectOpen(movie)
         .expectCancel(PromptKind::OpenFile);
     EXPECT_EQ(AddMovieCommand(m, true), nullptr);
     EXPECT_TRUE(m.ProjectChanged);
