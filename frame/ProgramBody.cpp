@@ -2,11 +2,13 @@
 #include "frame/MMFade.h"
 #include "frame/PelmMain.h"
 #include "frame/Splash.h"
+#include "menugen/TForm13.h"
 #include "menugen/TForm2.h"
 #include "menugen/TForm5.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 
 namespace pelm {
 
@@ -76,7 +78,10 @@ StartedForms StartProgram(const QStringList& args) {
     forms.others.push_back(Form5);
     SplashScreen->repaint();
     keep("Form8", "Slide-show generator");
-    keep("Form13", "Menu type");
+    Form13 = new TForm13;
+    forms.others.push_back(Form13);
+    Form2->SetFrameCount = [](const QString& count) { Form13->FrameCount->setText(count); };
+    SplashScreen->repaint();
 
     if (!forms.main->NoAnimationinSplashScreen1->isChecked()) {
         SplashSleep(500);

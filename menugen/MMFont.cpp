@@ -79,4 +79,66 @@ QColor BgrToColor(unsigned bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
+namespace {
+
+// The style characters of the font string, by style set (index = flags).
+constexpr char kStyleChars[16] = {0,   '4', '3', 'A', '2', '7', '8', 'B',
+                                  '1', '6', '5', 'C', '9', 'E', 'D', 'F'};
+
+} // namespace
+
+QString TMMFont::FontToINIString() const {
+    const char style = kStyleChars[Style & 15];
+    const QStringList fields = {QString::number(Size()),
+                                QString::number(Charset),
+                                QString::number(Color),
+                                QString::number(Height),
+                                Name(),
+                                QString::number(int(pitch)),
+                                QString::number(PixelsPerInch),
+                                QString::number(Size()),
+                                style ? QString(QLatin1Char(style)) : QString()};
+    return fields.join(QLatin1Char(';'));
+}
+
+void TMMFont::INIStringToFont(const QString& text) {
+    QString rest = text;
+    // The first eight fields end at the next ";"; a field that finds none is
+    // empty and leaves the rest as it is. The style is whatever remains.
+    auto cut = [&rest] {
+        const int at = rest.indexOf(QLatin1Char(';'));
+        if (at < 0) {
+            return QString();
+        }
+        const QString field = rest.left(at);
+        rest = rest.mid(at + 1);
+        return field;
+    };
+    setSize(StrToIntDecimal(cut()));
+    Charset = StrToIntDecimal(cut()) & 0xFF;
+    Color = StrToIntDecimal(cut());
+    Height = StrToIntDecimal(cut());
+    const QString name = cut();
+    if (!name.isEmpty()) {
+        setName(name);
+    }
+    const QString pitchText = cut();
+    if (pitchText == QLatin1String("1") || pitchText == QLatin1String("2") ||
+        pitchText == QLatin1String("3")) {
+        pitch = Pitch(pitchText.toInt());
+    }
+    PixelsPerInch = StrToIntDecimal(cut());
+    setSize(StrToIntDecimal(cut()));
+    if (rest.isEmpty()) {
+        Style = 0;
+        return;
+    }
+    for (int flags = 1; flags < 16; ++flags) {
+        if (rest == QString(QLatin1Char(kStyleChars[flags]))) {
+            Style = flags;
+            return;
+        }
+    }
+}
+
 } // namespace pelm

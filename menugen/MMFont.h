@@ -44,6 +44,14 @@ public:
     // is the chosen family, the size its pixel size (or points at PPI).
     void assign(const QFont& font, unsigned colour);
 
+    // The font as one line of text, "Size;Charset;Color;Height;Name;Pitch;
+    // PixelsPerInch;Size;Style", for one INI value.
+    QString FontToINIString() const;
+    // Applies such a line field by field, in order; raises EConvertError at the
+    // first integer field that is no decimal number (the fields before it stay
+    // applied). An empty name, an unknown pitch or style keep the attribute.
+    void INIStringToFont(const QString& text);
+
     bool operator==(const TMMFont&) const = default;
 
 private:

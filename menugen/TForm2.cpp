@@ -372,6 +372,15 @@ void TForm2::connectHandlers() {
     on(Visible1, &QAction::triggered, &TForm2::Visible1Click);
     on(Delete1, &QAction::triggered, &TForm2::Delete1Click);
     on(New1, &QAction::triggered, &TForm2::New1Click);
+    on(LoadMatrix, &QPushButton::clicked, &TForm2::LoadMatrixClick);
+    on(SaveMatrix, &QPushButton::clicked, &TForm2::SaveMatrixClick);
+    on(LoadMatrix1, &QAction::triggered, &TForm2::LoadMatrixClick);
+    on(SaveMatrix1, &QAction::triggered, &TForm2::SaveMatrixClick);
+    on(SaveMatrixas1, &QAction::triggered, &TForm2::SaveMatrixas1Click);
+    on(Button1, &QPushButton::clicked, &TForm2::Button1Click);
+    on(CreateMenu1, &QAction::triggered, &TForm2::Button1Click);
+    on(Button3, &QPushButton::clicked, &TForm2::Button3Click);
+    on(Button5, &QPushButton::clicked, &TForm2::Button5Click);
     on(Exit1, &QAction::triggered, &TForm2::close);
     on(UpdatePreview1, &QAction::triggered, &TForm2::AktualisiereForm);
     on(SavePreviewWindowas1, &QAction::triggered, &TForm2::SavePreviewWindowas1Click);

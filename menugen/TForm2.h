@@ -55,6 +55,19 @@ public:
     // The menu type dialog's frame count.
     std::function<void(const QString& count)> SetFrameCount;
 
+    // The generators that Create Menu hands over to: still and motion menus,
+    // and select menus (with `ZoomChapters` set for zoom chapters).
+    std::function<void()> StillMotionGenerator;
+    std::function<void()> SelectMenuGenerator;
+
+    // Matrix files and Create Menu.
+    void LoadMatrixClick();
+    void SaveMatrixClick();
+    void SaveMatrixas1Click();
+    void Button1Click();
+    void Button3Click();
+    void Button5Click();
+
     // The one redraw of the page.
     void AktualisiereForm();
 

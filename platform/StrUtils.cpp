@@ -101,6 +101,16 @@ qint64 StrToInt64(const QString& s) {
     return v;
 }
 
+int StrToIntDecimal(const QString& s) {
+    int i = (s.startsWith('+') || s.startsWith('-')) ? 1 : 0;
+    if (i >= s.size())
+        throw intError(s);
+    for (int k = i; k < s.size(); ++k)
+        if (s[k] < '0' || s[k] > '9')
+            throw intError(s);
+    return StrToInt(s);
+}
+
 int StrToIntDef(const QString& s, int def) {
     qint64 v;
     if (!parseInt64(s, v) || v < std::numeric_limits<int>::min() ||

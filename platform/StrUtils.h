@@ -21,6 +21,9 @@ void Insert(const QString& sub, QString& s, int index);
 int StrToInt(const QString& s);
 qint64 StrToInt64(const QString& s);
 int StrToIntDef(const QString& s, int def);
+// A decimal whole number with an optional sign and nothing else (no blanks, no
+// hexadecimal); raises the conversion error otherwise.
+int StrToIntDecimal(const QString& s);
 // Decimal number with "." (never the locale). Raises EConvertError
 // "'%s' ist kein gültiger Gleitkommawert".
 double StrToFloat(const QString& s);

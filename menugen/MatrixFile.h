@@ -1,0 +1,52 @@
+#pragma once
+// Matrix files: the stored layout of a menu's chapter buttons, an INI file
+// whose extension carries the number of buttons ("pelm.mx12"). Section
+// "Matrix" holds the heading and the page background; "Matrix1".."MatrixN"
+// hold one button each. Text items are not stored.
+#include "menugen/ChapterItem.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace pelm {
+
+class IniFile;
+
+// The default font string of a button without a "Font" key.
+inline constexpr char kDefaultMatrixFont[] = "14;1;16777215;-19;MS Sans Serif;1;96;14;4";
+
+struct MatrixLayout {
+    QString CDName;
+    QString Backpicture;
+    std::vector<pChapter> items;
+};
+
+// The matrix folder of the program folder, and the file name and dialog
+// filters offered for a layout of `count` buttons.
+QString MatrixFolder(const QString& appDir);
+QString MatrixFileNameFor(int count);
+QString MatrixLoadFilter(int count);
+QString MatrixSaveFilter(int count);
+// Where a matrix name without a folder (the first "noname.mx") lives.
+QString ResolveMatrixFile(const QString& name, const QString& appDir);
+
+// Reads the whole layout of `count` buttons before anything is applied: each
+// button starts from `current[i]` (which keeps what a matrix does not store,
+// and its frame number when `keepFrameNo`), takes every key of its section
+// (the default where a key is missing) and has its numbers held to the ranges
+// the chapter dialog allows. A font string that is no font raises
+// EConvertError naming the section, and nothing is returned.
+MatrixLayout ReadMatrix(const IniFile& ini, int count, const std::vector<pChapter>& current,
+                        bool keepFrameNo);
+
+// A downloaded matrix: only the keys "XPos" to "MenuPage" of the button
+// sections, no "Matrix" section, frame numbers kept.
+std::vector<pChapter> ReadDownloadedMatrix(const IniFile& ini, int count,
+                                           const std::vector<pChapter>& current);
+
+// Writes the layout into `ini` (what it does not write stays as it was).
+void WriteMatrix(IniFile& ini, const QString& cdName, const QString& backpicture,
+                 const std::vector<pChapter>& items);
+
+} // namespace pelm

@@ -1,0 +1,368 @@
+#include "menugen/TForm13.h"
+
+#include "frame/AppState.h"
+#include "frame/ColorBox.h"
+#include "frame/DigitKeys.h"
+#include "frame/MainControls.h"
+#include "frame/NamedControls.h"
+#include "frame/PelmMain.h"
+#include "menugen/MenuGenState.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Prompt.h"
+#include "platform/StrUtils.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace pelm {
+
+TForm13* Form13 = nullptr;
+
+namespace {
+
+const QString kMotion = QStringLiteral("Motion Menu");
+const QString kMotionZoom = QStringLiteral("Motion Menu with Zoom Chapters (not implemented yet)");
+const QString kStill = QStringLiteral("Still Menu");
+const QString kSelect = QStringLiteral("Select Still Menu");
+const QString kSelectZoom = QStringLiteral("Select Still Menu with Zoom Chapters");
+
+QLabel* Caption(const char* name, const QString& text, QWidget* parent) {
+    return controls::named(new QLabel(text, parent), name);
+}
+
+// A box without text of its own: its label beside it carries the caption.
+QCheckBox* Box(const char* name, QWidget* parent, bool on = false) {
+    auto* b = controls::named(new QCheckBox(parent), name);
+    b->setChecked(on);
+    return b;
+}
+
+QLineEdit* Edit(const char* name, const QString& text, QWidget* parent) {
+    return controls::named(new QLineEdit(text, parent), name);
+}
+
+MenuTypeDiscSettings MainWindowSettings() {
+    MenuTypeDiscSettings s;
+    if (!Form1) {
+        return s;
+    }
+    s.vcd = Form1->VCD && Form1->VCD->isChecked();
+    s.svcd = Form1->SVCD && Form1->SVCD->isChecked();
+    s.xsvcd = Form1->XSVCD && Form1->XSVCD->isChecked();
+    s.vcd1 = Form1->VCD1 && Form1->VCD1->isChecked();
+    s.pal = Form1->sPAL && Form1->sPAL->isChecked();
+    s.ntsc = Form1->sNTSC && Form1->sNTSC->isChecked();
+    return s;
+}
+
+} // namespace
+
+int MenuTypeOfText(const QString& text) {
+    if (text == kMotion) {
+        return 1;
+    }
+    if (text == kStill) {
+        return 2;
+    }
+    if (text == kSelect) {
+        return 3;
+    }
+    if (text == kSelectZoom) {
+        return 4;
+    }
+    return 0;
+}
+
+TForm13::TForm13(QWidget* parent) : TMMForm(parent), DiscSettings(MainWindowSettings) {
+    setObjectName(QStringLiteral("Form13"));
+    setWindowTitle(QStringLiteral("Menu Generator"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(606, 210);
+
+    Label1 = Caption("Label1", QStringLiteral("Generate"), this);
+    FrameCount = Edit("FrameCount", QStringLiteral("1"), this);
+    UpDown1 = controls::named(new TUpDown(FrameCount, 1, 10000, this), "UpDown1");
+    Label2 = Caption("Label2", QStringLiteral("frames for the menu"), this);
+    Label3 = Caption("Label3", QStringLiteral("Add"), this);
+    PlusFrames = Edit("PlusFrames", QStringLiteral("0"), this);
+    UpDown2 = controls::named(new TUpDown(PlusFrames, 0, 10000, this), "UpDown2");
+    Label4 = Caption(
+        "Label4", QStringLiteral("copies of the last frame after the last generated frame"), this);
+    Label5 = Caption("Label5", QStringLiteral("Menu Type"), this);
+    MenuType = controls::combo("MenuType");
+    MenuType->setParent(this);
+    FilterDigits(FrameCount);
+    FilterDigits(PlusFrames);
+
+    MMOptions =
+        controls::named(new TGroupBox(QStringLiteral("Motion-Menu Options"), this), "MMOptions");
+    MMMultiplex = Box("MMMultiplex", MMOptions);
+    Label7 = Caption("Label7", QStringLiteral("Mutilplex Audio to Motion-Menu and add to Project"),
+                     MMOptions);
+    MMAudioStream = Edit("MMAudioStream", QString(), MMOptions);
+    MMAudioStream->setReadOnly(true);
+    OpenMMAudio =
+        controls::named(new QPushButton(QStringLiteral("Audio"), MMOptions), "OpenMMAudio");
+    AddAsMenu = Box("AddAsMenu", MMOptions);
+    Label8 = Caption("Label8", QStringLiteral("Add as menu in Pelm"), MMOptions);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{MMAudioStream, OpenMMAudio, AddAsMenu, Label8}) {
+        w->setEnabled(false);
+    }
+    auto* mm = new QGridLayout(MMOptions);
+    mm->addWidget(MMMultiplex, 0, 0);
+    mm->addWidget(Label7, 0, 1, 1, 2);
+    mm->addWidget(MMAudioStream, 1, 1);
+    mm->addWidget(OpenMMAudio, 1, 2);
+    mm->addWidget(AddAsMenu, 2, 0);
+    mm->addWidget(Label8, 2, 1);
+
+    MultiAudio = Box("MultiAudio", this, true);
+    Label11 =
+        Caption("Label11", QStringLiteral("Multiplex Standart Audio File to Zoom-Chapters"), this);
+    MultiAudio->hide();
+    Label11->hide();
+
+    SCOptions =
+        controls::named(new TGroupBox(QStringLiteral("Select-Chapter-Options"), this), "SCOptions");
+    Label6 = Caption("Label6", QStringLiteral("Framecolor"), SCOptions);
+    SCColor = controls::named(new TColorBox(SCOptions), "SCColor");
+    SCColor->setSelected(Qt::white);
+    SCFramed = Box("SCFramed", SCOptions, true);
+    Label9 = Caption("Label9", QStringLiteral("Framed"), SCOptions);
+    SCBitmap = Box("SCBitmap", SCOptions);
+    SCBitmap->setEnabled(false);
+    Label10 = Caption("Label10", QStringLiteral("Use Bitmaps for Selection Background"), SCOptions);
+    auto* sc = new QGridLayout(SCOptions);
+    sc->addWidget(Label6, 0, 0);
+    sc->addWidget(SCColor, 0, 1);
+    sc->addWidget(SCFramed, 1, 0);
+    sc->addWidget(Label9, 1, 1);
+    sc->addWidget(SCBitmap, 2, 0);
+    sc->addWidget(Label10, 2, 1);
+
+    GroupBox1 = controls::named(new TGroupBox(QStringLiteral("Settings"), this), "GroupBox1");
+    Label12 = Caption("Label12", QStringLiteral("VCDType"), GroupBox1);
+    VCDTypeX = controls::combo("VCDTypeX", {"VCD 2.0", "SVCD 1.0", "X(S)VCD"});
+    Label13 = Caption("Label13", QStringLiteral("TV System"), GroupBox1);
+    TVSystemX = controls::combo("TVSystemX", {"PAL", "NTSC"});
+    Label99 = Caption("Label99", QStringLiteral("Frame Width"), GroupBox1);
+    FWidth = Edit("FWidth", QString(), GroupBox1);
+    Label14 = Caption("Label14", QStringLiteral("Frame Height"), GroupBox1);
+    FHeight = Edit("FHeight", QString(), GroupBox1);
+    auto* settings = new QGridLayout(GroupBox1);
+    const std::pair<QLabel*, QWidget*> rows[] = {
+        {Label12, VCDTypeX}, {Label13, TVSystemX}, {Label99, FWidth}, {Label14, FHeight}};
+    int row = 0;
+    for (const auto& [label, field] : rows) {
+        settings->addWidget(label, row, 0);
+        settings->addWidget(field, row++, 1);
+        field->setEnabled(false);
+        label->setEnabled(false);
+    }
+
+    Button1 = controls::named(new QPushButton(QStringLiteral("Create Menu"), this), "Button1");
+    Button1->setDefault(true);
+    Button2 = controls::named(new QPushButton(QStringLiteral("Cancel"), this), "Button2");
+
+    auto* layout = new QGridLayout(this);
+    auto* counts = new QGridLayout;
+    counts->addWidget(Label1, 0, 0);
+    counts->addWidget(FrameCount, 0, 1);
+    counts->addWidget(UpDown1, 0, 2);
+    counts->addWidget(Label2, 0, 3);
+    counts->addWidget(Label3, 1, 0);
+    counts->addWidget(PlusFrames, 1, 1);
+    counts->addWidget(UpDown2, 1, 2);
+    counts->addWidget(Label4, 1, 3);
+    counts->addWidget(Label5, 2, 0);
+    counts->addWidget(MenuType, 2, 1, 1, 3);
+    auto* zoom = new QHBoxLayout;
+    zoom->addWidget(MultiAudio);
+    zoom->addWidget(Label11);
+    counts->addLayout(zoom, 3, 0, 1, 4);
+    layout->addLayout(counts, 0, 0);
+    layout->addWidget(MMOptions, 1, 0);
+    layout->addWidget(SCOptions, 1, 0);
+    layout->addWidget(GroupBox1, 0, 1, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    layout->addLayout(buttons, 2, 0, 1, 2);
+
+    for (QLabel* l : {Label7, Label8, Label11}) {
+        l->installEventFilter(this);
+    }
+    // An emptied count becomes "0" (running this again) and the list follows.
+    ConnectGuarded(FrameCount, &QLineEdit::textChanged, this, [this] {
+        if (FrameCount->text().isEmpty()) {
+            FrameCount->setText(QStringLiteral("0"));
+            FillMenuStyle();
+        }
+    });
+    ConnectGuarded(PlusFrames, &QLineEdit::textChanged, this, [this] {
+        if (PlusFrames->text().isEmpty()) {
+            PlusFrames->setText(QStringLiteral("0"));
+        }
+    });
+    ConnectGuarded(MenuType, &QComboBox::activated, this, [this] { MenuTypeChange(); });
+    ConnectGuarded(MenuType->lineEdit(), &QLineEdit::textEdited, this,
+                   [this] { MenuTypeChange(); });
+    ConnectGuarded(MMMultiplex, &QCheckBox::toggled, this, [this] { MMMultiplexClick(); });
+    ConnectGuarded(OpenMMAudio, &QPushButton::clicked, this, [this] { OpenMMAudioClick(); });
+    ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    ConnectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+void TForm13::FormShow() {
+    if (LanguageChange) {
+        LanguageChange(*this);
+    }
+    FillMenuStyle();
+}
+
+void TForm13::FillMenuStyle() {
+    const QString text = MenuType->currentText();
+    MenuType->clear();
+    MenuType->setEditText(text);
+    MultiAudio->hide();
+    Label11->hide();
+    MMOptions->hide();
+    const int frames = StrToInt(FrameCount->text());
+    if (frames > 1) {
+        MenuType->addItems({kMotion, kMotionZoom});
+        MenuType->setEditText(kMotion);
+    } else if (frames == 1) {
+        MenuType->addItems({kStill, kSelect, kSelectZoom});
+        MenuType->setEditText(kStill);
+    }
+    FillMenuStyle1();
+    ShowDiscSettings();
+}
+
+void TForm13::FillMenuStyle1() {
+    const QString text = MenuType->currentText();
+    const bool still = text.contains(QLatin1String("Still"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Label3, Label4, PlusFrames, UpDown2}) {
+        w->setEnabled(!still);
+    }
+    MMOptions->setVisible(text.contains(kMotion));
+    const bool select = text.contains(QLatin1String("Select Still"));
+    SCOptions->setVisible(select);
+    for (QWidget* w : std::initializer_list<QWidget*>{SCOptions, SCColor, SCBitmap, SCFramed}) {
+        w->setEnabled(select);
+    }
+}
+
+void TForm13::ShowDiscSettings() {
+    const MenuTypeDiscSettings s = DiscSettings ? DiscSettings() : MenuTypeDiscSettings{};
+    // The width follows the exact text "1": "01" makes still types but shows
+    // the motion sizes, as the display always did.
+    const bool one = FrameCount->text() == QLatin1String("1");
+    const QString height = s.pal ? QStringLiteral("576") : QStringLiteral("480");
+    if (s.vcd) {
+        VCDTypeX->setEditText(QStringLiteral("VCD"));
+        FWidth->setText(one ? QStringLiteral("704") : QStringLiteral("352"));
+        FHeight->setText(one ? QStringLiteral("576") : QStringLiteral("288"));
+    } else if (s.svcd && !s.xsvcd) {
+        VCDTypeX->setEditText(QStringLiteral("SVCD"));
+        FHeight->setText(height);
+        FWidth->setText(one ? QStringLiteral("704") : QStringLiteral("480"));
+    } else if (s.svcd && s.xsvcd) {
+        VCDTypeX->setEditText(QStringLiteral("X(S)VCD"));
+        FHeight->setText(height);
+        FWidth->setText(QStringLiteral("720"));
+    }
+    if (s.pal) {
+        TVSystemX->setEditText(QStringLiteral("PAL"));
+    } else if (s.ntsc) {
+        TVSystemX->setEditText(QStringLiteral("NTSC"));
+    }
+}
+
+void TForm13::MenuTypeChange() {
+    const bool zoom = MenuType->currentText() == kSelectZoom;
+    MultiAudio->setVisible(zoom);
+    Label11->setVisible(zoom);
+    FillMenuStyle1();
+}
+
+void TForm13::MMMultiplexClick() {
+    const bool on = MMMultiplex->isChecked();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{OpenMMAudio, MMAudioStream, AddAsMenu, Label8}) {
+        w->setEnabled(on);
+    }
+}
+
+void TForm13::OpenMMAudioClick() {
+    const QString file = PromptOpenFile(QString(), QStringLiteral("MPEG Audio Files|*.mpa;*.mp2"));
+    if (!file.isEmpty()) {
+        MMAudioStream->setText(file);
+    }
+}
+
+void TForm13::Button1Click() {
+    MenuGen.MenuTypeChoice = MenuTypeOfText(MenuType->currentText());
+    if (MenuGen.MenuTypeChoice != 1) {
+        MenuGen.SelectColor = SCColor->Selected();
+        MenuGen.SelectFramed = SCFramed->isChecked();
+        App.MenuWithAudio = false;
+    } else {
+        App.MenuWithAudio = MMMultiplex->isChecked();
+        if (App.MenuWithAudio) {
+            App.MenuAudioFile = MMAudioStream->text();
+        }
+    }
+    closedByButton_ = true;
+    accept();
+}
+
+void TForm13::Button2Click() {
+    MenuGen.MenuTypeChoice = 0;
+    closedByButton_ = true;
+    reject();
+}
+
+void TForm13::done(int result) {
+    // Escape, Alt+F4 and the window manager's close hand over no menu type:
+    // only "Create Menu" may start a generator.
+    if (!closedByButton_) {
+        MenuGen.MenuTypeChoice = 0;
+    }
+    closedByButton_ = false;
+    TMMForm::done(result);
+}
+
+void TForm13::showEvent(QShowEvent* event) {
+    TMMForm::showEvent(event);
+    Guarded([this] { FormShow(); });
+}
+
+bool TForm13::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* label = qobject_cast<QLabel*>(watched);
+        // A click on a caption acts as a click on its box; a disabled label
+        // takes no clicks.
+        QCheckBox* box = label == Label7    ? MMMultiplex
+                         : label == Label8  ? AddAsMenu
+                         : label == Label11 ? MultiAudio
+                                            : nullptr;
+        if (box && label->isEnabled() && box->isEnabled()) {
+            box->toggle();
+            return true;
+        }
+    }
+    return TMMForm::eventFilter(watched, event);
+}
+
+} // namespace pelm

@@ -1,0 +1,265 @@
+#include "menugen/MatrixFile.h"
+#include "menugen/MMFont.h"
+#include "platform/HandlerGuard.h"
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace pelm::testing {
+namespace {
+
+TMMFont FromString(const QString& s) {
+    TMMFont f;
+    f.INIStringToFont(s);
+    return f;
+}
+
+TEST(FontString, TheDefaultStringBothWays) {
+    const TMMFont f = FromString(kDefaultMatrixFont);
+    EXPECT_EQ(f.Size(), 14);
+    EXPECT_EQ(f.Height, -19);
+    EXPECT_EQ(f.Charset, 1);
+    EXPECT_EQ(f.Color, 16777215);
+    EXPECT_EQ(f.Name(), "MS Sans Serif");
+    EXPECT_EQ(f.pitch, TMMFont::Pitch::Default);
+    EXPECT_EQ(f.PixelsPerInch, 96);
+    EXPECT_EQ(f.Style, TMMFont::Bold);
+    EXPECT_EQ(f.FontToINIString(), kDefaultMatrixFont);
+}
+
+TEST(FontString, WritingTable) {
+    TMMFont arial(QStringLiteral("Arial"), -16, 0, TMMFont::Bold | TMMFont::Italic);
+    arial.Charset = 0;
+    EXPECT_EQ(arial.FontToINIString(), "12;0;0;-16;Arial;1;96;12;A");
+
+    TMMFont plain = FromString(kDefaultMatrixFont);
+    plain.Style = 0;
+    const QString noStyle = plain.FontToINIString();
+    EXPECT_TRUE(noStyle.endsWith(';'));
+    TMMFont bold = FromString(kDefaultMatrixFont);
+    bold.INIStringToFont(noStyle);
+    EXPECT_EQ(bold.Style, 0); // an empty style clears bold
+
+    TMMFont system = FromString(kDefaultMatrixFont);
+    system.Color = TMMFont::WindowTextColor;
+    const QString s = system.FontToINIString();
+    EXPECT_TRUE(s.contains(";-2147483640;"));
+    EXPECT_EQ(FromString(s).Color, -2147483640);
+
+    const char* chars = "123456789ABCDEF";
+    for (int i = 0; i < 15; ++i) {
+        SCOPED_TRACE(chars[i]);
+        const TMMFont f =
+            FromString(QStringLiteral("14;1;0;-19;Arial;1;96;14;") + QLatin1Char(chars[i]));
+        EXPECT_NE(f.Style, 0);
+        EXPECT_TRUE(f.FontToINIString().endsWith(QLatin1Char(chars[i])));
+    }
+}
+
+TEST(FontString, ReadingKeepsWhatItCannotTake) {
+    TMMFont start(QStringLiteral("Tahoma"), -11, 255, TMMFont::Italic);
+    start.pitch = TMMFont::Pitch::Fixed;
+    struct Case {
+        const char* text;
+        int style;
+        TMMFont::Pitch pitch;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"14;1;0;-19;Arial;1;96;14;a", TMMFont::Italic, TMMFont::Pitch::Default, "Arial"},
+        {"14;1;0;-19;Arial;1;96;14;4;x", TMMFont::Italic, TMMFont::Pitch::Default, "Arial"},
+        {"14;1;0;-19;;0;96;14;4", TMMFont::Bold, TMMFont::Pitch::Fixed, "Tahoma"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TMMFont f = start;
+        f.INIStringToFont(c.text);
+        EXPECT_EQ(f.Style, c.style);
+        EXPECT_EQ(f.pitch, c.pitch);
+        EXPECT_EQ(f.Name(), c.name);
+    }
+    // The resolution is stored as it stands; the second size decides the height.
+    EXPECT_EQ(FromString("14;1;0;-19;Arial;1;72;10;4").Height, -10);
+    // A 40-character face keeps 31.
+    EXPECT_EQ(
+        FromString(QStringLiteral("14;1;0;-19;%1;1;96;14;4").arg(QString(40, 'x'))).Name().size(),
+        31);
+    // Resolution 0 gives no division by zero.
+    const TMMFont zero = FromString("14;1;0;-19;Arial;1;0;14;4");
+    EXPECT_EQ(zero.PixelsPerInch, 0);
+    (void)zero.Size();
+}
+
+TEST(FontString, ABadIntegerStopsAtItsField) {
+    TMMFont f(QStringLiteral("Tahoma"), -11, 255, TMMFont::Italic);
+    try {
+        f.INIStringToFont("14;1;abc;-19;MS Sans Serif;1;96;14;4");
+        FAIL() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("'abc' ist kein gültiger Integerwert"));
+    }
+    EXPECT_EQ(f.Size(), 14);
+    EXPECT_EQ(f.Charset, 1);
+    EXPECT_EQ(f.Color, 255);
+    EXPECT_EQ(f.Name(), "Tahoma");
+    EXPECT_EQ(f.Style, TMMFont::Italic);
+    for (const char* bad : {"0x10;1;0;-19;A;1;96;14;4", " 14;1;0;-19;A;1;96;14;4", "14", ""}) {
+        SCOPED_TRACE(bad);
+        TMMFont g;
+        EXPECT_THROW(g.INIStringToFont(bad), EConvertError);
+    }
+}
+
+std::vector<pChapter> Items(int n) {
+    std::vector<pChapter> items(n);
+    for (int i = 0; i < n; ++i) {
+        pChapter& c = items[i];
+        c.XPos = 100 + i;
+        c.YPos = 50 + i;
+        c.Visible = i % 2 == 0;
+        c.Style = QStringLiteral("Fade From Top");
+        c.Frames = 4;
+        c.Name = QStringLiteral("Chapter %1").arg(i + 1);
+        c.PicWidth = 174;
+        c.PicHeight = 126;
+        c.FromFrame = 1;
+        c.ToFrame = 30;
+        c.AllFrames = true;
+        c.Font.INIStringToFont(kDefaultMatrixFont);
+        c.MenuPage = 1;
+        c.FrameColor = 255;
+        c.FrameWidth = 3;
+        c.FrameNo = 1000 * (i + 1);
+    }
+    return items;
+}
+
+TEST(MatrixFile, TwoItemsGiveThisText) {
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("pelm.mx2"));
+    WriteMatrix(ini, "My Movie", "/pics/back.jpg", Items(2));
+    ASSERT_TRUE(ini.save());
+    QFile f(dir.filePath("pelm.mx2"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString expected = "[Matrix]\nCDName=My Movie\nBackpicture=/pics/back.jpg\n";
+    for (int i = 1; i <= 2; ++i) {
+        expected +=
+            QStringLiteral(
+                "\n[Matrix%1]\nXPos=%2\nYPos=%3\nVisible=%4\nStyle=Fade From "
+                "Top\nFrames=4\nFade=0\n"
+                "Name=Chapter "
+                "%1\nBackground=\nPicWidth=174\nPicHeight=126\nFromFrame=1\nToFrame=30\n"
+                "AllFrames=1\nFont=14;1;16777215;-19;MS Sans "
+                "Serif;1;96;14;4\nMenuPage=1\nFramed=0\n"
+                "ChapterName=Chapter %1\nFilterY1=0\nFilterY2=0\nFrameColor=255\nFrameWidth=3\n"
+                "Inverted=0\nGrayscale=0\nflipH=0\nflipV=0\nFrameNo=%5\n")
+                .arg(i)
+                .arg(99 + i)
+                .arg(49 + i)
+                .arg(i == 1 ? 1 : 0)
+                .arg(1000 * i);
+    }
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).remove('\r'), expected);
+}
+
+TEST(MatrixFile, ReadingAppliesDefaultsClampsAndTheFrameNumberAnswer) {
+    IniFile ini;
+    ini.setText("[Matrix]\nCDName=Head\nBackpicture=/x.jpg\n"
+                "[Matrix1]\nXPos=10\nName=Old\nChapterName=\nFrameWidth=0x1F\nFrameNo=77\n"
+                "PicWidth=5000\nPicHeight=-3\nFrames=0\nFilterY1=200\nMenuPage=7\n"
+                "[Matrix2]\nName=Only name\nFrameWidth=wide\n"
+                "[Matrix9]\nXPos=5\n");
+    std::vector<pChapter> current = Items(3);
+    current[0].CSBackground = "keep.bmp";
+    {
+        const MatrixLayout l = ReadMatrix(ini, 3, current, false);
+        EXPECT_EQ(l.CDName, "Head");
+        EXPECT_EQ(l.Backpicture, "/x.jpg");
+        ASSERT_EQ(l.items.size(), 3u);
+        const pChapter& a = l.items[0];
+        EXPECT_EQ(a.XPos, 10);
+        EXPECT_EQ(a.YPos, 1);
+        EXPECT_EQ(a.Name, "");
+        EXPECT_EQ(a.FrameWidth, 31);
+        EXPECT_EQ(a.FrameNo, 77);
+        EXPECT_EQ(a.PicWidth, 720);
+        EXPECT_EQ(a.PicHeight, 0);
+        EXPECT_EQ(a.Frames, 1);
+        EXPECT_EQ(a.FilterY1, 100);
+        EXPECT_EQ(a.MenuPage, 3);
+        EXPECT_EQ(a.CSBackground, "keep.bmp"); // not stored in a matrix
+        EXPECT_EQ(l.items[1].Name, "");        // ChapterName missing: empty
+        EXPECT_EQ(l.items[1].FrameWidth, 2);
+        EXPECT_EQ(l.items[1].FrameNo, 0);
+        // Item 3 has no section: every default.
+        const pChapter& c = l.items[2];
+        EXPECT_EQ(c.XPos, 1);
+        EXPECT_EQ(c.YPos, 1);
+        EXPECT_TRUE(c.Visible);
+        EXPECT_EQ(c.Style, "Normal");
+        EXPECT_EQ(c.PicWidth, 174);
+        EXPECT_EQ(c.PicHeight, 126);
+        EXPECT_EQ(c.MenuPage, 1);
+        EXPECT_EQ(c.FrameColor, 16777215);
+        EXPECT_EQ(c.FrameWidth, 2);
+        EXPECT_EQ(c.Font.FontToINIString(), kDefaultMatrixFont);
+    }
+    const MatrixLayout kept = ReadMatrix(ini, 3, current, true);
+    EXPECT_EQ(kept.items[0].FrameNo, 1000);
+    EXPECT_EQ(kept.items[2].FrameNo, 3000);
+}
+
+TEST(MatrixFile, ABadFontNamesItsSectionAndGivesNothing) {
+    IniFile ini;
+    ini.setText("[Matrix1]\nXPos=10\n[Matrix2]\nFont=14;1;abc;-19;A;1;96;14;4\n");
+    try {
+        ReadMatrix(ini, 2, Items(2), false);
+        FAIL() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_TRUE(e.message().contains("[Matrix2]"));
+        EXPECT_TRUE(e.message().contains("'abc' ist kein"));
+    }
+}
+
+TEST(MatrixFile, ADownloadedMatrixTakesOnlyThePlacementKeys) {
+    IniFile ini;
+    ini.setText(
+        "[Matrix]\nCDName=Ignored\n[Matrix1]\nXPos=10\nName=Web\nMenuPage=2\nFramed=1\nFrameNo=5\n"
+        "ChapterName=Other\n");
+    const std::vector<pChapter> items = ReadDownloadedMatrix(ini, 1, Items(1));
+    EXPECT_EQ(items[0].XPos, 10);
+    EXPECT_EQ(items[0].Name, "Web");
+    EXPECT_EQ(items[0].MenuPage, 2);
+    EXPECT_FALSE(items[0].Framed);
+    EXPECT_EQ(items[0].FrameNo, 1000);
+}
+
+TEST(MatrixFile, SavingKeepsWhatItDoesNotWrite) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("pelm.mx9");
+    {
+        IniFile nine(file);
+        WriteMatrix(nine, "Nine", "", Items(9));
+        ASSERT_TRUE(nine.save());
+    }
+    IniFile eight(file);
+    WriteMatrix(eight, "Eight", "", Items(8));
+    ASSERT_TRUE(eight.save());
+    const IniFile back(file);
+    EXPECT_TRUE(back.sectionExists("Matrix9"));
+    EXPECT_EQ(back.readString("Matrix", "CDName", ""), "Eight");
+}
+
+TEST(MatrixFile, NamesAndFilters) {
+    EXPECT_EQ(MatrixFileNameFor(12), "pelm.mx12");
+    EXPECT_EQ(MatrixLoadFilter(12),
+              "Pelm MenuGenerator Matrix|*.mx12|All MenuGenerator Matrix|*.mx*");
+    EXPECT_EQ(MatrixSaveFilter(12), "Pelm MenuGenerator Matrix|*.mx12");
+    EXPECT_EQ(ResolveMatrixFile("noname.mx", "/app"), "/app/matrix/noname.mx");
+    EXPECT_EQ(ResolveMatrixFile("/m/a.mx2", "/app"), "/m/a.mx2");
+}
+
+} // namespace
+} // namespace pelm::testing

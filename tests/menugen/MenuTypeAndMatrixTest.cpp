@@ -1,0 +1,327 @@
+// The menu type dialog, Create Menu's hand-over to the generators and the
+// editor's matrix commands, on the started main window.
+#include "MainWindowFixture.h"
+
+#include "frame/AppState.h"
+#include "frame/ColorBox.h"
+#include "menugen/MatrixFile.h"
+#include "menugen/MenuGenState.h"
+#include "menugen/TForm13.h"
+#include "menugen/TForm2.h"
+#include "menugen/TForm5.h"
+#include "platform/IniFile.h"
+#include "project/ProjectItems.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+
+using namespace pelm;
+using namespace pelm::testing;
+
+namespace {
+
+class MenuType : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        start();
+        MenuGen.reset();
+        App.StillMenuMode = 0;
+        Form13 = new TForm13;
+        Form13->DiscSettings = [this] { return settings; };
+    }
+    void TearDown() override {
+        delete Form13;
+        Form13 = nullptr;
+        MenuGen.reset();
+        MainWindowFixture::TearDown();
+    }
+    QStringList types() const {
+        QStringList out;
+        for (int i = 0; i < Form13->MenuType->count(); ++i) {
+            out << Form13->MenuType->itemText(i);
+        }
+        return out;
+    }
+    void frames(const QString& n) {
+        Form13->FrameCount->setText(n);
+        Form13->FillMenuStyle();
+    }
+    void userPicks(const QString& type) {
+        Form13->MenuType->setCurrentIndex(Form13->MenuType->findText(type));
+        emit Form13->MenuType->activated(Form13->MenuType->currentIndex());
+    }
+    static void clickLabel(QLabel* l) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(l, &release);
+    }
+    MenuTypeDiscSettings settings;
+};
+
+TEST_F(MenuType, TheTypeListFollowsTheFrameCount) {
+    frames("25");
+    EXPECT_EQ(types(),
+              (QStringList{"Motion Menu", "Motion Menu with Zoom Chapters (not implemented yet)"}));
+    EXPECT_EQ(Form13->MenuType->currentText(), "Motion Menu");
+    EXPECT_FALSE(Form13->MMOptions->isHidden());
+    EXPECT_TRUE(Form13->PlusFrames->isEnabled());
+
+    frames("1");
+    EXPECT_EQ(types(), (QStringList{"Still Menu", "Select Still Menu",
+                                    "Select Still Menu with Zoom Chapters"}));
+    EXPECT_EQ(Form13->MenuType->currentText(), "Still Menu");
+    EXPECT_FALSE(Form13->PlusFrames->isEnabled());
+    EXPECT_TRUE(Form13->MMOptions->isHidden());
+
+    // Cleared: "0", an empty list, and the last text is what is handed over.
+    Form13->FrameCount->setText("");
+    EXPECT_EQ(Form13->FrameCount->text(), "0");
+    EXPECT_TRUE(types().isEmpty());
+    EXPECT_EQ(Form13->MenuType->currentText(), "Still Menu");
+    Form13->Button1Click();
+    EXPECT_EQ(MenuGen.MenuTypeChoice, 2);
+
+    frames("01");
+    EXPECT_EQ(Form13->MenuType->currentText(), "Still Menu");
+    EXPECT_EQ(Form13->FWidth->text(), "352"); // the display tests the exact text "1"
+    EXPECT_EQ(Form13->FHeight->text(), "288");
+}
+
+TEST_F(MenuType, TheSettingsDisplayTable) {
+    struct Row {
+        bool vcd, svcd, xsvcd, vcd1, pal;
+        const char* count;
+        const char* type;
+        const char* width;
+        const char* height;
+    };
+    const Row rows[] = {
+        {true, false, false, false, true, "1", "VCD", "704", "576"},
+        {true, false, false, false, false, "25", "VCD", "352", "288"},
+        {false, true, false, false, true, "1", "SVCD", "704", "576"},
+        {false, true, false, false, false, "25", "SVCD", "480", "480"},
+        {false, true, true, false, true, "25", "X(S)VCD", "720", "576"},
+        {false, true, true, false, false, "1", "X(S)VCD", "720", "480"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message()
+                     << r.type << " " << r.count << (r.pal ? " PAL" : " NTSC"));
+        settings = {r.vcd, r.svcd, r.xsvcd, r.vcd1, r.pal, !r.pal};
+        frames(r.count);
+        EXPECT_EQ(Form13->VCDTypeX->currentText(), r.type);
+        EXPECT_EQ(Form13->FWidth->text(), r.width);
+        EXPECT_EQ(Form13->FHeight->text(), r.height);
+        EXPECT_EQ(Form13->TVSystemX->currentText(), r.pal ? "PAL" : "NTSC");
+    }
+    settings = {false, false, false, true, true, false};
+    frames("25"); // VCD 1.1 keeps the texts
+    EXPECT_EQ(Form13->FWidth->text(), "720");
+    EXPECT_EQ(Form13->FHeight->text(), "480");
+}
+
+TEST_F(MenuType, HandOverValues) {
+    frames("1");
+    // Zoom audio shows only once the user picks the zoom entry; code never runs it.
+    EXPECT_TRUE(Form13->MultiAudio->isHidden());
+    Form13->MenuType->setEditText("Select Still Menu with Zoom Chapters");
+    EXPECT_TRUE(Form13->MultiAudio->isHidden());
+    userPicks("Select Still Menu with Zoom Chapters");
+    EXPECT_FALSE(Form13->MultiAudio->isHidden());
+    EXPECT_TRUE(Form13->SCColor->isEnabled());
+    Form13->SCColor->setSelected(Qt::red);
+    Form13->Button1Click();
+    EXPECT_EQ(MenuGen.MenuTypeChoice, 4);
+    EXPECT_EQ(MenuGen.SelectColor, QColor(Qt::red));
+    EXPECT_TRUE(MenuGen.SelectFramed);
+
+    frames("25");
+    userPicks("Motion Menu with Zoom Chapters (not implemented yet)");
+    Form13->Button1Click();
+    EXPECT_EQ(MenuGen.MenuTypeChoice, 0);
+
+    // Audio on, then off: the second motion menu has none, the file is kept.
+    userPicks("Motion Menu");
+    clickLabel(Form13->Label7);
+    EXPECT_TRUE(Form13->MMMultiplex->isChecked());
+    EXPECT_TRUE(Form13->OpenMMAudio->isEnabled());
+    Form13->MMAudioStream->setText("/a/song.mp2");
+    Form13->Button1Click();
+    EXPECT_EQ(MenuGen.MenuTypeChoice, 1);
+    EXPECT_TRUE(App.MenuWithAudio);
+    EXPECT_EQ(App.MenuAudioFile, "/a/song.mp2");
+    Form13->MMMultiplex->setChecked(false);
+    EXPECT_FALSE(Form13->AddAsMenu->isEnabled());
+    clickLabel(Form13->Label8); // a disabled label takes no clicks
+    EXPECT_FALSE(Form13->AddAsMenu->isChecked());
+    Form13->Button1Click();
+    EXPECT_FALSE(App.MenuWithAudio);
+    EXPECT_EQ(App.MenuAudioFile, "/a/song.mp2");
+
+    // Cancel and every other close hand over nothing.
+    Form13->Button2Click();
+    EXPECT_EQ(MenuGen.MenuTypeChoice, 0);
+    Form13->Button1Click();
+    EXPECT_EQ(MenuGen.MenuTypeChoice, 1);
+    Form13->reject(); // Escape or the window's close
+    EXPECT_EQ(MenuGen.MenuTypeChoice, 0);
+}
+
+TEST_F(MenuType, TheAudioFileComesFromTheOpenDialog) {
+    frames("25");
+    Form13->MMMultiplex->setChecked(true);
+    prompt.expectOpen("/music/a.mpa");
+    Form13->OpenMMAudio->click();
+    EXPECT_EQ(Form13->MMAudioStream->text(), "/music/a.mpa");
+    EXPECT_EQ(prompt.seen().back().filter, "MPEG Audio Files|*.mpa;*.mp2");
+}
+
+class MatrixCommands : public MenuType {
+protected:
+    void SetUp() override {
+        MenuType::SetUp();
+        Form5 = new TForm5;
+        Form2 = new TForm2;
+        editor = Form2;
+    }
+    void TearDown() override {
+        delete Form2;
+        delete Form5;
+        MenuType::TearDown();
+    }
+    // A selected movie of `chapters` chapters, the editor open on it.
+    void openOn(int chapters) {
+        TreeNode* node =
+            AddMPEGFile(App.Project, QStringLiteral("/movies/film.mpg"), App.Project.RootNode);
+        for (int i = 1; i < chapters; ++i) {
+            auto c = std::make_unique<aDetail>();
+            c->SelectionId = QStringLiteral("chapter-%1").arg(i);
+            c->Frame = 25 * i;
+            node->data()->Chapters.push_back(std::move(c));
+        }
+        App.Project.Tree.select(node);
+        editor->show();
+        QApplication::processEvents();
+    }
+    TForm2* editor = nullptr;
+};
+
+TEST_F(MatrixCommands, SaveAndLoadAMatrix) {
+    openOn(2);
+    ASSERT_EQ(editor->CheckListBox1->count(), 2);
+    MenuGen.ChapterItems[0].XPos = 300;
+    MenuGen.ChapterItems[0].FrameNo = 55;
+    editor->CDName->setText("Holiday");
+    // The first save goes to the bare name's place in the program folder.
+    editor->SaveMatrixClick();
+    const QString bare = App.AppDir + "/matrix/noname.mx";
+    ASSERT_TRUE(QFile::exists(bare));
+    EXPECT_EQ(IniFile(bare).readInteger("Matrix1", "XPos", 0), 300);
+
+    const QString file = App.AppDir + "/matrix/pelm.mx2";
+    prompt.expectSave(file);
+    editor->SaveMatrixas1->trigger();
+    EXPECT_EQ(prompt.seen().back().filter, "Pelm MenuGenerator Matrix|*.mx2");
+    EXPECT_EQ(editor->windowTitle(), "Pelm Menu Generator - pelm.mx2");
+
+    MenuGen.ChapterItems[0].XPos = 1;
+    MenuGen.ChapterItems[0].FrameNo = 99;
+    editor->CDName->setText("");
+    prompt.expectOpen(file);
+    prompt.expectMessage(pbYes, QString::fromUtf8("Leave MPEGs FrameNo´s ?"));
+    editor->LoadMatrix1->trigger();
+    EXPECT_EQ(prompt.seen()[prompt.seen().size() - 2].filter,
+              "Pelm MenuGenerator Matrix|*.mx2|All MenuGenerator Matrix|*.mx*");
+    EXPECT_EQ(MenuGen.ChapterItems[0].XPos, 300);
+    EXPECT_EQ(MenuGen.ChapterItems[0].FrameNo, 99); // kept after Yes
+    EXPECT_EQ(editor->CDName->text(), "Holiday");
+
+    prompt.expectOpen(file);
+    prompt.expectMessage(pbNo, QString::fromUtf8("Leave MPEGs FrameNo´s ?"));
+    editor->LoadMatrix->click();
+    EXPECT_EQ(MenuGen.ChapterItems[0].FrameNo, 55);
+}
+
+TEST_F(MatrixCommands, AMissingBackgroundIsClearedAndABadFontChangesNothing) {
+    openOn(2);
+    const QString file = App.AppDir + "/matrix/bad.mx2";
+    QDir().mkpath(App.AppDir + "/matrix");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Matrix]\nBackpicture=/nowhere/back.jpg\n[Matrix1]\nXPos=400\n");
+    }
+    prompt.expectOpen(file);
+    prompt.expectMessage(pbNo);
+    prompt.expectMessage(pbOk, "Background-Picture not there! Cleared it!");
+    editor->LoadMatrixClick();
+    EXPECT_EQ(MenuGen.BackgroundFile, "");
+    EXPECT_EQ(MenuGen.ChapterItems[0].XPos, 400);
+
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Matrix1]\nXPos=500\n[Matrix2]\nFont=x;1;0;-19;A;1;96;14;4\n");
+    }
+    prompt.expectOpen(file);
+    prompt.expectMessage(pbNo);
+    prompt.expectMessage(pbOk, "[Matrix2]");
+    editor->LoadMatrix->click();
+    EXPECT_EQ(MenuGen.ChapterItems[0].XPos, 400); // nothing of the damaged file applied
+}
+
+TEST_F(MatrixCommands, AFailedSaveSaysSo) {
+    openOn(2);
+    MenuGen.MatrixFileName = "/proc/no/such/place.mx2";
+    prompt.expectMessage(pbOk, "/proc/no/such/place.mx2");
+    editor->SaveMatrix->click();
+}
+
+TEST_F(MatrixCommands, CreateMenuHandsOverToTheGenerators) {
+    openOn(2);
+    QStringList ran;
+    editor->StillMotionGenerator = [&] { ran << "still/motion"; };
+    editor->SelectMenuGenerator = [&] {
+        ran << (editor->ZoomChapters->isChecked() ? "zoom" : "select");
+    };
+    struct Step {
+        const char* type;
+        const char* expected;
+    };
+    const Step steps[] = {{"Motion Menu", "still/motion"},
+                          {"Still Menu", "still/motion"},
+                          {"Select Still Menu", "select"},
+                          {"Select Still Menu with Zoom Chapters", "zoom"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.type);
+        ran.clear();
+        const QString type = QString::fromLatin1(s.type);
+        prompt.expectModal([type](QObject* form) {
+            auto* d = qobject_cast<TForm13*>(form);
+            d->FrameCount->setText(type == "Motion Menu" ? "25" : "1");
+            d->FillMenuStyle();
+            d->MenuType->setEditText(type);
+            d->Button1Click();
+            return d->result();
+        });
+        editor->Button1->click();
+        EXPECT_EQ(ran, QStringList{QString::fromLatin1(s.expected)});
+    }
+    ran.clear();
+    prompt.expectModal([](QObject* form) {
+        qobject_cast<TForm13*>(form)->reject();
+        return int(QDialog::Rejected);
+    });
+    editor->CreateMenu1->trigger();
+    EXPECT_TRUE(ran.isEmpty());
+}
+
+} // namespace
