@@ -34,29 +34,14 @@ QString RearCoverCaption() {
     return QStringLiteral("Rear Cover");
 }
 
-QFont WindowsFont(const QString& face, int height, bool bold) {
-    QString family = face;
-    const QString lower = face.toLower();
-    if (lower == "arial" || lower == "ms sans serif" || lower == "tahoma")
-        family = QStringLiteral("DejaVu Sans");
-    else if (lower == "times new roman")
-        family = QStringLiteral("DejaVu Serif");
-    else if (lower == "courier new")
-        family = QStringLiteral("DejaVu Sans Mono");
-    QFont font(family);
-    font.setPixelSize(height < 0 ? -height : std::max(1, MulDiv(height, 96, 72)));
-    font.setBold(bold);
-    return font;
-}
-
-CoverFont DefaultCoverTextFont() {
-    return {WindowsFont(QStringLiteral("Arial"), -16, true), Qt::white};
+TMMFont DefaultCoverTextFont() {
+    return TMMFont(QStringLiteral("Arial"), -16, 0x00FFFFFF, TMMFont::Bold);
 }
 
 QFont SpineLabelFont() {
-    QFont font = WindowsFont(QStringLiteral("Arial"), 14);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
+    TMMFont arial(QStringLiteral("Arial"), 0, 0x00FFFFFF);
+    arial.setSize(14);
+    return arial.qfont();
 }
 
 QString CoverName(const TreeNode& node) {
@@ -126,6 +111,7 @@ void CoverDesign::show(const QString& backgroundFile) {
         FrontPicture->Visible = !rear;
     if (RearPicture)
         RearPicture->Visible = rear;
+    SpinesVisible = rear;
     Cover = QImage(CoverWidth, kCoverHeight, QImage::Format_RGB32);
     Cover.fill(Qt::black);
     const QImage background = LoadCoverPicture(CoverPictureFile);
@@ -165,9 +151,9 @@ void CoverDesign::redraw() {
             continue;
         }
         QPainter painter(&Cover);
-        painter.setFont(item.Font.Font);
-        painter.setPen(item.Font.Color);
-        const int lineHeight = QFontMetrics(item.Font.Font).height();
+        painter.setFont(item.Font.qfont());
+        painter.setPen(item.Font.qcolor());
+        const int lineHeight = QFontMetrics(item.Font.qfont()).height();
         for (int j = 0; j < item.Lines.size(); ++j)
             drawTextAt(painter, item.Left, item.Top + j * lineHeight, item.Lines[j]);
     }
@@ -187,9 +173,9 @@ void CoverDesign::redraw() {
 void CoverDesign::drawItemControl(pCoverText& item) {
     QImage bitmap = Cover.copy(item.Left, item.Top, item.Width, item.Height);
     QPainter painter(&bitmap);
-    painter.setFont(item.Font.Font);
-    painter.setPen(item.Font.Color);
-    const int lineHeight = QFontMetrics(item.Font.Font).height();
+    painter.setFont(item.Font.qfont());
+    painter.setPen(item.Font.qcolor());
+    const int lineHeight = QFontMetrics(item.Font.qfont()).height();
     for (int j = 0; j < item.Lines.size(); ++j)
         drawTextAt(painter, 0, j * lineHeight, item.Lines[j]);
     painter.setPen(Qt::white);
@@ -203,7 +189,7 @@ int CoverDesign::addMpegNames(const NodeTree& tree) {
     int number = 1;
     int top = 10;
     int added = 0;
-    const QFontMetrics metrics(TextFont.Font);
+    const QFontMetrics metrics(TextFont.qfont());
     for (const TreeNode* node : tree.nodes()) {
         if (node->ImageIndex != imgMovie)
             continue;
@@ -308,7 +294,7 @@ void CoverDesign::setBackground(const QColor& color) {
     redraw();
 }
 
-bool CoverDesign::setDetails(const QString& text, const CoverFont& font) {
+bool CoverDesign::setDetails(const QString& text, const TMMFont& font) {
     pCoverText* edited = item(CurrentCoverText);
     if (!edited)
         return false;

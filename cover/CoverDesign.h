@@ -34,14 +34,10 @@ inline constexpr QPoint kRightSpinePos{612, 16};
 QString FrontCoverCaption(); // "Front Cover"
 QString RearCoverCaption();  // "Rear Cover"
 
-// A Windows font as it is drawn here: the face's stand-in ("Arial" and
-// "MS Sans Serif" draw as DejaVu Sans), a negative height as a pixel size, a
-// positive one as points at 96 dpi.
-QFont WindowsFont(const QString& face, int height, bool bold = false);
 // The font of new text items: "Arial", bold, height -16, white.
-CoverFont DefaultCoverTextFont();
-// The spine labels' font: "Arial", 14 points, no style (drawn unsmoothed, so
-// that drawing a text again in black erases it exactly).
+TMMFont DefaultCoverTextFont();
+// The spine labels' font: "Arial", 14 points, no style. It draws unsmoothed,
+// so that drawing a text again in black erases it exactly.
 QFont SpineLabelFont();
 
 // The name a movie track gets on the cover: the file part of its record's file
@@ -80,7 +76,7 @@ public:
     QColor Background = Qt::black;     // ColorBox1
     QString CoverPictureFile;          // the background picture
     bool PrintMode = false;            // false: design mode
-    CoverFont TextFont;                // FontDialog1: the font of new items
+    TMMFont TextFont;                  // FontDialog1: the font of new items
     std::vector<pCoverText> CoverTexts;
     int CurrentCoverText = -1; // the control last pressed; -1 a side picture
     std::optional<CoverControl> FrontPicture;
@@ -135,7 +131,7 @@ public:
     void setBackground(const QColor& color);
     // Replaces the text and font of the current item; its control keeps its size.
     // Returns false when CurrentCoverText names no item.
-    bool setDetails(const QString& text, const CoverFont& font);
+    bool setDetails(const QString& text, const TMMFont& font);
 
 private:
     void drawItemControl(pCoverText& item);

@@ -2,8 +2,8 @@
 // One movable thing of the cover designer: a text item with the control that
 // shows it in design mode, or a side picture (a control with index -1). The
 // controls are plain state here; the window mirrors them with widgets.
-#include <QColor>
-#include <QFont>
+#include "menugen/MMFont.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -20,18 +20,12 @@ struct CoverControl {
     QRect geometry() const { return {Pos, Bitmap.size()}; }
 };
 
-// A font with the colour its text is drawn in, as the font dialog gives both.
-struct CoverFont {
-    QFont Font;
-    QColor Color = Qt::black;
-};
-
 // One text item of the cover.
 struct pCoverText {
     bool Active = true;   // an inactive item is hidden and not drawn
     bool Centred = false; // kept for the record; nothing sets it
     QStringList Lines;
-    CoverFont Font;
+    TMMFont Font;
     int Left = 0; // position in cover-image pixels
     int Top = 0;
     int Width = 0; // size of the control in pixels, fixed when the item is made

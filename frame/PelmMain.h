@@ -42,6 +42,7 @@ class TBuildDisplay;
 class TChapterTab;
 struct ChapterSettings;
 class TMMFade;
+class TPrintDialog;
 class TStatusBar;
 class TUpDown;
 class TScrollingCredits;
@@ -574,6 +575,20 @@ public:
 
     // ---- cover: cover designer (cover/) -------------------------------------
     void buildCoverControls();
+    // The window's print dialog and its 600 dpi printer, which every print uses.
+    TPrintDialog* PrintDialog1 = nullptr;
+    QAction* MakeCDFrontCover1 = nullptr;     // "CD Front-Cover Generator"
+    QAction* CDRearCoverGenerator1 = nullptr; // "CD Rear-Cover Generator"
+    QPushButton* Button39 = nullptr;          // MenuGen tab: front cover
+    QPushButton* Button40 = nullptr;          // MenuGen tab: rear cover
+    QPushButton* Button4 = nullptr;           // "Paint your (S)VCD front cover"
+    QPushButton* Button21 = nullptr;          // "Paint your (S)VCD back cover"
+    void MakeCDFrontCover1Click();
+    void CDRearCoverGenerator1Click();
+    void Button39Click();
+    void Button40Click();
+    void Button4Click();
+    void Button21Click();
 
     // ---- services: language, plug-ins, online services (services/) --------
     void buildServicesControls();

@@ -1,4 +1,5 @@
 #include "frame/ProgramBody.h"
+#include "cover/CDCover.h"
 #include "frame/MMFade.h"
 #include "frame/PelmMain.h"
 #include "frame/Splash.h"
@@ -64,7 +65,9 @@ StartedForms StartProgram(const QStringList& args) {
         SplashScreen->repaint();
     };
     keep("Form15", "Offset and size");
-    keep("Form6", "Cover designer");
+    Form6 = new TForm6;
+    forms.others.push_back(Form6);
+    SplashScreen->repaint();
     keep("Form19", "Duplicate file names");
     Form2 = new TForm2;
     forms.others.push_back(Form2);

@@ -1,5 +1,6 @@
 #include "platform/QtPrompt.h"
 #include "platform/FontColourDialog.h"
+#include "platform/PrintDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -8,6 +9,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
 
 namespace pelm {
 
@@ -168,10 +170,16 @@ PromptAnswer QtPrompt::ask(const PromptRequest& r) {
         a.accepted = a.button != 0;
         return a;
     }
-    case PromptKind::Print:
-        a.accepted = true;
-        a.button = pbOk;
+    case PromptKind::Print: {
+        if (auto* d = qobject_cast<TPrintDialog*>(r.form)) {
+            QPrintDialog dlg(&d->printer(), owner());
+            a.accepted = dlg.exec() == QDialog::Accepted;
+        } else {
+            a.accepted = true;
+        }
+        a.button = a.accepted ? pbOk : pbCancel;
         return a;
+    }
     }
     return a;
 }

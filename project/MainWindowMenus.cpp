@@ -91,7 +91,7 @@ void TForm1::buildMenuCommands() {
     ShowIntroField(*this, MultipleIntros->isChecked());
 
     auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-        connect(sender, signal, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+        ConnectGuarded(sender, signal, this, [this, handler] { (this->*handler)(); });
     };
     on(AddMenu, &QPushButton::clicked, &TForm1::AddMenu1Click);
     on(AddMenu1, &QAction::triggered, &TForm1::AddMenu1Click);

@@ -122,7 +122,7 @@ TEST_F(CoverDesignTest, TwelveMoviesGiveNumberedItemsThirtyPixelsApart) {
     fillProject(tree, movieFiles(12));
     ASSERT_EQ(design.addMpegNames(tree), 12);
     ASSERT_EQ(design.CoverTextCount(), 12);
-    const QFontMetrics metrics(design.TextFont.Font);
+    const QFontMetrics metrics(design.TextFont.qfont());
     for (int k = 0; k < 12; ++k) {
         SCOPED_TRACE(k);
         const pCoverText& item = design.CoverTexts[size_t(k)];
@@ -295,7 +295,7 @@ TEST_F(CoverDesignTest, RedrawFillsStretchesAndDrawsTextInsideItsBox) {
     design.redraw();
     const pCoverText& item = design.CoverTexts[0];
     EXPECT_FALSE(item.Image.Visible);
-    const QFontMetrics metrics(item.Font.Font);
+    const QFontMetrics metrics(item.Font.qfont());
     const QRect box(item.Left, item.Top, metrics.horizontalAdvance(item.Lines[0]),
                     metrics.height());
     const QRect ink = inkBox(design.Cover, kRed);
@@ -408,7 +408,7 @@ TEST_F(CoverDesignTest, DetailsReplaceTheTextWhileTheControlKeepsItsSize) {
     design.PrintMode = true;
     design.redraw();
     const QRect ink = inkBox(design.Cover, kRed);
-    const int full = QFontMetrics(design.TextFont.Font).horizontalAdvance(longer);
+    const int full = QFontMetrics(design.TextFont.qfont()).horizontalAdvance(longer);
     EXPECT_GT(ink.right(), 30 + size.width());
     EXPECT_GE(ink.right(), 30 + full - 3);
 }

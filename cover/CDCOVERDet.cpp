@@ -1,0 +1,85 @@
+#include "cover/CDCOVERDet.h"
+
+#include "cover/CDCover.h"
+#include "frame/PelmMain.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Prompt.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+
+namespace pelm {
+
+TForm9::TForm9(TForm6* designer, QWidget* parent) : QDialog(parent), designer_(designer) {
+    setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(QStringLiteral("CD Cover Details"));
+    setFixedSize(452, 142);
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+    NameLabel = new QLabel(QStringLiteral("Movie Title"), this);
+    NameLabel->setGeometry(16, 12, 409, 16);
+    Name = new QLineEdit(this);
+    Name->setObjectName(QStringLiteral("Name"));
+    Name->setGeometry(16, 30, 409, 22);
+    NameLabel->setBuddy(Name);
+    auto button = [this](const char* name, const QString& caption, QRect geometry) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(geometry);
+        return b;
+    };
+    Button3 = button("Button3", QStringLiteral("Font"), {16, 72, 75, 25});
+    Button1 = button("Button1", QStringLiteral("Ok"), {270, 104, 75, 25});
+    Button2 = button("Button2", QStringLiteral("Cancel"), {350, 104, 75, 25});
+    Button1->setDefault(true);
+    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
+}
+
+void TForm9::Button3Click() {
+    const FontChoice choice =
+        PromptFont(QStringLiteral("Font"), FontDialog1.qfont(), ColorToBgr(FontDialog1.qcolor()));
+    if (choice.accepted)
+        FontDialog1.assign(choice.font, choice.colour);
+}
+
+void TForm9::Button1Click() {
+    if (designer_->Design.setDetails(Name->text(), FontDialog1)) {
+        // The dialog closes even when the redraw fails.
+        struct Close {
+            TForm9* dialog;
+            ~Close() { dialog->accept(); }
+        } close{this};
+        designer_->AktualisiereForm();
+    } else {
+        accept();
+    }
+}
+
+void TForm9::Button2Click() {
+    reject();
+}
+
+void ShowCoverDetails(TForm6* designer) {
+    pCoverText* item = designer->Design.item(designer->Design.CurrentCoverText);
+    if (!item)
+        return;
+    TForm9 dialog(designer, designer);
+    dialog.setWindowFlag(Qt::Window);
+    dialog.setAutoFillBackground(true);
+    QPalette palette = dialog.palette();
+    if (Form1)
+        palette.setColor(QPalette::Window, Form1->Color);
+    dialog.setPalette(palette);
+    dialog.repaint();
+    dialog.Name->setText(item->Lines.value(0));
+    dialog.FontDialog1 = item->Font;
+    ShowModalForm(&dialog, dialog.windowTitle());
+}
+
+} // namespace pelm

@@ -1,0 +1,475 @@
+// The cover designer as the user meets it: opened from the main window, MPEG
+// names added, pictures loaded, controls dragged, edited and deleted, spine
+// labels typed, the paint buttons, and printing into a PDF read back with
+// pdfinfo and pdftoppm.
+#include "MainWindowFixture.h"
+#include "MouseEvents.h"
+#include "ScopedEnv.h"
+
+#include "cover/CDCOVERDet.h"
+#include "cover/CDCover.h"
+#include "cover/CoverPictures.h"
+#include "frame/ColorBox.h"
+#include "frame/MMImage.h"
+#include "platform/PaintProgram.h"
+#include "platform/PrintDialog.h"
+#include "platform/StrUtils.h"
+#include "production/StillMenu.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QToolButton>
+
+using namespace pelm;
+using namespace pelm::testing;
+
+namespace {
+
+const QRgb kRed = qRgb(255, 0, 0);
+
+class CoverDesignerTest : public MainWindowFixture {
+protected:
+    void TearDown() override {
+        delete Form6;
+        MainWindowFixture::TearDown();
+    }
+    // The main window with `movies` MPEG tracks in its project tree.
+    TForm1& startWithMovies(int movies) {
+        TForm1& f = start();
+        TreeNode* root = App.Project.Tree.first();
+        for (int i = 1; i <= movies; ++i) {
+            const QString file = QStringLiteral("/media/films/Film %1 (2001).mpg").arg(i);
+            TreeNode* node =
+                App.Project.Tree.add(root, file + QStringLiteral(" (avseq)"), imgMovie);
+            auto record = std::make_unique<aDetail>();
+            record->FileName = file;
+            node->setOwnedData(std::move(record));
+        }
+        return f;
+    }
+    // A solid red background picture as the given side's picture.
+    void redBackground(const QString& file) {
+        QImage red(64, 64, QImage::Format_RGB32);
+        red.fill(kRed);
+        SaveJpeg(red, file, 100);
+    }
+    void typeInto(QWidget* w, int key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &press);
+    }
+};
+
+} // namespace
+
+TEST_F(CoverDesignerTest, EntriesOpenTheDesignerOnTheirSide) {
+    TForm1& f = start();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        const char* side;
+        const char* height;
+        const char* width;
+        const char* picture;
+        int coverWidth;
+    };
+    const Case cases[] = {
+        {"menu front", [&] { f.MakeCDFrontCover1->trigger(); }, "Front Cover", "3110", "3110",
+         "/cdfront.jpg", 577},
+        {"menu rear", [&] { f.CDRearCoverGenerator1->trigger(); }, "Rear Cover", "3060", "3810",
+         "/cdback.jpg", 625},
+        {"tab front", [&] { f.Button39->click(); }, "Front Cover", "3110", "3110", "/cdfront.jpg",
+         577},
+        {"tab rear", [&] { f.Button40->click(); }, "Rear Cover", "3060", "3810", "/cdback.jpg",
+         625},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        ASSERT_NE(Form6, nullptr);
+        TForm6& d = *Form6;
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("CD Cover Generator"));
+        EXPECT_EQ(d.size(), QSize(870, 640));
+        EXPECT_EQ(d.Label1->text(), QString::fromLatin1(c.side));
+        EXPECT_EQ(d.CDHeight->text(), QString::fromLatin1(c.height));
+        EXPECT_EQ(d.CDWidth->text(), QString::fromLatin1(c.width));
+        EXPECT_EQ(d.VCDBackPicture->text(), App.AppDir + QString::fromLatin1(c.picture));
+        EXPECT_EQ(d.Image1->geometry(), QRect(8, 8, c.coverWidth, 585));
+        const bool rear = c.coverWidth == 625;
+        EXPECT_EQ(d.SideLabel->isVisible(), rear);
+        EXPECT_EQ(d.Button6->isVisible(), rear);
+        EXPECT_EQ(d.Image2->isVisible(), rear);
+        EXPECT_TRUE(d.DesignMode->isChecked());
+        EXPECT_FALSE(d.Button2->isEnabled());
+        EXPECT_FALSE(d.Button5->isEnabled());
+        d.close();
+    }
+    // Our own plain pictures were placed in the program folder.
+    EXPECT_EQ(LoadToBitmap(App.AppDir + "/cdfront.jpg").size(), QSize(577, 585));
+    EXPECT_EQ(LoadToBitmap(App.AppDir + "/cdback.jpg").size(), QSize(625, 585));
+    auto* group = f.TabSheet5->findChild<QGroupBox*>(QStringLiteral("SVCDCover"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), QStringLiteral("(S)VCD-Cover"));
+    EXPECT_EQ(f.Button4->text(), QStringLiteral("Paint your (S)VCD front cover"));
+    EXPECT_EQ(f.Button21->text(), QStringLiteral("Paint your (S)VCD back cover"));
+}
+
+TEST_F(CoverDesignerTest, MpegNamesBecomeControlsThatMoveEditAndDelete) {
+    TForm1& f = startWithMovies(3);
+    f.Button39->click();
+    TForm6& d = *Form6;
+    d.Button3->click();
+    ASSERT_EQ(d.Design.CoverTextCount(), 3);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        TMMImage* control = d.textControl(k);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->Index, k);
+        EXPECT_EQ(control->pos(), QPoint(38, 18 + 30 * k));
+        EXPECT_TRUE(control->isVisible());
+        EXPECT_EQ(d.Design.CoverTexts[size_t(k)].Lines[0],
+                  QStringLiteral("0%1. Film %1 (2001).mpg").arg(k + 1));
+    }
+
+    // A left drag moves the second item past the cover's edge.
+    TMMImage* second = d.textControl(1);
+    test::press(second, {2, 2});
+    test::move(second, {-60, -70});
+    test::release(second, {0, 0});
+    EXPECT_EQ(second->pos(), QPoint(-22, -22));
+    EXPECT_EQ(d.Design.CoverTexts[1].Left, -30);
+    EXPECT_EQ(d.Design.CurrentCoverText, 1);
+
+    // A right press chooses the item before its popup; Delete then removes it
+    // once the handler has returned.
+    QPointer<TMMImage> first = d.textControl(0);
+    test::press(first, {2, 2}, Qt::RightButton);
+    test::release(first, {2, 2}, Qt::RightButton);
+    EXPECT_EQ(d.Design.CurrentCoverText, 0);
+    d.Delete1->trigger();
+    EXPECT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isVisible());
+    ASSERT_EQ(d.Design.CoverTextCount(), 2);
+    EXPECT_EQ(d.textControl(0), second);
+    EXPECT_EQ(second->Index, 0);
+    EXPECT_EQ(d.textControl(1)->Index, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+}
+
+TEST_F(CoverDesignerTest, SidePictureHasNoDetailsAndIsNeverDeleted) {
+    TForm1& f = startWithMovies(2);
+    f.Button39->click();
+    TForm6& d = *Form6;
+    d.Button3->click();
+    QImage big(800, 600, QImage::Format_RGB32);
+    big.fill(Qt::green);
+    const QString file = dir.filePath("big.bmp");
+    ASSERT_TRUE(big.save(file, "BMP"));
+    prompt.expectOpen(file);
+    d.Button4->click();
+    TMMImage* picture = d.FrontPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Index, -1);
+    EXPECT_EQ(picture->geometry(), QRect(8, 8, 577, 585));
+    EXPECT_EQ(prompt.seen().back().filter,
+              QStringLiteral("Alle (*.jpg;*.jpeg;*.bmp*.wmf)|*.jpg;*.jpeg;*.bmp;*.wmf|"
+                             "JPEG-Grafikdatei (*.jpg)|*.jpg|JPEG-Grafikdatei (*.jpeg)|*.jpeg|"
+                             "WMF (*.wmf)|*.wmf|Bitmaps (*.bmp)|*.bmp"));
+
+    // Pressing, double-clicking and the popup on the picture touch no item:
+    // no details dialog (the script expects none) and nothing deleted.
+    test::press(picture, {5, 5}, Qt::RightButton);
+    test::release(picture, {5, 5}, Qt::RightButton);
+    EXPECT_EQ(d.Design.CurrentCoverText, -1);
+    d.Details1->trigger();
+    d.Delete1->trigger();
+    test::doubleClick(picture, {5, 5});
+    EXPECT_EQ(d.Design.CoverTextCount(), 2);
+    EXPECT_EQ(d.Design.CoverTexts[0].Lines[0], QStringLiteral("01. Film 1 (2001).mpg"));
+
+    // The picture does not leave the cover.
+    test::press(picture, {0, 0});
+    test::move(picture, {-1, 0});
+    EXPECT_EQ(picture->pos(), QPoint(8, 8));
+}
+
+TEST_F(CoverDesignerTest, DetailsOkReplacesTheTextCancelKeepsEverything) {
+    TForm1& f = startWithMovies(1);
+    f.Button39->click();
+    TForm6& d = *Form6;
+    d.Button3->click();
+    TMMImage* control = d.textControl(0);
+    const QSize size = control->size();
+    const TMMFont before = d.Design.CoverTexts[0].Font;
+
+    // Cancel after the font dialog was used: nothing changes.
+    QFont courier("DejaVu Sans Mono");
+    courier.setPixelSize(30);
+    prompt.expectModal([](QObject* form) {
+        auto* dialog = qobject_cast<TForm9*>(form);
+        EXPECT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("CD Cover Details"));
+        EXPECT_EQ(dialog->size(), QSize(452, 142));
+        EXPECT_EQ(dialog->Name->text(), QStringLiteral("01. Film 1 (2001).mpg"));
+        dialog->Name->setText("changed");
+        dialog->Button3->click();
+        dialog->Button2->click();
+        return dialog->result();
+    });
+    prompt.expectFont(courier, 0x0000FF);
+    test::doubleClick(control, {3, 3});
+    EXPECT_EQ(d.Design.CoverTexts[0].Lines, QStringList{"01. Film 1 (2001).mpg"});
+    EXPECT_EQ(d.Design.CoverTexts[0].Font, before);
+    EXPECT_EQ(d.Design.CoverTexts[0].Font.qcolor(), QColor(Qt::white));
+
+    // Ok with a longer text and the new font: the control keeps its size.
+    const QString longer = QStringLiteral("A title much longer than the control was made for");
+    prompt.expectModal([&](QObject* form) {
+        auto* dialog = qobject_cast<TForm9*>(form);
+        dialog->Name->setText(longer);
+        dialog->Button3->click();
+        dialog->Button1->click();
+        return dialog->result();
+    });
+    prompt.expectFont(courier, 0x0000FF);
+    test::press(control, {3, 3}, Qt::RightButton);
+    d.Details1->trigger();
+    EXPECT_EQ(d.Design.CoverTexts[0].Lines, QStringList{longer});
+    EXPECT_EQ(d.Design.CoverTexts[0].Font.qcolor(), QColor(255, 0, 0));
+    EXPECT_EQ(d.Design.CoverTexts[0].Font.Height, -30);
+    EXPECT_EQ(d.Design.CoverTexts[0].Font.Name(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(control->size(), size);
+    EXPECT_TRUE(prompt.allAnswered());
+}
+
+TEST_F(CoverDesignerTest, BackspaceInTheSideLabelRedrawsBothSpines) {
+    TForm1& f = start();
+    f.Button40->click();
+    TForm6& d = *Form6;
+    for (const char* key : {"A", "B", "C"}) {
+        typeInto(d.SideLabel, Qt::Key_A, QString::fromLatin1(key));
+    }
+    EXPECT_EQ(d.SideLabel->text(), QStringLiteral("ABC"));
+    typeInto(d.SideLabel, Qt::Key_Backspace, QString(QChar('\b')));
+    EXPECT_EQ(d.SideLabel->text(), QStringLiteral("AB"));
+
+    CoverDesign expected;
+    expected.typeSideLabel(QString(), 'A');
+    expected.typeSideLabel(QStringLiteral("A"), 'B');
+    EXPECT_EQ(d.Image2->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              expected.LeftSpine);
+    EXPECT_EQ(d.Image3->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              expected.RightSpine);
+}
+
+TEST_F(CoverDesignerTest, UnreadableBackgroundIsReportedAndDrawingGoesOn) {
+    start();
+    // A folder where the picture should be cannot be opened as a file.
+    ASSERT_TRUE(QDir(App.AppDir).mkdir("cdfront.jpg"));
+    const QString message =
+        QStringLiteral("Datei %1/cdfront.jpg kann nicht geöffnet werden").arg(App.AppDir);
+    prompt.expectMessage(pbOk, message);
+    Form1->Button39->click();
+    ASSERT_NE(Form6, nullptr);
+    EXPECT_TRUE(Form6->isVisible());
+    EXPECT_EQ(Form6->Design.Cover.size(), QSize(577, 585));
+    prompt.expectMessage(pbOk, message);
+    Form6->PreviewMode->click();
+    EXPECT_TRUE(prompt.allAnswered());
+}
+
+TEST_F(CoverDesignerTest, PaintButtonsHandThePathAsOneArgument) {
+    // A program folder whose name holds a blank, a quote and a dollar sign.
+    QTemporaryDir home;
+    const QString appDir = home.filePath("my covers 'n $HOME");
+    ASSERT_TRUE(QDir().mkpath(appDir));
+    ScopedEnv pelmHome{"PELM_HOME", appDir};
+    TForm1& f = start();
+    ASSERT_EQ(App.AppDir, appDir);
+    const QString log = home.filePath("args.txt");
+    const QString script = home.filePath("paint.sh");
+    QFile s(script);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write(QStringLiteral("#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > "
+                           "'%1.part' && mv '%1.part' '%1'\n")
+                .arg(log)
+                .toUtf8());
+    s.close();
+    s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString oldProgram = PaintProgram();
+    SetPaintProgram(script);
+
+    const std::pair<QPushButton*, QString> cases[] = {{f.Button4, "/cdfront.jpg"},
+                                                      {f.Button21, "/cdback.jpg"}};
+    for (const auto& [button, file] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        QFile::remove(log);
+        button->click();
+        for (int i = 0; i < 1000 && !QFile::exists(log); ++i)
+            QThread::msleep(10);
+        QFile out(log);
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(out.readAll()), "1\n" + appDir + file + "\n");
+        EXPECT_TRUE(QFile::exists(appDir + file));
+    }
+    SetPaintProgram(oldProgram);
+}
+
+namespace {
+
+// The page printed into a PDF, read back: its pdfinfo lines and its pixels at
+// 600 dpi (the upper left 4000 x 4000 pixels).
+struct PrintedPage {
+    QString info;
+    QImage pixels;
+};
+
+PrintedPage ReadPdf(const QString& pdf, const QString& folder) {
+    PrintedPage page;
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    info.waitForFinished(60000);
+    page.info = QString::fromUtf8(info.readAllStandardOutput());
+    QProcess render;
+    render.start("pdftoppm", {"-r", "600", "-x", "0", "-y", "0", "-W", "4000", "-H", "4000",
+                              "-singlefile", pdf, folder + "/page"});
+    render.waitForFinished(120000);
+    page.pixels = QImage(folder + "/page.ppm");
+    return page;
+}
+
+bool isWhite(const QImage& image, int x, int y) {
+    const QColor c = image.pixelColor(x, y);
+    return c.red() > 245 && c.green() > 245 && c.blue() > 245;
+}
+
+bool isRed(const QImage& image, int x, int y) {
+    const QColor c = image.pixelColor(x, y);
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+}
+
+} // namespace
+
+TEST_F(CoverDesignerTest, PrintGoesToAPortraitPageInsideTheFrame) {
+    TForm1& f = start();
+    redBackground(App.AppDir + "/cdfront.jpg");
+    redBackground(App.AppDir + "/cdback.jpg");
+    QPrinter& printer = f.PrintDialog1->printer();
+    EXPECT_EQ(printer.resolution(), 600);
+    struct Case {
+        const char* name;
+        bool rear;
+        const char* width; // empty: as the entry sets it
+        int right;
+        int bottom;
+    };
+    const Case cases[] = {
+        {"front", false, "", 3110, 3110},
+        {"rear", true, "", 3810, 3060},
+        {"front 2000 wide", false, "2000", 2000, 3110},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(c.name));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setFullPage(true);
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        printer.setPageOrientation(QPageLayout::Landscape); // the print makes it portrait
+        (c.rear ? f.Button40 : f.Button39)->click();
+        TForm6& d = *Form6;
+        if (*c.width)
+            d.CDWidth->setText(QString::fromLatin1(c.width));
+        d.PreviewMode->click();
+        ASSERT_TRUE(d.Button2->isEnabled());
+        d.Button2->click();
+        d.close();
+
+        ASSERT_TRUE(QFile::exists(pdf));
+        EXPECT_TRUE(QFile::exists(App.AppDir + "/pelm.tmp"));
+        QTemporaryDir pages;
+        const PrintedPage page = ReadPdf(pdf, pages.path());
+        EXPECT_TRUE(page.info.contains(QRegularExpression("Title: +FrontCover PELM")))
+            << page.info.toStdString();
+        EXPECT_TRUE(page.info.contains(QRegularExpression("Pages: +1\n")));
+        EXPECT_TRUE(page.info.contains(QRegularExpression("Page rot: +0\n")));
+        EXPECT_TRUE(page.info.contains(
+            QRegularExpression("Page size: +595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)\n")))
+            << page.info.toStdString();
+        const QImage& px = page.pixels;
+        ASSERT_EQ(px.size(), QSize(4000, 4000));
+        const int midX = (300 + c.right) / 2, midY = (300 + c.bottom) / 2;
+        EXPECT_TRUE(isWhite(px, 296, midY));
+        EXPECT_TRUE(isWhite(px, midX, 296));
+        EXPECT_TRUE(isWhite(px, c.right + 3, midY));
+        EXPECT_TRUE(isWhite(px, midX, c.bottom + 3));
+        EXPECT_TRUE(isRed(px, 304, 304));
+        EXPECT_TRUE(isRed(px, midX, midY));
+        EXPECT_TRUE(isRed(px, c.right - 4, c.bottom - 4));
+    }
+}
+
+TEST_F(CoverDesignerTest, PrintThatCannotStartSaysSo) {
+    TForm1& f = start();
+    f.Button39->click();
+    TForm6& d = *Form6;
+    d.PreviewMode->click();
+
+    // Not a number: the work file is written, then the conversion error; no page.
+    QPrinter& printer = f.PrintDialog1->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath("never.pdf");
+    printer.setOutputFileName(pdf);
+    d.CDHeight->setText("abc");
+    prompt.expectMessage(pbOk, QStringLiteral("'abc' ist kein gültiger Integerwert"));
+    d.Button2->click();
+    EXPECT_TRUE(QFile::exists(App.AppDir + "/pelm.tmp"));
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // A PDF that cannot be written: a message, never a silent success. (An
+    // empty file name would mean the system's default printer.)
+    d.CDHeight->setText("3110");
+    printer.setOutputFileName(dir.filePath("no/such/folder/cover.pdf"));
+    prompt.expectMessage(pbOk, QStringLiteral("could not start"));
+    d.Button2->click();
+    EXPECT_TRUE(prompt.allAnswered());
+}
+
+TEST_F(CoverDesignerTest, BackgroundColourComesFromTheColourList) {
+    TForm1& f = start();
+    f.Button39->click();
+    TForm6& d = *Form6;
+    EXPECT_EQ(d.ColorBox1->Selected(), QColor(Qt::black));
+    const int blue = d.ColorBox1->findText("Blue");
+    ASSERT_GE(blue, 0);
+    d.ColorBox1->setCurrentIndex(blue);
+    emit d.ColorBox1->activated(blue);
+    EXPECT_EQ(d.Design.Background, QColor(0, 0, 255));
+
+    ScriptedStep colour;
+    colour.kind = PromptKind::Colour;
+    colour.answer.accepted = true;
+    colour.answer.value = 0x00336699; // 0x00BBGGRR
+    prompt.expect(colour);
+    d.ColorBox1->setCurrentIndex(0);
+    emit d.ColorBox1->activated(0);
+    EXPECT_EQ(d.Design.Background, QColor(0x99, 0x66, 0x33));
+    // The cover shows the colour where no picture covers it.
+    d.Design.CoverPictureFile.clear();
+    d.AktualisiereForm();
+    EXPECT_EQ(d.Image1->pixmap().toImage().pixelColor(100, 100), QColor(0x99, 0x66, 0x33));
+}
