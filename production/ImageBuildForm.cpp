@@ -9,8 +9,8 @@
 #include "platform/ToolNames.h"
 #include "production/BarDisplay.h"
 #include "production/DiscDescription.h"
-#include "production/DiscTypeCheck.h"
 #include "production/DiscTools.h"
+#include "production/DiscTypeCheck.h"
 #include "production/ImageBuild.h"
 #include "project/IntroExtro.h"
 
