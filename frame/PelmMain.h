@@ -577,7 +577,7 @@ public:
     // Job hand-off: when a job-control plug-in is loaded and the user answers
     // Yes, `jobText` goes to it as "AddJob" and true tells the caller to run
     // nothing; otherwise false and the caller runs the tool itself. The
-    // plug-in host sets JobHost.
+    // message goes through JobHost when set (tests), else the plug-in host.
     bool HandOverJob(const QString& jobText);
     JobControlHost* JobHost = nullptr;
 

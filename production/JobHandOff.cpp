@@ -17,7 +17,7 @@ int JobControlPluginIndex(const QList<QAction*>& items) {
         if (withoutHotkeys(item->text()).compare(wanted, Qt::CaseInsensitive) != 0) {
             continue;
         }
-        const int tag = item->property(kPluginTagProperty).toInt();
+        const int tag = item->data().toInt();
         return tag > 0 ? tag - 1 : -1;
     }
     return -1;

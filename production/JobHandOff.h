@@ -11,10 +11,6 @@ class QAction;
 
 namespace pelm {
 
-// The plug-in menu's item of a loaded plug-in keeps its Tag (the plug-in's
-// index in the plug-in list plus 1) in this property of its QAction.
-inline constexpr char kPluginTagProperty[] = "Tag";
-
 // The caption of the job-control plug-in's menu item.
 inline constexpr char kJobControlCaption[] = "&Job Control";
 
@@ -29,7 +25,8 @@ public:
 
 // The index in the plug-in list of the job-control plug-in: the first of
 // `items` captioned "&Job Control" (hotkey marks and letter case ignored)
-// with a Tag above 0, minus 1; -1 when there is none.
+// with a Tag (the plug-in menu item's data) above 0, minus 1; -1 when there
+// is none.
 int JobControlPluginIndex(const QList<QAction*>& items);
 
 // "[mplex]" TAB program TAB arguments TAB.

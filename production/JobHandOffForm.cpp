@@ -1,5 +1,6 @@
 // The job hand-off of the main window: multiplexing, demultiplexing and the
 // encoder's audio jobs ask here whether the job-control plug-in takes them.
+#include "frame/AppState.h"
 #include "frame/PelmMain.h"
 #include "platform/Prompt.h"
 #include "production/JobHandOff.h"
@@ -8,10 +9,24 @@
 
 namespace pelm {
 
+namespace {
+
+// The message reaches the plug-in through the program's plug-in host.
+class PluginListHost : public JobControlHost {
+public:
+    void FromPelm(int pluginIndex, const char* command, std::intptr_t data) override {
+        const auto& list = App.Plugins.PluginList();
+        if (pluginIndex >= 0 && std::size_t(pluginIndex) < list.size()) {
+            App.Plugins.Send(*list[std::size_t(pluginIndex)], command, data);
+        }
+    }
+};
+
+} // namespace
+
 bool TForm1::HandOverJob(const QString& jobText) {
     const int index = JobControlPluginIndex(PlugIns1->actions());
-    // Without a host nothing could take the job: run it here.
-    if (index < 0 || !JobHost) {
+    if (index < 0) {
         return false;
     }
     if (MessageBox(QStringLiteral("Add to JobControl?"), QStringLiteral("Confirm"), pbYesNo,
@@ -19,7 +34,9 @@ bool TForm1::HandOverJob(const QString& jobText) {
         return false;
     }
     const QByteArray text = jobText.toLocal8Bit(); // zero-terminated
-    JobHost->FromPelm(index, "AddJob", reinterpret_cast<std::intptr_t>(text.constData()));
+    static PluginListHost pluginList;
+    JobControlHost* host = JobHost ? JobHost : &pluginList;
+    host->FromPelm(index, "AddJob", reinterpret_cast<std::intptr_t>(text.constData()));
     return true;
 }
 

@@ -92,7 +92,7 @@ protected:
     // A fake job-control plug-in item: the plug-in list's second entry.
     void addJobControl() {
         auto* item = form->PlugIns1->addAction(QString::fromLatin1(kJobControlCaption));
-        item->setProperty(kPluginTagProperty, 2);
+        item->setData(2);
         form->JobHost = &host;
     }
     QString video, audio, folder;
@@ -241,7 +241,7 @@ TEST_F(MplexTab, JobsGoToJobControlOnYes) {
 TEST_F(MplexTab, WithoutAJobControlItemNothingIsAsked) {
     form->JobHost = &host;
     auto* other = form->PlugIns1->addAction("&Other Plugin");
-    other->setProperty(kPluginTagProperty, 1);
+    other->setData(1);
     const QString muxed = folder + "/local.mpg";
     chooseStreams(muxed);
     form->MPlexStart->click();
@@ -254,9 +254,9 @@ TEST_F(MplexTab, JobControlItemIsFoundByCaptionAndTag) {
     QMenu menu;
     menu.addAction("Load Plugin");
     auto* a = menu.addAction("job control"); // hotkey mark and letter case ignored
-    a->setProperty(kPluginTagProperty, 3);
+    a->setData(3);
     EXPECT_EQ(JobControlPluginIndex(menu.actions()), 2);
-    a->setProperty(kPluginTagProperty, 0);
+    a->setData(0);
     EXPECT_EQ(JobControlPluginIndex(menu.actions()), -1);
     EXPECT_EQ(JobControlPluginIndex({}), -1);
 }
