@@ -1,39 +1,11 @@
 #include "frame/MainControls.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pelm {
-
-namespace {
-
-class DigitKeys : public QObject {
-public:
-    DigitKeys(QObject* parent, QString extra) : QObject(parent), extra_(std::move(extra)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Backspace || key->text().isEmpty())
-            return false;
-        for (QChar c : key->text())
-            if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !extra_.contains(c))
-                return true;
-        return false;
-    }
-
-private:
-    QString extra_;
-};
-
-} // namespace
-
-void FilterDigits(QLineEdit* edit, const QString& extra) {
-    edit->installEventFilter(new DigitKeys(edit, extra));
-}
 
 TUpDown::TUpDown(QLineEdit* associate, int min, int max, QWidget* parent)
     : QWidget(parent), edit_(associate), min_(min), max_(max), position_(min) {

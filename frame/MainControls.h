@@ -35,10 +35,6 @@ private:
     int min_, max_, position_;
 };
 
-// Lets only the digits 0 to 9 (and the characters of `extra`) and Backspace
-// through as typed keys into `edit`; keys without text (arrows, Enter) pass.
-void FilterDigits(QLineEdit* edit, const QString& extra = QString());
-
 // A status bar of panels with fixed widths, each holding a text; a control
 // can be laid over a panel.
 class TStatusBar : public QWidget {

@@ -44,8 +44,7 @@ inline QComboBox* combo(const char* name, const QStringList& items = {}, const Q
 
 // Runs `handler` of `form` behind the handler guard on every click of `b`.
 template <class Form> void onClick(QPushButton* b, Form* form, void (Form::*handler)()) {
-    QObject::connect(b, &QPushButton::clicked, form,
-                     [form, handler] { Guarded([&] { (form->*handler)(); }); });
+    ConnectGuarded(b, &QPushButton::clicked, form, [form, handler] { (form->*handler)(); });
 }
 
 } // namespace pelm::controls

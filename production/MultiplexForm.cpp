@@ -1,6 +1,7 @@
 // The MPlex tab: the "Multiplex" group (mplex) with its file splitting, and
 // the "Demultiplex" group (bbDMUX, our pelm-bbdmux). Either run can be handed
 // to the job-control plug-in instead.
+#include "frame/DigitKeys.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
