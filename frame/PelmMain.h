@@ -599,7 +599,6 @@ public:
     QPushButton* Button19 = nullptr; // "MPEG-File"
     QLineEdit* CDXAMPEG = nullptr;
     QPushButton* Button41 = nullptr;  // "CDXA2MPEG"
-    QTreeWidget* TreeView1 = nullptr; // the "View" tab's summary tree
     QTreeWidget* TreeView3 = nullptr; // the "View" tab's stream tree
     // The stream description behind TreeView3 and vcdxminfo's messages.
     std::shared_ptr<StreamTree> XMLTree;

@@ -139,17 +139,11 @@ void TForm1::buildDiscToolsControls() {
     cdxa->addWidget(Button41);
     tools->addWidget(GroupBox24, 3, 1);
 
-    // The "View" tab: the summary tree, and the stream tree in its place
-    // while vcdxminfo's description is shown.
-    auto* view = new QVBoxLayout(TabSheet10);
-    TreeView1 = named(new QTreeWidget(TabSheet10), "TreeView1");
+    // The "View" tab's stream tree; the tab's layout places it under the
+    // summary tree, whose place it takes while it is shown.
     TreeView3 = named(new QTreeWidget(TabSheet10), "TreeView3");
-    for (auto* t : {TreeView1, TreeView3}) {
-        t->setHeaderHidden(true);
-        view->addWidget(t, 1);
-    }
+    TreeView3->setHeaderHidden(true);
     TreeView3->hide();
-    view->addWidget(ALProgressBar1);
     XMLTree = std::make_shared<StreamTree>();
 
     onClick(Button10, this, &TForm1::Button10Click);
