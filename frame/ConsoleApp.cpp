@@ -30,7 +30,10 @@ QString resolveProgram(const QString& FileName) {
     const QString mapped = DebianToolName(base);
     QString found;
     for (const QString& name : {mapped, base}) {
-        if (name.startsWith(u'/')) {
+        if (IsOwnTool(name)) {
+            // Our own programs come with this one, whichever folder was named.
+            found = OwnToolFile(name);
+        } else if (name.startsWith(u'/')) {
             found = FileExists(name) ? name : QString();
         } else if (!folder.isEmpty()) {
             found = FileExists(folder + name) ? folder + name : QString();

@@ -1,6 +1,8 @@
 #pragma once
 // Factories for the controls of the forms. Every control carries its name as
 // objectName so that language files, plug-ins and tests find it.
+#include "platform/HandlerGuard.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -38,6 +40,11 @@ inline QComboBox* combo(const char* name, const QStringList& items = {}, const Q
     c->addItems(items);
     c->setEditText(text);
     return c;
+}
+
+// Runs `handler` of `form` behind the handler guard on every click of `b`.
+template <class Form> void onClick(QPushButton* b, Form* form, void (Form::*handler)()) {
+    ConnectGuarded(b, &QPushButton::clicked, form, [form, handler] { (form->*handler)(); });
 }
 
 } // namespace pelm::controls

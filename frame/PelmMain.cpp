@@ -281,13 +281,13 @@ void TForm1::buildFrameControls() {
         MMFade1->OnMouseEnter = [this] { Guarded([&] { MMFade1->FadeForward(); }); };
         MMFade1->OnMouseLeave = [this] { Guarded([&] { MMFade1->FadeBack(); }); };
         grid->addWidget(MMFade1, 0, 2, Qt::AlignRight);
-        GroupBox20->setTitle(QStringLiteral("System"));
-        auto* sys = new QHBoxLayout(GroupBox20);
-        Image3 = named(new QLabel(GroupBox20), "Image3");
+        GroupBox22->setTitle(QStringLiteral("System"));
+        auto* sys = new QHBoxLayout(GroupBox22);
+        Image3 = named(new QLabel(GroupBox22), "Image3");
         Image3->setFixedSize(25, 81);
         sys->addWidget(Image3);
         sys->addStretch();
-        grid->addWidget(GroupBox20, 1, 2);
+        grid->addWidget(GroupBox22, 1, 2);
         auto* gauge = new QHBoxLayout;
         Image2 = named(new QLabel(TabSheet1), "Image2");
         Image2->setFixedSize(340, 14);

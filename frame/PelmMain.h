@@ -39,6 +39,9 @@ class NodeTreeView;
 class PbcGridView;
 class TALProgressBar;
 class TBuildDisplay;
+class StreamTree;
+struct MplexSettings;
+class JobControlHost;
 class TChapterTab;
 struct ChapterSettings;
 class TMMFade;
@@ -533,6 +536,9 @@ public:
         TConsoleLineEvent onLine; // the run's line reader
         QString workingDir;       // the tool's current folder; empty: the program's
         bool showBreak = true;    // the burn hides Break while it runs
+        // false: the run stays on the current tab and writes nothing to the
+        // log (the stream information on the "View" tab, the CD-XA conversion).
+        bool logTab = true;
     };
     ToolRunResult RunToolFrame(const ToolRunSpec& spec);
 
@@ -565,8 +571,99 @@ public:
     // Showing the XML tab: the description written afresh (unless frozen) and loaded.
     void LoadXMLView();
     DiscDescriptionSettings ReadDiscDescriptionSettings() const;
-    // Hands the cue sheet of a successful build to the burner.
-    void HandOverToBurn(QObject* Sender);
+    // Hands the cue sheet of a successful build to the burner: `cueFile`, or
+    // when that is empty the one the project's build wrote.
+    void HandOverToBurn(QObject* Sender, const QString& cueFile = QString());
+
+    // Job hand-off: when a job-control plug-in is loaded and the user answers
+    // Yes, `jobText` goes to it as "AddJob" and true tells the caller to run
+    // nothing; otherwise false and the caller runs the tool itself. The
+    // message goes through JobHost when set (tests), else the plug-in host.
+    bool HandOverJob(const QString& jobText);
+    JobControlHost* JobHost = nullptr;
+
+    // Tools tab: rip, build of a chosen description, stream information and
+    // CD-XA conversion (production/DiscToolsForm.cpp).
+    void buildDiscToolsControls();
+    QLineEdit* RipImageFile = nullptr;
+    QLineEdit* RipXMLFile = nullptr;
+    QPushButton* Button10 = nullptr; // "binfile/nrg"
+    QPushButton* Button17 = nullptr; // "xmlfile"
+    QCheckBox* RipMPEGs = nullptr;
+    QCheckBox* RipStills = nullptr;
+    QCheckBox* RipFiles = nullptr;
+    QLineEdit* EXMLFile = nullptr;
+    QPushButton* ExecuteXML = nullptr; // "XML-File"
+    QCheckBox* directBurn1 = nullptr;
+    QCheckBox* NeroFormat = nullptr;
+    QLineEdit* InfoMPEG = nullptr;
+    QPushButton* Button19 = nullptr; // "MPEG-File"
+    QLineEdit* CDXAMPEG = nullptr;
+    QPushButton* Button41 = nullptr;  // "CDXA2MPEG"
+    QTreeWidget* TreeView3 = nullptr; // the "View" tab's stream tree
+    // The stream description behind TreeView3 and vcdxminfo's messages.
+    std::shared_ptr<StreamTree> XMLTree;
+    QStringList XMLTreeMessages;
+    void Button10Click();
+    void Button17Click();
+    void DoxRipClick();
+    void ExecuteXMLClick();
+    void Button9Click(QObject* Sender);
+    void Button19Click();
+    void Button20Click();
+    void XMLToTree(qint64 ProcessHandle, const QString& Line, bool& Abort);
+    void Button41Click();
+
+    // MPlex tab: multiplexing and demultiplexing (production/MultiplexForm.cpp).
+    void buildMultiplexControls();
+    QLineEdit* mpv = nullptr;
+    QLineEdit* mpa = nullptr;
+    QLineEdit* Outputfile = nullptr;
+    QLabel* NeededMPlex = nullptr;
+    QPushButton* mpvfile = nullptr;
+    QPushButton* mpaFile = nullptr;
+    QPushButton* MOutputFile = nullptr;
+    QRadioButton* MVCD = nullptr;
+    QRadioButton* MSVCD = nullptr;
+    QCheckBox* UserRate = nullptr;
+    QCheckBox* VBR = nullptr;
+    QCheckBox* SHeader = nullptr;
+    QLineEdit* VideoBuffer = nullptr;
+    QLineEdit* Sectors = nullptr;
+    QLineEdit* PacketsPack = nullptr;
+    QLineEdit* DataRate = nullptr;
+    QLineEdit* Timestamps = nullptr;
+    TUpDown* VideoBufferUpDown = nullptr;
+    TUpDown* SectorsUpDown = nullptr;
+    TUpDown* PacketsPackUpDown = nullptr;
+    TUpDown* DataRateUpDown = nullptr;
+    TUpDown* TimestampsUpDown = nullptr;
+    QLineEdit* Split = nullptr;
+    QLineEdit* Seperator = nullptr;
+    QCheckBox* MultiFileMPlex = nullptr;
+    QPushButton* MPlexStart = nullptr;
+    QLineEdit* DePlexStream = nullptr;
+    QPushButton* OpenStream = nullptr;
+    QPushButton* SaveMPV = nullptr;
+    QPushButton* SaveMPA = nullptr;
+    void mpvfileClick();
+    void mpaFileClick();
+    void MOutputFileClick();
+    void MVCDClick();
+    void MSVCDClick();
+    void UserRateClick();
+    void MPlexStartClick();
+    void OpenStreamClick();
+    void SaveMPVClick();
+    void SaveMPAClick();
+    MplexSettings mplexSettings() const;
+    // The choice of a stream of mpvfileClick and mpaFileClick, with the needed space.
+    void chooseStream(QLineEdit* chosen, QLineEdit* other, const QString& filter,
+                      const QString& fileName);
+    // Ends the log of a failed run with `text` and shows it.
+    void reportToolFailure(const QString& text, const QString& caption);
+    // The demultiplex of SaveMPVClick and SaveMPAClick.
+    void demultiplex(const QString& filter, const QString& ext, const QString& streamId);
 
     // ---- menugen: menu generator hand-over (menugen/) ----------------------
     void buildMenugenControls();

@@ -101,10 +101,10 @@ void TForm1::buildDisplayControls() {
     grid->addLayout(creditsColumn, 1, 0, 1, 2);
 
     // The system block beside the memory gauge.
-    auto* sys = qobject_cast<QHBoxLayout*>(GroupBox20->layout());
+    auto* sys = qobject_cast<QHBoxLayout*>(GroupBox22->layout());
     auto* labels = new QVBoxLayout;
     for (QLabel** label : {&Label71, &CPUSpeed, &Label73, &Label31, &Label43}) {
-        *label = new QLabel(GroupBox20);
+        *label = new QLabel(GroupBox22);
         labels->addWidget(*label);
     }
     Label71->setObjectName(QStringLiteral("Label71"));
@@ -134,6 +134,9 @@ void TForm1::buildDisplayControls() {
     TreeView1 = named(new QTreeWidget(TabSheet10), "TreeView1");
     TreeView1->setHeaderHidden(true);
     view->addWidget(TreeView1, 1);
+    if (TreeView3) {
+        view->addWidget(TreeView3, 1);
+    }
     view->addWidget(ALProgressBar1);
 
     // "MPlex": the drive list.

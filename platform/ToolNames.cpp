@@ -3,6 +3,8 @@
 #include "platform/Process.h"
 #include "platform/StrUtils.h"
 
+#include <QFileInfo>
+
 namespace pelm {
 
 namespace {
@@ -15,7 +17,10 @@ const NameMapping kToolNames[] = {
     {"jpeg2yuv1", "jpeg2yuv"},
     {"mpeg2enc-pth-nosse", "mpeg2enc"},
     {"sh", "/bin/sh"},
+    {"bbdmux", "pelm-bbdmux"},
 };
+// Our own programs, built beside the program file.
+const char* const kOwnTools[] = {"pelm-bbdmux"};
 const char* const kRuntimeFiles[] = {"cygwin1.dll", "cygz.dll"};
 
 QString& toolsPathValue() {
@@ -46,6 +51,31 @@ bool IsRuntimeFile(const QString& windowsName) {
     return false;
 }
 
+bool IsOwnTool(const QString& debianName) {
+    for (const char* own : kOwnTools) {
+        if (debianName == QLatin1String(own)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString FindOwnTool(const QString& debianName, const QString& programFolder) {
+    if (!programFolder.isEmpty()) {
+        const QString beside = IncludeTrailingPathDelimiter(programFolder) + debianName;
+        if (IsRunnable(beside)) {
+            return beside;
+        }
+    }
+    return SearchPath(debianName);
+}
+
+QString OwnToolFile(const QString& debianName) {
+    // The running program file, whatever the current folder or argv[0] say.
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return FindOwnTool(debianName, self.isEmpty() ? QString() : QFileInfo(self).path());
+}
+
 void setToolsPath(const QString& path) {
     toolsPathValue() = path;
 }
@@ -65,6 +95,9 @@ QString ToolFile(const QString& windowsName) {
     const QString name = DebianToolName(windowsName);
     if (name.startsWith(u'/')) {
         return FileExists(name) ? name : QString();
+    }
+    if (IsOwnTool(name)) {
+        return OwnToolFile(name);
     }
     const QString folder = toolsFolder();
     if (folder.isEmpty()) {

@@ -10,8 +10,19 @@ namespace pelm {
 
 // The file name of a tool on this system: "x.exe" -> "x", "jpeg2yuv1" ->
 // "jpeg2yuv", "mpeg2enc-pth-nosse" -> "mpeg2enc", "sh" -> "/bin/sh" (an
-// absolute name ignores the tools folder). Other names stay as they are.
+// absolute name ignores the tools folder), "bbDMUX" -> "pelm-bbdmux" (our own
+// program). Other names stay as they are. Letter case does not matter.
 QString DebianToolName(const QString& windowsName);
+
+// Whether `debianName` is one of our own programs ("pelm-bbdmux"...), which
+// come with this program instead of living in the tools folder.
+bool IsOwnTool(const QString& debianName);
+
+// Where one of our own programs is: `programFolder`/name when that file is
+// runnable, else the first on PATH; "" when neither.
+QString FindOwnTool(const QString& debianName, const QString& programFolder);
+// The same beside the running program file.
+QString OwnToolFile(const QString& debianName);
 
 // True for the Windows runtime files that have nothing to run here
 // ("cygwin1.dll", "cygz.dll"); they count as present.
@@ -23,7 +34,8 @@ QString toolsPath();
 QString toolsFolder();
 
 // The file of the tool: in the tools folder, or on PATH when that folder is
-// empty. "" when it is not there (and for the runtime files).
+// empty; our own programs beside the program file, then on PATH. "" when it
+// is not there (and for the runtime files).
 QString ToolFile(const QString& windowsName);
 
 // Whether the tool is present (the runtime files always are).

@@ -9,6 +9,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
+#include "production/BarDisplay.h"
 #include "production/BurnCommandLine.h"
 #include "production/BurnCueSheet.h"
 #include "production/CdrdaoOutput.h"
@@ -47,25 +48,6 @@ void addItemsKeepingText(QComboBox* box, const QStringList& items) {
     const QString text = box->currentText();
     box->addItems(items);
     box->setEditText(text);
-}
-
-// The bar as the reader sees it, and back.
-BurnBar BarState(const TALProgressBar* bar) {
-    BurnBar b;
-    b.Min = bar->Min();
-    b.Max = bar->Max();
-    b.Position = bar->Position();
-    b.PosTextPrefix = bar->PosTextPrefix();
-    b.PosTextSuffix = bar->PosTextSuffix();
-    return b;
-}
-
-void ShowBar(TALProgressBar* bar, const BurnBar& b) {
-    bar->SetMin(b.Min);
-    bar->SetMax(b.Max);
-    bar->SetPosTextPrefix(b.PosTextPrefix);
-    bar->SetPosTextSuffix(b.PosTextSuffix);
-    bar->SetPosition(b.Position);
 }
 
 } // namespace

@@ -11,8 +11,8 @@ namespace pelm {
 
 // Names the cue sheet in the burn edit, switches overburn on for a disc
 // above 815 MB (never off) and burns.
-void TForm1::HandOverToBurn(QObject*) {
-    burnbinfile->setText(BuiltCueFile(binfile->text(), App.AppDir));
+void TForm1::HandOverToBurn(QObject*, const QString& cueFile) {
+    burnbinfile->setText(cueFile.isEmpty() ? BuiltCueFile(binfile->text(), App.AppDir) : cueFile);
     if (NeedsOverburn(DiscSizeMB(Megabytes->text()))) {
         CDRDAOOverburn->setChecked(true);
     }

@@ -3,6 +3,7 @@
 // tells a still menu from a motion menu, and the tree of the stream description
 // that the probe prints.
 #include "production/StillMenu.h"
+#include "production/StreamInfo.h"
 #include "project/ProjectModel.h"
 
 #include <functional>
@@ -16,33 +17,6 @@ namespace pelm {
 
 // A menu file larger than this is refused.
 inline constexpr qint64 MenuSizeLimit = 20000000;
-
-// One element of the stream description.
-struct StreamNode {
-    QString text;
-    StreamNode* parent = nullptr;
-    std::vector<std::unique_ptr<StreamNode>> children;
-};
-
-// The XML that vcdxminfo prints, one element per line, read into a tree: an opening
-// tag adds a node and descends, a closing tag climbs, an element with its text on
-// one line or an empty element adds a leaf, a comment is appended to the current
-// node's text. Progress and log lines are not part of the description.
-class StreamTree {
-public:
-    void addLine(const QString& line);
-    void clear();
-    const std::vector<std::unique_ptr<StreamNode>>& roots() const { return roots_; }
-
-private:
-    void add(std::unique_ptr<StreamNode> node, bool descend);
-    std::vector<std::unique_ptr<StreamNode>> roots_;
-    StreamNode* current_ = nullptr;
-};
-
-// Position and size of a progress line (`<progress ... position="p" size="s" />`);
-// false for any other line.
-bool ReadProgressLine(const QString& line, qint64& position, qint64& size);
 
 // The messages ("Found Still Menu", "Found Motion Menu") of the stream nodes that
 // the menu check visits, in order: from the first child of the first top-level

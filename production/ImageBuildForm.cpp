@@ -7,7 +7,9 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
+#include "production/BarDisplay.h"
 #include "production/DiscDescription.h"
+#include "production/DiscTools.h"
 #include "production/DiscTypeCheck.h"
 #include "production/ImageBuild.h"
 #include "project/IntroExtro.h"
@@ -32,13 +34,6 @@
 namespace pelm {
 
 namespace {
-
-void showBar(TALProgressBar* widget, const BurnBar& state) {
-    widget->SetMax(state.Max);
-    widget->SetPosition(state.Position);
-    widget->SetPosTextPrefix(state.PosTextPrefix);
-    widget->SetPosTextSuffix(state.PosTextSuffix);
-}
 
 // Saves `content` as a text file, replacing `path` only once all is written.
 void saveLines(const QString& path, const QString& content) {
@@ -200,7 +195,7 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     ALProgressBar3->show();
     ALProgressBar4->hide();
     ALProgressBar2->hide();
-    showBar(ALProgressBar5, display.ALProgressBar5);
+    ShowBar(ALProgressBar5, display.ALProgressBar5);
 
     ToolRunSpec spec;
     spec.tool = toolsFolder() + QStringLiteral("vcdxbuild.exe");
@@ -219,15 +214,13 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
         return;
     }
 
-    // A build counts as failed on the parse-failure line, on any non-zero exit
-    // code and when the tool could not be started.
-    Production.BuildParseFailed =
-        display.BuildParseFailed || !run.started || (!run.aborted && run.exitCode != 0);
-    if (Production.BuildParseFailed || run.aborted)
-        display.Fail(!Production.BuildParseFailed);
+    const BuildVerdict verdict = JudgeBuild(display.BuildParseFailed, run);
+    Production.BuildParseFailed = verdict == BuildVerdict::Failed;
+    if (verdict != BuildVerdict::Built)
+        display.Fail(verdict == BuildVerdict::Stopped);
     else
         display.Finish();
-    showBar(ALProgressBar2, display.ALProgressBar2);
+    ShowBar(ALProgressBar2, display.ALProgressBar2);
     ALProgressBar5->setVisible(display.ALProgressBar5Visible);
     ALProgressBar4->hide();
     ALProgressBar3->hide();
@@ -238,7 +231,7 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
         AddLogLine(BuildFailedMessage());
         return;
     }
-    if (run.aborted) {
+    if (verdict == BuildVerdict::Stopped) {
         // A stopped build leaves an incomplete image: never burn it.
         AddLogLine(QString());
         AddLogLine(QStringLiteral("VCDxBuild was stopped: the cue/bin is incomplete."));
@@ -261,8 +254,8 @@ void TForm1::RunningUpdate(qint64, const QString& Line, bool& Abort) {
     if (r.log) {
         AddLogLine(*r.log);
     }
-    showBar(ALProgressBar2, display.ALProgressBar2);
-    showBar(ALProgressBar5, display.ALProgressBar5);
+    ShowBar(ALProgressBar2, display.ALProgressBar2);
+    ShowBar(ALProgressBar5, display.ALProgressBar5);
     ALProgressBar5->setVisible(display.ALProgressBar5Visible);
     if (r.pump) {
         QCoreApplication::processEvents();

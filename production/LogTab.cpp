@@ -164,27 +164,35 @@ ToolRunResult TForm1::RunToolFrame(const ToolRunSpec& spec) {
         }
     } restore{this};
 
-    PageControl1->setCurrentWidget(TabSheet11);
-    Memo5->clear();
-    AddLogLine(spec.startLine);
-    AddLogLine(QString());
+    if (spec.logTab) {
+        PageControl1->setCurrentWidget(TabSheet11);
+        Memo5->clear();
+        AddLogLine(spec.startLine);
+        AddLogLine(QString());
+    }
     // Only the tab bar is locked: Break on the Log tab must stay usable.
     PageControl1->tabBar()->setEnabled(false);
     Button14->setVisible(spec.showBreak);
 
-    const TConsoleLineEvent logEveryLine = [this](qint64, const QString& line, bool&) {
-        AddLogLine(line);
+    const TConsoleLineEvent logEveryLine = [this, &spec](qint64, const QString& line, bool&) {
+        if (spec.logTab) {
+            AddLogLine(line);
+        }
     };
     const ToolRunResult result = RunTool(
         spec.tool, spec.params, spec.onLine ? spec.onLine : logEveryLine,
         [] { QCoreApplication::processEvents(QEventLoop::AllEvents); }, spec.workingDir);
     if (!result.started) {
-        AddLogLine(result.error);
+        if (spec.logTab) {
+            AddLogLine(result.error);
+        }
         MessageBox(result.error, QStringLiteral("PELM"), pbOk, PromptIcon::Error);
         return result;
     }
-    AddLogLine(QString());
-    AddLogLine(spec.endLine);
+    if (spec.logTab) {
+        AddLogLine(QString());
+        AddLogLine(spec.endLine);
+    }
     return result;
 }
 

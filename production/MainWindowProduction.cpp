@@ -51,37 +51,13 @@ void TForm1::buildProductionControls() {
     for (auto* c : {CDRDAOSimulate, CDRDAOOverburn, ForceBurning, PauseBurning, EjectCD, OnTheFly,
                     CDRDAOSettings})
         cd->addRow(c);
-    tools->addWidget(CDRDAOBox, 0, 0, 3, 1);
-    GroupBox12->setTitle(QStringLiteral("VCDxRip"));
-    DoxRip = button("DoxRip", QStringLiteral("Start"));
-    (new QVBoxLayout(GroupBox12))->addWidget(DoxRip);
-    tools->addWidget(GroupBox12, 0, 1);
-    GroupBox13->setTitle(QStringLiteral("VCDxmInfo"));
-    Button20 = button("Button20", QStringLiteral("Start"));
-    (new QVBoxLayout(GroupBox13))->addWidget(Button20);
-    tools->addWidget(GroupBox13, 1, 1);
-    GroupBox14->setTitle(QStringLiteral("VCDxBuild"));
-    Button9 = button("Button9", QStringLiteral("Start"));
-    (new QVBoxLayout(GroupBox14))->addWidget(Button9);
-    tools->addWidget(GroupBox14, 2, 1);
-    tools->setRowStretch(3, 1);
-    tools->setColumnStretch(2, 1);
-
-    // MPlex tab.
-    auto* mplex = new QVBoxLayout(TabSheet9);
-    GroupBox15->setTitle(QStringLiteral("Audio"));
-    auto* au = new QHBoxLayout(GroupBox15);
-    SaveWAV = button("SaveWAV", QStringLiteral("Save WAV"));
-    CovertTo = button("CovertTo", QStringLiteral("Convert to"));
-    mpaBit = combo("mpaBit", {QStringLiteral("224"), QStringLiteral("192")}, QStringLiteral("224"));
-    au->addWidget(SaveWAV);
-    au->addWidget(CovertTo);
-    au->addWidget(mpaBit);
-    au->addStretch();
-    mplex->addWidget(GroupBox15);
-    mplex->addStretch();
+    tools->addWidget(CDRDAOBox, 0, 0, 5, 1);
+    tools->setRowStretch(4, 1);
+    tools->setColumnStretch(1, 1);
 
     buildLogTab();
+    buildDiscToolsControls();
+    buildMultiplexControls();
     buildImageBuildControls();
     buildBurnControls();
     buildDiscControls();

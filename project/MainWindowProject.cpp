@@ -43,8 +43,8 @@ using namespace controls;
 void TForm1::buildProjectControls() {
     // Menu tab: the project tree with its buttons, and beside it the PBC grid.
     auto* menuTab = new QHBoxLayout(TabSheet3);
-    GroupBox18->setTitle(QStringLiteral("Project"));
-    auto* proj = new QVBoxLayout(GroupBox18);
+    GroupBox23->setTitle(QStringLiteral("Project"));
+    auto* proj = new QVBoxLayout(GroupBox23);
     TreeView2 = named(new NodeTreeView, "TreeView2");
     TreeView2->setHeaderHidden(true);
     TreeView2->setNodeTree(&App.Project.Tree);
@@ -58,7 +58,7 @@ void TForm1::buildProjectControls() {
     for (auto* b : {AddMPEG, AddMenu, AddAudio, DeleteItem1, PreviewMode})
         buttons->addWidget(b);
     proj->addLayout(buttons);
-    menuTab->addWidget(GroupBox18, 1);
+    menuTab->addWidget(GroupBox23, 1);
 
     GroupBox19->setTitle(QStringLiteral("PBC"));
     auto* pbc = new QVBoxLayout(GroupBox19);

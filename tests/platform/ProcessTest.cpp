@@ -1,7 +1,9 @@
 #include "platform/Process.h"
 #include "platform/ToolNames.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -91,6 +93,8 @@ TEST(ToolNames, MapsWindowsNamesAndFindsTools) {
         {"sh.exe", "/bin/sh"},
         {"sh", "/bin/sh"},
         {"mplex", "mplex"},
+        {"bbDMUX.exe", "pelm-bbdmux"},
+        {"bbdmux.exe", "pelm-bbdmux"},
     };
     for (const auto& n : names) {
         SCOPED_TRACE(n.windows);
@@ -114,4 +118,40 @@ TEST(ToolNames, MapsWindowsNamesAndFindsTools) {
     EXPECT_EQ(ToolFile("jpeg2yuv1.exe"), SearchPath("jpeg2yuv"));
     EXPECT_EQ(ToolFile("print-args.exe"), "");
     EXPECT_TRUE(ToolPresent("cygwin1.dll"));
+}
+
+// Our own programs come with this one: beside the program file first, then
+// PATH; the tools folder of the outside tools never holds them.
+TEST(ToolNames, OwnProgramsAreFoundBesideTheProgramThenOnPath) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.path() + "/program";
+    const QString onPath = dir.path() + "/path";
+    const QString tools = dir.path() + "/tools";
+    for (const QString& folder : {program, onPath, tools}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile f(folder + "/pelm-bbdmux");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", (onPath + ":" + QString::fromLocal8Bit(oldPath)).toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("PATH", oldPath); });
+
+    EXPECT_TRUE(IsOwnTool("pelm-bbdmux"));
+    EXPECT_FALSE(IsOwnTool("mplex"));
+    EXPECT_EQ(FindOwnTool("pelm-bbdmux", program), program + "/pelm-bbdmux");
+    EXPECT_EQ(FindOwnTool("pelm-bbdmux", dir.path()), onPath + "/pelm-bbdmux");
+    EXPECT_EQ(FindOwnTool("pelm-bbdmux", QString()), onPath + "/pelm-bbdmux");
+    // A file that cannot run beside the program does not hide the one on PATH.
+    QFile::setPermissions(program + "/pelm-bbdmux", QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(FindOwnTool("pelm-bbdmux", program), onPath + "/pelm-bbdmux");
+
+    setToolsPath(tools + "/cygwin1.dll");
+    EXPECT_EQ(ToolFile("bbDMUX.exe"), OwnToolFile("pelm-bbdmux"));
+    EXPECT_NE(ToolFile("bbDMUX.exe"), tools + "/pelm-bbdmux");
+    EXPECT_TRUE(ToolPresent("bbdmux.exe"));
+    setToolsPath("");
 }

@@ -1,0 +1,156 @@
+#include "production/DiscTools.h"
+
+#include "platform/Process.h"
+#include "platform/StrUtils.h"
+#include "production/ImageBuild.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace pelm {
+
+namespace {
+
+QString folderOf(const QString& file) {
+    return QFileInfo(file).absolutePath();
+}
+
+} // namespace
+
+QString RipXMLName(const RipSettings& s) {
+    return ChangeFileExt(s.xml, QStringLiteral(".xml"));
+}
+
+QString VcdxripParams(const RipSettings& s) {
+    QString params = QStringLiteral("-o ") + QuoteArgument(RipXMLName(s));
+    if (ExtractFileExt(s.image) == QLatin1String(".nrg")) {
+        params += QStringLiteral(" --nrg-file=") + QuoteArgument(s.image);
+    } else {
+        params += QStringLiteral(" -b ") + QuoteArgument(s.image);
+    }
+    if (!s.mpegs) {
+        params += QStringLiteral(" --nosequences");
+    }
+    if (!s.stills) {
+        params += QStringLiteral(" --nosegments");
+    }
+    if (!s.files) {
+        params += QStringLiteral(" --nofiles");
+    }
+    return params + QStringLiteral(" -p --gui");
+}
+
+QString RipFolder(const RipSettings& s) {
+    return folderOf(RipXMLName(s));
+}
+
+QString RipRefusal(const RipSettings& s) {
+    if (s.image.trimmed().isEmpty()) {
+        return QStringLiteral("Please choose the image (.bin or .nrg) to rip first.");
+    }
+    if (s.xml.trimmed().isEmpty()) {
+        return QStringLiteral("Please choose the XML file the rip is to write first.");
+    }
+    return {};
+}
+
+QString RipFailure(const ToolRunResult& run) {
+    if (!run.started) {
+        return run.error;
+    }
+    if (run.aborted) {
+        return QStringLiteral("VCDxRip was stopped: the rip is incomplete.");
+    }
+    if (run.exitCode != 0) {
+        return QStringLiteral("VCDxRip failed: vcdxrip ended with exit code %1. Its messages are "
+                              "in the log.")
+            .arg(run.exitCode);
+    }
+    return {};
+}
+
+ChosenBuild ChosenBuildRun(const QString& binFile, const QString& xml, bool nero) {
+    ChosenBuild b;
+    b.folder = folderOf(xml);
+    b.nero = nero;
+    const QString description = QuoteArgument(xml);
+    if (nero) {
+        b.image = binFile.isEmpty() ? b.folder + QStringLiteral("/videocd.nrg")
+                                    : ChangeFileExt(binFile, QStringLiteral(".nrg"));
+        b.params = binFile.isEmpty()
+                       ? description
+                       : QStringLiteral("-o nrg=") + QuoteArgument(b.image) + u' ' + description;
+        b.params += QStringLiteral(" -p --gui --image-type=nrg");
+        return b;
+    }
+    if (binFile.isEmpty()) {
+        b.image = b.folder + QStringLiteral("/videocd.bin");
+        b.cueFile = b.folder + QStringLiteral("/videocd.cue");
+        b.params = description;
+    } else {
+        b.image = binFile;
+        b.cueFile = CueFileOf(binFile);
+        b.params = QStringLiteral("-c ") + QuoteArgument(b.cueFile) + QStringLiteral(" -b ") +
+                   QuoteArgument(binFile) + u' ' + description;
+    }
+    b.params += QStringLiteral(" -p --gui");
+    return b;
+}
+
+BuildVerdict JudgeBuild(bool parseFailed, const ToolRunResult& run) {
+    if (parseFailed || !run.started || (!run.aborted && run.exitCode != 0)) {
+        return BuildVerdict::Failed;
+    }
+    return run.aborted ? BuildVerdict::Stopped : BuildVerdict::Built;
+}
+
+QString Cdxa2mpegParams(const QString& cdxaFile, const QString& mpegFile) {
+    return u' ' + QuoteArgument(cdxaFile) + u' ' + QuoteArgument(mpegFile);
+}
+
+QString Cdxa2mpegFailure(const ToolRunResult& run, qint64 outputSize, const QStringList& lines) {
+    if (!run.started) {
+        return run.error;
+    }
+    if (run.exitCode == 0 && outputSize > 0) {
+        return {};
+    }
+    QString text = QStringLiteral("cdxa2mpeg made no MPEG file");
+    text += run.exitCode != 0 ? QStringLiteral(" (exit code %1)").arg(run.exitCode)
+                              : QStringLiteral(": is the input a CD-XA file?");
+    QStringList said;
+    for (const QString& line : lines) {
+        if (!line.trimmed().isEmpty()) {
+            said << line.trimmed();
+        }
+    }
+    if (!said.isEmpty()) {
+        text += u'\n' + said.join(u'\n');
+    }
+    return text;
+}
+
+namespace {
+// The file a name reaches: links followed when it exists, dots cleaned away.
+QString reachedFile(const QString& name) {
+    const QFileInfo f(name);
+    return f.exists() ? f.canonicalFilePath() : QDir::cleanPath(f.absoluteFilePath());
+}
+} // namespace
+
+QString OutputNamesInput(const QString& output, const QStringList& inputs) {
+    const QString outPath = reachedFile(output);
+    for (const QString& input : inputs) {
+        if (input.isEmpty()) {
+            continue;
+        }
+        if (reachedFile(input) == outPath) {
+            return QStringLiteral("The output file %1 is also an input. Please choose another "
+                                  "output file.")
+                .arg(output);
+        }
+    }
+    return {};
+}
+
+} // namespace pelm

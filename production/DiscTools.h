@@ -1,0 +1,69 @@
+#pragma once
+// The Tools tab's runs of the VCDImager programs and cdxa2mpeg on finished
+// images and streams: ripping an image back into a description and its
+// files, building an image from a description the user chose, and turning a
+// CD-XA file into an MPEG file. Parameter texts, the folders the tools run
+// in and the judgement of their results; the main window runs them.
+#include "production/ToolRun.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace pelm {
+
+// The controls of the "VCDxRip" group.
+struct RipSettings {
+    QString image;      // RipImageFile: a .bin with its .cue beside it, or a Nero .nrg
+    QString xml;        // RipXMLFile
+    bool mpegs = true;  // RipMPEGs
+    bool stills = true; // RipStills
+    bool files = false; // RipFiles
+};
+
+// The description vcdxrip writes: RipXMLFile with the extension ".xml".
+QString RipXMLName(const RipSettings& s);
+// `-o "<xml>"`, then ` --nrg-file="<image>"` for an image whose extension is
+// exactly ".nrg", else ` -b "<image>"`, then ` --nosequences`,
+// ` --nosegments`, ` --nofiles` for each box that is off, and ` -p --gui`.
+QString VcdxripParams(const RipSettings& s);
+// vcdxrip writes the tracks into its current folder and names them in the
+// description relative to it: it runs in the description's folder.
+QString RipFolder(const RipSettings& s);
+// Why nothing can be ripped yet; empty when both names are there.
+QString RipRefusal(const RipSettings& s);
+// What went wrong with a rip run; empty for a rip that ended well.
+QString RipFailure(const ToolRunResult& run);
+
+// The image build of a description the user chose.
+struct ChosenBuild {
+    QString params;  // vcdxbuild's parameter text
+    QString folder;  // where vcdxbuild runs: the description's folder
+    QString image;   // the image written
+    QString cueFile; // the cue sheet written; empty for a Nero image
+    bool nero = false;
+};
+// With a bin file: `-c "<cue>" -b "<bin>" "<xml>"`, else `"<xml>"` alone
+// (videocd.cue and videocd.bin in the description's folder); then
+// ` -p --gui`. A Nero image (vcdxbuild refuses -c and -b with it) is named
+// with `-o nrg="<bin file as .nrg>"` before the description, and
+// ` --image-type=nrg` ends the text.
+ChosenBuild ChosenBuildRun(const QString& binFile, const QString& xml, bool nero);
+
+// How an image build ended.
+enum class BuildVerdict { Built, Failed, Stopped };
+// A build failed on a parse-failure line, on a non-zero exit code and when
+// the tool could not be started; one stopped with Break or Escape is Stopped.
+BuildVerdict JudgeBuild(bool parseFailed, const ToolRunResult& run);
+
+// ` "<in>" "<out>"`.
+QString Cdxa2mpegParams(const QString& cdxaFile, const QString& mpegFile);
+// cdxa2mpeg ends with exit code 0 and an empty file on input that is no
+// CD-XA file: only a non-empty output counts. Returns why the conversion
+// failed, with the tool's lines; empty on success.
+QString Cdxa2mpegFailure(const ToolRunResult& run, qint64 outputSize, const QStringList& lines);
+
+// The refusal when `output` names one of `inputs` (the tool would read what
+// it overwrites); empty otherwise. Names are compared as the files they reach.
+QString OutputNamesInput(const QString& output, const QStringList& inputs);
+
+} // namespace pelm

@@ -1,0 +1,385 @@
+// The Tools tab's groups "VCDxRip", "VCDxBuild", "VCDxmInfo" and "CDXA2MPEG",
+// and the stream tree of the "View" tab.
+#include "frame/ALProgressBarWidget.h"
+#include "frame/NamedControls.h"
+#include "frame/PelmMain.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Prompt.h"
+#include "platform/StrUtils.h"
+#include "platform/ToolNames.h"
+#include "production/BarDisplay.h"
+#include "production/ChangeMenu.h"
+#include "production/DiscTools.h"
+#include "production/ImageBuild.h"
+#include "production/Multiplex.h"
+#include "production/StreamInfo.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace pelm {
+
+using namespace controls;
+
+namespace {
+
+QLineEdit* edit(const char* name) {
+    return named(new QLineEdit, name);
+}
+
+// An edit with its chooser button on one row.
+QHBoxLayout* chooserRow(QLineEdit* e, QPushButton* b) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(e, 1);
+    row->addWidget(b);
+    return row;
+}
+
+// `name` with `ext` appended when its file name has no extension.
+QString withDefaultExt(const QString& name, const QString& ext) {
+    return FileNameExt(name).isEmpty() ? name + ext : name;
+}
+
+void addStreamNodes(QTreeWidgetItem* parent, QTreeWidget* view, const StreamNode& node,
+                    const StreamNode* wanted, QTreeWidgetItem*& found) {
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(view);
+    item->setText(0, node.text);
+    if (&node == wanted) {
+        found = item;
+    }
+    for (const auto& child : node.children) {
+        addStreamNodes(item, view, *child, wanted, found);
+    }
+}
+
+// Runs a VCDImager tool of the Tools tab with the image build's reader: the
+// item bar of the Log tab shows its progress, Break and Escape stop it.
+ToolRunResult runWithBuildReader(TForm1& f, TForm1::ToolRunSpec spec, TBuildDisplay& display) {
+    display.ALProgressBar5Visible = false;
+    f.ALProgressBar2->SetPosition(0);
+    f.ALProgressBar2->show();
+    for (TALProgressBar* bar : {f.ALProgressBar3, f.ALProgressBar4, f.ALProgressBar5}) {
+        bar->hide();
+    }
+    spec.onLine = [&f](qint64 handle, const QString& line, bool& abort) {
+        f.RunningUpdate(handle, line, abort);
+    };
+    f.RunningDisplay = &display;
+    const auto detach = qScopeGuard([&f] { f.RunningDisplay = nullptr; });
+    return f.RunToolFrame(spec);
+}
+
+} // namespace
+
+void TForm1::buildDiscToolsControls() {
+    auto* tools = qobject_cast<QGridLayout*>(TabSheet8->layout());
+
+    GroupBox12->setTitle(QStringLiteral("VCDxRip"));
+    RipImageFile = edit("RipImageFile");
+    RipXMLFile = edit("RipXMLFile");
+    Button10 = button("Button10", QStringLiteral("binfile/nrg"));
+    Button17 = button("Button17", QStringLiteral("xmlfile"));
+    RipMPEGs = check("RipMPEGs", QStringLiteral("Rip MPEGs"), true);
+    RipStills = check("RipStills", QStringLiteral("Rip Stills"), true);
+    RipFiles = check("RipFiles", QStringLiteral("Rip Files"));
+    DoxRip = button("DoxRip", QStringLiteral("Start"));
+    auto* rip = new QVBoxLayout(GroupBox12);
+    rip->addLayout(chooserRow(RipImageFile, Button10));
+    rip->addLayout(chooserRow(RipXMLFile, Button17));
+    auto* boxes = new QHBoxLayout;
+    for (auto* c : {RipMPEGs, RipStills, RipFiles}) {
+        boxes->addWidget(c);
+    }
+    boxes->addStretch();
+    boxes->addWidget(DoxRip);
+    rip->addLayout(boxes);
+    tools->addWidget(GroupBox12, 0, 1);
+
+    GroupBox14->setTitle(QStringLiteral("VCDxBuild"));
+    EXMLFile = edit("EXMLFile");
+    ExecuteXML = button("ExecuteXML", QStringLiteral("XML-File"));
+    directBurn1 = check("directBurn1", QStringLiteral("and direct-burn the cue/bin"));
+    NeroFormat = check("NeroFormat", QStringLiteral("Nero Format"));
+    Button9 = button("Button9", QStringLiteral("Start"));
+    auto* build = new QVBoxLayout(GroupBox14);
+    build->addLayout(chooserRow(EXMLFile, ExecuteXML));
+    auto* buildRow = new QHBoxLayout;
+    buildRow->addWidget(directBurn1);
+    buildRow->addWidget(NeroFormat);
+    buildRow->addStretch();
+    buildRow->addWidget(Button9);
+    build->addLayout(buildRow);
+    tools->addWidget(GroupBox14, 1, 1);
+
+    GroupBox13->setTitle(QStringLiteral("VCDxmInfo"));
+    InfoMPEG = edit("InfoMPEG");
+    Button19 = button("Button19", QStringLiteral("MPEG-File"));
+    Button20 = button("Button20", QStringLiteral("Start"));
+    auto* info = new QHBoxLayout(GroupBox13);
+    info->addWidget(InfoMPEG, 1);
+    info->addWidget(Button19);
+    info->addWidget(Button20);
+    tools->addWidget(GroupBox13, 2, 1);
+
+    GroupBox24->setTitle(QStringLiteral("CDXA2MPEG"));
+    CDXAMPEG = edit("CDXAMPEG");
+    Button41 = button("Button41", QStringLiteral("CDXA2MPEG"));
+    auto* cdxa = new QHBoxLayout(GroupBox24);
+    cdxa->addWidget(CDXAMPEG, 1);
+    cdxa->addWidget(Button41);
+    tools->addWidget(GroupBox24, 3, 1);
+
+    // The "View" tab's stream tree; the tab's layout places it under the
+    // summary tree, whose place it takes while it is shown.
+    TreeView3 = named(new QTreeWidget(TabSheet10), "TreeView3");
+    TreeView3->setHeaderHidden(true);
+    TreeView3->hide();
+    XMLTree = std::make_shared<StreamTree>();
+
+    onClick(Button10, this, &TForm1::Button10Click);
+    onClick(Button17, this, &TForm1::Button17Click);
+    onClick(DoxRip, this, &TForm1::DoxRipClick);
+    onClick(ExecuteXML, this, &TForm1::ExecuteXMLClick);
+    onClick(Button19, this, &TForm1::Button19Click);
+    onClick(Button20, this, &TForm1::Button20Click);
+    onClick(Button41, this, &TForm1::Button41Click);
+    connect(Button9, &QPushButton::clicked, this,
+            [this] { Guarded([&] { Button9Click(Button9); }); });
+}
+
+void TForm1::Button10Click() {
+    const QString name =
+        PromptOpenFile(QString(), QStringLiteral("cue/bin-File|*.bin|Nero File|*.nrg"));
+    if (!name.isEmpty()) {
+        RipImageFile->setText(withDefaultExt(name, QStringLiteral(".bin")));
+    }
+}
+
+// The rip writes this file: it is chosen like a file to save.
+void TForm1::Button17Click() {
+    const QString name = PromptSaveFile(QString(), QStringLiteral("XMLFile|*.xml"),
+                                        QStringLiteral("*.xml"), QStringLiteral(".xml"));
+    if (!name.isEmpty()) {
+        RipXMLFile->setText(withDefaultExt(name, QStringLiteral(".xml")));
+    }
+}
+
+void TForm1::DoxRipClick() {
+    RipSettings s;
+    s.image = RipImageFile->text();
+    s.xml = RipXMLFile->text();
+    s.mpegs = RipMPEGs->isChecked();
+    s.stills = RipStills->isChecked();
+    s.files = RipFiles->isChecked();
+    if (const QString refusal = RipRefusal(s); !refusal.isEmpty()) {
+        MessageBox(refusal, QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+        return;
+    }
+    ToolRunSpec spec;
+    spec.tool = toolsFolder() + QStringLiteral("vcdxrip");
+    spec.params = VcdxripParams(s);
+    spec.startLine = QStringLiteral("Starting VCDxRip process...");
+    spec.endLine = QStringLiteral("VCDxRip finished");
+    spec.workingDir = RipFolder(s);
+    TBuildDisplay display;
+    const ToolRunResult run = runWithBuildReader(*this, spec, display);
+    if (!run.started) {
+        return;
+    }
+    if (const QString failure = RipFailure(run); !failure.isEmpty()) {
+        reportToolFailure(failure, QStringLiteral("VCDxRip"));
+    }
+}
+
+void TForm1::ExecuteXMLClick() {
+    const QString name = PromptOpenFile(QString(), QStringLiteral("XMLFile|*.xml"), QString(),
+                                        QStringLiteral("*.xml"));
+    if (!name.isEmpty()) {
+        EXMLFile->setText(name);
+    }
+}
+
+void TForm1::Button9Click(QObject* Sender) {
+    if (EXMLFile->text().trimmed().isEmpty()) {
+        MessageBox(QStringLiteral("Please choose the XML file to build first."),
+                   QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+        return;
+    }
+    const ChosenBuild b =
+        ChosenBuildRun(binfile->text(), EXMLFile->text(), NeroFormat->isChecked());
+    ToolRunSpec spec;
+    spec.tool = toolsFolder() + QStringLiteral("vcdxbuild");
+    spec.params = b.params;
+    spec.startLine = QStringLiteral("Starting VCDxBuild process...");
+    spec.endLine = QStringLiteral("VCDxBuild finished");
+    spec.workingDir = b.folder;
+    TBuildDisplay display;
+    Production.BuildParseFailed = false;
+    const ToolRunResult run = runWithBuildReader(*this, spec, display);
+    if (run.refused) {
+        return;
+    }
+    const BuildVerdict verdict = JudgeBuild(display.BuildParseFailed, run);
+    if (verdict == BuildVerdict::Built) {
+        display.Finish();
+    } else {
+        display.Fail(verdict == BuildVerdict::Stopped);
+    }
+    ShowBar(ALProgressBar2, display.ALProgressBar2);
+    Production.BuildParseFailed = verdict == BuildVerdict::Failed;
+    switch (verdict) {
+    case BuildVerdict::Failed:
+        if (run.started) {
+            AddLogLine(QString());
+            AddLogLine(QString());
+            AddLogLine(BuildFailedMessage());
+        }
+        return;
+    case BuildVerdict::Stopped:
+        AddLogLine(QString());
+        AddLogLine(QStringLiteral("VCDxBuild was stopped: the image is incomplete."));
+        return;
+    case BuildVerdict::Built:
+        break;
+    }
+    if (!directBurn1->isChecked()) {
+        return;
+    }
+    if (b.nero) {
+        AddLogLine(QString());
+        AddLogLine(QStringLiteral("%1 is not burnt: cdrdao burns cue/bin images, not Nero images.")
+                       .arg(b.image));
+        return;
+    }
+    HandOverToBurn(Sender, b.cueFile);
+}
+
+void TForm1::Button19Click() {
+    const QString name = PromptOpenFile(QString(), QStringLiteral("MPEG Files|*.mpg;*.mpv;*.mpa"));
+    if (!name.isEmpty()) {
+        InfoMPEG->setText(name);
+    }
+}
+
+void TForm1::Button20Click() {
+    XMLTree->clear();
+    XMLTreeMessages.clear();
+    TreeView3->clear();
+    TreeView1->hide();
+    TreeView3->show();
+    Memo5->clear();
+    const QString program = ToolFile(QStringLiteral("vcdxminfo.exe"));
+    PageControl1->setCurrentWidget(TabSheet10);
+    // Shown after the switch: the tab's own refresh shows its summary tree.
+    TreeView1->hide();
+    TreeView3->show();
+    ALProgressBar1->show();
+    if (program.isEmpty()) {
+        return;
+    }
+    const QString file = InfoMPEG->text();
+    const ToolCommand command = StreamInfoRun(program, file);
+    ToolRunSpec spec;
+    spec.tool = command.program;
+    spec.params = command.parameters;
+    spec.logTab = false;
+    spec.onLine = [this](qint64 handle, const QString& line, bool& abort) {
+        XMLToTree(handle, line, abort);
+    };
+    const ToolRunResult run = RunToolFrame(spec);
+    if (!run.started) {
+        return;
+    }
+    const QString failure = StreamInfoFailure(file, run.exitCode, *XMLTree, XMLTreeMessages);
+    if (!failure.isEmpty()) {
+        for (const QString& line : failure.split(u'\n')) {
+            AddLogLine(line);
+        }
+        MessageBox(failure, QStringLiteral("VCDxmInfo"), pbOk, PromptIcon::Error);
+    }
+}
+
+void TForm1::XMLToTree(qint64, const QString& Line, bool& Abort) {
+    Abort = false;
+    if (IsProgressLine(Line)) {
+        qint64 position = 0;
+        qint64 size = 0;
+        if (ReadProgressLine(Line, position, size)) {
+            const BarProgress p = ScaledProgress(position, size);
+            const int page = PageControl1->currentIndex();
+            if (page == 2) {
+                ProgressBar1->setMaximum(p.maximum);
+                ProgressBar1->setValue(p.position);
+            } else if (page == 9) {
+                ALProgressBar1->SetMax(p.maximum);
+                ALProgressBar1->SetPosition(p.position);
+            }
+        }
+        return;
+    }
+    if (const QString message = StreamInfoMessage(Line); !message.isEmpty()) {
+        XMLTreeMessages << message;
+        return;
+    }
+    const StreamNode* added = XMLTree->ParseXML(Line);
+    // The description is small: the view is drawn afresh from it.
+    TreeView3->clear();
+    QTreeWidgetItem* found = nullptr;
+    for (const auto& root : XMLTree->roots()) {
+        addStreamNodes(nullptr, TreeView3, *root, added, found);
+    }
+    TreeView3->expandAll();
+    if (found) {
+        TreeView3->scrollToItem(found);
+    }
+}
+
+void TForm1::Button41Click() {
+    const QString in = PromptOpenFile(QString(), QStringLiteral("MPEG Files (*.mpg)|*.mpg"),
+                                      QString(), QStringLiteral("*.mpg"));
+    if (in.isEmpty()) {
+        return;
+    }
+    CDXAMPEG->setText(in);
+    const QString out = PromptSaveFile(QString(), QStringLiteral("MPEG File (*.mpg)|*.mpg"),
+                                       QStringLiteral("*.mpg"), QStringLiteral(".mpg"));
+    if (out.isEmpty()) {
+        return;
+    }
+    if (const QString refusal = OutputNamesInput(out, {in}); !refusal.isEmpty()) {
+        MessageBox(refusal, QStringLiteral("CDXA2MPEG"), pbOk, PromptIcon::Warning);
+        return;
+    }
+    const qint64 before = OutputStamp(out);
+    QStringList lines;
+    ToolRunSpec spec;
+    spec.tool = toolsFolder() + QStringLiteral("cdxa2mpeg");
+    spec.params = Cdxa2mpegParams(in, out);
+    spec.logTab = false;
+    spec.onLine = [&lines](qint64, const QString& line, bool&) { lines << line; };
+    const ToolRunResult run = RunToolFrame(spec);
+    if (!run.started) {
+        return;
+    }
+    const QString failure = Cdxa2mpegFailure(run, FileSize64(out), lines);
+    if (failure.isEmpty()) {
+        return;
+    }
+    // What the failed run left under the output name is no MPEG file.
+    if (OutputStamp(out) != before || FileSize64(out) == 0) {
+        QFile::remove(out);
+    }
+    MessageBox(failure, QStringLiteral("CDXA2MPEG"), pbOk, PromptIcon::Error);
+}
+
+} // namespace pelm

@@ -1,0 +1,390 @@
+// The MPlex tab: the "Multiplex" group (mplex) with its file splitting, and
+// the "Demultiplex" group (bbDMUX, our pelm-bbdmux). Either run can be handed
+// to the job-control plug-in instead.
+#include "frame/DigitKeys.h"
+#include "frame/MainControls.h"
+#include "frame/NamedControls.h"
+#include "frame/PelmMain.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Prompt.h"
+#include "platform/StrUtils.h"
+#include "platform/ToolNames.h"
+#include "production/DiscTools.h"
+#include "production/JobHandOff.h"
+#include "production/Multiplex.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace pelm {
+
+using namespace controls;
+
+namespace {
+
+QLineEdit* readOnlyEdit(const char* name) {
+    auto* e = named(new QLineEdit, name);
+    e->setReadOnly(true);
+    return e;
+}
+
+// An edit that takes whole numbers, with its up-down arrows.
+QLineEdit* numberEdit(const char* name, const QString& text, int maxLength = 0) {
+    auto* e = named(new QLineEdit(text), name);
+    e->setMaximumWidth(70);
+    if (maxLength > 0) {
+        e->setMaxLength(maxLength);
+    }
+    return e;
+}
+
+// The file a tool runs from: found, or as named so that the runner says what
+// is missing.
+QString toolProgram(const QString& windowsName) {
+    const QString found = ToolFile(windowsName);
+    return found.isEmpty() ? toolsFolder() + windowsName : found;
+}
+
+qint64 sizeOf(const QString& file) {
+    return std::max<qint64>(FileSize64(file), 0);
+}
+
+} // namespace
+
+void TForm1::buildMultiplexControls() {
+    auto* tab = new QVBoxLayout(TabSheet9);
+
+    // "Multiplex".
+    GroupBox20->setTitle(QStringLiteral("Multiplex"));
+    auto* mux = new QGridLayout(GroupBox20);
+    mpv = readOnlyEdit("mpv");
+    mpa = readOnlyEdit("mpa");
+    Outputfile = readOnlyEdit("Outputfile");
+    mpvfile = button("mpvfile", QStringLiteral("Video File"));
+    mpaFile = button("mpaFile", QStringLiteral("Audio File"));
+    MOutputFile = button("MOutputFile", QStringLiteral("Ouput File"));
+    NeededMPlex = named(new QLabel, "NeededMPlex");
+    mux->addWidget(mpv, 0, 0, 1, 3);
+    mux->addWidget(mpvfile, 0, 3);
+    mux->addWidget(mpa, 1, 0, 1, 3);
+    mux->addWidget(mpaFile, 1, 3);
+    mux->addWidget(Outputfile, 2, 0, 1, 3);
+    mux->addWidget(MOutputFile, 2, 3);
+    mux->addWidget(NeededMPlex, 3, 0, 1, 4);
+
+    MVCD = radio("MVCD", QStringLiteral("VCD"));
+    MSVCD = radio("MSVCD", QStringLiteral("SVCD"), true);
+    UserRate = check("UserRate", QStringLiteral("User-Rate"));
+    auto* kind = new QHBoxLayout;
+    kind->addWidget(MVCD);
+    kind->addWidget(MSVCD);
+    kind->addWidget(UserRate);
+    kind->addStretch();
+    mux->addLayout(kind, 4, 0, 1, 4);
+
+    VBR = check("VBR", QStringLiteral("VBR"), true);
+    SHeader = check("SHeader", QString(), true);
+    auto* sheaderText =
+        new QLabel(QStringLiteral("System header in every pack \nrather than just in first"));
+    VideoBuffer = numberEdit("VideoBuffer", QStringLiteral("230"));
+    Sectors = numberEdit("Sectors", QStringLiteral("2324"), 5);
+    PacketsPack = numberEdit("PacketsPack", QStringLiteral("1"), 3);
+    DataRate = numberEdit("DataRate", QStringLiteral("6972"));
+    Timestamps = numberEdit("Timestamps", QStringLiteral("0"));
+    struct Param {
+        QLineEdit* edit;
+        TUpDown** upDown;
+        const char* upDownName;
+        int min, max;
+        const char* caption;
+    };
+    const Param params[] = {
+        {VideoBuffer, &VideoBufferUpDown, "VideoBufferUpDown", 20, 1000, "Video buffer (kB)"},
+        {Sectors, &SectorsUpDown, "SectorsUpDown", 256, 16384, "Sector size (bytes)"},
+        {PacketsPack, &PacketsPackUpDown, "PacketsPackUpDown", 0, 100, "Packets per pack"},
+        {DataRate, &DataRateUpDown, "DataRateUpDown", 0, 30000, "Data rate (kbit/s)"},
+        {Timestamps, &TimestampsUpDown, "TimestampsUpDown", 0, 100, "Video delay (ms)"},
+    };
+    // The user parameters and their captions, enabled only with "User-Rate".
+    auto userControls = std::make_shared<QList<QWidget*>>();
+    *userControls << VBR << SHeader << sheaderText;
+    int row = 5;
+    for (const Param& p : params) {
+        auto* caption = new QLabel(QString::fromLatin1(p.caption));
+        auto* ud = named(new TUpDown(p.edit, p.min, p.max), p.upDownName);
+        ud->setPosition(p.edit->text().toInt());
+        *p.upDown = ud;
+        mux->addWidget(caption, row, 0);
+        mux->addWidget(p.edit, row, 1);
+        mux->addWidget(ud, row, 2);
+        *userControls << caption << p.edit << ud;
+        ++row;
+    }
+    mux->addWidget(VBR, row, 0);
+    auto* sheader = new QHBoxLayout;
+    sheader->addWidget(SHeader);
+    sheader->addWidget(sheaderText, 1);
+    mux->addLayout(sheader, row, 1, 1, 3);
+    ++row;
+    for (QWidget* w : *userControls) {
+        w->setEnabled(false);
+    }
+
+    GroupBox21->setTitle(QStringLiteral("File splitting"));
+    auto* split = new QHBoxLayout(GroupBox21);
+    Split = named(new QLineEdit(QStringLiteral("0")), "Split");
+    Split->setMaximumWidth(70);
+    Seperator = named(new QLineEdit(QStringLiteral("_")), "Seperator");
+    Seperator->setMaxLength(1);
+    Seperator->setMaximumWidth(30);
+    MultiFileMPlex =
+        check("MultiFileMPlex", QStringLiteral("Generate a single multi-file program per sequence"),
+              true);
+    split->addWidget(named(new QLabel(QStringLiteral("Split after (MB)")), "Label8"));
+    split->addWidget(Split);
+    split->addWidget(named(new QLabel(QStringLiteral("Seperator")), "Label42"));
+    split->addWidget(Seperator);
+    split->addWidget(MultiFileMPlex, 1);
+    mux->addWidget(GroupBox21, row++, 0, 1, 4);
+    MPlexStart = button("MPlexStart", QStringLiteral("Start Multiplexing"));
+    mux->addWidget(MPlexStart, row, 3);
+    tab->addWidget(GroupBox20);
+
+    // "Demultiplex", with the encoder's audio buttons.
+    GroupBox18->setTitle(QStringLiteral("Demultiplex"));
+    auto* demux = new QGridLayout(GroupBox18);
+    DePlexStream = readOnlyEdit("DePlexStream");
+    OpenStream = button("OpenStream", QStringLiteral("Stream"));
+    SaveMPV = button("SaveMPV", QStringLiteral("Save mpv (Video Stream)"));
+    SaveMPA = button("SaveMPA", QStringLiteral("Save mpa (Audio Stream)"));
+    SaveWAV = button("SaveWAV", QStringLiteral("Save WAV"));
+    CovertTo = button("CovertTo", QStringLiteral("Convert to"));
+    mpaBit = combo("mpaBit", {QStringLiteral("224"), QStringLiteral("192")}, QStringLiteral("224"));
+    demux->addWidget(DePlexStream, 0, 0, 1, 3);
+    demux->addWidget(OpenStream, 0, 3);
+    demux->addWidget(SaveMPV, 1, 0);
+    demux->addWidget(SaveMPA, 1, 1);
+    demux->addWidget(SaveWAV, 2, 0);
+    demux->addWidget(CovertTo, 2, 1);
+    demux->addWidget(mpaBit, 2, 2);
+    tab->addWidget(GroupBox18);
+    tab->addStretch();
+
+    FilterDigits(Split);
+    FilterDigits(VideoBuffer);
+
+    onClick(mpvfile, this, &TForm1::mpvfileClick);
+    onClick(mpaFile, this, &TForm1::mpaFileClick);
+    onClick(MOutputFile, this, &TForm1::MOutputFileClick);
+    onClick(MPlexStart, this, &TForm1::MPlexStartClick);
+    onClick(OpenStream, this, &TForm1::OpenStreamClick);
+    onClick(SaveMPV, this, &TForm1::SaveMPVClick);
+    onClick(SaveMPA, this, &TForm1::SaveMPAClick);
+    connect(MVCD, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            Guarded([&] { MVCDClick(); });
+        }
+    });
+    connect(MSVCD, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            Guarded([&] { MSVCDClick(); });
+        }
+    });
+    connect(UserRate, &QCheckBox::toggled, this, [this, userControls](bool on) {
+        Guarded([&] {
+            UserRateClick();
+            for (QWidget* w : *userControls) {
+                w->setEnabled(on);
+            }
+        });
+    });
+}
+
+MplexSettings TForm1::mplexSettings() const {
+    MplexSettings s;
+    s.vcd = MVCD->isChecked();
+    s.userRate = UserRate->isChecked();
+    s.packetsPack = PacketsPack->text();
+    s.videoBuffer = VideoBuffer->text();
+    s.sectors = Sectors->text();
+    s.dataRate = DataRate->text();
+    s.timestamps = Timestamps->text();
+    s.vbr = VBR->isChecked();
+    s.sheader = SHeader->isChecked();
+    s.split = Split->text();
+    s.separator = Seperator->text();
+    s.multiFile = MultiFileMPlex->isChecked();
+    s.output = Outputfile->text();
+    s.mpv = mpv->text();
+    s.mpa = mpa->text();
+    return s;
+}
+
+void TForm1::mpvfileClick() {
+    chooseStream(mpv, mpa, QStringLiteral("Video stream|*.mpv"), QStringLiteral("*.mpv"));
+}
+
+void TForm1::mpaFileClick() {
+    chooseStream(mpa, mpv, QStringLiteral("Audio stream|*.mpa;*.mp2"), QString());
+}
+
+void TForm1::chooseStream(QLineEdit* chosen, QLineEdit* other, const QString& filter,
+                          const QString& fileName) {
+    const QString name = PromptOpenFile(QString(), filter, QString(), fileName);
+    if (name.isEmpty()) {
+        return;
+    }
+    chosen->setText(name);
+    NeededMPlex->setText(NeededSpaceText(sizeOf(name), other->text().isEmpty()
+                                                           ? std::nullopt
+                                                           : std::optional(sizeOf(other->text()))));
+}
+
+void TForm1::MOutputFileClick() {
+    const QString stream =
+        mpv->text().isEmpty() && !mpa->text().isEmpty() ? mpa->text() : mpv->text();
+    const QString name =
+        PromptSaveFile(QString(), QStringLiteral("Multiplexed stream|*.mpg"),
+                       ChangeFileExt(stream, QStringLiteral(".mpg")), QStringLiteral(".mpg"));
+    if (name.isEmpty()) {
+        return;
+    }
+    Outputfile->setText(FileNameExt(name).isEmpty() ? name + QStringLiteral(".mpg") : name);
+}
+
+void TForm1::MVCDClick() {
+    VBR->setChecked(false);
+    DataRate->setText(QStringLiteral("3528"));
+    VideoBuffer->setText(QStringLiteral("46"));
+}
+
+void TForm1::MSVCDClick() {
+    VBR->setChecked(true);
+    DataRate->setText(QStringLiteral("6972"));
+    VideoBuffer->setText(QStringLiteral("230"));
+}
+
+// The user parameters keep their values while they are disabled; the
+// connection enables or disables them with their captions and arrows.
+void TForm1::UserRateClick() {}
+
+void TForm1::MPlexStartClick() {
+    const MplexSettings s = mplexSettings();
+    if (const QString refusal = MplexRefusal(s); !refusal.isEmpty()) {
+        MessageBox(refusal, QStringLiteral("Multiplex"), pbOk, PromptIcon::Warning);
+        return;
+    }
+    Edit2->show();
+    const auto hideDts = qScopeGuard([this] { Edit2->hide(); });
+    const QString program = toolProgram(QStringLiteral("mplex.exe"));
+    const QString params = MplexParams(s);
+    if (HandOverJob(MplexJobText(program, params))) {
+        return;
+    }
+    const QString first = MplexFirstOutput(s);
+    const qint64 before = OutputStamp(first);
+    ToolRunSpec spec;
+    spec.tool = program;
+    spec.params = params;
+    spec.startLine = QStringLiteral("Starting Multiplexing process...");
+    spec.endLine = QStringLiteral("Multiplexing finished");
+    spec.showBreak = false; // mplex cannot be stopped
+    spec.onLine = [this](qint64 handle, const QString& line, bool& abort) {
+        RunningBurnUpdate(handle, line, abort);
+    };
+    const ToolRunResult run = RunToolFrame(spec);
+    if (!run.started || OutputWritten(first, before)) {
+        return;
+    }
+    reportToolFailure(NoOutputFailure(QStringLiteral("Multiplexing"), QStringLiteral("mplex"),
+                                      run.exitCode, first),
+                      QStringLiteral("Multiplex"));
+}
+
+void TForm1::OpenStreamClick() {
+    const QString name = PromptOpenFile(QString(), QStringLiteral("MPEG Files|*.mpg"), QString(),
+                                        QStringLiteral("*.mpg"));
+    if (name.isEmpty()) {
+        return;
+    }
+    DePlexStream->setText(name);
+    QStringList installed;
+    for (int i = 0; i < InstalledUtils->count(); ++i) {
+        installed << InstalledUtils->itemText(i);
+    }
+    const QString text = installed.join(u'\n');
+    if (text.contains(QLatin1String("bbDPlex"))) {
+        SaveMPV->setEnabled(true);
+        SaveMPA->setEnabled(true);
+    }
+    if (text.contains(QLatin1String("TMPGEnc"))) {
+        SaveWAV->setEnabled(true);
+        CovertTo->setEnabled(true);
+        mpaBit->setEnabled(true);
+    }
+}
+
+void TForm1::SaveMPVClick() {
+    demultiplex(QStringLiteral("MPEG Video (*.mpv)|*.mpv"), QStringLiteral(".mpv"),
+                QString::fromLatin1(kVideoStreamId));
+}
+
+void TForm1::SaveMPAClick() {
+    demultiplex(QStringLiteral("MPEG Audio (*.mpa)|*.mpa"), QStringLiteral(".mpa"),
+                QString::fromLatin1(kAudioStreamId));
+}
+
+void TForm1::demultiplex(const QString& filter, const QString& ext, const QString& streamId) {
+    const QString stream = DePlexStream->text();
+    const QString out = PromptSaveFile(QString(), filter, ChangeFileExt(stream, ext), ext);
+    if (out.isEmpty()) {
+        return;
+    }
+    if (stream.isEmpty()) {
+        MessageBox(QStringLiteral("Please choose the stream to demultiplex first."),
+                   QStringLiteral("Demultiplex"), pbOk, PromptIcon::Warning);
+        return;
+    }
+    if (const QString refusal = OutputNamesInput(out, {stream}); !refusal.isEmpty()) {
+        MessageBox(refusal, QStringLiteral("Demultiplex"), pbOk, PromptIcon::Warning);
+        return;
+    }
+    const QString program = toolProgram(QStringLiteral("bbDMUX.exe"));
+    const QString params = BbdmuxParams(stream, streamId, out);
+    if (HandOverJob(DplexJobText(program, params))) {
+        return;
+    }
+    const qint64 before = OutputStamp(out);
+    ToolRunSpec spec;
+    spec.tool = program;
+    spec.params = params;
+    spec.startLine = QStringLiteral("Starting Demultiplexing process...");
+    spec.endLine = QStringLiteral("Demultiplexing finished");
+    spec.showBreak = false;
+    spec.onLine = [this](qint64 handle, const QString& line, bool& abort) {
+        RunningBurnUpdate(handle, line, abort);
+    };
+    const ToolRunResult run = RunToolFrame(spec);
+    if (!run.started || (run.exitCode == 0 && OutputWritten(out, before))) {
+        return;
+    }
+    reportToolFailure(NoOutputFailure(QStringLiteral("Demultiplexing"), QStringLiteral("bbDMUX"),
+                                      run.exitCode, out),
+                      QStringLiteral("Demultiplex"));
+}
+
+void TForm1::reportToolFailure(const QString& text, const QString& caption) {
+    AddLogLine(QString());
+    AddLogLine(text);
+    MessageBox(text, caption, pbOk, PromptIcon::Error);
+}
+
+} // namespace pelm

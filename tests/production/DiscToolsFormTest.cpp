@@ -1,0 +1,259 @@
+// The Tools tab's groups on the main window, offscreen, with the real
+// VCDImager tools and cdxa2mpeg: a built image is ripped back beside its
+// description, a chosen description is built in its own folder and handed to
+// the (stand-in) burner, vcdxminfo's description becomes the "View" tab's
+// tree, and a CD-XA file becomes its MPEG again.
+#include "DiscMedia.h"
+#include "MainWindowFixture.h"
+
+#include "frame/ALProgressBarWidget.h"
+#include "frame/PelmMain.h"
+#include "platform/Process.h"
+#include "platform/ScriptedPrompt.h"
+#include "platform/ToolNames.h"
+#include "production/StreamInfo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+using namespace pelm;
+
+namespace {
+
+QByteArray bytesOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A VideoCD description of one movie, as vcdxbuild takes it.
+QByteArray description(const QString& movie) {
+    return R"(<?xml version="1.0"?>
+<!DOCTYPE videocd PUBLIC "-//GNU//DTD VideoCD//EN" "http://www.gnu.org/software/vcdimager/videocd.dtd">
+<videocd xmlns="http://www.gnu.org/software/vcdimager/1.0/" class="vcd" version="2.0">
+  <info><album-id>A</album-id><volume-count>1</volume-count><volume-number>1</volume-number><restriction>0</restriction></info>
+  <pvd><volume-id>V</volume-id><system-id>CD-RTOS CD-BRIDGE</system-id></pvd>
+  <sequence-items><sequence-item src=")" +
+           movie.toUtf8() + R"(" id="seq-0"/></sequence-items>
+</videocd>
+)";
+}
+
+// A RIFF/CDXA file of the raw sectors of track 2 of a VideoCD image, as a
+// system without raw CD access sees the track's file.
+QByteArray cdxaOfTrack2(const QByteArray& bin) {
+    constexpr int kSector = 2352;
+    constexpr int kTrack2 = 300; // INDEX 00 of track 2 at 00:04:00
+    const QByteArray raw = bin.mid(kTrack2 * kSector);
+    auto le32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    const QByteArray body = "CDXA" + QByteArray("fmt ") + le32(16) + QByteArray(16, '\0') +
+                            QByteArray("data") + le32(quint32(raw.size())) + raw;
+    return "RIFF" + le32(quint32(body.size())) + body;
+}
+
+class ToolsTab : public pelm::testing::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        requireAllAnswered = true;
+        start();
+        movie = test::TestMedium(test::Media::VcdMovie);
+        ASSERT_FALSE(movie.isEmpty());
+        // A tools folder with the real tools and the stand-in cdrdao.
+        tools = dir.filePath("tools");
+        QDir().mkpath(tools);
+        for (const char* tool : {"vcdxbuild", "vcdxrip", "vcdxminfo", "cdxa2mpeg"}) {
+            ASSERT_TRUE(QFile::link(SearchPath(tool), tools + "/" + tool));
+        }
+        ASSERT_TRUE(QFile::link(PELM_FIXTURES "/burn/cdrdao", tools + "/cdrdao"));
+        form->cygwinUtils->setText(tools + "/cygwin1.dll");
+        form->binfile->setText(QString());
+        form->CDWriter->setEditText("/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00");
+        // A description in a folder whose name needs quoting.
+        source = dir.filePath("my \"disc\" source");
+        QDir().mkpath(source);
+        ASSERT_TRUE(QFile::copy(movie, source + "/movie.mpg"));
+        writeFile(source + "/disc.xml", description("movie.mpg"));
+    }
+    void TearDown() override {
+        MainWindowFixture::TearDown();
+        setToolsPath(QString());
+    }
+    void build(const QString& xml) {
+        form->EXMLFile->setText(xml);
+        form->Button9->click();
+    }
+    QString movie, tools, source;
+};
+
+} // namespace
+
+TEST_F(ToolsTab, RipsABuiltImageBesideItsDescriptionAndBuildsItAgain) {
+    build(source + "/disc.xml");
+    QStringList log = form->LogLines();
+    EXPECT_EQ(log.first(), "Starting VCDxBuild process...");
+    EXPECT_EQ(log.last(), "VCDxBuild finished");
+    ASSERT_GT(QFile(source + "/videocd.bin").size(), 0) << log.join("\n").toStdString();
+    ASSERT_TRUE(QFile::exists(source + "/videocd.cue"));
+
+    const QString ripped = dir.filePath("ripped");
+    QDir().mkpath(ripped);
+    form->RipImageFile->setText(source + "/videocd.bin");
+    form->RipXMLFile->setText(ripped + "/again"); // ".xml" is added
+    form->DoxRip->click();
+    log = form->LogLines();
+    EXPECT_EQ(log.first(), "Starting VCDxRip process...");
+    EXPECT_EQ(log.last(), "VCDxRip finished");
+    ASSERT_TRUE(QFile::exists(ripped + "/again.xml")) << log.join("\n").toStdString();
+    EXPECT_TRUE(bytesOf(ripped + "/avseq01.mpg") == bytesOf(movie));
+    EXPECT_FALSE(QFile::exists(dir.filePath("avseq01.mpg")));
+
+    // The ripped description names its track relative to its folder: built
+    // there with no bin file, and the burn is handed that folder's cue sheet.
+    form->directBurn1->setChecked(true);
+    build(ripped + "/again.xml");
+    EXPECT_GT(QFile(ripped + "/videocd.bin").size(), 0);
+    EXPECT_EQ(form->burnbinfile->text(), ripped + "/videocd.cue");
+    EXPECT_EQ(form->LogLines().last(), "Burn process finished");
+}
+
+TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
+    form->directBurn1->setChecked(true);
+    form->burnbinfile->setText("untouched");
+
+    writeFile(source + "/broken.xml", "<videocd>no description</videocd>\n");
+    build(source + "/broken.xml");
+    EXPECT_TRUE(form->LogLines().last().startsWith("Possible Error: Please check your XML"));
+    EXPECT_EQ(form->burnbinfile->text(), "untouched");
+
+    // vcdxbuild refuses -c and -b with a Nero image: it is named with -o.
+    form->binfile->setText(dir.filePath("out/nero disc.bin"));
+    QDir().mkpath(dir.filePath("out"));
+    form->NeroFormat->setChecked(true);
+    build(source + "/disc.xml");
+    EXPECT_GT(QFile(dir.filePath("out/nero disc.nrg")).size(), 0)
+        << form->LogLines().join("\n").toStdString();
+    EXPECT_TRUE(form->LogLines().last().contains("not burnt"));
+    EXPECT_EQ(form->burnbinfile->text(), "untouched");
+
+    // A rip of the Nero image takes the --nrg-file route.
+    form->RipImageFile->setText(dir.filePath("out/nero disc.nrg"));
+    form->RipXMLFile->setText(dir.filePath("out/nero.xml"));
+    form->DoxRip->click();
+    EXPECT_TRUE(bytesOf(dir.filePath("out/avseq01.mpg")) == bytesOf(movie));
+
+    // Break during the build: stopped, not burnt, though the box stays ticked.
+    form->NeroFormat->setChecked(false);
+    form->binfile->setText(QString());
+    bool pressed = false;
+    const auto press = [&] {
+        if (!pressed && form->PageControl1->currentIndex() == 10 && ToolRunBusy()) {
+            pressed = true;
+            form->Button14->click();
+        }
+    };
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, press);
+    timer.start(0);
+    build(source + "/disc.xml");
+    timer.stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(form->directBurn1->isChecked());
+    EXPECT_EQ(form->LogLines().last(), "VCDxBuild was stopped: the image is incomplete.");
+    EXPECT_EQ(form->burnbinfile->text(), "untouched");
+}
+
+TEST_F(ToolsTab, RefusesARipWithoutNamesAndReportsAFailedRip) {
+    prompt.expectMessage(pbOk, "choose the image");
+    form->DoxRip->click();
+    EXPECT_TRUE(form->LogLines().isEmpty());
+    form->RipImageFile->setText(dir.filePath("missing.bin"));
+    form->RipXMLFile->setText(dir.filePath("rip.xml"));
+    prompt.expectMessage(pbOk, "VCDxRip failed");
+    form->DoxRip->click();
+    EXPECT_TRUE(form->LogLines().last().startsWith("VCDxRip failed"));
+}
+
+TEST_F(ToolsTab, ShowsTheStreamTreeOnTheViewTab) {
+    form->PageControl1->setCurrentIndex(0);
+    // vcdxminfo writes the name into an attribute unescaped: a plain name here.
+    const QString plain = dir.filePath("plain.mpg");
+    ASSERT_TRUE(QFile::copy(movie, plain));
+    form->InfoMPEG->setText(plain);
+    form->Button20->click();
+    EXPECT_EQ(form->PageControl1->currentIndex(), 9);
+    EXPECT_TRUE(form->TreeView3->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->TreeView1->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->PageControl1->tabBar()->isEnabled());
+    EXPECT_TRUE(form->LogLines().isEmpty());
+    ASSERT_EQ(form->TreeView3->topLevelItemCount(), 1);
+    const QTreeWidgetItem* top = form->TreeView3->topLevelItem(0);
+    EXPECT_EQ(top->text(0), "mpeg-info " + plain);
+    const QTreeWidgetItem* props = top->child(0);
+    QStringList texts;
+    for (int i = 0; i < props->childCount(); ++i) {
+        texts << props->child(i)->text(0);
+    }
+    EXPECT_TRUE(texts.contains("video-stream 0 -- motion video stream --"))
+        << texts.join("|").toStdString();
+    EXPECT_EQ(form->ALProgressBar1->Position(), form->ALProgressBar1->Max());
+
+    // A file vcdxminfo cannot read: its own words are shown.
+    const QString text = dir.filePath("notes.mpg");
+    writeFile(text, "no MPEG here\n");
+    form->InfoMPEG->setText(text);
+    prompt.expectMessage(pbOk, "deemed invalid");
+    form->Button20->click();
+    EXPECT_EQ(form->TreeView3->topLevelItemCount(), 0);
+}
+
+TEST_F(ToolsTab, ConvertsACdxaFileAndReportsAPlainMpeg) {
+    build(source + "/disc.xml");
+    const QString cdxa = dir.filePath("AVSEQ01.DAT");
+    writeFile(cdxa, cdxaOfTrack2(bytesOf(source + "/videocd.bin")));
+    const QString out = dir.filePath("converted.mpg");
+    form->PageControl1->setCurrentIndex(7);
+    form->Memo5->clear();
+    prompt.expectOpen(cdxa).expectSave(out);
+    form->Button41->click();
+    EXPECT_TRUE(bytesOf(out) == bytesOf(movie));
+    EXPECT_EQ(form->CDXAMPEG->text(), cdxa);
+    EXPECT_EQ(form->PageControl1->currentIndex(), 7);
+    EXPECT_TRUE(form->LogLines().isEmpty());
+
+    // A plain MPEG "converts" into an empty file: reported, and the file goes.
+    const QString empty = dir.filePath("empty.mpg");
+    prompt.expectOpen(movie).expectSave(empty).expectMessage(pbOk, "made no MPEG file");
+    form->Button41->click();
+    EXPECT_FALSE(QFile::exists(empty));
+    // The output may not be the input.
+    prompt.expectOpen(cdxa).expectSave(cdxa).expectMessage(pbOk, "also an input");
+    form->Button41->click();
+    EXPECT_GT(QFile(cdxa).size(), 0);
+}

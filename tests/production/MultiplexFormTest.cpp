@@ -1,0 +1,288 @@
+// The MPlex tab on the main window, offscreen, with the real mplex,
+// pelm-bbdmux and vcdxminfo: multiplexing, demultiplexing, the refusals, and
+// the hand-off of both runs to a job-control plug-in.
+#include "MainWindowFixture.h"
+
+#include "frame/PelmMain.h"
+#include "platform/ScriptedPrompt.h"
+#include "platform/ToolNames.h"
+#include "production/JobHandOff.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include "MediaFixtures.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+using namespace pelm;
+
+namespace {
+
+QByteArray bytesOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString runTool(const QString& program, const QStringList& args, int* exitCode = nullptr) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    p.waitForFinished(120000);
+    if (exitCode) {
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    return QString::fromLocal8Bit(p.readAll());
+}
+
+// Records what the host would send to the plug-in's message entry.
+struct RecordingHost : JobControlHost {
+    struct Call {
+        int index;
+        QString command;
+        QString text;
+    };
+    void FromPelm(int pluginIndex, const char* command, std::intptr_t data) override {
+        calls.push_back({pluginIndex, QString::fromLatin1(command),
+                         QString::fromLocal8Bit(reinterpret_cast<const char*>(data))});
+    }
+    std::vector<Call> calls;
+};
+
+class MplexTab : public pelm::testing::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        requireAllAnswered = true;
+        start();
+        form->cygwinUtils->setText(QString());
+        video = pelm::testing::makeMovie("mplex-tab.mpv",
+                                         {"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t",
+                                          "3", "-target", "pal-vcd", "-an", "-f", "mpeg1video"});
+        audio = pelm::testing::makeMovie(
+            "mplex-tab.mpa", {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t",
+                              "3", "-c:a", "mp2", "-b:a", "224k", "-f", "mp2"});
+        ASSERT_FALSE(video.isEmpty());
+        ASSERT_FALSE(audio.isEmpty());
+        folder = dir.filePath("my \"mux\" folder");
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    void chooseStreams(const QString& output) {
+        prompt.expectOpen(video).expectOpen(audio);
+        form->mpvfile->click();
+        form->mpaFile->click();
+        form->Outputfile->setText(output);
+    }
+    // A fake job-control plug-in item: the plug-in list's second entry.
+    void addJobControl() {
+        auto* item = form->PlugIns1->addAction(QString::fromLatin1(kJobControlCaption));
+        item->setData(2);
+        form->JobHost = &host;
+    }
+    QString video, audio, folder;
+    RecordingHost host;
+};
+
+} // namespace
+
+TEST_F(MplexTab, MultiplexesAndDemultiplexesWithTheRealTools) {
+    const QString muxed = folder + "/movie one.mpg";
+    chooseStreams(muxed);
+    const qint64 mib = 1048576;
+    EXPECT_EQ(form->NeededMPlex->text(),
+              QString::number(QFile(video).size() / mib + QFile(audio).size() / mib) + " MB");
+    form->MVCD->setChecked(true);
+    EXPECT_EQ(form->DataRate->text(), "3528");
+    EXPECT_EQ(form->VideoBuffer->text(), "46");
+    EXPECT_FALSE(form->VBR->isChecked());
+    form->MPlexStart->click();
+    ASSERT_GT(QFile(muxed).size(), 0) << form->LogLines().join("\n").toStdString();
+    QStringList log = form->LogLines();
+    EXPECT_EQ(log.first(), "Starting Multiplexing process...");
+    EXPECT_EQ(log.last(), "Multiplexing finished");
+    EXPECT_TRUE(form->Edit2->isHidden());
+    const QString info = runTool("vcdxminfo", {muxed, "-i"});
+    EXPECT_TRUE(info.contains("<video-stream")) << info.toStdString();
+    EXPECT_TRUE(info.contains("<audio-stream")) << info.toStdString();
+
+    prompt.expectOpen(muxed);
+    form->OpenStream->click();
+    EXPECT_EQ(form->DePlexStream->text(), muxed);
+    EXPECT_TRUE(form->SaveMPV->isEnabled());
+    const QString backAudio = folder + "/back audio.mpa";
+    const QString backVideo = folder + "/back video.mpv";
+    prompt.expectSave(backAudio);
+    form->SaveMPA->click();
+    log = form->LogLines();
+    EXPECT_EQ(log.first(), "Starting Demultiplexing process...");
+    EXPECT_EQ(log.last(), "Demultiplexing finished");
+    EXPECT_TRUE(bytesOf(backAudio) == bytesOf(audio));
+    prompt.expectSave(backVideo);
+    form->SaveMPV->click();
+    const QString reference = folder + "/reference.mpv";
+    int rc = -1;
+    runTool("ffmpeg",
+            {"-v", "error", "-y", "-i", muxed, "-map", "0:i:0x1e0", "-c", "copy", "-f",
+             "mpeg2video", reference},
+            &rc);
+    ASSERT_EQ(rc, 0);
+    EXPECT_GT(QFile(backVideo).size(), 0);
+    EXPECT_TRUE(bytesOf(backVideo) == bytesOf(reference));
+}
+
+TEST_F(MplexTab, SplitOutputIsJudgedByItsFirstFile) {
+    const QString muxed = folder + "/split.mpg";
+    chooseStreams(muxed);
+    form->MVCD->setChecked(true);
+    form->Split->setText("1");
+    form->MPlexStart->click();
+    EXPECT_GT(QFile(folder + "/split_1.mpg").size(), 0);
+    EXPECT_FALSE(QFile::exists(muxed));
+    EXPECT_TRUE(prompt.messages().isEmpty());
+}
+
+TEST_F(MplexTab, RefusalsAndFailuresAreReported) {
+    // No output file: refused, nothing written anywhere.
+    chooseStreams(QString());
+    form->Split->setText("650");
+    prompt.expectMessage(pbOk, "choose the output file");
+    form->MPlexStart->click();
+    EXPECT_TRUE(form->LogLines().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList({"*%d*", "_*"}, QDir::Files), QStringList());
+
+    // An output that is one of the streams: refused, the stream is kept.
+    const QByteArray original = bytesOf(video);
+    form->Split->setText("0");
+    form->Outputfile->setText(video);
+    prompt.expectMessage(pbOk, "also an input");
+    form->MPlexStart->click();
+    EXPECT_TRUE(bytesOf(video) == original);
+
+    // mplex fails on a stream that is no MPEG: no success without a file.
+    const QString notVideo = folder + "/notes.mpv";
+    QFile f(notVideo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no video\n");
+    f.close();
+    form->mpv->setText(notVideo);
+    form->Outputfile->setText(folder + "/bad.mpg");
+    prompt.expectMessage(pbOk, "Multiplexing failed");
+    form->MPlexStart->click();
+    EXPECT_TRUE(form->LogLines().last().startsWith("Multiplexing failed"));
+
+    // A stream without audio: bbDMUX says why and leaves no file.
+    const QString videoOnly = folder + "/video only.mpg";
+    int rc = -1;
+    runTool("mplex", {"-v", "0", "-f", "1", "-o", videoOnly, video}, &rc);
+    ASSERT_GT(QFile(videoOnly).size(), 0);
+    form->DePlexStream->setText(videoOnly);
+    prompt.expectSave(folder + "/none.mpa").expectMessage(pbOk, "Demultiplexing failed");
+    form->SaveMPA->click();
+    EXPECT_FALSE(QFile::exists(folder + "/none.mpa"));
+    EXPECT_TRUE(form->LogLines().filter("no stream 0xc0").size() == 1)
+        << form->LogLines().join("\n").toStdString();
+    // Demultiplexing onto the stream itself is refused.
+    prompt.expectSave(videoOnly).expectMessage(pbOk, "also an input");
+    form->SaveMPV->click();
+    EXPECT_GT(QFile(videoOnly).size(), 0);
+}
+
+TEST_F(MplexTab, JobsGoToJobControlOnYes) {
+    addJobControl();
+    const QString muxed = folder + "/job.mpg";
+    chooseStreams(muxed);
+    form->UserRate->setChecked(true);
+    form->AddLogLine("before");
+    prompt.expectMessage(pbYes, "Add to JobControl?");
+    form->MPlexStart->click();
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].index, 1);
+    EXPECT_EQ(host.calls[0].command, "AddJob");
+    // The quotes in the folder's name are escaped for the command line.
+    const QString escaped = QString(folder).replace("\"", "\\\"");
+    EXPECT_EQ(host.calls[0].text, "[mplex]\t" + ToolFile("mplex.exe") +
+                                      "\t -f 5 -p 1 -b 230 -s 2324 -r 6972 -O 0 -V -h -o \"" +
+                                      escaped + "/job.mpg\" \"" + video + "\" \"" + audio + "\"\t");
+    EXPECT_FALSE(QFile::exists(muxed));
+    EXPECT_EQ(form->LogLines(), QStringList({"before"})); // nothing ran
+
+    form->DePlexStream->setText(folder + "/in put.mpg");
+    prompt.expectSave(folder + "/out.mpv").expectMessage(pbYes, "Add to JobControl?");
+    form->SaveMPV->click();
+    ASSERT_EQ(host.calls.size(), 2u);
+    EXPECT_EQ(host.calls[1].text, "[dplex]" + ToolFile("bbDMUX.exe") + "\"" + escaped +
+                                      "/in put.mpg\" 0xe0 \"" + escaped + "/out.mpv\"");
+    EXPECT_EQ(form->LogLines(), QStringList({"before"}));
+
+    // No: the run happens here.
+    prompt.expectMessage(pbNo, "Add to JobControl?");
+    form->MPlexStart->click();
+    EXPECT_EQ(host.calls.size(), 2u);
+    EXPECT_GT(QFile(muxed).size(), 0);
+    EXPECT_EQ(form->LogLines().first(), "Starting Multiplexing process...");
+}
+
+TEST_F(MplexTab, WithoutAJobControlItemNothingIsAsked) {
+    form->JobHost = &host;
+    auto* other = form->PlugIns1->addAction("&Other Plugin");
+    other->setData(1);
+    const QString muxed = folder + "/local.mpg";
+    chooseStreams(muxed);
+    form->MPlexStart->click();
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_GT(QFile(muxed).size(), 0);
+    EXPECT_TRUE(prompt.messages().isEmpty());
+}
+
+TEST_F(MplexTab, JobControlItemIsFoundByCaptionAndTag) {
+    QMenu menu;
+    menu.addAction("Load Plugin");
+    auto* a = menu.addAction("job control"); // hotkey mark and letter case ignored
+    a->setData(3);
+    EXPECT_EQ(JobControlPluginIndex(menu.actions()), 2);
+    a->setData(0);
+    EXPECT_EQ(JobControlPluginIndex(menu.actions()), -1);
+    EXPECT_EQ(JobControlPluginIndex({}), -1);
+}
+
+TEST_F(MplexTab, UserParametersAreEnabledOnlyWithUserRateAndKeepTheirValues) {
+    EXPECT_FALSE(form->VideoBuffer->isEnabled());
+    form->UserRate->setChecked(true);
+    for (QWidget* w :
+         {static_cast<QWidget*>(form->VBR), static_cast<QWidget*>(form->SHeader),
+          static_cast<QWidget*>(form->VideoBuffer), static_cast<QWidget*>(form->Sectors),
+          static_cast<QWidget*>(form->PacketsPack), static_cast<QWidget*>(form->DataRate),
+          static_cast<QWidget*>(form->Timestamps)}) {
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    }
+    form->Sectors->setText("4096");
+    form->UserRate->setChecked(false);
+    EXPECT_FALSE(form->Sectors->isEnabled());
+    EXPECT_EQ(form->Sectors->text(), "4096");
+    form->MSVCD->setChecked(true);
+    EXPECT_TRUE(form->VBR->isChecked());
+    EXPECT_EQ(form->DataRate->text(), "6972");
+    EXPECT_EQ(form->VideoBuffer->text(), "230");
+    // Only digits reach the split edit.
+    for (const QChar c : QStringLiteral("1a2.")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(form->Split, &press);
+    }
+    EXPECT_EQ(form->Split->text(), "012");
+}
