@@ -2,6 +2,7 @@
 #include "frame/MMFade.h"
 #include "frame/PelmMain.h"
 #include "frame/Splash.h"
+#include "menugen/MenuDialogs.h"
 #include "menugen/TForm2.h"
 #include "menugen/TForm5.h"
 
@@ -65,6 +66,7 @@ StartedForms StartProgram(const QStringList& args) {
     keep("Form6", "Cover designer");
     keep("Form19", "Duplicate file names");
     Form2 = new TForm2;
+    InstallMenuDialogs(*Form2);
     forms.others.push_back(Form2);
     SplashScreen->repaint();
 
