@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,8 +23,14 @@ TUpDown::TUpDown(QLineEdit* associate, int min, int max, QWidget* parent)
         lay->addWidget(b);
     }
     // A step starts from the number the edit shows, which the user may have typed.
-    connect(up, &QToolButton::clicked, this, [this] { setPosition(current() + 1); });
-    connect(down, &QToolButton::clicked, this, [this] { setPosition(current() - 1); });
+    connect(up, &QToolButton::clicked, this, [this] {
+        setPosition(current() + 1);
+        emit Click();
+    });
+    connect(down, &QToolButton::clicked, this, [this] {
+        setPosition(current() - 1);
+        emit Click();
+    });
     setFixedSize(16, 22);
 }
 
@@ -37,6 +44,13 @@ void TUpDown::setPosition(int value) {
     position_ = std::clamp(value, min_, max_);
     if (edit_)
         edit_->setText(QString::number(position_));
+}
+
+void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
 }
 
 TStatusBar::TStatusBar(const std::vector<int>& widths, QWidget* parent) : QWidget(parent) {

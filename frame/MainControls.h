@@ -29,10 +29,27 @@ public:
     void setPosition(int value);
     QLineEdit* associate() const { return edit_; }
 
+signals:
+    // An arrow was pressed (after the step).
+    void Click();
+
 private:
     int current() const; // the edit's number (clamped), else the stored position
     QLineEdit* edit_;
     int min_, max_, position_;
+};
+
+// A caption that answers a click, as the dialogs' caption labels do.
+class TClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // A status bar of panels with fixed widths, each holding a text; a control

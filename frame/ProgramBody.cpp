@@ -4,6 +4,7 @@
 #include "frame/PelmMain.h"
 #include "frame/Splash.h"
 #include "menugen/TForm13.h"
+#include "menugen/MenuDialogs.h"
 #include "menugen/TForm2.h"
 #include "menugen/TForm5.h"
 
@@ -70,6 +71,7 @@ StartedForms StartProgram(const QStringList& args) {
     SplashScreen->repaint();
     keep("Form19", "Duplicate file names");
     Form2 = new TForm2;
+    InstallMenuDialogs(*Form2);
     forms.others.push_back(Form2);
     SplashScreen->repaint();
 
