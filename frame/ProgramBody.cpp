@@ -3,8 +3,8 @@
 #include "frame/MMFade.h"
 #include "frame/PelmMain.h"
 #include "frame/Splash.h"
-#include "menugen/TForm13.h"
 #include "menugen/MenuDialogs.h"
+#include "menugen/TForm13.h"
 #include "menugen/TForm2.h"
 #include "menugen/TForm5.h"
 
