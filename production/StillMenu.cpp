@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include <csetjmp>
 #include <cstdio>
@@ -154,13 +155,19 @@ QImage LoadToBitmap(const QString& fileName) {
         return ReadJpeg(fileName);
     if (ext == ".bmp") {
         QImageReader reader(fileName, "BMP");
+        // A top-down bitmap declares a negative height: its size is the magnitude.
         const QSize declared = reader.size();
-        if (declared.width() > kMaxPictureSide || declared.height() > kMaxPictureSide) {
-            throw EInOutError(AbsurdPictureText(fileName, declared.width(), declared.height()));
+        const int w = std::abs(declared.width());
+        const int h = std::abs(declared.height());
+        if (w > kMaxPictureSide || h > kMaxPictureSide) {
+            throw EInOutError(AbsurdPictureText(fileName, w, h));
         }
         QImage image;
         if (!reader.read(&image))
             throw EInOutError("Cannot read the picture " + fileName);
+        if (image.width() > kMaxPictureSide || image.height() > kMaxPictureSide) {
+            throw EInOutError(AbsurdPictureText(fileName, image.width(), image.height()));
+        }
         return image;
     }
     if (ext == ".wmf")

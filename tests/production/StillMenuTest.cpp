@@ -211,6 +211,21 @@ TEST(StillMenuPictures, AbsurdDeclaredSizesAreRefusedBeforeDecoding) {
     }
 }
 
+// A top-down bitmap stores its height as a negative number: a huge one is
+// refused like any other absurd size (found by the loader's fuzz target).
+TEST(StillMenuPictures, AHugeTopDownBitmapIsRefused) {
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/top-down.BMP";
+    QByteArray bmp = QByteArray::fromHex("424d66000000000000003600000028000000"
+                                         "040000000000f7ff010018000000000000000000");
+    bmp.append(QByteArray(56 - bmp.size(), '\0'));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bmp);
+    out.close();
+    EXPECT_THROW(LoadToBitmap(file), EInOutError);
+}
+
 TEST(StillMenuEncode, FailsWhenNoFileIsProducedAndRefusesXsvcd) {
     QTemporaryDir dir;
     QImage img(16, 16, QImage::Format_RGB888);
