@@ -173,7 +173,8 @@ void TForm1::FormCreate() {
         MemoryShow();
         // The files added automatically a moment ago are on the disc already.
         App.Project.ProjectSizeBytes = ExtraFileBytes(App.Project.Iso);
-        Megabytes->setText(App.Project.megabytesText());
+        if (App.Project.ProjectSizeBytes > 0)
+            Megabytes->setText(App.Project.megabytesText());
         prepareGauge(Image2);
     });
     runStep("chapter import", [&] {
