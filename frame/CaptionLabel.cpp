@@ -1,9 +1,10 @@
 #include "frame/CaptionLabel.h"
 
 #include <QAbstractButton>
-#include <QHBoxLayout>
-#include <QLayout>
+#include <QBoxLayout>
+#include <QButtonGroup>
 #include <QMouseEvent>
+#include <QRadioButton>
 
 namespace pelm {
 
@@ -24,12 +25,19 @@ bool TCaptionLabel::eventFilter(QObject* watched, QEvent* event) {
 void TCaptionLabel::click() {
     if (!control_ || !control_->isEnabled())
         return;
-    if (action_ == Toggle && control_->autoExclusive()) {
-        // A radio button of its own group can be switched off from here, so
-        // that neither of a pair may end up selected.
+    if (action_ == Toggle && qobject_cast<QRadioButton*>(control_) && control_->isChecked()) {
+        // A radio button can be switched off from here, so that neither of a
+        // pair may end up selected.
+        QButtonGroup* group = control_->group();
+        const bool exclusive = group && group->exclusive();
+        const bool autoExclusive = control_->autoExclusive();
+        if (group)
+            group->setExclusive(false);
         control_->setAutoExclusive(false);
-        control_->setChecked(!control_->isChecked());
-        control_->setAutoExclusive(true);
+        control_->setChecked(false);
+        control_->setAutoExclusive(autoExclusive);
+        if (group)
+            group->setExclusive(exclusive);
         emit control_->clicked(control_->isChecked());
         return;
     }
@@ -42,22 +50,41 @@ void TCaptionLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
-TCaptionLabel* AttachCaptionLabel(QAbstractButton* control, const char* name,
+TCaptionLabel* AttachCaptionLabel(QAbstractButton* control,
+                                  std::initializer_list<const char*> names,
                                   TCaptionLabel::Action action) {
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     QWidget* parent = control->parentWidget();
+    // Radio buttons are exclusive among the children of one widget; moved
+    // into holders of their own they keep their group through a button group.
+    auto* radio = qobject_cast<QRadioButton*>(control);
+    if (radio && parent && radio->autoExclusive() && !radio->group()) {
+        auto* group = new QButtonGroup(parent);
+        for (QRadioButton* r : parent->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (r->autoExclusive() && !r->group())
+                group->addButton(r);
+    }
     if (parent && parent->layout())
         delete parent->layout()->replaceWidget(control, holder);
-    auto* label = new TCaptionLabel(control, action, holder);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setCaption(control->text());
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    TCaptionLabel* first = nullptr;
+    for (const char* name : names) {
+        auto* label = new TCaptionLabel(control, action, holder);
+        label->setObjectName(QString::fromLatin1(name));
+        lines->addWidget(label);
+        if (!first) {
+            first = label;
+            label->setCaption(control->text());
+        }
+    }
     control->setText(QString());
-    row->addWidget(control);
-    row->addWidget(label, 1);
-    return label;
+    row->addWidget(control, 0, Qt::AlignTop);
+    row->addLayout(lines, 1);
+    return first;
 }
 
 } // namespace pelm

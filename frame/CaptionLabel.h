@@ -3,6 +3,7 @@
 // own: the label holds the caption (the property "Caption", which language
 // files set) and a click on it acts like a click on the control.
 #include <QLabel>
+#include <initializer_list>
 
 class QAbstractButton;
 
@@ -36,9 +37,11 @@ private:
     Action action_;
 };
 
-// Gives `control` a caption label named `name`: the control's text moves to
-// the label, which takes the control's place in its layout beside it.
-TCaptionLabel* AttachCaptionLabel(QAbstractButton* control, const char* name,
+// Gives `control` caption labels named `names`, one per line of its caption:
+// the control's text moves to the first, and the labels take the control's
+// place in its layout beside it. Answers the first.
+TCaptionLabel* AttachCaptionLabel(QAbstractButton* control,
+                                  std::initializer_list<const char*> names,
                                   TCaptionLabel::Action action);
 
 } // namespace pelm

@@ -104,6 +104,7 @@ TForm1::TForm1(QWidget* parent) : TMMForm(parent) {
     buildMenugenControls();
     buildCoverControls();
     buildServicesControls();
+    buildInputHandlers();
     // Group boxes that no subsystem filled stay out of sight.
     for (TGroupBox* g : groupBoxes())
         if (g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())

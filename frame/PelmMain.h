@@ -252,6 +252,19 @@ public:
     QCheckBox* AutoAddFiles = nullptr;
     QPushButton* AutoAddFilesButton = nullptr;
 
+    // Key filters, caption labels, help mails and screenshots (frame/MainWindowInput.cpp).
+    void buildInputHandlers();
+    void EnableMPClick();
+    void SendHelpInfos(const QString& address);
+    void PrinterSetup1Click();
+    void toPrinter1Click();
+    void toFile1Click();
+    QAction* toPrinter1 = nullptr;
+    QAction* toFile1 = nullptr;
+    QAction* Index1 = nullptr;
+    QAction* OstrevaHelpFile1 = nullptr;
+    QMenu* Sendhelpinfosto1 = nullptr;
+
     // ---- project: project tree, chapters, PBC grid, file system (project/) -
     void buildProjectControls();
     void connectProjectHandlers();

@@ -1,5 +1,9 @@
 #include "platform/QtPrompt.h"
+
+#include "platform/Printer.h"
+
 #include "platform/FontColourDialog.h"
+#include <QPrintDialog>
 
 #include <QApplication>
 #include <QColorDialog>
@@ -168,10 +172,14 @@ PromptAnswer QtPrompt::ask(const PromptRequest& r) {
         a.accepted = a.button != 0;
         return a;
     }
-    case PromptKind::Print:
-        a.accepted = true;
-        a.button = pbOk;
+    case PromptKind::Print: {
+        QPrintDialog dialog(&ProgramPrinter(), owner());
+        if (!r.text.isEmpty())
+            dialog.setWindowTitle(r.text);
+        a.accepted = dialog.exec() == QDialog::Accepted;
+        a.button = a.accepted ? pbOk : pbCancel;
         return a;
+    }
     }
     return a;
 }

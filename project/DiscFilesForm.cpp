@@ -69,8 +69,8 @@ void TForm1::buildDiscFileControls() {
     AutostartOnCD = check("AutostartOnCD", QStringLiteral("Add autostart batch to CD"));
     if (auto* box = qobject_cast<QBoxLayout*>(GroupBox11->layout()))
         box->insertWidget(box->count() - 1, AutostartOnCD);
-    AttachCaptionLabel(AutoAddFiles, "Label136", TCaptionLabel::Toggle);
-    AttachCaptionLabel(AutostartOnCD, "Label78", TCaptionLabel::Toggle);
+    AttachCaptionLabel(AutoAddFiles, {"Label136"}, TCaptionLabel::Toggle);
+    AttachCaptionLabel(AutostartOnCD, {"Label78"}, TCaptionLabel::Toggle);
 
     auto on = [this](QPushButton* b, void (TForm1::*fn)()) {
         connect(b, &QPushButton::clicked, this, [this, fn] { Guarded([&] { (this->*fn)(); }); });
