@@ -15,6 +15,7 @@
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
 #include "production/DiscDescription.h"
+#include "project/DiscFiles.h"
 #include "project/NewProject.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectTreeView.h"
@@ -170,7 +171,10 @@ void TForm1::FormCreate() {
     runStep("gauges", [&] {
         prepareGauge(Image3);
         MemoryShow();
-        App.Project.ProjectSizeBytes = 0;
+        // The files added automatically a moment ago are on the disc already.
+        App.Project.ProjectSizeBytes = ExtraFileBytes(App.Project.Iso);
+        if (App.Project.ProjectSizeBytes > 0)
+            Megabytes->setText(App.Project.megabytesText());
         prepareGauge(Image2);
     });
     runStep("chapter import", [&] {

@@ -107,6 +107,7 @@ TForm1::TForm1(QWidget* parent) : TMMForm(parent) {
     buildServicesControls();
     buildDisplayControls();
     buildTrayControls();
+    buildInputHandlers();
     // Group boxes that no subsystem filled stay out of sight.
     for (TGroupBox* g : groupBoxes())
         if (g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())

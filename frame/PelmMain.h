@@ -302,6 +302,19 @@ public:
     QCheckBox* AutoAddFiles = nullptr;
     QPushButton* AutoAddFilesButton = nullptr;
 
+    // Key filters, caption labels, help mails and screenshots (frame/MainWindowInput.cpp).
+    void buildInputHandlers();
+    void EnableMPClick();
+    void SendHelpInfos(const QString& address);
+    void PrinterSetup1Click();
+    void toPrinter1Click();
+    void toFile1Click();
+    QAction* toPrinter1 = nullptr;
+    QAction* toFile1 = nullptr;
+    QAction* Index1 = nullptr;
+    QAction* OstrevaHelpFile1 = nullptr;
+    QMenu* Sendhelpinfosto1 = nullptr;
+
     // ---- project: project tree, chapters, PBC grid, file system (project/) -
     void buildProjectControls();
     void connectProjectHandlers();
@@ -389,11 +402,30 @@ public:
     QCheckBox* morethanone = nullptr;
     // Routines of the project subsystem that start-up and close call.
     void RegisterFileType(const QString& ext, const QString& programFile);
-    void listfiles(const QString& folder, const QString& mask, bool recursive);
+    void listfiles(const QString& folder, const QString& mask, bool autoRename);
     // Loads the file named by ProjectFileName. `previousName` is the project's
     // name before the caller set it (a pending save and a refused file use it);
     // empty for the start-up name "Noname.ppf".
     void LoadProjectStill(const QString& previousName = QString());
+    // Filesystem tab: extra files and folders of the disc (project/DiscFilesForm.cpp).
+    void buildDiscFileControls();
+    QLineEdit* FolderName = nullptr;
+    QPushButton* Button11 = nullptr; // "Add New Folder"
+    QPushButton* Button12 = nullptr; // "Add File"
+    QPushButton* Button38 = nullptr; // "Add Folder"
+    QPushButton* RemFile = nullptr;  // "Remove File / Folder"
+    QCheckBox* AutostartOnCD = nullptr;
+    void Button11Click();
+    void Button12Click();
+    void Button38Click();
+    void RemFileClick();
+    void AutoAddFilesButtonClick();
+    void AutoAddFilesClick();
+    // A file for the disc tree (Add File without its dialog); false when the
+    // selected place takes no files.
+    bool AddFileSystem(const QString& FileName);
+    // A movie dropped on the project tree.
+    void AddDroppedMPEG(const QString& FileName);
     // Project file, new projects and disc type.
     QMenu* New1 = nullptr;
     QAction* VCDPAL1 = nullptr;

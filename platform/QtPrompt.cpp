@@ -1,6 +1,10 @@
 #include "platform/QtPrompt.h"
+
+#include "platform/Printer.h"
+
 #include "platform/FontColourDialog.h"
 #include "platform/PrintDialog.h"
+#include <QPrintDialog>
 
 #include <QApplication>
 #include <QColorDialog>
@@ -175,7 +179,10 @@ PromptAnswer QtPrompt::ask(const PromptRequest& r) {
             QPrintDialog dlg(&d->printer(), owner());
             a.accepted = dlg.exec() == QDialog::Accepted;
         } else {
-            a.accepted = true;
+            QPrintDialog dialog(&ProgramPrinter(), owner());
+            if (!r.text.isEmpty())
+                dialog.setWindowTitle(r.text);
+            a.accepted = dialog.exec() == QDialog::Accepted;
         }
         a.button = a.accepted ? pbOk : pbCancel;
         return a;

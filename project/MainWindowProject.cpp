@@ -197,6 +197,7 @@ void TForm1::buildProjectControls() {
     ISO->setNodeTree(&App.Project.Iso);
     if (auto* lay = qobject_cast<QBoxLayout*>(TabSheet7->layout()))
         lay->insertWidget(0, ISO, 3);
+    buildDiscFileControls();
 
     connectProjectHandlers();
     buildMenuCommands();
@@ -588,8 +589,5 @@ void TForm1::RegisterFileType(const QString& ext, const QString& programFile) {
         RunTool(tool, QuoteArgument(QDir::cleanPath(u.folder)), nullptr);
     }
 }
-
-// Adds every file under `folder` to the disc file system; nothing is added yet.
-void TForm1::listfiles(const QString&, const QString&, bool) {}
 
 } // namespace pelm

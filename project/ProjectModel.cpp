@@ -218,7 +218,22 @@ void NodeTree::makeVisible(TreeNode* node) {
     notifyChanged();
 }
 
+void NodeTree::beginUpdate() {
+    ++updating_;
+}
+
+void NodeTree::endUpdate() {
+    if (updating_ > 0 && --updating_ == 0 && changedDuringUpdate_) {
+        changedDuringUpdate_ = false;
+        notifyChanged();
+    }
+}
+
 void NodeTree::notifyChanged() {
+    if (updating_ > 0) {
+        changedDuringUpdate_ = true;
+        return;
+    }
     if (changed)
         changed();
 }

@@ -97,6 +97,7 @@ struct aDetail {
 struct aFiles {
     QString SourcePath; // full path on disk
     QString ShortName;  // 8.3 name on the disc (at most 12 characters)
+    qint64 Bytes = 0;   // counted to the disc total when added; taken off on removal
 };
 struct aDirs {
     QString SourcePath;
@@ -189,14 +190,19 @@ public:
     // Expands every ancestor of `node`.
     void makeVisible(TreeNode* node);
 
-    // Tells the views that nodes or texts changed.
+    // Tells the views that nodes or texts changed; during an update only once,
+    // when the outermost update ends.
     void notifyChanged();
+    void beginUpdate();
+    void endUpdate();
     std::function<void()> changed;
     std::function<void()> selectionChanged;
 
 private:
     TreeNode holder_;
     TreeNode* selected_ = nullptr;
+    int updating_ = 0;
+    bool changedDuringUpdate_ = false;
 };
 
 // The kinds of a project-tree node, decided by image index and identity.

@@ -1,8 +1,11 @@
 #include "project/ProjectTreeView.h"
 
+#include "project/DiscFiles.h"
+
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QMimeData>
 #include <QStyle>
 
 namespace pelm {
@@ -136,15 +139,19 @@ void NodeTreeView::showModelSelection() {
     syncing_ = false;
 }
 
+bool NodeTreeView::takesFiles(const QDropEvent* event) const {
+    return filesDropped && !event->source() && event->mimeData()->hasUrls();
+}
+
 void NodeTreeView::dragEnterEvent(QDragEnterEvent* event) {
-    if (qobject_cast<QTreeView*>(event->source()))
+    if (qobject_cast<QTreeView*>(event->source()) || takesFiles(event))
         event->acceptProposedAction();
     else
         QTreeWidget::dragEnterEvent(event);
 }
 
 void NodeTreeView::dragMoveEvent(QDragMoveEvent* event) {
-    if (qobject_cast<QTreeView*>(event->source()))
+    if (qobject_cast<QTreeView*>(event->source()) || takesFiles(event))
         event->acceptProposedAction();
     else
         QTreeWidget::dragMoveEvent(event);
@@ -158,6 +165,12 @@ void NodeTreeView::startDrag(Qt::DropActions supportedActions) {
 
 void NodeTreeView::dropEvent(QDropEvent* event) {
     // The model moves the node (or refuses); the view never moves items itself.
+    if (takesFiles(event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        filesDropped(DroppedFiles(event->mimeData()->urls()));
+        return;
+    }
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
     if (event->source() != this || !tree_ || !dropHandler)

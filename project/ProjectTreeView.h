@@ -33,6 +33,10 @@ public:
     // Whether a node may be dragged at all; without it every node may.
     std::function<bool(TreeNode* node)> canDrag;
 
+    // Files dragged in from a file manager: the local regular files, in order.
+    // Without a handler the view takes no such drop.
+    std::function<void(const QStringList& files)> filesDropped;
+
     // Rebuilds every item from the model.
     void rebuild();
 
@@ -48,6 +52,7 @@ protected:
 
 private:
     void addItems(QTreeWidgetItem* parentItem, TreeNode* node);
+    bool takesFiles(const QDropEvent* event) const;
     void showModelSelection();
 
     NodeTree* tree_ = nullptr;

@@ -1,0 +1,73 @@
+#include "frame/KeyFilters.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace pelm {
+
+namespace {
+
+constexpr QChar kBackspace(8);
+
+class TypedKeys : public QObject {
+public:
+    TypedKeys(QObject* parent, std::function<bool(QChar)> passes, std::function<void()> onEveryKey)
+        : QObject(parent), passes_(std::move(passes)), onEveryKey_(std::move(onEveryKey)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Delete:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            return false;
+        default:
+            break;
+        }
+        QString typed = key->text();
+        if (key->key() == Qt::Key_Backspace)
+            typed = QString(kBackspace);
+        if (typed.isEmpty())
+            return false;
+        if (onEveryKey_)
+            onEveryKey_();
+        for (QChar c : typed)
+            if (!passes_ || !passes_(c))
+                return true;
+        return false;
+    }
+
+private:
+    std::function<bool(QChar)> passes_;
+    std::function<void()> onEveryKey_;
+};
+
+} // namespace
+
+bool IsDigitOrBackspace(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == kBackspace;
+}
+
+bool IsVolumeIdKey(QChar c) {
+    return c == kBackspace || kVolumeIdAlphabet.contains(c);
+}
+
+void FilterTypedKeys(QWidget* control, std::function<bool(QChar)> passes,
+                     std::function<void()> onEveryKey) {
+    control->installEventFilter(new TypedKeys(control, std::move(passes), std::move(onEveryKey)));
+}
+
+} // namespace pelm

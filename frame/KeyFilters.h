@@ -1,0 +1,26 @@
+#pragma once
+// Filters of typed characters for edits and choice boxes: a typed character
+// that the filter refuses is dropped before the control sees it. Keys that
+// type nothing (arrows, Delete, Home, End, function keys) always pass.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace pelm {
+
+// The characters a volume label may hold as typed (shown in upper case).
+inline const QString kVolumeIdAlphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789_");
+
+// "0" to "9" and Backspace.
+bool IsDigitOrBackspace(QChar c);
+// Backspace and the volume-label alphabet, compared exactly.
+bool IsVolumeIdKey(QChar c);
+
+// Installs a filter on `control`: each typed character goes through `passes`
+// (null: none passes); `onEveryKey` runs first for every typed character,
+// dropped ones included.
+void FilterTypedKeys(QWidget* control, std::function<bool(QChar)> passes,
+                     std::function<void()> onEveryKey = {});
+
+} // namespace pelm

@@ -1,0 +1,203 @@
+// The main window's input shaping and small commands: key filters of number
+// and naming fields, the caption labels of check boxes and radio buttons, the
+// media-player switch, mails to the help authors, and screenshots of the
+// window to the printer or to a picture file.
+#include "frame/AppState.h"
+#include "frame/CaptionLabel.h"
+#include "frame/HelpMail.h"
+#include "frame/KeyFilters.h"
+#include "frame/PelmMain.h"
+#include "frame/ScreenshotFile.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Printer.h"
+#include "platform/Prompt.h"
+#include "project/ChapterTab.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPrinter>
+#include <QRadioButton>
+
+namespace pelm {
+
+namespace {
+
+QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+} // namespace
+
+void TForm1::buildInputHandlers() {
+    // Number fields take digits only; the disc options mark the project changed
+    // on every key, refused ones too.
+    for (QLineEdit* e : {ExtroLoopSec, JPEGQ, VCDStillLoRes, VCDStillHiRes, SVCDStillLoRes,
+                         SVCDStillHiRes, VCDMPEG, SVCDMPEG})
+        FilterTypedKeys(e, IsDigitOrBackspace);
+    const auto markChanged = [] { App.Project.ProjectChanged = true; };
+    for (QLineEdit* e : {Option7, Option8, Option9})
+        FilterTypedKeys(e, IsDigitOrBackspace, markChanged);
+    VolumeID->setMaxLength(31);
+    FilterTypedKeys(VolumeID, IsVolumeIdKey, markChanged);
+    connect(VolumeID, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text != text.toUpper()) {
+            const int at = VolumeID->cursorPosition();
+            VolumeID->setText(text.toUpper());
+            VolumeID->setCursorPosition(at);
+        }
+    });
+    // The movie is chosen from the list only: a typed letter must not switch it.
+    FilterTypedKeys(ChapterTab->dMPEGFileName, nullptr);
+
+    using A = TCaptionLabel::Action;
+    const struct {
+        QAbstractButton* control;
+        const char* label;
+        A action;
+    } labels[] = {
+        {VCD1, "Label103", A::Select},
+        {VCD, "Label104", A::Select},
+        {SVCD, "Label105", A::Select},
+        {sPAL, "Label106", A::Select},
+        {sNTSC, "Label107", A::Select},
+        {MenuLoop, "Label111", A::Select},
+        {EODLoop, "Label112", A::Select},
+        {TimeoutExtro, "Label113", A::Select},
+        {LoopDelayed, "Label114", A::Select},
+        {LoopImmediate, "Label115", A::Select},
+        {CTrackBar, "Label116", A::Select},
+        {CScrollBar, "Label117", A::Select},
+        {ExtroLoopEndless, "Label118", A::Select},
+        {ExtroLoopWait, "Label119", A::Select},
+        {inSequenceFolder, "Label110", A::Toggle},
+        {EnableMP, "Label83", A::Toggle},
+        {VFAPI, "Label84", A::Toggle},
+        {CNumbers, "Label85", A::Toggle},
+        {EnableInternet, "Label86", A::Toggle},
+        {MultipleIntros, "Label87", A::Toggle},
+        {MPEGRefEditing, "Label88", A::Toggle},
+        {morethanone, "Label108", A::Toggle},
+        {ChapterTab->Framed, "Label89", A::Toggle},
+        {Option2, "Label96", A::Toggle},
+        {Option3, "Label97", A::Toggle},
+        {Option5, "Label98", A::Toggle},
+        {Option4, "Label99", A::Toggle},
+        {Option6, "Label100", A::Toggle},
+        {FixXML, "Label101", A::Toggle},
+        {plusBurn, "Label102", A::Toggle},
+        {CDRDAOSimulate, "Simulate", A::Toggle},
+        {CDRDAOOverburn, "Label124", A::Toggle},
+        {PauseBurning, "Label125", A::Toggle},
+        {OnTheFly, "Label126", A::Toggle},
+        {EjectCD, "Label127", A::Toggle},
+        {ForceBurning, "Label128", A::Toggle},
+        {CDRDAOSettings, "Label129", A::Toggle},
+        {CDRDAOOut, "Label130", A::Toggle},
+        {ByteSectors2336, "Label79", A::Toggle},
+    };
+    for (const auto& l : labels)
+        if (l.control)
+            AttachCaptionLabel(l.control, {l.label}, l.action);
+    // Option1's explanation runs over five lines, each a label of its own.
+    AttachCaptionLabel(Option1, {"Label91", "Label92", "Label93", "Label94", "Label95"}, A::Toggle);
+
+    connect(EnableMP, &QCheckBox::toggled, this, [this] { Guarded([this] { EnableMPClick(); }); });
+    EnableMPClick();
+
+    // Help: there is no help system here; the authors can be mailed.
+    Index1 = menuItem(Help1, "Index1", QStringLiteral("Index"));
+    OstrevaHelpFile1 = menuItem(Help1, "OstrevaHelpFile1", QStringLiteral("Ostreva Help File"));
+    for (QAction* a : {Index1, OstrevaHelpFile1})
+        a->setEnabled(false);
+    Sendhelpinfosto1 = Help1->addMenu(QStringLiteral("Send help infos to"));
+    Sendhelpinfosto1->setObjectName(QStringLiteral("Sendhelpinfosto1"));
+    for (const HelpAuthor& author : HelpAuthors()) {
+        QAction* a = menuItem(Sendhelpinfosto1, author.item, QString::fromLatin1(author.caption));
+        const QString address = QString::fromLatin1(author.address);
+        connect(a, &QAction::triggered, this,
+                [this, address] { Guarded([&] { SendHelpInfos(address); }); });
+    }
+
+    // Screenshots of the window.
+    PrinterSetup1->setText(QStringLiteral("Printer-Setup"));
+    auto* shots = new QMenu(QStringLiteral("Make PELM Screenshot"), this);
+    shots->setObjectName(QStringLiteral("MakePELMScreenshot1"));
+    MakeScreenshottoPrinter1->setText(shots->title());
+    MakeScreenshottoPrinter1->setMenu(shots);
+    toPrinter1 = menuItem(shots, "toPrinter1", QStringLiteral("to Printer"));
+    toFile1 = menuItem(shots, "toFile1", QStringLiteral("to File"));
+    connect(PrinterSetup1, &QAction::triggered, this,
+            [this] { Guarded([this] { PrinterSetup1Click(); }); });
+    connect(toPrinter1, &QAction::triggered, this,
+            [this] { Guarded([this] { toPrinter1Click(); }); });
+    connect(toFile1, &QAction::triggered, this, [this] { Guarded([this] { toFile1Click(); }); });
+}
+
+void TForm1::EnableMPClick() {
+    const bool on = EnableMP->isChecked();
+    EnablePreviewwithMediaPlayeronChapterTab1->setChecked(on);
+    QPalette p = MovieLength->palette();
+    p.setColor(QPalette::Base, palette().color(on ? QPalette::Button : QPalette::Base));
+    MovieLength->setPalette(p);
+    if (!on)
+        MovieLength->setText(QStringLiteral("0:00"));
+}
+
+void TForm1::SendHelpInfos(const QString& address) {
+    const QUrl url = HelpMailUrl(address, Version->text());
+    if (!QDesktopServices::openUrl(url))
+        MessageBox(QStringLiteral("No mail program could be started for %1.").arg(address),
+                   QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+}
+
+void TForm1::PrinterSetup1Click() {
+    PromptRequest r;
+    r.kind = PromptKind::Print;
+    r.text = PrinterSetup1->text();
+    prompts().ask(r);
+}
+
+void TForm1::toPrinter1Click() {
+    const QImage shot = grab().toImage();
+    QPrinter& printer = ProgramPrinter();
+    printer.setDocName(QStringLiteral("ScreenShot PELM"));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        MessageBox(QStringLiteral("The printer could not be started. Check it with "
+                                  "\"Printer-Setup\"."),
+                   QStringLiteral("PELM"), pbOk, PromptIcon::Error);
+        return;
+    }
+    const QRect target(300, 300, printer.width() - 600, printer.height() - 600);
+    painter.setPen(Qt::black);
+    painter.drawRect(target);
+    painter.drawImage(target, shot);
+    if (!painter.end())
+        MessageBox(QStringLiteral("The screenshot could not be printed."), QStringLiteral("PELM"),
+                   pbOk, PromptIcon::Error);
+}
+
+void TForm1::toFile1Click() {
+    const QString file = PromptSaveFile(
+        QString(),
+        QStringLiteral("All files (bmp,jpg,jpeg,wmf)|*.bmp;*.jpg;*.jpeg;*.wmf|bmp|*.bmp;|jpg|*.jpg;"
+                       "*.jpeg;|wmf|*.wmf"),
+        QString(), QStringLiteral(".bmp"));
+    if (file.isEmpty())
+        return;
+    try {
+        SaveScreenshot(grab().toImage(), file);
+    } catch (const Exception& e) {
+        MessageBox(e.message(), QStringLiteral("PELM"), pbOk, PromptIcon::Error);
+    }
+}
+
+} // namespace pelm

@@ -1,0 +1,278 @@
+// The main window's key filters, caption labels, media-player switch, help
+// mails and screenshots.
+#include "MainWindowFixture.h"
+#include "frame/CaptionLabel.h"
+#include "frame/KeyFilters.h"
+#include "frame/ScreenshotFile.h"
+#include "platform/Printer.h"
+#include "project/ChapterTab.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDataStream>
+#include <QDesktopServices>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+
+using namespace pelm;
+using namespace pelm::testing;
+
+namespace {
+
+// Types one key into `w` as the keyboard does.
+void Type(QWidget* w, int key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void TypeText(QWidget* w, const QString& text) {
+    for (QChar c : text)
+        Type(w, c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : int(c.unicode()),
+             QString(c));
+}
+
+// Receives the links handed to the desktop.
+class LinkCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class MainWindowInput : public MainWindowFixture {};
+
+} // namespace
+
+TEST_F(MainWindowInput, NumberAndNameFieldsTakeOnlyTheirCharacters) {
+    TForm1& f = start();
+    // Every digit field: a letter is dropped, digits and Backspace work, the
+    // cursor keys and Delete still edit.
+    for (QLineEdit* e :
+         {f.CWidth, f.ExtroLoopSec, f.JPEGQ, f.VCDStillLoRes, f.VCDStillHiRes, f.SVCDStillLoRes,
+          f.SVCDStillHiRes, f.VCDMPEG, f.SVCDMPEG, f.Option7, f.Option8, f.Option9}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        e->clear();
+        TypeText(e, "a5");
+        Type(e, Qt::Key_Backspace, "\b");
+        TypeText(e, "7x8");
+        EXPECT_EQ(e->text(), "78");
+        Type(e, Qt::Key_Home);
+        Type(e, Qt::Key_Delete);
+        EXPECT_EQ(e->text(), "8");
+    }
+    // The disc options mark the project changed on every key, dropped ones too.
+    for (QLineEdit* e : {f.Option7, f.VolumeID}) {
+        App.Project.ProjectChanged = false;
+        TypeText(e, "!");
+        EXPECT_TRUE(App.Project.ProjectChanged) << e->objectName().toStdString();
+    }
+    App.Project.ProjectChanged = false;
+    TypeText(f.JPEGQ, "x");
+    EXPECT_FALSE(App.Project.ProjectChanged);
+
+    // The volume label: lower-case letters, digits and "_" typed, shown in
+    // upper case; an upper-case letter is dropped; 31 characters at most.
+    f.VolumeID->clear();
+    App.Project.ProjectChanged = false;
+    Type(f.VolumeID, Qt::Key_A, "A");
+    EXPECT_EQ(f.VolumeID->text(), "");
+    EXPECT_TRUE(App.Project.ProjectChanged);
+    TypeText(f.VolumeID, "a-b_1 c");
+    EXPECT_EQ(f.VolumeID->text(), "AB_1C");
+    Type(f.VolumeID, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(f.VolumeID->text(), "AB_1");
+    TypeText(f.VolumeID, QString(40, 'z'));
+    EXPECT_EQ(f.VolumeID->text().size(), 31);
+
+    // The movie choice of the Chapters tab takes no typed letter.
+    QComboBox* movies = f.ChapterTab->dMPEGFileName;
+    movies->addItems({"alpha.mpg", "beta.mpg"});
+    movies->setCurrentIndex(0);
+    TypeText(movies, "b");
+    EXPECT_EQ(movies->currentIndex(), 0);
+}
+
+TEST_F(MainWindowInput, CaptionLabelsActLikeTheirControls) {
+    TForm1& f = start();
+    struct Case {
+        const char* label;
+        QAbstractButton* control;
+        bool radio;
+    };
+    const Case cases[] = {
+        {"Label103", f.VCD1, true},
+        {"Label106", f.sPAL, true},
+        {"Label117", f.CScrollBar, true},
+        {"Label85", f.CNumbers, false},
+        {"Label91", f.Option1, false},
+        {"Label95", f.Option1, false},
+        {"Simulate", f.CDRDAOSimulate, false},
+        {"Label79", f.ByteSectors2336, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto* label = f.findChild<TCaptionLabel*>(c.label);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->control(), c.control);
+        EXPECT_TRUE(c.control->text().isEmpty()); // the caption lives in the label
+        const bool before = c.control->isChecked();
+        int clicks = 0;
+        auto conn = QObject::connect(c.control, &QAbstractButton::clicked, [&] { ++clicks; });
+        label->click();
+        QObject::disconnect(conn);
+        EXPECT_EQ(clicks, 1); // the control's own click handling runs
+        EXPECT_EQ(c.control->isChecked(), c.radio ? true : !before);
+    }
+    // The caption is a property the language reader sets.
+    auto* vcd = f.findChild<TCaptionLabel*>("Label104");
+    EXPECT_EQ(vcd->property("Caption").toString(), "VCD 2.0");
+    vcd->setProperty("Caption", "VideoCD 2.0");
+    EXPECT_EQ(vcd->text(), "VideoCD 2.0");
+    // Selecting a disc type by its label runs the disc type's handler.
+    f.findChild<TCaptionLabel*>("Label105")->click();
+    EXPECT_TRUE(f.SVCD->isChecked());
+    EXPECT_TRUE(f.SVideoCD101->isChecked());
+    // A label of a disabled control does nothing.
+    f.LoopDelayed->setEnabled(false);
+    f.findChild<TCaptionLabel*>("Label114")->click();
+    EXPECT_FALSE(f.LoopDelayed->isChecked());
+}
+
+TEST(CaptionLabel, ATogglingLabelCanLeaveARadioPairEmpty) {
+    // The multiplexer's pair: clicking one label twice selects and deselects.
+    QWidget box;
+    auto* mvcd = new QRadioButton("MVCD", &box);
+    auto* msvcd = new QRadioButton("MSVCD", &box);
+    TCaptionLabel* label134 = AttachCaptionLabel(mvcd, {"Label134"}, TCaptionLabel::Toggle);
+    TCaptionLabel* label135 = AttachCaptionLabel(msvcd, {"Label135"}, TCaptionLabel::Toggle);
+    label134->click();
+    EXPECT_TRUE(mvcd->isChecked());
+    label135->click();
+    EXPECT_TRUE(msvcd->isChecked());
+    EXPECT_FALSE(mvcd->isChecked()); // still one group
+    label135->click();
+    EXPECT_FALSE(mvcd->isChecked());
+    EXPECT_FALSE(msvcd->isChecked());
+    label134->click();
+    label134->click();
+    EXPECT_FALSE(mvcd->isChecked());
+}
+
+TEST_F(MainWindowInput, MediaPlayerSwitchAndHelpMails) {
+    TForm1& f = start();
+    f.EnableMP->setChecked(true);
+    EXPECT_TRUE(f.EnablePreviewwithMediaPlayeronChapterTab1->isChecked());
+    EXPECT_EQ(f.MovieLength->palette().color(QPalette::Base), f.palette().color(QPalette::Button));
+    f.MovieLength->setText("1:23");
+    f.findChild<TCaptionLabel*>("Label83")->click();
+    EXPECT_FALSE(f.EnableMP->isChecked());
+    EXPECT_FALSE(f.EnablePreviewwithMediaPlayeronChapterTab1->isChecked());
+    EXPECT_EQ(f.MovieLength->palette().color(QPalette::Base), f.palette().color(QPalette::Base));
+    EXPECT_EQ(f.MovieLength->text(), "0:00");
+
+    LinkCatcher links;
+    QDesktopServices::setUrlHandler("mailto", &links, "open");
+    f.Version->setText("PELM 0.84 & more");
+    for (const char* name : {"Ostreva1", "Brank1", "Oskel1"})
+        f.findChild<QAction*>(name)->trigger();
+    QDesktopServices::unsetUrlHandler("mailto");
+    ASSERT_EQ(links.urls.size(), 3);
+    EXPECT_EQ(
+        links.urls[0].toEncoded(),
+        "mailto:ostreva@pelm.example.org?subject=From%20PELM%200.84%20%26%20more%20Help%20Infos");
+    EXPECT_EQ(links.urls[2].path(), "oskel@pelm.example.org");
+    // No help system: its items do nothing.
+    EXPECT_FALSE(f.findChild<QAction*>("Index1")->isEnabled());
+}
+
+TEST_F(MainWindowInput, ScreenshotsToFilesAndThePrinter) {
+    TForm1& f = start();
+    f.resize(640, 480);
+    const QSize size = f.grab().size();
+    struct Case {
+        const char* name;
+        const char* format; // as read back; empty: no file
+    };
+    const Case cases[] = {{"shot.bmp", "BMP"},
+                          {"shot.jpg", "JPEG"},
+                          {"shot.jpeg", "JPEG"},
+                          {"shot.BMP", ""},
+                          {"shot.png", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.name);
+        prompt.expectSave(path);
+        if (!*c.format)
+            prompt.expectMessage(pbOk, ".bmp, .jpg, .jpeg or .wmf");
+        f.toFile1->trigger();
+        if (*c.format) {
+            QImage back;
+            ASSERT_TRUE(back.load(path, c.format));
+            EXPECT_EQ(back.size(), size);
+        } else {
+            EXPECT_FALSE(QFile::exists(path));
+        }
+    }
+    // A metafile: placeable header, one StretchDIB record of the picture, the end.
+    prompt.expectSave(dir.filePath("shot.wmf"));
+    f.toFile1->trigger();
+    QFile wmf(dir.filePath("shot.wmf"));
+    ASSERT_TRUE(wmf.open(QIODevice::ReadOnly));
+    QDataStream s(&wmf);
+    s.setByteOrder(QDataStream::LittleEndian);
+    quint32 key, total, maxRecord, recordWords, rop;
+    quint16 hmf, left, top, right, bottom, inch, r1, r2, checksum, type, headerWords, version,
+        objects, params, function, usage;
+    s >> key >> hmf >> left >> top >> right >> bottom >> inch >> r1 >> r2 >> checksum;
+    EXPECT_EQ(key, 0x9AC6CDD7u);
+    EXPECT_EQ(QSize(right, bottom), size);
+    s >> type >> headerWords >> version >> total >> objects >> maxRecord >> params;
+    EXPECT_EQ(qint64(total) * 2, wmf.size() - 22);
+    s >> recordWords >> function >> rop >> usage;
+    EXPECT_EQ(function, 0x0F43);
+    EXPECT_EQ(recordWords, maxRecord);
+    EXPECT_EQ(qint64(recordWords + 3) * 2 + 22 + 18, wmf.size());
+    // An unwritable place is reported.
+    prompt.expectSave(dir.filePath("missing/folder/shot.bmp"));
+    prompt.expectMessage(pbOk, "could not be written");
+    f.toFile1->trigger();
+
+    // The printer: landscape, titled, the picture inside a frame.
+    const QString pdf = dir.filePath("shot.pdf");
+    QPrinter& printer = ProgramPrinter();
+    EXPECT_EQ(printer.resolution(), 600);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    prompt.expect(ScriptedStep{PromptKind::Print, "", PromptAnswer{}, {}});
+    f.PrinterSetup1->trigger();
+    f.toPrinter1->trigger();
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QRegularExpression("Title:\\s+ScreenShot PELM"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+1\\n"))) << out.toStdString();
+    const QRegularExpressionMatch page =
+        QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+))").match(out);
+    ASSERT_TRUE(page.hasMatch());
+    EXPECT_GT(page.captured(1).toDouble(), page.captured(2).toDouble()); // landscape
+    // A printer that cannot start is reported.
+    printer.setOutputFileName(dir.filePath("missing/folder/shot.pdf"));
+    prompt.expectMessage(pbOk, "The printer could not be started");
+    f.toPrinter1->trigger();
+    printer.setOutputFileName(QString());
+    requireAllAnswered = true;
+}
+
+#include "MainWindowInputTest.moc"
