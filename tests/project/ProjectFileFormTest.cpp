@@ -279,6 +279,9 @@ TEST_F(ProjectForm, TooLongTextIsRefusedAndTheOldFileStays) {
     f.SaveProject1->trigger();
     const QByteArray before = read(App.ProjectFileName);
     ASSERT_FALSE(before.isEmpty());
+    // The label's edit holds 31 characters; lifting that limit reaches the
+    // file's own limit of 255 bytes a text.
+    f.VolumeID->setMaxLength(32767);
     f.VolumeID->setText(QString(256, 'v'));
     prompt.expectMessage(pbOk, "at most 255");
     f.SaveProject1->trigger();
