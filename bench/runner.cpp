@@ -1,6 +1,7 @@
 // How much the console runner costs over the raw pipe: RunConsoleApp reading
 // `cat` of a 20 MB file of 60-character lines, against `cat` of the same file
 // writing straight to /dev/null. Prints medians and their ratio.
+#include "BenchTiming.h"
 #include "frame/ConsoleApp.h"
 
 #include <QCoreApplication>
@@ -14,22 +15,7 @@
 #include <vector>
 
 using namespace pelm;
-
-namespace {
-
-double medianMs(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-} // namespace
+using pelm::bench::medianMs;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
