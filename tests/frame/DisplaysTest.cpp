@@ -269,7 +269,8 @@ TEST_F(Displays, TheMPlexTabListsDrivesAndEnablesOnlyWhatCanRun) {
     const QStringList drives = FillDriveList();
     ASSERT_FALSE(drives.isEmpty());
     EXPECT_EQ(f.ComboBox2->count(), drives.size());
-    EXPECT_EQ(f.ComboBox2->currentText(), drives.first());
+    // the free space after the drive moves while other programs write: compare the drive only
+    EXPECT_EQ(f.ComboBox2->currentText().section(':', 0, 0), drives.first().section(':', 0, 0));
     for (QWidget* w : std::initializer_list<QWidget*>{f.SaveWAV, f.CovertTo, f.mpaBit})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
