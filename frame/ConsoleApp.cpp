@@ -6,15 +6,13 @@
 #include "platform/ToolNames.h"
 
 #include <QFile>
-#include <algorithm>
-#include <cstring>
+#include <memory>
 
 namespace pelm {
 
 namespace {
 
-constexpr int kChunkSize = 257;
-constexpr int kLineSize = 256;
+constexpr qint64 kBlockSize = 64 * 1024;
 constexpr int kExitWaitMs = 500;
 
 // Finds the file to run for FileName, or raises the runner's refusal.
@@ -53,121 +51,27 @@ QString resolveProgram(const QString& FileName) {
     return found;
 }
 
-// Cuts the tool's output into lines and emits them to the list and callback.
-class LineCutter {
-public:
-    LineCutter(QStringList* lines, const TConsoleLineEvent& onLine, qint64 pid)
-        : lines_(lines), onLine_(onLine), pid_(pid) {}
-
-    // Processes one chunk; returns true when an emitted line asked to stop.
-    bool feed(const char* data, qint64 size) {
-        qint64 i = 0;
-        while (i < size) {
-            // Copy the run up to the next line end or until the buffer is full.
-            const qint64 span = std::min<qint64>(size - i, kLineSize - count_);
-            const char* run = data + i;
-            const char* end = static_cast<const char*>(std::memchr(run, '\n', size_t(span)));
-            const qint64 searchCR = end ? end - run : span;
-            if (const void* cr = std::memchr(run, '\r', size_t(searchCR))) {
-                end = static_cast<const char*>(cr);
-            }
-            const qint64 stored = end ? end - run : span;
-            std::memcpy(buffer_ + count_, run, size_t(stored));
-            count_ += int(stored);
-            i += stored;
-            bool stop = false;
-            if (end) {
-                if (*end == '\n') {
-                    addToList_ = true;
-                }
-                ++i;
-                stop = emitLine();
-            } else if (count_ == kLineSize) {
-                addToList_ = true;
-                stop = emitLine();
-            }
-            if (stop) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Emits what is left as the last line; its stop request has no effect.
-    void finish() { emitLine(); }
-
-private:
-    bool emitLine() {
-        const char* end = static_cast<const char*>(std::memchr(buffer_, '\0', count_));
-        const int length = end ? int(end - buffer_) : count_;
-        const QString whole = QString::fromLocal8Bit(buffer_, length);
-        QString text = whole;
-        if (lines_) {
-            // A tool's log element: keep only the text between its tags. The
-            // text runs to the closing tag, since vcdxbuild writes a raw "<"
-            // inside it ("(0 < 15 sectors)").
-            if (text.contains(QLatin1String("log level"))) {
-                text = Copy(text, Pos(">", text) + 1, text.size());
-                const qsizetype close = text.lastIndexOf(QLatin1String("</log>"));
-                text = close >= 0 ? text.left(close) : Copy(text, 1, Pos("<", text) - 1);
-            }
-            if (text.isEmpty()) {
-                text = whole;
-            }
-            if (addToList_) {
-                lines_->append(text);
-            }
-        }
-        addToList_ = false;
-        count_ = 0;
-        bool abort = false;
-        if (onLine_) {
-            onLine_(pid_, text, abort);
-        }
-        return abort;
-    }
-
-    QStringList* lines_;
-    const TConsoleLineEvent& onLine_;
-    qint64 pid_;
-    char buffer_[kLineSize + 1];
-    int count_ = 0;
-    bool addToList_ = true;
-};
-
 } // namespace
-
-namespace {
-int runningTools = 0;
-} // namespace
-
-bool ConsoleAppRunning() {
-    return runningTools > 0;
-}
 
 int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* Lines,
-                  const TConsoleLineEvent& OnLine) {
-    // Counted while it runs: the line callbacks let window events run, and the
-    // main window must not close underneath a run.
-    struct Running {
-        Running() { ++runningTools; }
-        ~Running() { --runningTools; }
-    } running;
+                  const TConsoleLineEvent& OnLine, LogElements logElements) {
     const QString program = resolveProgram(FileName);
     ChildProcess child;
     QString error;
     if (!child.start(program, SplitCommandLine(Params), &error)) {
         throw Exception(error);
     }
-    LineCutter cutter(Lines, OnLine, child.pid());
-    char chunk[kChunkSize];
+    ConsoleLineCutter cutter(Lines, OnLine, child.pid(), logElements == LogElements::Text);
+    // One block is as much as a pipe holds: a tool that writes fast is read
+    // in few calls, and the lines are cut inside the block.
+    const std::unique_ptr<char[]> block(new char[kBlockSize]);
     bool stopRequested = false;
     for (;;) {
-        const qint64 n = child.read(chunk, kChunkSize);
+        const qint64 n = child.read(block.get(), kBlockSize);
         if (n < 0 || stopRequested) {
             break;
         }
-        stopRequested = cutter.feed(chunk, n);
+        stopRequested = cutter.feed(block.get(), n);
     }
     const int exitCode = child.waitForExit(kExitWaitMs) ? child.exitCode() : kStillActive;
     cutter.finish();

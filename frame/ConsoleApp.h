@@ -3,21 +3,23 @@
 // output and error output on one pipe, cut what it writes into lines, hand
 // the lines to an optional list and an optional per-line callback, and return
 // its exit code.
+#include "frame/ConsoleLines.h" // TConsoleLineEvent
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace pelm {
-
-// Called for every line the tool writes. `processHandle` is the tool's process
-// id; setting `abort` asks the runner to stop reading.
-using TConsoleLineEvent =
-    std::function<void(qint64 processHandle, const QString& line, bool& abort)>;
 
 // The exit code returned for a tool still running 500 ms after it closed its
 // output (or after the callback stopped the run).
 constexpr int kStillActive = 259;
+
+// How a tool's log elements (`<log level=...>text</log>`) reach the callback.
+enum class LogElements {
+    TextWithList, // as their text when a list is given, else as written
+    Text,         // always as their text, for a caller that keeps no list
+};
 
 // Runs FileName (absolute, relative or bare; no extension or ".exe") with the
 // parameter text Params, split into arguments by the Windows command-line
@@ -25,11 +27,8 @@ constexpr int kStillActive = 259;
 // lines (only appended to). Raises EInOutError with the runner's messages when
 // the tool cannot be run; nothing is started then.
 int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* Lines = nullptr,
-                  const TConsoleLineEvent& OnLine = nullptr);
-
-// True while a RunConsoleApp call is under way (its callbacks may let window
-// events run, a close among them).
-bool ConsoleAppRunning();
+                  const TConsoleLineEvent& OnLine = nullptr,
+                  LogElements logElements = LogElements::TextWithList);
 
 // Result of the Windows executable header probe.
 struct ExeType {

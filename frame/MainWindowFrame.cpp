@@ -191,17 +191,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
         });
         return;
     }
-    // A tool run keeps the window until it is over; the run closes it then.
+    // A tool run lets window events through its line reader: the window
+    // stays until the run is over and closes then.
     if (ToolRunBusy()) {
-        closeAfterToolRun_ = true;
         event->ignore();
-        return;
-    }
-    // Any other tool run lets window events through its line callback too: the
-    // close waits until that run is over, then comes again.
-    if (ConsoleAppRunning()) {
-        event->ignore();
-        QTimer::singleShot(100, this, [this] { close(); });
+        if (!closeAfterToolRun_) {
+            closeAfterToolRun_ = true;
+            AfterToolRun([self = QPointer<TForm1>(this)] {
+                if (self) {
+                    self->closeAfterToolRun_ = false;
+                    QTimer::singleShot(0, self, &QWidget::close);
+                }
+            });
+        }
         return;
     }
     // A failed save or settings write keeps the window open; closing again

@@ -157,10 +157,6 @@ ToolRunResult TForm1::RunToolFrame(const ToolRunSpec& spec) {
             form->PageControl1->tabBar()->setEnabled(true);
             form->EndBlinking();
             form->Button14->setVisible(true);
-            if (form->closeAfterToolRun_) {
-                form->closeAfterToolRun_ = false;
-                QTimer::singleShot(0, form, &QWidget::close);
-            }
         }
     } restore{this};
 

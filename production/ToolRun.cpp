@@ -8,6 +8,8 @@
 #include <QScopeGuard>
 #include <QStringList>
 #include <exception>
+#include <utility>
+#include <vector>
 
 namespace pelm {
 
@@ -18,7 +20,30 @@ bool& busyFlag() {
     static bool busy = false;
     return busy;
 }
+
+std::vector<std::function<void()>>& afterRun() {
+    static std::vector<std::function<void()>> waiting;
+    return waiting;
+}
+
+// Ends the run: the flag drops, then whoever waited for the end is called.
+void endRun() {
+    busyFlag() = false;
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(afterRun());
+    for (const auto& f : waiting) {
+        f();
+    }
+}
 } // namespace
+
+void AfterToolRun(std::function<void()> f) {
+    if (busyFlag()) {
+        afterRun().push_back(std::move(f));
+    } else {
+        f();
+    }
+}
 
 bool ToolRunBusy() {
     return busyFlag();
@@ -42,9 +67,7 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
         return result;
     }
     busyFlag() = true;
-    struct Release {
-        ~Release() { busyFlag() = false; }
-    } release;
+    const auto release = qScopeGuard(endRun);
     Production.ToolAbortRequested = false;
     // An exception of the reader stops the run and is raised again once the
     // runner has let go of the tool.
@@ -85,10 +108,12 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
             QDir::setCurrent(previousDir);
         }
     });
-    // The runner's list makes it hand over the text of the tools' log
-    // elements instead of the markup around it.
+    // Readers get the text of the tools' log elements instead of the markup
+    // around it. Only a caller without a reader gets the lines back, so no
+    // list is built that nobody reads.
     try {
-        result.exitCode = RunConsoleApp(program, params, &result.lines, reader);
+        result.exitCode = RunConsoleApp(program, params, onLine ? nullptr : &result.lines, reader,
+                                        LogElements::Text);
         result.started = true;
     } catch (const Exception& e) {
         // The runner raises only before anything was started.

@@ -36,11 +36,16 @@ struct ToolRunResult {
     int exitCode = -1;    // kStillActive when the tool outlived a stop request
     bool aborted = false; // the line reader asked the run to stop
     QString error;        // why the tool could not be started (refused or missing)
-    QStringList lines;    // the completed output lines, log elements as their text
+    // Without a reader: the completed output lines, log elements as their text.
+    QStringList lines;
 };
 
-// True while a run is going on.
+// True while a run is going on: the one flag that says a tool runs.
 bool ToolRunBusy();
+
+// Calls `f` once the run going on has ended (at once when none is going on):
+// a window that is asked to close during a run closes after it.
+void AfterToolRun(std::function<void()> f);
 
 // Runs `tool` (a Windows tool name, a path or a bare name; see RunConsoleApp)
 // with the parameter text `params`. `onLine` may be null. `pump` runs after

@@ -95,6 +95,64 @@ TEST(RunConsoleApp, CutsOutputIntoLinesForListAndCallback) {
     }
 }
 
+TEST(RunConsoleApp, HandsLogTextToACallerWithoutAList) {
+    QStringList calls;
+    RunConsoleApp(
+        kStandin, "log-lt", nullptr, [&](qint64, const QString& line, bool&) { calls << line; },
+        LogElements::Text);
+    EXPECT_EQ(calls, QStringList({"front margin set smaller than recommended (0 < 15 sectors) for "
+                                  "disc type used",
+                                  ""}));
+}
+
+// The lines must not depend on where the pipe happened to split the output:
+// each output is fed in two blocks split at every position, and in blocks of
+// one byte, and must give the lines of the output fed whole.
+TEST(ConsoleLineCutter, GivesTheSameLinesWhereverTheOutputIsSplit) {
+    const QByteArray longLine = QByteArray(600, 'x') + "\n";
+    const QByteArray outputs[] = {
+        "a\nb\n",
+        "10%\r20%\rdone\n",
+        "x\r\ny\r\n",
+        "ab" + QByteArray(1, '\0') + "cd\nlast without end",
+        longLine,
+        QByteArray(256, 'y') + "\n" + QByteArray(255, 'z') + "\r\n",
+        "<log level=\"warning\">front margin (0 < 15 sectors)</log>\nnext\n",
+    };
+    struct Cut {
+        QStringList list;
+        QStringList calls;
+        bool operator==(const Cut&) const = default;
+    };
+    const auto cut = [](const QByteArray& out, const QList<qsizetype>& splits) {
+        Cut c;
+        const TConsoleLineEvent onLine = [&](qint64, const QString& l, bool&) { c.calls << l; };
+        ConsoleLineCutter cutter(&c.list, onLine, 1, false);
+        qsizetype at = 0;
+        for (const qsizetype to : splits) {
+            cutter.feed(out.constData() + at, to - at);
+            at = to;
+        }
+        cutter.feed(out.constData() + at, out.size() - at);
+        cutter.finish();
+        return c;
+    };
+    for (const QByteArray& out : outputs) {
+        SCOPED_TRACE(out.left(40).toStdString());
+        const Cut whole = cut(out, {});
+        for (qsizetype at = 0; at <= out.size(); ++at) {
+            ASSERT_EQ(cut(out, {at}), whole) << "split at " << at;
+        }
+        QList<qsizetype> bytes;
+        for (qsizetype at = 1; at < out.size(); ++at) {
+            bytes << at;
+        }
+        EXPECT_EQ(cut(out, bytes), whole);
+    }
+    const Cut longCut = cut(longLine, {});
+    EXPECT_EQ(longCut.list, QStringList({QString(256, 'x'), QString(256, 'x'), QString(88, 'x')}));
+}
+
 TEST(RunConsoleApp, FindsWindowsNamesAndBareNames) {
     EXPECT_EQ(run(kStandin + ".exe", "two-lines", true).list, QStringList({"a", "b"}));
     const QByteArray oldPath = qgetenv("PATH");

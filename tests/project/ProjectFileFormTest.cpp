@@ -3,10 +3,10 @@
 #include "MainWindowFixture.h"
 #include "ProjectFixture.h"
 #include "frame/AppState.h"
-#include "frame/ConsoleApp.h"
 #include "frame/PelmMain.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedPrompt.h"
+#include "production/ToolRun.h"
 #include "project/Chapters.h"
 #include "project/Menus.h"
 #include "project/ProjectFile.h"
@@ -351,15 +351,18 @@ TEST_F(ProjectForm, ClosingWhileAToolRunsWaitsForTheRunToEnd) {
     QFile::remove(dir.filePath("pelm.ini"));
     bool openDuringRun = false;
     bool settingsDuringRun = true;
-    RunConsoleApp("/bin/sh", "-c \"echo first; sleep 0.3; echo second\"", nullptr,
-                  [&](qint64, const QString& line, bool&) {
-                      if (line == "first") {
-                          f.close();
-                          QApplication::processEvents();
-                          openDuringRun = f.isVisible();
-                          settingsDuringRun = QFile::exists(dir.filePath("pelm.ini"));
-                      }
-                  });
+    RunTool("/bin/sh", "-c \"echo first; sleep 0.3; echo second\"",
+            [&](qint64, const QString& line, bool&) {
+                if (line == "first") {
+                    f.close();
+                    QApplication::processEvents();
+                    // a second close during the run changes nothing
+                    f.close();
+                    QApplication::processEvents();
+                    openDuringRun = f.isVisible();
+                    settingsDuringRun = QFile::exists(dir.filePath("pelm.ini"));
+                }
+            });
     EXPECT_TRUE(openDuringRun);
     EXPECT_FALSE(settingsDuringRun);
     const QDeadlineTimer deadline(10000);

@@ -1,0 +1,50 @@
+#pragma once
+// Cutting a console tool's output into the runner's lines. The output arrives
+// in blocks of any size; a line may end in a later block than it began.
+// Lines end at a line feed or a carriage return; a longer line is cut into
+// pieces of 256 characters. Where a block holds a whole line it is handed
+// over from the block itself; only the part of a line that spans two blocks
+// is kept between them.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace pelm {
+
+// Called for every line the tool writes. `processHandle` is the tool's process
+// id; setting `abort` asks the runner to stop reading.
+using TConsoleLineEvent =
+    std::function<void(qint64 processHandle, const QString& line, bool& abort)>;
+
+// The longest line handed over; longer ones come in pieces of this size.
+constexpr int kConsoleLineSize = 256;
+
+class ConsoleLineCutter {
+public:
+    // `lines`, when given, receives the lines that end with a line feed, the
+    // first line of the output and every 256-character piece; the callback,
+    // when given, receives every line. With a list, or with `logText`, a line
+    // holding a tool's log element (`<log level=...>text</log>`) is handed
+    // over as its text.
+    ConsoleLineCutter(QStringList* lines, const TConsoleLineEvent& onLine, qint64 pid,
+                      bool logText);
+
+    // Takes the next block of output; returns true when an emitted line asked
+    // to stop (the rest of the block is then dropped).
+    bool feed(const char* data, qint64 size);
+    // Emits what is left as the last line; its stop request has no effect.
+    void finish();
+
+private:
+    bool emitLine(const char* text, int count);
+
+    QStringList* lines_;
+    const TConsoleLineEvent& onLine_;
+    qint64 pid_;
+    bool logText_;
+    char pending_[kConsoleLineSize];
+    int pendingCount_ = 0;
+    bool addToList_ = true;
+};
+
+} // namespace pelm
