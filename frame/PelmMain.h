@@ -43,6 +43,7 @@ class StreamTree;
 struct MplexSettings;
 class JobControlHost;
 class TChapterTab;
+class TForm8;
 struct ChapterSettings;
 class TMMFade;
 class TPrintDialog;
@@ -455,6 +456,20 @@ public:
     bool CloseProjectWindow();
     // The chapter routines' settings as the Settings tab holds them now.
     ChapterSettings chapterSettings() const;
+    // Slide shows and the playback-control preview (project/MainWindowSlideShow.cpp).
+    void buildSlideShowControls();
+    TGroupBox* SlideShowBox = nullptr;
+    QPushButton* Button31 = nullptr; // "Load Pictures"
+    QPushButton* Button34 = nullptr; // "Clear Picture List"
+    QPushButton* Button32 = nullptr; // "Convert them to Still-mpegs"
+    QPushButton* Button33 = nullptr; // "Paste them to the current (S)VCD"
+    void Button31Click();
+    void Button34Click();
+    void Button32Click();
+    void Button33Click();
+    void PreviewModeClick();
+    // The slide-show generator: the one made at start, or one of this window's own.
+    TForm8* slideShowForm();
 
     // ---- production: build, burn, tools, log (production/) ----------------
     void buildProductionControls();

@@ -8,6 +8,7 @@
 #include "menugen/TForm15.h"
 #include "menugen/TForm2.h"
 #include "menugen/TForm5.h"
+#include "project/TForm8.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,7 +86,9 @@ StartedForms StartProgram(const QStringList& args) {
     Form5 = new TForm5;
     forms.others.push_back(Form5);
     SplashScreen->repaint();
-    keep("Form8", "Slide-show generator");
+    Form8 = new TForm8;
+    forms.others.push_back(Form8);
+    SplashScreen->repaint();
     Form13 = new TForm13;
     forms.others.push_back(Form13);
     Form2->SetFrameCount = [](const QString& count) { Form13->FrameCount->setText(count); };

@@ -325,6 +325,14 @@ void TChapterTab::openPlayer(TreeNode* movie) {
     MediaPlayer1->step();
 }
 
+void TChapterTab::ReopenPlayer() {
+    TreeNode* node = m_.Tree.selected();
+    if (IsChapterNode(node))
+        node = node->parent();
+    if (IsMovieNode(node) && node->data() && settings().preview)
+        openPlayer(node);
+}
+
 void TChapterTab::TreeView2DblClick() {
     TreeNode* movie = selectedMovie();
     if (!movie)

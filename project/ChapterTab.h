@@ -94,6 +94,10 @@ public:
     // the tab's own connections run them behind the handler guard.
     void MPEG2Player();
     void TreeView2DblClick();
+    // Opens the player again after another window had it closed, as the tab
+    // itself would: on the selected movie (or a selected chapter's movie), and
+    // only while the preview is on.
+    void ReopenPlayer();
     void dMPEGFileNameChange(int index);
     void ScrollBar1Scroll(int position); // the user let the bar go at `position`
     void TrackBar1Change();

@@ -202,6 +202,7 @@ void TForm1::buildProjectControls() {
     connectProjectHandlers();
     buildMenuCommands();
     buildProjectFileCommands();
+    buildSlideShowControls();
 }
 
 namespace {

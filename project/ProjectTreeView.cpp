@@ -177,7 +177,7 @@ void NodeTreeView::dropEvent(QDropEvent* event) {
         return;
     TreeNode* target = nodeOf(itemAt(event->position().toPoint()));
     TreeNode* node = tree_->selected();
-    if (node && target)
+    if (node && (target || dropOnEmpty))
         dropHandler(node, target);
 }
 

@@ -30,6 +30,8 @@ public:
     // Decides a drop of `node` onto `target`; true when the model moved it.
     // Without a handler nothing is dropped.
     std::function<bool(TreeNode* node, TreeNode* target)> dropHandler;
+    // Whether a drop on empty space reaches the handler (with a null target).
+    bool dropOnEmpty = false;
     // Whether a node may be dragged at all; without it every node may.
     std::function<bool(TreeNode* node)> canDrag;
 

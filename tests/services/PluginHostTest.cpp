@@ -282,6 +282,10 @@ TEST_F(PluginHostWindow, CommandsActOnTheWindow) {
     ::FromPlugin("StartPreview", 0, 0, 0);
     EXPECT_EQ(previews, 0);
     f.PreviewMode->setEnabled(true);
+    prompt.expectModal([](QObject* form) {
+        EXPECT_EQ(form->objectName(), "PreviewWin");
+        return 0;
+    });
     ::FromPlugin("StartPreview", 0, 0, 0);
     EXPECT_EQ(previews, 1);
 }

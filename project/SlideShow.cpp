@@ -1,0 +1,214 @@
+#include "project/SlideShow.h"
+
+#include "platform/HandlerGuard.h"
+#include "platform/Prompt.h"
+#include "platform/StrUtils.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QHash>
+#include <QSet>
+
+namespace pelm {
+
+TreeNode* AddSlidePicture(NodeTree& list, const QString& path, QSize size) {
+    list.beginUpdate();
+    TreeNode* picture = list.add(nullptr, ExtractFileName(path), 0);
+    list.add(picture, path, 0);
+    list.add(picture,
+             QStringLiteral("Size: ") + QString::number(size.width()) + QLatin1Char('x') +
+                 QString::number(size.height()),
+             0);
+    list.endUpdate();
+    return picture;
+}
+
+TreeNode* SlidePictureOf(TreeNode* line) {
+    while (line && line->parent())
+        line = line->parent();
+    return line;
+}
+
+QStringList SlidePicturePaths(const NodeTree& list) {
+    QStringList out;
+    for (int i = 0; i < list.topCount(); ++i) {
+        const TreeNode* picture = list.top(i);
+        out << (picture->firstChild() ? picture->firstChild()->Text : picture->Text);
+    }
+    return out;
+}
+
+bool MoveSlidePictureUp(NodeTree& list, TreeNode* line) {
+    TreeNode* picture = SlidePictureOf(line);
+    if (!picture || picture->index() == 0)
+        return false;
+    return list.move(picture, nullptr, picture->index() - 1);
+}
+
+bool MoveSlidePictureDown(NodeTree& list, TreeNode* line) {
+    TreeNode* picture = SlidePictureOf(line);
+    if (!picture || picture->index() >= list.topCount() - 1)
+        return false;
+    // Taken out first, the picture lands one place further on at index + 1.
+    return list.move(picture, nullptr, picture->index() + 1);
+}
+
+bool DropSlidePicture(NodeTree& list, TreeNode* dragged, TreeNode* target) {
+    (void)target; // on a picture, on one of its lines or on empty space: the last place
+    TreeNode* picture = SlidePictureOf(dragged);
+    if (!picture)
+        return false;
+    return list.move(picture, nullptr, -1);
+}
+
+void DeleteSlidePicture(NodeTree& list, TreeNode* line) {
+    if (TreeNode* picture = SlidePictureOf(line))
+        list.remove(picture);
+}
+
+QStringList SlideShowFiles(const QString& appDir, const QStringList& pictures) {
+    auto stem = [](const QString& picture) {
+        return ChangeFileExt(ExtractFileName(picture), QString());
+    };
+    // The same picture twice makes the same file twice; that clash is harmless.
+    QHash<QString, QSet<QString>> sources;
+    for (const QString& p : pictures)
+        sources[stem(p).toLower()].insert(p);
+    QStringList out;
+    for (const QString& p : pictures) {
+        QString name = stem(p);
+        if (sources.value(name.toLower()).size() > 1) {
+            const QByteArray hash =
+                QCryptographicHash::hash(p.toUtf8(), QCryptographicHash::Sha1).toHex();
+            name += QLatin1Char('-') + QString::fromLatin1(hash.left(8));
+        }
+        out << appDir + QStringLiteral("/slideshow/") + name + QStringLiteral(".mpg");
+    }
+    return out;
+}
+
+std::vector<SlideFailure> ConvertSlideShow(const QStringList& pictures, const QString& appDir,
+                                           const StillMenuOptions& options, const StillTools& tools,
+                                           const StillToolRunner& run,
+                                           const std::function<void(int)>& progress) {
+    std::vector<SlideFailure> failures;
+    const QStringList files = SlideShowFiles(appDir, pictures);
+    if (!pictures.isEmpty() && !QDir().mkpath(appDir + QStringLiteral("/slideshow"))) {
+        for (const QString& p : pictures)
+            failures.push_back({p, "Cannot create the folder " + appDir + "/slideshow"});
+        return failures;
+    }
+    for (int i = 0; i < pictures.size(); ++i) {
+        try {
+            const StillResult r = PictureToMPEG2Enc(pictures[i], files[i], options, tools, run);
+            if (!r.ok)
+                failures.push_back({pictures[i], r.message});
+        } catch (const std::exception& e) {
+            failures.push_back({pictures[i], ExceptionText(e)});
+        }
+        if (progress)
+            progress(i + 1);
+    }
+    return failures;
+}
+
+QString SlideConvertMessage(const std::vector<SlideFailure>& failures) {
+    if (failures.empty())
+        return QStringLiteral("All Pictures are encoded !");
+    QString text = QStringLiteral("These pictures were not encoded and cannot be shown in the "
+                                  "slide show; check them and convert again:");
+    for (const SlideFailure& f : failures)
+        text += QStringLiteral("\n") + f.picture + QStringLiteral(": ") + f.reason;
+    return text;
+}
+
+namespace {
+
+// The fields every slide-show record shares.
+std::unique_ptr<aDetail> SlideRecord(const QString& file, const QString& id) {
+    auto d = std::make_unique<aDetail>();
+    d->Still = 1;
+    d->Kind = kindSlideShow;
+    d->Number = 1;
+    d->Bsn = QStringLiteral("1");
+    d->Wait = QStringLiteral("-1");
+    d->JumpTiming = QStringLiteral("delayed");
+    d->LoopCount = QStringLiteral("1");
+    d->FileName = file;
+    d->SelectionId = id;
+    d->PlayItemId = id;
+    return d;
+}
+
+bool TakesSlideShow(const TreeNode* node) {
+    const int image = node->ImageIndex;
+    return image != imgMovie && (image < 3 || image > 10);
+}
+
+} // namespace
+
+SlidePaste PasteSlideShow(ProjectModel& m, const QStringList& pictures, const QString& appDir) {
+    TreeNode* parent = m.Tree.selected();
+    if (!parent) {
+        parent = m.Tree.first();
+        m.Tree.select(parent);
+    }
+    if (!parent)
+        return SlidePaste::Empty;
+    if (!TakesSlideShow(parent)) {
+        MessageBox(QStringLiteral("You cant add a Slideshow to a mpeg."),
+                   QStringLiteral("Menuitems"));
+        return SlidePaste::Refused;
+    }
+    if (pictures.isEmpty())
+        return SlidePaste::Empty;
+
+    const QStringList files = SlideShowFiles(appDir, pictures);
+    const QString prefix = QStringLiteral("slideshow-") + QString::number(m.SlideShowCount) + "-";
+    auto idOf = [&](int k) { return prefix + QString::number(k); };
+    aDetail* parentRecord = parent->data();
+    const QString parentId = parentRecord ? parentRecord->SelectionId : QString();
+    // Under the root the chain ends the disc, as "endlist" says.
+    const QString back = m.isRoot(parent) ? QStringLiteral("endlist") : parentId;
+
+    m.Tree.beginUpdate();
+    auto show = SlideRecord(files[0], idOf(0));
+    show->Next = show->Default = pictures.size() > 1 ? idOf(1) : QStringLiteral("endlist");
+    show->Previous = back;
+    show->Return = parentId;
+    const QString showPrevious = show->Previous;
+    const QString showReturn = show->Return;
+    if (IsMenuNode(parent) && parentRecord) {
+        parentRecord->setSelect(parent->count() + 1, show->SelectionId);
+        if (parent->count() == 0)
+            parentRecord->Next = parentRecord->Default = show->SelectionId;
+    }
+    TreeNode* showNode =
+        m.Tree.add(parent, QStringLiteral("Slideshow (") + show->SelectionId + ")", imgSlideShow);
+    m.TargetList.append(show->SelectionId);
+    showNode->setOwnedData(std::move(show));
+
+    for (int k = 0; k < pictures.size(); ++k) {
+        auto picture = SlideRecord(files[k], idOf(k));
+        picture->PlayItemLine = PlayItemLineFor(QStringLiteral("s") + picture->SelectionId);
+        picture->Return = showReturn;
+        if (TreeNode* last = showNode->lastChild()) {
+            aDetail* before = last->data();
+            picture->Previous = before->SelectionId;
+            before->Next = before->Default = picture->SelectionId;
+        } else {
+            picture->Previous = showPrevious;
+        }
+        picture->Next = picture->Default = back;
+        TreeNode* node = m.Tree.add(
+            showNode, picture->FileName + QStringLiteral(" (") + picture->SelectionId + ")",
+            imgSlidePicture);
+        node->setOwnedData(std::move(picture));
+    }
+    m.SlideShowCount += 1;
+    m.ProjectChanged = true;
+    m.Tree.endUpdate();
+    return SlidePaste::Added;
+}
+
+} // namespace pelm
