@@ -2,6 +2,7 @@
 
 #include "frame/PelmMain.h"
 #include "menugen/TForm2.h"
+#include "menugen/TForm3.h"
 #include "menugen/TForm4.h"
 #include "platform/Prompt.h"
 
@@ -19,6 +20,10 @@ template <class Dialog> void ShowItemDialog(Dialog& dialog) {
 } // namespace
 
 void InstallMenuDialogs(TForm2& editor) {
+    editor.OpenChapterDialog = [&editor](int) {
+        TForm3 dialog(editor, &editor);
+        ShowItemDialog(dialog);
+    };
     editor.OpenTextDialog = [&editor](int) {
         TForm4 dialog(editor, &editor);
         ShowItemDialog(dialog);

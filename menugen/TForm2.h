@@ -117,6 +117,8 @@ public:
     // The band shown over the page while a text item is drawn (page pixels).
     Band band() const;
     bool bandShown() const { return bandShown_; }
+    // Sets a list line's check mark without running the list's check handler.
+    void setListCheck(QListWidget* list, int row, bool on);
     // Text item controls, index i for text item i.
     TMMImage* textImage(int index) const;
     // The chapter-name font and the heading font.
@@ -219,7 +221,6 @@ private:
     void discardTextItems();
     TMMImage* makeTextImage(int index, const QRect& geometry);
     void addTextListLine(const QString& text);
-    void setListCheck(QListWidget* list, int row, bool on);
     void reportFailures(const QStringList& failed);
     void refuseTextItem();
     void paintBand(QPainter& p);

@@ -173,11 +173,21 @@ void TForm4::showEvent(QShowEvent* event) {
     Guarded([this] { FormShow(); });
 }
 
-void TForm4::blackPreview() {
+QString PromptBackgroundFile(const QString& title, const QString& filter) {
+    const QString folder = App.AppDir + QStringLiteral("/backgrounds");
+    QDir().mkdir(folder);
+    return PromptOpenFile(title, filter, folder + QLatin1Char('/'));
+}
+
+QImage BlackPreviewPicture() {
     QImage black(std::max(1, MenuGen.PageWidth), std::max(1, MenuGen.PageHeight),
                  QImage::Format_RGB32);
     black.fill(Qt::black);
-    BackGroundImage->setPixmap(QPixmap::fromImage(black));
+    return black;
+}
+
+void TForm4::blackPreview() {
+    BackGroundImage->setPixmap(QPixmap::fromImage(BlackPreviewPicture()));
 }
 
 void TForm4::showFont() {
@@ -304,10 +314,7 @@ void TForm4::Button3Click() {
 }
 
 void TForm4::Button5Click() {
-    const QString folder = App.AppDir + QStringLiteral("/backgrounds");
-    QDir().mkdir(folder);
-    const QString file = PromptOpenFile(QStringLiteral("Load Background"), kPictureFilter,
-                                        folder + QLatin1Char('/'));
+    const QString file = PromptBackgroundFile(QStringLiteral("Load Background"), kPictureFilter);
     if (file.isEmpty()) {
         return;
     }

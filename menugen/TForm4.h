@@ -6,6 +6,7 @@
 #include "frame/MMForm.h"
 #include "menugen/MMFont.h"
 
+#include <QImage>
 #include <functional>
 
 class QCheckBox;
@@ -101,5 +102,10 @@ private:
 
 // "Background-Image "<file>"not found!" of the item dialogs.
 QString BackgroundMissingText(const QString& file);
+// The item dialogs' picture choice in AppDir's "backgrounds" folder, which is
+// made when missing; empty when cancelled.
+QString PromptBackgroundFile(const QString& title, const QString& filter);
+// The item dialogs' empty background preview: black, of the page's size.
+QImage BlackPreviewPicture();
 
 } // namespace pelm

@@ -1,13 +1,16 @@
-// The menu generator's item dialogs on the started main window: the text
-// item dialog ("Menu-Text").
+// The menu generator's item dialogs on the started main window: the chapter
+// item dialog ("Motion-Menu Options") and the text item dialog ("Menu-Text").
 #include "MainWindowFixture.h"
 #include "MouseEvents.h"
 
 #include "frame/ColorBox.h"
 #include "frame/MMImage.h"
 #include "frame/MainControls.h"
+#include "menugen/MenuDialogs.h"
 #include "menugen/MenuGenState.h"
+#include "menugen/TForm11.h"
 #include "menugen/TForm2.h"
+#include "menugen/TForm3.h"
 #include "menugen/TForm4.h"
 #include "menugen/TForm5.h"
 #include "project/ProjectItems.h"
@@ -47,6 +50,13 @@ protected:
         editor = Form2;
         TreeNode* node =
             AddMPEGFile(App.Project, QStringLiteral("/movies/film.mpg"), App.Project.RootNode);
+        // Three chapter lines for the chapter dialog.
+        for (int i = 1; i < 3; ++i) {
+            auto c = std::make_unique<aDetail>();
+            c->SelectionId = QStringLiteral("chapter-%1").arg(i);
+            c->Frame = 25 * i;
+            node->data()->Chapters.push_back(std::move(c));
+        }
         App.Project.Tree.select(node);
         editor->show();
         QApplication::processEvents();
@@ -80,10 +90,334 @@ protected:
         return d;
     }
 
+    // The chapter dialog opened on chapter line `row`.
+    std::unique_ptr<TForm3> chapterDialog(int row) {
+        editor->CheckListBox1->setCurrentRow(row);
+        auto d = std::make_unique<TForm3>(*editor, editor);
+        d->show();
+        QApplication::processEvents();
+        return d;
+    }
+    // Chapter item `i` with its own values, unlike every dialog default.
+    static void distinct(pChapter& c, int i) {
+        c.XPos = 10 + i;
+        c.YPos = 20 + i;
+        c.PicWidth = 100 + i;
+        c.PicHeight = 80 + i;
+        c.FilterY1 = i;
+        c.FilterY2 = 2 * i;
+        c.Framed = false;
+        c.FrameColor = 0x0000FF;
+        c.FrameWidth = 7;
+        c.MenuPage = 1;
+        c.Style = QStringLiteral("Flip");
+        c.Visible = i % 2 == 0;
+    }
+
     TForm2* editor = nullptr;
 };
 
 } // namespace
+
+TEST_F(ItemDialogs, ChapterDialogShowsEveryFieldAndOkWritesThemBack) {
+    App.Project.TargetList = QStringList{"play-1", "play-2"};
+    pChapter& c = MenuGen.ChapterItems[1];
+    c.Name = "Intro";
+    c.MenuPage = 2;
+    c.Visible = true;
+    c.XPos = 40;
+    c.YPos = 50;
+    c.PicWidth = 160;
+    c.PicHeight = 120;
+    c.Style = "Fade From Left";
+    c.Fade = true;
+    c.Frames = 12;
+    c.FromFrame = 5;
+    c.ToFrame = 90;
+    c.FilterY1 = 3;
+    c.FilterY2 = 4;
+    c.Framed = true;
+    c.FrameColor = 0x00FF00;
+    c.FrameWidth = 6;
+    c.FrameNo = 17;
+    c.CSBackground = "/pics/select.jpg";
+    c.AllFrames = false;
+    c.Reference = "play-2";
+    c.Inverted = true;
+    c.Grayscale = true;
+    c.flipV = true;
+    auto d = chapterDialog(1);
+    EXPECT_EQ(d->size(), QSize(297, 620));
+    EXPECT_EQ(d->minimumSize(), QSize(265, 560));
+    EXPECT_EQ(d->maximumSize(), QSize(300, 620));
+    EXPECT_TRUE(d->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(d->windowTitle(), "Motion-Menu Options");
+    EXPECT_EQ(d->ChapterDesc->text(), "Intro");
+    EXPECT_EQ(d->MenuPage->text(), "2");
+    EXPECT_TRUE(d->ShowChapter->isChecked());
+    EXPECT_EQ(d->XPosition->text(), "40");
+    EXPECT_EQ(d->CHeight->text(), "120");
+    EXPECT_EQ(d->AppearStyle->currentText(), "Fade From Left");
+    EXPECT_TRUE(d->FadeOut->isChecked());
+    EXPECT_EQ(d->AppearFrames->text(), "12");
+    EXPECT_EQ(d->FilterX1->text(), "3");
+    EXPECT_EQ(d->FilterX2->text(), "4");
+    EXPECT_EQ(d->FrameColor->Selected(), QColor(0, 255, 0));
+    EXPECT_EQ(d->FrameWidth->text(), "6");
+    EXPECT_EQ(d->FrameNo->text(), "17");
+    EXPECT_EQ(d->CSBackground->text(), "/pics/select.jpg")
+        << "shown, so that a save does not wipe it";
+    EXPECT_TRUE(d->FromFrame->isEnabled()) << "a frame range of its own";
+    EXPECT_EQ(d->Reference->count(), 2);
+    EXPECT_EQ(d->Reference->currentText(), "play-2");
+    EXPECT_TRUE(d->InvertPicture->isChecked());
+    EXPECT_TRUE(d->FlipVertical->isChecked());
+    EXPECT_FALSE(d->FlipVertical->isEnabled());
+
+    // Ok with nothing changed keeps every field.
+    const pChapter before = c;
+    d->Ok->click();
+    EXPECT_FALSE(d->isVisible());
+    for (auto [name, same] : std::initializer_list<std::pair<const char*, bool>>{
+             {"Name", c.Name == before.Name},
+             {"place", QRect(c.XPos, c.YPos, c.PicWidth, c.PicHeight) ==
+                           QRect(before.XPos, before.YPos, before.PicWidth, before.PicHeight)},
+             {"appearance",
+              c.Style == before.Style && c.Fade == before.Fade && c.Frames == before.Frames},
+             {"range", c.FromFrame == 5 && c.ToFrame == 90 && !c.AllFrames},
+             {"crop", c.FilterY1 == 3 && c.FilterY2 == 4},
+             {"frame", c.Framed && c.FrameColor == 0x00FF00 && c.FrameWidth == 6},
+             {"page and number", c.MenuPage == 2 && c.FrameNo == 17},
+             {"CSBackground", c.CSBackground == "/pics/select.jpg"},
+             {"effects", c.Inverted && c.Grayscale && !c.flipH && c.flipV},
+             {"Reference", c.Reference == "play-2"}}) {
+        EXPECT_TRUE(same) << name;
+    }
+
+    // Every control's change reaches its field.
+    auto again = chapterDialog(1);
+    again->ChapterDesc->setText("Finale");
+    again->MenuPage->setText("3");
+    again->ShowChapter->setChecked(false);
+    again->XPosition->setText("400");
+    again->YPosition->setText("300");
+    again->CWidth->setText("120");
+    again->CHeight->setText("90");
+    again->AppearStyle->setEditText("Wobble");
+    again->FadeOut->setChecked(false);
+    again->AppearFrames->setText("30");
+    again->AllFrames->setChecked(true);
+    EXPECT_FALSE(again->FromFrame->isEnabled());
+    EXPECT_FALSE(again->UpDown6->isEnabled());
+    again->FilterX1->setText("8");
+    again->FilterX2->setText("9");
+    again->Framed->setChecked(false);
+    again->FrameColor->setSelected(QColor(255, 0, 0));
+    again->FrameWidth->setText("1");
+    again->FrameNo->setText("42");
+    again->Reference->setEditText("free text");
+    again->GrayscalePicture->setChecked(false);
+    prompt.expectFont(QFont("DejaVu Serif", 14), 0x00FFFF);
+    again->Button1->click();
+    again->Button2->click();
+    EXPECT_TRUE(again->isVisible()) << "Preview keeps the dialog open";
+    EXPECT_EQ(c.Name, "Finale");
+    EXPECT_EQ(c.MenuPage, 3);
+    EXPECT_FALSE(c.Visible);
+    EXPECT_EQ(QRect(c.XPos, c.YPos, c.PicWidth, c.PicHeight), QRect(400, 300, 120, 90));
+    EXPECT_EQ(c.Style, "Wobble");
+    EXPECT_FALSE(c.Fade);
+    EXPECT_EQ(c.Frames, 30);
+    EXPECT_TRUE(c.AllFrames);
+    EXPECT_EQ(c.FilterY1, 8);
+    EXPECT_EQ(c.FilterY2, 9);
+    EXPECT_FALSE(c.Framed);
+    EXPECT_EQ(c.FrameColor, 0x0000FF);
+    EXPECT_EQ(c.FrameWidth, 1);
+    EXPECT_EQ(c.FrameNo, 42);
+    EXPECT_EQ(c.Reference, "free text");
+    EXPECT_FALSE(c.Grayscale);
+    EXPECT_EQ(c.Font.Name(), "DejaVu Serif");
+    EXPECT_EQ(c.Font.Color, 0x00FFFF);
+}
+
+TEST_F(ItemDialogs, ChapterDialogAssignsTheRedMarkedFieldsToEveryChapter) {
+    ASSERT_EQ(editor->CheckListBox1->count(), 3);
+    auto reset = [] {
+        for (int i = 0; i < 3; ++i) {
+            distinct(MenuGen.ChapterItems[size_t(i)], i);
+        }
+    };
+    reset();
+    auto d = chapterDialog(1);
+    std::vector<QLabel*> marked;
+    for (QLabel* l : d->findChildren<QLabel*>()) {
+        if (d->Marked(l)) {
+            marked.push_back(l);
+        }
+    }
+    EXPECT_EQ(marked.size(), 6u) << "six captions start red";
+    d->CWidth->setText("150");
+    d->CHeight->setText("110");
+    d->FilterX1->setText("5");
+    d->FilterX2->setText("6");
+    d->Framed->setChecked(true);
+    d->FrameColor->setSelected(Qt::white);
+    d->FrameWidth->setText("3");
+    d->XPosition->setText("600");
+    d->Button3->click();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const pChapter& c = MenuGen.ChapterItems[size_t(i)];
+        EXPECT_EQ(QSize(c.PicWidth, c.PicHeight), QSize(150, 110));
+        EXPECT_EQ(c.FilterY1, 5);
+        EXPECT_EQ(c.FilterY2, 6);
+        EXPECT_TRUE(c.Framed);
+        EXPECT_EQ(c.FrameColor, 0xFFFFFF);
+        EXPECT_EQ(c.FrameWidth, 3);
+        EXPECT_EQ(c.XPos, 10 + i) << "X Position is not marked";
+        EXPECT_EQ(c.Style, "Flip");
+    }
+
+    // Only "Visible on Menu-Page" marked: nothing to copy.
+    reset();
+    for (QLabel* l : marked) {
+        d->LabelClick(l);
+    }
+    d->LabelClick(d->Label10);
+    d->MenuPage->setText("3");
+    d->Button3->click();
+    for (int i = 0; i < 3; ++i) {
+        pChapter expected;
+        distinct(expected, i);
+        const pChapter& c = MenuGen.ChapterItems[size_t(i)];
+        EXPECT_EQ(c.MenuPage, 1);
+        EXPECT_EQ(QRect(c.XPos, c.YPos, c.PicWidth, c.PicHeight),
+                  QRect(expected.XPos, expected.YPos, expected.PicWidth, expected.PicHeight));
+    }
+    d->LabelClick(d->Label10);
+    EXPECT_FALSE(d->Marked(d->Label10)) << "a second click takes the mark away";
+
+    // "Chapter Background" after Clear empties every background.
+    for (int i = 0; i < 3; ++i) {
+        MenuGen.ChapterItems[size_t(i)].Background = QStringLiteral("/pics/%1.jpg").arg(i);
+    }
+    d->ClearBackGround->click();
+    d->LabelClick(d->Label12);
+    d->Button3->click();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(MenuGen.ChapterItems[size_t(i)].Background.isEmpty()) << i;
+    }
+    d->LabelClick(d->Label12);
+
+    // "Show Chapter": every item and every check mark of the list alike.
+    d->ShowChapter->setChecked(true);
+    d->LabelClick(d->Label24);
+    d->Button3->click();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(MenuGen.ChapterItems[size_t(i)].Visible);
+        EXPECT_EQ(editor->CheckListBox1->item(i)->checkState(), Qt::Checked);
+    }
+    EXPECT_EQ(editor->CheckListBox1->currentRow(), 1) << "the edited line stays selected";
+}
+
+TEST_F(ItemDialogs, ChapterDialogNumbersAreCheckedBeforeAnythingIsWritten) {
+    for (int i = 0; i < 3; ++i) {
+        distinct(MenuGen.ChapterItems[size_t(i)], i);
+    }
+    auto d = chapterDialog(0);
+    d->XPosition->clear();
+    typeInto(d->XPosition, "3b4");
+    EXPECT_EQ(d->XPosition->text(), "34") << "letters are dropped";
+    d->MenuPage->clear();
+    typeInto(d->MenuPage, "2a");
+    EXPECT_EQ(d->MenuPage->text(), "2a") << "the page takes any key";
+    d->ChapterDesc->setText("changed");
+    const pChapter before = MenuGen.ChapterItems[0];
+    for (QPushButton* b : {d->Button2, d->Ok}) {
+        SCOPED_TRACE(b->text().toStdString());
+        prompt.expectMessage(pbOk, "'2a' ist kein gültiger Integerwert");
+        b->click();
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
+        EXPECT_EQ(MenuGen.ChapterItems[0].Name, before.Name) << "nothing written";
+        EXPECT_EQ(MenuGen.ChapterItems[0].XPos, before.XPos);
+    }
+    // An assign stops before the first item, too.
+    d->MenuPage->setText("1");
+    d->CWidth->setText("90");
+    d->FrameWidth->setText("4x");
+    prompt.expectMessage(pbOk, "'4x' ist kein gültiger Integerwert");
+    d->Button3->click();
+    EXPECT_TRUE(prompt.allAnswered());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(MenuGen.ChapterItems[size_t(i)].PicWidth, 100 + i) << i;
+    }
+}
+
+TEST_F(ItemDialogs, ChapterDialogBackgroundsAndTheListCheckMark) {
+    MenuGen.ChapterItems[0].Background = "/x/none.bmp";
+    MenuGen.ChapterItems[0].Visible = false;
+    prompt.expectMessage(pbOk, "Background-Image \"/x/none.bmp\"not found!");
+    auto d = chapterDialog(0);
+    EXPECT_TRUE(prompt.allAnswered());
+    d->Button4->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(MenuGen.ChapterItems[0].Background.isEmpty()) << "cleared even after Cancel";
+
+    // A loaded background is the item's at once; the select background only
+    // at the next save.
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString file = dir.path() + "/back.bmp";
+    ASSERT_TRUE(picture.save(file));
+    auto e = chapterDialog(0);
+    prompt.expectOpen(file).expectOpen(file);
+    e->LoadBackGround->click();
+    EXPECT_EQ(MenuGen.ChapterItems[0].Background, file);
+    EXPECT_TRUE(QDir(dir.path() + "/backgrounds").exists());
+    e->OpenCSBackground->click();
+    EXPECT_EQ(e->CSBackground->text(), file);
+    EXPECT_TRUE(MenuGen.ChapterItems[0].CSBackground.isEmpty());
+
+    // "Show Chapter" marks the list line at once, the item only at a save.
+    e->ShowChapter->setChecked(true);
+    EXPECT_EQ(editor->CheckListBox1->item(0)->checkState(), Qt::Checked);
+    EXPECT_FALSE(MenuGen.ChapterItems[0].Visible);
+    e->Button4->click();
+    EXPECT_FALSE(MenuGen.ChapterItems[0].Visible);
+    EXPECT_EQ(MenuGen.ChapterItems[0].Background, file) << "survives Cancel";
+}
+
+TEST_F(ItemDialogs, ChapterDialogOpensTheFilterListModally) {
+    auto d = chapterDialog(0);
+    QString seen;
+    prompt.expectModal([&seen](QObject* form) {
+        seen = form->objectName();
+        return 2;
+    });
+    d->Button5->click();
+    EXPECT_TRUE(prompt.allAnswered());
+    EXPECT_EQ(seen, "Form11");
+    EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(ItemDialogs, TheEditorOpensTheChapterDialogOnTheSelectedLine) {
+    InstallMenuDialogs(*editor);
+    MenuGen.ChapterItems[2].Name = "Third";
+    editor->CheckListBox1->setCurrentRow(2);
+    QString title;
+    prompt.expectModal([&title](QObject* form) {
+        auto* d = qobject_cast<TForm3*>(form);
+        d->FormShow();
+        title = d->ChapterDesc->text();
+        return 2;
+    });
+    editor->CheckListBox1DblClick();
+    EXPECT_TRUE(prompt.allAnswered());
+    EXPECT_EQ(title, "Third");
+}
 
 TEST_F(ItemDialogs, TextDialogShowsTheItemAndOkWritesEveryFieldBack) {
     rects(1);
