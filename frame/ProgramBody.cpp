@@ -5,6 +5,7 @@
 #include "frame/Splash.h"
 #include "menugen/MenuDialogs.h"
 #include "menugen/TForm13.h"
+#include "menugen/TForm15.h"
 #include "menugen/TForm2.h"
 #include "menugen/TForm5.h"
 
@@ -65,7 +66,9 @@ StartedForms StartProgram(const QStringList& args) {
         forms.others.push_back(createKeptForm(name, caption));
         SplashScreen->repaint();
     };
-    keep("Form15", "Offset and size");
+    Form15 = new TForm15;
+    forms.others.push_back(Form15);
+    SplashScreen->repaint();
     Form6 = new TForm6;
     forms.others.push_back(Form6);
     SplashScreen->repaint();

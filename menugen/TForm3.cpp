@@ -3,14 +3,18 @@
 #include "frame/AppState.h"
 #include "frame/ColorBox.h"
 #include "frame/DigitKeys.h"
+#include "frame/MMImage.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/TForm11.h"
+#include "menugen/TForm15.h"
 #include "menugen/TForm2.h"
 #include "menugen/TForm4.h"
+#include "menugen/TForm5.h"
 #include "platform/HandlerGuard.h"
+#include "platform/MediaPlayer.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "production/StillMenu.h"
@@ -204,6 +208,13 @@ TForm3::TForm3(TForm2& editor, QWidget* parent) : TMMForm(parent), editor_(edito
                            Label9,  Label10, Label12, Label14, Label15, Label16, Label17,
                            Label18, Label19, Label20, Label21, Label22, Label23, Label24}) {
         ConnectGuarded(l, &TClickLabel::clicked, this, [this, l] { LabelClick(l); });
+    }
+}
+
+TForm3::~TForm3() {
+    // The offset dialog belongs to this dialog while it crops: it goes first.
+    if (Form15 && Form15->parent() == this) {
+        Form15->EndCrop();
     }
 }
 
@@ -436,8 +447,22 @@ void TForm3::Button5Click() {
 }
 
 void TForm3::Button6Click() {
-    // The crop tool needs the movie window's still copies and the offset
-    // dialog; without them there is nothing to crop on.
+    if (!Form5 || !Form15) {
+        return;
+    }
+    Form5->raise();
+    const QRect movie = Form5->frameGeometry();
+    Form15->move(movie.x() + movie.width(), movie.y());
+    const QRect panel = Form5->Panel1->geometry();
+    Form5->Image1->setGeometry(panel);
+    Form5->Image2->setGeometry(panel);
+    // The still copy is what the panel shows now, taken from the widgets and
+    // the player, so no wait for the screen is needed.
+    MenuGen.PageBitmap = GrabPanel(Form5->Panel1, *editor_.MediaPlayer1);
+    Form5->Image1->setPicture(MenuGen.PageBitmap);
+    Form5->Image2->setPicture(MenuGen.PageBitmap);
+    Form5->Panel1->hide();
+    Form15->StartCrop(this, FilterX1, FilterX2);
 }
 
 void TForm3::LoadBackGroundClick() {

@@ -30,6 +30,7 @@ class TForm3 : public TMMForm {
 public:
     // `editor` is the menu generator window whose selected chapter is edited.
     explicit TForm3(TForm2& editor, QWidget* parent = nullptr);
+    ~TForm3() override;
 
     // Set by the language loader: runs first whenever a dialog is shown.
     static inline std::function<void(TForm3&)> LanguageChange;

@@ -501,13 +501,14 @@ void MediaPlayer::setDisplay(MediaDisplay* display) {
 
 void MediaPlayer::setDisplayRect(const QRect& rect) {
     displayRect_ = rect;
+    displayRectSet_ = true;
     displayCacheValid_ = false;
     if (display_)
         display_->playerChanged(*this);
 }
 
 QRect MediaPlayer::displayRect() const {
-    if (displayRect_.isValid())
+    if (displayRectSet_ || displayRect_.isValid())
         return displayRect_;
     return QRect(QPoint(0, 0), frameSize());
 }

@@ -95,7 +95,8 @@ public:
     void setDisplay(MediaDisplay* display);
     MediaDisplay* display() const { return display_; }
     // Rectangle inside the display window that the picture fills. Until one is
-    // set, the picture's own size at (0, 0).
+    // set, the picture's own size at (0, 0). A set rectangle without area
+    // (an empty or reversed one) shows no picture.
     void setDisplayRect(const QRect& rect);
     QRect displayRect() const;
 
@@ -125,6 +126,7 @@ private:
     int error_ = NoError;
     QString errorText_;
     QRect displayRect_;
+    bool displayRectSet_ = false;
     MediaDisplay* display_ = nullptr;
     mutable QImage frameCache_;
     mutable bool frameCacheValid_ = false;

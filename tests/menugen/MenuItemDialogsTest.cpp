@@ -1,6 +1,8 @@
 // The menu generator's item dialogs on the started main window: the chapter
-// item dialog ("Motion-Menu Options") and the text item dialog ("Menu-Text").
+// item dialog ("Motion-Menu Options") with its crop tool in the movie window
+// and the "Offset" dialog, and the text item dialog ("Menu-Text").
 #include "MainWindowFixture.h"
+#include "MediaFixtures.h"
 #include "MouseEvents.h"
 
 #include "frame/ColorBox.h"
@@ -9,10 +11,13 @@
 #include "menugen/MenuDialogs.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/TForm11.h"
+#include "menugen/TForm15.h"
 #include "menugen/TForm2.h"
 #include "menugen/TForm3.h"
 #include "menugen/TForm4.h"
 #include "menugen/TForm5.h"
+#include "platform/MediaDisplayWidget.h"
+#include "platform/MediaPlayer.h"
 #include "project/ProjectItems.h"
 
 #include <QApplication>
@@ -23,6 +28,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace pelm;
@@ -46,6 +52,7 @@ protected:
         MenuGen.reset();
         App.StillMenuMode = 0;
         Form5 = new TForm5;
+        Form15 = new TForm15;
         Form2 = new TForm2;
         editor = Form2;
         TreeNode* node =
@@ -63,6 +70,7 @@ protected:
     }
     void TearDown() override {
         delete Form2;
+        delete Form15;
         delete Form5;
         MenuGen.reset();
         App.StillMenuMode = 0;
@@ -555,4 +563,165 @@ TEST_F(ItemDialogs, AMissingTextBackgroundIsToldAndCleared) {
     auto d = textDialog(0);
     EXPECT_TRUE(prompt.allAnswered());
     EXPECT_TRUE(MenuGen.TextItems[0].BackGroundImage.isEmpty());
+}
+
+// ---- movie window, crop tool and offset dialog ---------------------------------
+
+TEST_F(ItemDialogs, ScrollBarsSizeThePanelAndChapterZerosThumbnail) {
+    EXPECT_EQ(Form5->ScrollBar1->geometry(), QRect(744, 8, 16, 577));
+    EXPECT_EQ(Form5->ScrollBar1->maximum(), 576);
+    EXPECT_EQ(Form5->ScrollBar1->value(), 126);
+    EXPECT_EQ(Form5->ScrollBar2->geometry(), QRect(8, 592, 737, 16));
+    EXPECT_EQ(Form5->ScrollBar2->maximum(), 720);
+    EXPECT_EQ(Form5->ScrollBar2->value(), 174);
+    EXPECT_EQ(Form5->Image1->geometry(), QRect(16, 16, 161, 113));
+    EXPECT_EQ(Form5->Image2->geometry(), QRect(0, 0, 161, 113));
+    MenuGen.ChapterItems[0].PicHeight = 126;
+    Form5->ScrollBar2->setValue(300);
+    EXPECT_EQ(Form5->Panel1->width(), 300);
+    EXPECT_EQ(Form5->PanelCaption->text(), "300 x 126");
+    EXPECT_EQ(MenuGen.ChapterItems[0].PicWidth, 300);
+    // Left 2, top 2, right 295 and bottom 121, the last two excluded.
+    EXPECT_EQ(editor->MediaPlayer1->displayRect(), QRect(QPoint(2, 2), QPoint(294, 120)));
+    Form5->ScrollBar1->setValue(200);
+    EXPECT_EQ(Form5->Panel1->size(), QSize(300, 200));
+    EXPECT_EQ(MenuGen.ChapterItems[0].PicHeight, 200);
+    EXPECT_EQ(Form5->PanelCaption->text(), "300 x 200");
+
+    Form5->show();
+    EXPECT_FALSE(Form5->close()) << "the movie window cannot be closed";
+    EXPECT_TRUE(Form5->isVisible());
+}
+
+TEST_F(ItemDialogs, ATinyPanelShowsNoPictureAndGrabsNothing) {
+    const QString film = numberedMovie(NumberedMovie::Vcd, 4);
+    ASSERT_FALSE(film.isEmpty());
+    MediaPlayer& player = *editor->MediaPlayer1;
+    MediaDisplayWidget::attach(player, Form5->Panel1);
+    ASSERT_TRUE(player.open(film));
+    Form5->ScrollBar1->setValue(100);
+    Form5->ScrollBar2->setValue(100);
+    EXPECT_FALSE(player.displayImage().isNull());
+    for (int size : {7, 5, 2, 0}) {
+        SCOPED_TRACE(size);
+        Form5->ScrollBar1->setValue(size);
+        Form5->ScrollBar2->setValue(size);
+        EXPECT_TRUE(player.displayImage().isNull()) << "no picture in a reversed rectangle";
+        const QImage grabbed = GrabPanel(Form5->Panel1, player);
+        EXPECT_LE(grabbed.width(), size);
+    }
+    EXPECT_TRUE(GrabPanel(Form5->Panel1, player).isNull()) << "a panel without area";
+}
+
+TEST_F(ItemDialogs, OffsetBarsArePaintedOnTheStillCopyAndKept) {
+    QImage still(161, 113, QImage::Format_RGB32);
+    still.fill(Qt::white);
+    Form5->Image1->setPicture(still);
+    const QRgb face = ButtonFaceColor().rgb();
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb white = qRgb(255, 255, 255);
+    const QImage& pic = Form5->Image1->Picture();
+
+    struct Bar {
+        TUpDown* arrows;
+        void (TForm15::*click)();
+        int value;
+        std::vector<std::pair<QPoint, QRgb>> pixels; // outline, fill and beyond
+    };
+    const Bar bars[] = {
+        {Form15->UpDown1,
+         &TForm15::UpDown1Click,
+         10,
+         {{{0, 50}, black}, {{9, 50}, black}, {{5, 50}, face}, {{10, 50}, white}}},
+        {Form15->UpDown2,
+         &TForm15::UpDown2Click,
+         10,
+         {{{150, 50}, white}, {{151, 50}, black}, {{155, 50}, face}, {{160, 50}, black}}},
+        {Form15->UpDown3,
+         &TForm15::UpDown3Click,
+         20,
+         {{{80, 0}, black}, {{80, 10}, face}, {{80, 19}, black}, {{80, 20}, white}}},
+        {Form15->UpDown4,
+         &TForm15::UpDown4Click,
+         30,
+         {{{80, 82}, white}, {{80, 83}, black}, {{80, 100}, face}, {{80, 112}, black}}},
+    };
+    for (const Bar& b : bars) {
+        SCOPED_TRACE(b.arrows->objectName().toStdString());
+        b.arrows->setPosition(b.value);
+        (Form15->*b.click)();
+        for (const auto& [point, colour] : b.pixels) {
+            EXPECT_EQ(pic.pixel(point), colour) << point.x() << "," << point.y();
+        }
+    }
+    EXPECT_EQ(pic.pixel(5, 50), face) << "earlier bars stay";
+
+    // A smaller bar goes over the larger one; the larger one's rest stays.
+    Form15->UpDown1->setPosition(4);
+    Form15->UpDown1Click();
+    EXPECT_EQ(pic.pixel(3, 50), black);
+    EXPECT_EQ(pic.pixel(9, 50), black);
+
+    Form15->Edit1->setText("x");
+    prompt.expectMessage(pbOk, "'x' ist kein gültiger Integerwert");
+    emit Form15->UpDown1->Click();
+    EXPECT_TRUE(prompt.allAnswered());
+}
+
+TEST_F(ItemDialogs, CropToolShowsTheStillAndOkHandsTopAndBottomToTheChapterDialog) {
+    const QString film = numberedMovie(NumberedMovie::Vcd, 4);
+    ASSERT_FALSE(film.isEmpty());
+    MediaPlayer& player = *editor->MediaPlayer1;
+    MediaDisplayWidget::attach(player, Form5->Panel1);
+    ASSERT_TRUE(player.open(film));
+    Form5->show();
+    // As the motion menu opening sets it.
+    player.setDisplayRect(QRect(QPoint(2, 2), QPoint(168, 120)));
+    player.seek(37);
+
+    auto d = chapterDialog(0);
+    d->Button6->click();
+    EXPECT_EQ(Form5->Image1->geometry(), Form5->Panel1->geometry());
+    EXPECT_EQ(Form5->Image2->geometry(), Form5->Panel1->geometry());
+    EXPECT_FALSE(Form5->Panel1->isVisible());
+    EXPECT_TRUE(Form15->isVisible());
+    EXPECT_EQ(Form15->pos(), QPoint(Form5->frameGeometry().x() + Form5->frameGeometry().width(),
+                                    Form5->frameGeometry().y()));
+    EXPECT_EQ(MenuGen.PageBitmap.size(), QSize(174, 126));
+    EXPECT_EQ(frameNumberOf(Form5->Image1->Picture().copy(player.displayRect())), 37);
+
+    Form15->Edit1->setText("12");
+    Form15->Edit2->setText("13");
+    Form15->Edit3->setText("20");
+    Form15->Edit4->setText("30");
+    Form15->Button1->click();
+    EXPECT_FALSE(Form15->isVisible());
+    EXPECT_TRUE(Form5->Panel1->isVisibleTo(Form5));
+    EXPECT_EQ(d->FilterX1->text(), "20");
+    EXPECT_EQ(d->FilterX2->text(), "30");
+    EXPECT_EQ(MenuGen.ChapterItems[0].FilterY1, 0) << "the item gets them at the next save";
+    for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
+        EXPECT_NE(e->text(), "12") << e->objectName().toStdString();
+        EXPECT_NE(e->text(), "13") << e->objectName().toStdString();
+    }
+
+    // Cancel passes nothing; a title-bar close brings the panel back too.
+    d->Button6->click();
+    Form15->Edit3->setText("5");
+    Form15->Button2->click();
+    EXPECT_EQ(d->FilterX1->text(), "20");
+    EXPECT_TRUE(Form5->Panel1->isVisibleTo(Form5));
+    d->Button6->click();
+    Form15->close();
+    EXPECT_FALSE(Form15->isVisible());
+    EXPECT_TRUE(Form5->Panel1->isVisibleTo(Form5));
+
+    // The offset dialog goes with the chapter dialog and writes nowhere after.
+    d->Button6->click();
+    d.reset();
+    ASSERT_NE(Form15, nullptr);
+    EXPECT_FALSE(Form15->isVisible());
+    EXPECT_EQ(Form15->parent(), nullptr);
+    EXPECT_TRUE(Form5->Panel1->isVisibleTo(Form5));
+    Form15->Button1->click();
 }
