@@ -1,0 +1,16 @@
+#pragma once
+// Names of the numbered frame files the menu generators write and the encoders
+// read: a prefix, a seven-digit frame number from 0 and an extension.
+#include <QString>
+
+namespace pelm {
+
+// The largest frame number seven digits can hold.
+inline constexpr int kMaxFrameNo = 9999999;
+
+// `n` in seven decimal digits with leading zeros ("0000000", "0000123").
+// Raises EConvertError for a number outside 0 .. 9 999 999, which would
+// break the numbering the encoders follow.
+QString PadFrameNo(int n);
+
+} // namespace pelm
