@@ -10,6 +10,14 @@ namespace {
 
 using V = BatchValue;
 
+QByteArray Matrix(std::initializer_list<int> entries) {
+    QByteArray b;
+    for (int e : entries) {
+        b.append(char(e));
+    }
+    return b;
+}
+
 enum class Job { Wave, Convert };
 
 // Appends rows of one job kind: a row holds the WAV job's value and, where the
@@ -31,14 +39,6 @@ private:
     BatchItem& item_;
     Job job_;
 };
-
-QByteArray Matrix(std::initializer_list<int> entries) {
-    QByteArray b;
-    for (int e : entries) {
-        b.append(char(e));
-    }
-    return b;
-}
 
 const V kEmpty = V::Str("");
 const V kFalse = V::Bool(false);
@@ -181,16 +181,8 @@ BatchItem AudioJob(Job job, const QString& mpeg, const QString& output, qint64 b
     r.add("Job.MPEG.Video.QuantizeModeVal_Intra", V::Int(35));
     r.add("Job.MPEG.Video.QuantizeModeVal_NonIntra", V::Int(35));
     r.add("Job.MPEG.Video.YUVBasicYCbCr", kFalse);
-    r.add("Job.MPEG.Video.QuantizeMatrix_Intra",
-          V::Binary(Matrix({8,  16, 19, 22, 26, 27, 29, 34, 16, 16, 22, 24, 27, 29, 34, 37,
-                            19, 22, 26, 27, 29, 34, 34, 38, 22, 22, 26, 27, 29, 34, 37, 40,
-                            22, 26, 27, 29, 32, 35, 40, 48, 26, 27, 29, 32, 35, 40, 48, 58,
-                            26, 27, 29, 34, 38, 46, 56, 69, 27, 29, 35, 38, 46, 56, 69, 83})));
-    r.add("Job.MPEG.Video.QuantizeMatrix_NonIntra",
-          V::Binary(Matrix({16, 17, 18, 19, 20, 21, 22, 23, 17, 18, 19, 20, 21, 22, 23, 24,
-                            18, 19, 20, 21, 22, 23, 24, 25, 19, 20, 21, 22, 23, 24, 26, 27,
-                            20, 21, 22, 23, 25, 26, 27, 28, 21, 22, 23, 24, 26, 27, 28, 30,
-                            22, 23, 24, 26, 27, 28, 30, 31, 23, 24, 25, 27, 28, 30, 31, 33})));
+    r.add("Job.MPEG.Video.QuantizeMatrix_Intra", V::Binary(IntraQuantiserMatrix()));
+    r.add("Job.MPEG.Video.QuantizeMatrix_NonIntra", V::Binary(NonIntraQuantiserMatrix()));
     r.addR("Job.MPEG.Audio.StreamType", V::Ident("MPEGAudioEncoder_StreamType_MPEG1_Layer2"));
     r.addR("Job.MPEG.Audio.SamplingFrequency", V::Int(44100));
     r.addR("Job.MPEG.Audio.ChannelMode", V::Int(0));
@@ -235,6 +227,22 @@ BatchItem AudioJob(Job job, const QString& mpeg, const QString& output, qint64 b
 }
 
 } // namespace
+
+const QByteArray& IntraQuantiserMatrix() {
+    static const QByteArray m = Matrix(
+        {8,  16, 19, 22, 26, 27, 29, 34, 16, 16, 22, 24, 27, 29, 34, 37, 19, 22, 26, 27, 29, 34,
+         34, 38, 22, 22, 26, 27, 29, 34, 37, 40, 22, 26, 27, 29, 32, 35, 40, 48, 26, 27, 29, 32,
+         35, 40, 48, 58, 26, 27, 29, 34, 38, 46, 56, 69, 27, 29, 35, 38, 46, 56, 69, 83});
+    return m;
+}
+
+const QByteArray& NonIntraQuantiserMatrix() {
+    static const QByteArray m = Matrix(
+        {16, 17, 18, 19, 20, 21, 22, 23, 17, 18, 19, 20, 21, 22, 23, 24, 18, 19, 20, 21, 22, 23,
+         24, 25, 19, 20, 21, 22, 23, 24, 26, 27, 20, 21, 22, 23, 25, 26, 27, 28, 21, 22, 23, 24,
+         26, 27, 28, 30, 22, 23, 24, 26, 27, 28, 30, 31, 23, 24, 25, 27, 28, 30, 31, 33});
+    return m;
+}
 
 const QStringList& MpaBitRateEntries() {
     static const QStringList entries = {"64",  "96",  "112", "128", "160",

@@ -15,6 +15,11 @@ namespace pelm {
 inline constexpr quint32 kWaveJobDataSize = 6987;
 inline constexpr quint32 kConvertJobDataSize = 6942;
 
+// The encoder's default quantiser matrices (MPEG-2 intra and non-intra), one
+// byte per entry in row order, as every job of the batch file stores them.
+const QByteArray& IntraQuantiserMatrix();
+const QByteArray& NonIntraQuantiserMatrix();
+
 // The entries of the bit rate list `mpaBit`, in kbit/s.
 const QStringList& MpaBitRateEntries();
 // The bit rate in bit/s of a list entry; 0 when no entry is chosen (or the text
