@@ -1,7 +1,10 @@
 #include "production/MotionMenuEncode.h"
 
 #include "platform/Process.h"
+#include "platform/StrUtils.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace pelm {
@@ -37,6 +40,30 @@ QString MotionStreamFile(const QString& target, const QString& disc, const QStri
     }
     return tempDir + (disc == QLatin1String("SVCD") ? QStringLiteral("motion.m2v")
                                                     : QStringLiteral("motion.m1v"));
+}
+
+MotionMenuJob PlanMotionMenu(const StillTools& tools, const QString& appDir, const QString& tempDir,
+                             const QString& target, const QString& tv, const QString& disc,
+                             const QString& size, const QString& audio) {
+    MotionMenuJob job;
+    job.menu = ChangeFileExt(target, QStringLiteral(".mpg"));
+    job.stream = MotionStreamFile(target, disc, tempDir);
+    job.encode = MotionEncoderRun(tools, appDir, tv, disc, size, job.stream);
+    job.mux = MotionMultiplexerRun(tools, disc, job.menu, job.stream, audio);
+    return job;
+}
+
+QString EncodeMotionMenu(const MotionMenuJob& job,
+                         const std::function<bool(const ToolCommand&, bool encoder)>& run) {
+    QFile::remove(job.menu);
+    QFile::remove(job.stream);
+    if (!run(job.encode, true) || QFileInfo(job.stream).size() <= 0) {
+        return job.stream;
+    }
+    if (!run(job.mux, false) || QFileInfo(job.menu).size() <= 0) {
+        return job.menu;
+    }
+    return QString();
 }
 
 } // namespace pelm

@@ -6,6 +6,7 @@
 #include "production/StillMenu.h"
 
 #include <QString>
+#include <functional>
 
 namespace pelm {
 
@@ -24,5 +25,24 @@ ToolCommand MotionMultiplexerRun(const StillTools& tools, const QString& disc, c
 // Where the video stream goes: `target` itself, unless `target` is the menu
 // file (".mpg") that mplex writes from it; then a work file in `tempDir`.
 QString MotionStreamFile(const QString& target, const QString& disc, const QString& tempDir);
+
+// One motion menu encoding: the two runs and the files they write.
+struct MotionMenuJob {
+    ToolCommand encode;
+    ToolCommand mux;
+    QString stream; // what mpeg2enc writes
+    QString menu;   // Target with the extension ".mpg", what mplex writes
+};
+MotionMenuJob PlanMotionMenu(const StillTools& tools, const QString& appDir, const QString& tempDir,
+                             const QString& target, const QString& tv, const QString& disc,
+                             const QString& size, const QString& audio);
+
+// Runs the job: `run` runs one command (`encoder` true for the pipeline) and
+// says whether it started. Files of an earlier run are removed first; the
+// result is judged by the files, not by exit codes (mplex may end with 1 and a
+// usable menu). Gives the file that is missing or empty, or "" when the menu
+// was made.
+QString EncodeMotionMenu(const MotionMenuJob& job,
+                         const std::function<bool(const ToolCommand&, bool encoder)>& run);
 
 } // namespace pelm

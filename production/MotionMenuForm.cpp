@@ -38,13 +38,9 @@ void TForm1::RunningMPEG2Enc(qint64, const QString& Line, bool& Abort) {
 bool TForm1::MPEG2Enc(const QString& Target, const QString& TVSystem, const QString& DiscType,
                       const QString& AudioFile, int frameTotal,
                       const std::optional<QStringList>& targets) {
-    const StillTools tools = FindStillTools();
     const QString size = (DiscType == QLatin1String("SVCD") ? SVCDMPEG : VCDMPEG)->text();
-    const QString menu = ChangeFileExt(Target, QStringLiteral(".mpg"));
-    const QString stream = MotionStreamFile(Target, DiscType, App.TempDir);
-    const ToolCommand encode =
-        MotionEncoderRun(tools, App.AppDir, TVSystem, DiscType, size, stream);
-    const ToolCommand mux = MotionMultiplexerRun(tools, DiscType, menu, stream, AudioFile);
+    const MotionMenuJob job = PlanMotionMenu(FindStillTools(), App.AppDir, App.TempDir, Target,
+                                             TVSystem, DiscType, size, AudioFile);
 
     TMpeg2EncDisplay display(frameTotal);
     Mpeg2EncDisplay = &display;
@@ -53,36 +49,26 @@ bool TForm1::MPEG2Enc(const QString& Target, const QString& TVSystem, const QStr
     ShowBar(ALProgressBar5, display.ALProgressBar5);
     ALProgressBar5->show();
     PageControl1->setCurrentWidget(TabSheet11);
-    // Files of an earlier run must not pass for this run's result.
-    QFile::remove(menu);
-    if (stream != Target || QFileInfo(Target).suffix().compare("mpg", Qt::CaseInsensitive) != 0) {
-        QFile::remove(stream);
-    }
-
-    ToolRunSpec spec;
-    spec.tool = encode.program;
-    spec.params = encode.parameters;
-    spec.startLine = QStringLiteral("Starting mpeg2enc process...");
-    spec.endLine = QStringLiteral("mpeg2enc finished");
-    spec.onLine = [this](qint64 process, const QString& line, bool& abort) {
-        RunningMPEG2Enc(process, line, abort);
-    };
-    const ToolRunResult encoded = RunToolFrame(spec);
-    bool muxed = false;
-    if (encoded.started && QFileInfo(stream).size() > 0) {
-        ToolRunSpec m;
-        m.tool = mux.program;
-        m.params = mux.parameters;
-        m.startLine = QStringLiteral("Starting Multiplexing process...");
-        m.endLine = QStringLiteral("Multiplexing finished");
-        // mplex may end with exit code 1 and a usable menu: the file decides.
-        muxed = RunToolFrame(m).started && QFileInfo(menu).size() > 0;
-    }
+    const QString missing = EncodeMotionMenu(job, [this](const ToolCommand& c, bool encoder) {
+        ToolRunSpec spec;
+        spec.tool = c.program;
+        spec.params = c.parameters;
+        if (encoder) {
+            spec.startLine = QStringLiteral("Starting mpeg2enc process...");
+            spec.endLine = QStringLiteral("mpeg2enc finished");
+            spec.onLine = [this](qint64 process, const QString& line, bool& abort) {
+                RunningMPEG2Enc(process, line, abort);
+            };
+        } else {
+            spec.startLine = QStringLiteral("Starting Multiplexing process...");
+            spec.endLine = QStringLiteral("Multiplexing finished");
+        }
+        return RunToolFrame(spec).started;
+    });
     display.Finish();
     ShowBar(ALProgressBar2, display.ALProgressBar2);
     ALProgressBar5->setVisible(display.ALProgressBar5Visible);
-    if (!muxed) {
-        const QString missing = QFileInfo(stream).size() > 0 ? menu : stream;
+    if (!missing.isEmpty()) {
         AddLogLine(
             QStringLiteral("The motion menu was not made: %1 is missing or empty.").arg(missing));
         MessageBox(QStringLiteral("The motion menu was not made: %1 is missing or empty. The "
@@ -93,7 +79,7 @@ bool TForm1::MPEG2Enc(const QString& Target, const QString& TVSystem, const QStr
         return false;
     }
     if (targets) {
-        TreeNode* node = addGeneratedMenu(0, menu);
+        TreeNode* node = addGeneratedMenu(0, job.menu);
         if (node == nullptr) {
             return true;
         }
