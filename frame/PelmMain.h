@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -39,6 +40,8 @@ class NodeTreeView;
 class PbcGridView;
 class TALProgressBar;
 class TBuildDisplay;
+class TMpeg2EncDisplay;
+class TreeNode;
 class StreamTree;
 struct MplexSettings;
 class JobControlHost;
@@ -714,6 +717,17 @@ public:
 
     // ---- menugen: menu generator hand-over (menugen/) ----------------------
     void buildMenugenControls();
+    // Motion menus from the generator's frames (production/MotionMenuForm.cpp):
+    // encodes them into Target, multiplexes the menu Target.mpg and, with
+    // `targets`, adds it with Select[i + 1] = targets[i]. True when the menu
+    // file was made; a failure is reported and adds nothing.
+    bool MPEG2Enc(const QString& Target, const QString& TVSystem, const QString& DiscType,
+                  const QString& AudioFile, int frameTotal,
+                  const std::optional<QStringList>& targets);
+    void RunningMPEG2Enc(qint64 Process, const QString& Line, bool& Abort);
+    TMpeg2EncDisplay* Mpeg2EncDisplay = nullptr; // while MPEG2Enc runs
+    // A generated menu file added as "Add Menu" adds one; nullptr when not added.
+    TreeNode* addGeneratedMenu(int still, const QString& fileName);
     QPushButton* MotionMenu = nullptr;
     QAction* MenuGeneratorforStillMenu1 = nullptr;
 

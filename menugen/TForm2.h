@@ -66,6 +66,8 @@ public:
     void SaveMatrixas1Click();
     void Button1Click();
     void Button3Click();
+    // Still and motion menus from the page (menugen/TForm2Motion.cpp).
+    void GenerateStillOrMotionMenu();
     void Button5Click();
 
     // The one redraw of the page.

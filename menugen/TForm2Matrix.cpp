@@ -137,6 +137,8 @@ void TForm2::Button1Click() {
 void TForm2::Button3Click() {
     if (StillMotionGenerator) {
         StillMotionGenerator();
+    } else {
+        GenerateStillOrMotionMenu();
     }
 }
 

@@ -1,0 +1,275 @@
+// A PAL VCD motion menu of 250 frames with 6 live thumbnails over a JPEG page
+// background, in ms per frame: stepping the player, composing (grab, layers,
+// text) and the frame files, against mpeg2enc's encode of the same frames and
+// an ffmpeg overlay pipeline making a like menu, all in the same run. Our part
+// (everything before the encode) should stay at most 0.35 x the encode, and the
+// memory should stay flat over a 1000-frame run.
+#include "MediaFixtures.h"
+#include "menugen/FrameFiles.h"
+#include "menugen/MenuGenState.h"
+#include "menugen/StillMotionMenu.h"
+#include "platform/MediaPlayer.h"
+#include "platform/ScriptedPrompt.h"
+#include "production/MotionMenuEncode.h"
+#include "production/ToolRun.h"
+#include "project/ProjectModel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace pelm;
+
+namespace {
+
+constexpr int kItems = 6;
+
+long RssKb() {
+    QFile f("/proc/self/statm");
+    f.open(QIODevice::ReadOnly);
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+class BenchHost : public StillMotionHost {
+public:
+    MediaPlayer mp;
+    ProjectModel model;
+    QSize panel;
+    QString saveAs;
+    double stepMs = 0;
+    double grabMs = 0;
+    long rssAt100 = 0;
+    long rssPeak = 0;
+    int progressCalls = 0;
+
+    MediaPlayer& player() override { return mp; }
+    void showMovieWindow() override {}
+    void setPanelSize(int w, int h) override { panel = QSize(w, h); }
+    QImage grabPanel() override {
+        QElapsedTimer t;
+        t.start();
+        QImage img(panel, QImage::Format_RGB32);
+        img.fill(Qt::gray);
+        QPainter p(&img);
+        p.drawImage(mp.displayRect().topLeft(), mp.displayImage());
+        p.end();
+        grabMs += double(t.nsecsElapsed()) / 1e6;
+        return img;
+    }
+    void setMovieCaption(const QString&) override {}
+    void alwaysInFront(bool) override {}
+    void pumpEvents() override {}
+    bool escapeDown() override { return false; }
+    void progress(int position, int) override {
+        ++progressCalls;
+        if (position == 100) {
+            rssAt100 = RssKb();
+        }
+        rssPeak = std::max(rssPeak, RssKb());
+    }
+    void preview(const ComposedFrame&, const pChapter&) override {}
+    QString chooseMenuFile(bool) override { return saveAs; }
+    bool runTool(const ToolCommand&) override { return true; }
+    void runEncoder(const QString&, const QString&) override {}
+    bool mpeg2Enc(const QString&, const QString&, const QString&, const QString&, int,
+                  const std::optional<QStringList>&) override {
+        return true;
+    }
+    TreeNode* addMenu(int, const QString&) override { return nullptr; }
+    ProjectModel& project() override { return model; }
+    void showGenerator() override {}
+};
+
+void Layout(MenuGenState& state, const QString& background) {
+    state.reset();
+    state.BackgroundFile = background;
+    for (int i = 0; i < kItems; ++i) {
+        pChapter& c = state.ChapterItems[size_t(i)];
+        c.Visible = true;
+        c.MenuPage = 1;
+        c.XPos = 40 + (i % 3) * 220;
+        c.YPos = 100 + (i / 3) * 200;
+        c.PicWidth = 174;
+        c.PicHeight = 126;
+        c.Style = i % 2 ? "Fade From Top" : "Normal";
+        c.Frames = 10;
+        c.FromFrame = 1;
+        c.ToFrame = 100000;
+        c.FrameNo = 10 + 30 * i;
+        c.Framed = true;
+        c.FrameWidth = 2;
+        c.FrameColor = 0xFFFFFF;
+    }
+}
+
+// Our part of a run of `frames` frames, in ms; the host keeps the stage times.
+double RunMenu(BenchHost& host, MenuGenState& state, const QString& app, const QString& movie,
+               int frames) {
+    StillMotionSettings s;
+    s.frameCountText = QString::number(frames);
+    s.lines = kItems;
+    s.appDir = app;
+    s.tempDir = app + "/";
+    s.movieFile = movie;
+    s.view.heading = QStringLiteral("Benchmark Menu");
+    host.saveAs = app + "/menu.mpv";
+    ScriptedPrompt prompt;
+    if (frames < 100) {
+        prompt.expectMessage(pbYes);
+    }
+    QElapsedTimer t;
+    t.start();
+    GenerateStillMotionMenu(state, s, host);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double RunMs(const QString& program, const QStringList& args) {
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    p.waitForFinished(-1);
+    if (p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
+                     p.readAll().right(400).constData());
+    }
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int frames = 250;
+    const QString movie = testing::numberedMovie(testing::NumberedMovie::Vcd, 30);
+    if (movie.isEmpty()) {
+        std::fprintf(stderr, "no test movie (ffmpeg)\n");
+        return 1;
+    }
+    QTemporaryDir dir;
+    QImage back(704, 576, QImage::Format_RGB32);
+    {
+        QPainter p(&back);
+        QLinearGradient g(0, 0, 704, 576);
+        g.setColorAt(0, QColor(20, 40, 120));
+        g.setColorAt(1, QColor(120, 20, 60));
+        p.fillRect(back.rect(), g);
+    }
+    const QString background = dir.path() + "/back.jpg";
+    SaveJpeg(back, background, 90);
+
+    // Stepping alone: what the worker asks of the player for 6 items.
+    double stepMs = 0;
+    {
+        MediaPlayer mp;
+        mp.open(movie);
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < kItems; ++i) {
+            mp.seek(10 + 30 * i - 3);
+            for (int f = 0; f < frames + 3; ++f) {
+                mp.step();
+            }
+        }
+        stepMs = double(t.nsecsElapsed()) / 1e6;
+    }
+    // The frame files alone: each layer reads the earlier one and writes its own.
+    double filesMs = 0;
+    {
+        QElapsedTimer t;
+        t.start();
+        const QString f = dir.path() + "/layer.jpg";
+        for (int k = 0; k < 20; ++k) {
+            for (int i = 0; i < kItems; ++i) {
+                SaveJpeg(back, f, 90);
+                if (i + 1 < kItems) {
+                    LoadToBitmap(f);
+                }
+            }
+        }
+        filesMs = double(t.nsecsElapsed()) / 1e6 / 20 * frames;
+    }
+
+    MenuGenState state;
+    Layout(state, background);
+    BenchHost host;
+    const double ourMs = RunMenu(host, state, dir.path(), movie, frames);
+
+    // mpeg2enc's encode of the frames just made, as the worker would run it.
+    const MotionMenuJob job = PlanMotionMenu(FindStillTools(), dir.path(), dir.path() + "/",
+                                             dir.path() + "/menu.mpv", "PAL", "VCD", "120", "");
+    QElapsedTimer te;
+    te.start();
+    const QString missing = EncodeMotionMenu(job, [](const ToolCommand& c, bool) {
+        return pelm::RunTool(c.program, c.parameters, nullptr).started;
+    });
+    const double encodeMs = double(te.nsecsElapsed()) / 1e6;
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr, "encode failed: %s missing\n", qPrintable(missing));
+    }
+
+    // ffmpeg making a like menu: 6 scaled copies of the movie over the background.
+    QString graph = QStringLiteral("[0:v]split=%1").arg(kItems);
+    for (int i = 0; i < kItems; ++i) {
+        graph += QStringLiteral("[s%1]").arg(i);
+    }
+    graph += ";";
+    for (int i = 0; i < kItems; ++i) {
+        graph += QStringLiteral("[s%1]trim=start_frame=%2,setpts=PTS-STARTPTS,scale=170:122[t%1];")
+                     .arg(i)
+                     .arg(10 + 30 * i);
+    }
+    QString last = "[1:v]";
+    for (int i = 0; i < kItems; ++i) {
+        const QString out = i + 1 < kItems ? QStringLiteral("[o%1]").arg(i) : QString("[v]");
+        graph += last +
+                 QStringLiteral("[t%1]overlay=%2:%3")
+                     .arg(i)
+                     .arg(40 + (i % 3) * 220)
+                     .arg(100 + (i / 3) * 200) +
+                 out + (i + 1 < kItems ? ";" : "");
+        last = out;
+    }
+    const double ffmpegMs = RunMs("ffmpeg", {"-v", "error", "-y", "-i", movie, "-loop", "1", "-i",
+                                             background, "-filter_complex", graph, "-map", "[v]",
+                                             "-frames:v", QString::number(frames), "-target",
+                                             "pal-vcd", "-an", dir.path() + "/ff.mpg"});
+
+    const double per = frames;
+    const double composeMs = ourMs - stepMs - filesMs;
+    std::printf("motion menu, %d PAL VCD frames, %d live thumbnails (ms per frame)\n", frames,
+                kItems);
+    std::printf("  stepping              %8.2f\n", stepMs / per);
+    std::printf("  grabbing              %8.2f\n", host.grabMs / per);
+    std::printf("  composing (rest)      %8.2f\n", composeMs / per);
+    std::printf("  JPEG files            %8.2f\n", filesMs / per);
+    std::printf("  our part, measured    %8.2f\n", ourMs / per);
+    std::printf("  mpeg2enc encode       %8.2f\n", encodeMs / per);
+    std::printf("  our part + encode     %8.2f\n", (ourMs + encodeMs) / per);
+    std::printf("  ffmpeg overlay        %8.2f\n", ffmpegMs / per);
+    std::printf("ratio our part / mpeg2enc encode: %.3f (goal <= 0.35)\n", ourMs / encodeMs);
+    std::printf("ratio (our part + encode) / ffmpeg overlay: %.2f\n",
+                (ourMs + encodeMs) / ffmpegMs);
+
+    // Memory over 1000 frames: resident size after 100 frames and the peak.
+    BenchHost longHost;
+    Layout(state, background);
+    state.ChapterItems[0].FrameNo = 10;
+    for (int i = 1; i < kItems; ++i) {
+        state.ChapterItems[size_t(i)].Visible = false;
+    }
+    RunMenu(longHost, state, dir.path(), movie, 1000);
+    std::printf("memory over 1000 frames (1 item): %ld kB after 100 frames, peak %ld kB\n",
+                longHost.rssAt100, longHost.rssPeak);
+    return 0;
+}

@@ -1,0 +1,562 @@
+#include "menugen/StillMotionMenu.h"
+
+#include "menugen/FrameFiles.h"
+#include "platform/HandlerGuard.h"
+#include "platform/MediaPlayer.h"
+#include "platform/Prompt.h"
+#include "platform/StrUtils.h"
+#include "production/AudioBatchJobs.h"
+#include "production/MenuBatchJobs.h"
+#include "production/Multiplex.h"
+#include "production/StillStreamId.h"
+#include "project/ProjectModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace pelm {
+
+namespace {
+
+const QString kGenerated = QStringLiteral("The menu has been generated!");
+const QString kStillGenerated = QStringLiteral("Menu Still has been generated!");
+const QString kCaption = QStringLiteral("MenuGeneration");
+
+bool Made(const QString& file) {
+    return QFileInfo(file).size() > 0;
+}
+
+// The menu was not made: the user hears which file is missing, nothing is added.
+void ReportMissing(const QString& file, const QString& what) {
+    MessageBox(QStringLiteral("%1 was not made: %2 is missing or empty. The tool's messages are "
+                              "on the Log tab; nothing was added to the project.")
+                   .arg(what, file),
+               kCaption, pbOk, PromptIcon::Warning);
+}
+
+// Files that need not exist yet, compared by their full names.
+bool SameFile(const QString& a, const QString& b) {
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+QString Mpg(const QString& file) {
+    return ChangeFileExt(file, QStringLiteral(".mpg"));
+}
+
+// Where an encoder writes a stream from which the menu file `menu` is made
+// afterwards: the chosen name, unless that is the menu file itself.
+QString StreamFor(const QString& out, const QString& menu, const QString& tempDir,
+                  const QString& workName) {
+    return SameFile(out, menu) ? tempDir + workName : out;
+}
+
+class Worker {
+public:
+    Worker(MenuGenState& s, const StillMotionSettings& c, StillMotionHost& h)
+        : state(s), set(c), host(h), seqDir(c.appDir + QStringLiteral("/seq/")) {}
+
+    void run() {
+        if (state.SeqDir.isEmpty()) {
+            state.SeqDir = seqDir;
+        }
+        if (state.SeqPrefix.isEmpty()) {
+            state.SeqPrefix = QStringLiteral("seq-");
+        }
+        N = StrToInt(set.frameCountText);
+        P = StrToInt(set.plusFramesText);
+        if (set.stillMenuMode != 0) {
+            stillMode();
+        } else if (!motionFrames()) {
+            return;
+        }
+        encode();
+        host.showGenerator();
+        host.progress(0, 1);
+    }
+
+private:
+    // ---- motion mode: the frames -----------------------------------------
+
+    bool motionFrames() {
+        if (N < 1 || P < 0 || qint64(N) + P - 1 > kMaxFrameNo) {
+            MessageBox(QStringLiteral("A menu needs at least 1 frame and at most %1 frames with "
+                                      "the copies of the last one; set \"Frames\" and the "
+                                      "copies in the menu type dialog.")
+                           .arg(kMaxFrameNo + 1),
+                       QStringLiteral("Frames"), pbOk, PromptIcon::Warning);
+            return false;
+        }
+        host.showMovieWindow();
+        const pChapter& first = state.ChapterItems[0];
+        if (set.chapterMode) {
+            const bool pal = set.view.disc.tv == TvSystem::Pal;
+            const int least = pal ? 100 : 120;
+            if (N > 1 && N < least &&
+                MessageBox(QStringLiteral("Motion Menu has to be 4 secs at least (>%1 frames). "
+                                          "Still want to continue?")
+                               .arg(least),
+                           QStringLiteral("Frames"), pbYesNo, PromptIcon::Question) != pbYes) {
+                return false;
+            }
+            host.setPanelSize(first.PicWidth, first.PicHeight);
+            if (!openMovie(set.movieFile, first)) {
+                return false;
+            }
+        }
+        inFront(true);
+        if (!clearWorkFolder()) {
+            inFront(false);
+            return false;
+        }
+        const MenuFramePlan plan = PlanMenuFrames(state, set.lines, set.view.page, N);
+        layered.assign(size_t(N), false);
+        delivered.assign(size_t(N), false);
+        host.progress(0, std::max(1, set.lines * N));
+        host.player().setStepSize(1);
+        bool escaped = false;
+        for (int index : plan.items) {
+            const pChapter& item = state.ChapterItems[size_t(index)];
+            host.setPanelSize(item.PicWidth, item.PicHeight);
+            if (set.chapterMode) {
+                host.player().setDisplayRect(QRect(2, 2, item.PicWidth - 5, item.PicHeight - 5));
+            } else if (!openMovie(item.MpegFile, item)) {
+                inFront(false);
+                return false;
+            }
+            const ItemSeek seek = SeekForItem(item.FrameNo);
+            host.player().seek(seek.seekTo);
+            host.pumpEvents();
+            for (int k = 0; k < seek.steps; ++k) {
+                host.player().step();
+            }
+            inFront(true);
+            escaped = frameLoop(plan, index, item);
+            if (escaped) {
+                break;
+            }
+        }
+        finishFrames();
+        host.progress(std::max(1, set.lines * N), std::max(1, set.lines * N));
+        host.setMovieCaption(QStringLiteral("MenuGenerator Movie"));
+        inFront(false);
+        copyLastFrame();
+        out = host.chooseMenuFile(set.addAsMenu);
+        if (out.isEmpty()) {
+            host.showGenerator();
+            host.progress(0, 1);
+            return false;
+        }
+        in = set.view.saveAlsoBmp ? frameFile(0, QStringLiteral(".bmp"))
+             : (N == 1 && set.view.disc.disc == StillDisc::Vcd)
+                 ? seqDir + QStringLiteral("lseq-") + PadFrameNo(0) + QStringLiteral(".jpg")
+                 : frameFile(0, QStringLiteral(".jpg"));
+        return true;
+    }
+
+    bool openMovie(const QString& file, const pChapter& item) {
+        MediaPlayer& player = host.player();
+        if (!player.open(file)) {
+            MessageBox(QStringLiteral("The movie %1 cannot be shown: %2. No menu was made.")
+                           .arg(file, player.errorMessage()),
+                       QStringLiteral("MenuGenerator Movie"), pbOk, PromptIcon::Warning);
+            return false;
+        }
+        player.setStepSize(1);
+        player.setDisplayRect(QRect(2, 2, item.PicWidth - 5, item.PicHeight - 5));
+        return true;
+    }
+
+    // True when Escape ended the composing.
+    bool frameLoop(const MenuFramePlan& plan, int index, const pChapter& item) {
+        const int lines = std::max(1, set.lines);
+        for (int f = 0; f < N; ++f) {
+            host.pumpEvents();
+            const std::vector<int>& layers = plan.frames[size_t(f)];
+            if (std::find(layers.begin(), layers.end(), index) != layers.end()) {
+                MenuFrameCall call;
+                call.outFile = frameFile(f, QStringLiteral(".bmp"));
+                call.background = background(f);
+                call.firstLayer = !layered[size_t(f)];
+                call.firstFrame = f == item.FromFrame - 1;
+                call.frameIndex = f;
+                call.frameCount = N;
+                call.itemIndex = index;
+                call.delivers = layers.back() == index;
+                const ComposedFrame frame =
+                    ComposeMenuFrame(state, set.view, host.grabPanel(), call, pictures);
+                layered[size_t(f)] = true;
+                delivered[size_t(f)] = delivered[size_t(f)] || call.delivers;
+                if (!frame.grab.isNull()) {
+                    state.PageBitmap = frame.grab;
+                }
+                if (call.firstFrame) {
+                    host.preview(frame, item);
+                }
+            }
+            host.setMovieCaption(MenuMovieCaption(index + 1, set.lines, f, set.frameCountText));
+            host.player().step();
+            inFront(true);
+            host.progress(N * index + f + 1, lines * N);
+            if (host.escapeDown()) {
+                host.progress(0, lines * N);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Frames that no item finished (none shows in them, or Escape came first)
+    // get their last layer now, so that the sequence has no gap.
+    void finishFrames() {
+        for (int f = 0; f < N; ++f) {
+            if (delivered[size_t(f)]) {
+                continue;
+            }
+            MenuFrameCall call;
+            call.outFile = frameFile(f, QStringLiteral(".bmp"));
+            call.background = background(f);
+            call.firstLayer = !layered[size_t(f)];
+            call.frameIndex = f;
+            call.frameCount = N;
+            call.delivers = true;
+            ComposeMenuFrame(state, set.view, QImage(), call, pictures);
+            layered[size_t(f)] = true;
+            delivered[size_t(f)] = true;
+            host.pumpEvents();
+        }
+    }
+
+    QString background(int f) const {
+        if (!set.sequence) {
+            return state.BackgroundFile;
+        }
+        return state.SeqDir + state.SeqPrefix +
+               QStringLiteral("%1").arg(f, std::max(0, state.SeqDigits), 10, QLatin1Char('0')) +
+               state.SeqExt;
+    }
+
+    QString frameFile(int f, const QString& ext) const {
+        return seqDir + QStringLiteral("seq-") + PadFrameNo(f) + ext;
+    }
+
+    // The work folder holds only this run's frames: the files of an earlier run
+    // would be read as frames of this one. A background sequence that lives in
+    // the work folder stays.
+    bool clearWorkFolder() {
+        QDir().mkpath(seqDir);
+        if (set.sequence && SameFile(state.SeqDir, seqDir)) {
+            return true;
+        }
+        for (const QString& f : StaleFrameFiles(seqDir, state.BackgroundFile)) {
+            QFile::remove(f);
+        }
+        return true;
+    }
+
+    void copyLastFrame() {
+        if (P <= 0) {
+            return;
+        }
+        const int k = N - 1;
+        QStringList sources;
+        if (set.view.saveAlsoBmp) {
+            sources << frameFile(k, QStringLiteral(".bmp"));
+        }
+        for (const DeliveryFile& d :
+             DeliveryFiles(frameFile(k, QStringLiteral(".bmp")), N == 1, set.view.disc)) {
+            sources << d.fileName;
+        }
+        host.progress(0, P);
+        for (int j = 1; j <= P; ++j) {
+            for (const QString& source : sources) {
+                const QString target =
+                    source.left(source.size() - 11) + PadFrameNo(k + j) + source.right(4);
+                QFile::remove(target);
+                if (!QFile::copy(source, target)) {
+                    throw EInOutError(QStringLiteral("The frame %1 could not be copied to %2.")
+                                          .arg(source, target));
+                }
+            }
+            host.progress(j, P);
+        }
+        host.progress(0, P);
+    }
+
+    // ---- still mode -------------------------------------------------------
+
+    void stillMode() {
+        N = 1;
+        const QImage page = StillMenuPage(state, set.view, pictures);
+        const QString picture = ChangeFileExt(set.stillFileName, QStringLiteral(".bmp"));
+        if (!page.save(picture, "BMP")) {
+            throw EInOutError(
+                QStringLiteral("The menu page %1 could not be written.").arg(picture));
+        }
+        if (TreeNode* node = host.project().Tree.selected(); node && node->data()) {
+            node->data()->PictureFile = picture;
+        }
+        out = ChangeFileExt(set.stillFileName, QStringLiteral(".mpv"));
+        in = picture;
+    }
+
+    // ---- encoding ----------------------------------------------------------
+
+    QString tvText() const { return set.view.disc.tv == TvSystem::Pal ? "PAL" : "NTSC"; }
+    QString discText() const { return set.view.disc.disc == StillDisc::Svcd ? "SVCD" : "VCD"; }
+    bool svcd() const { return set.view.disc.disc == StillDisc::Svcd; }
+
+    void encode() {
+        if (set.mpeg2enc) {
+            if (set.stillMenuMode != 0) {
+                stillModeMpeg2enc();
+            } else if (N == 1) {
+                stillMpeg2enc();
+            } else {
+                const QString audio = set.menuWithAudio ? set.menuAudioFile : QString();
+                host.mpeg2Enc(out, tvText(), discText(), audio, N + P,
+                              set.addAsMenu ? std::optional<QStringList>(references())
+                                            : std::nullopt);
+            }
+            return;
+        }
+        tmpgenc();
+    }
+
+    QStringList references() const {
+        QStringList r;
+        for (int i = 0; i < std::min(set.lines, kMenuItems); ++i) {
+            r << state.ChapterItems[size_t(i)].Reference;
+        }
+        return r;
+    }
+
+    void selectReferences(TreeNode* node) {
+        const QStringList r = references();
+        for (int i = 0; i < r.size(); ++i) {
+            node->data()->setSelect(i + 1, r[i]);
+        }
+    }
+
+    // The menu joins the project with one selection per line of the chapter list.
+    void addWithReferences(int still, const QString& menu) {
+        TreeNode* node = host.addMenu(still, menu);
+        if (node == nullptr) {
+            return;
+        }
+        selectReferences(node);
+        MessageBox(kGenerated, QStringLiteral("Information"), pbOk, PromptIcon::Information);
+    }
+
+    bool run(const ToolCommand& c) { return host.runTool(c); }
+
+    // Motion mode, one frame, mpeg2enc: the pipelines of the still menus.
+    void stillMpeg2enc() {
+        const StillTools tools = FindStillTools();
+        const StillMenuOptions& o = set.view.disc;
+        const QString rate = o.tv == TvSystem::Pal ? "25" : "29.97";
+        const QString menu = Mpg(out);
+        QFile::remove(menu);
+        bool started = true;
+        if (svcd()) {
+            const QString stream = set.tempDir + QStringLiteral("still.m2v");
+            QFile::remove(stream);
+            started = run(EncoderRun(tools, rate, seqDir + "seq-%0.7d.jpg", o.svcdHiRes,
+                                     o.xsvcd ? "4" : "7", stream)) &&
+                      run(MultiplexerRun(tools, "7", menu, {stream}));
+        } else {
+            const QString hi = set.tempDir + QStringLiteral("stillh.m1v");
+            const QString lo = set.tempDir + QStringLiteral("stilll.m1v");
+            QFile::remove(hi);
+            QFile::remove(lo);
+            started =
+                run(EncoderRun(tools, rate, seqDir + "hseq-%0.7d.jpg", o.vcdHiRes, "6", hi)) &&
+                run(EncoderRun(tools, rate, seqDir + "lseq-%0.7d.jpg", o.vcdLoRes, "6", lo)) &&
+                run(MultiplexerRun(tools, "6", menu, {hi, lo}));
+        }
+        if (!started || !Made(menu)) {
+            ReportMissing(menu, QStringLiteral("The still menu"));
+            return;
+        }
+        addWithReferences(1, menu);
+    }
+
+    // Still mode, mpeg2enc: the page just drawn becomes the item's still menu.
+    void stillModeMpeg2enc() {
+        const QString menu = Mpg(out);
+        const StillResult r =
+            PictureToMPEG2Enc(in, menu, set.view.disc, FindStillTools(),
+                              [this](const ToolCommand& c) { return run(c) ? 0 : -1; });
+        if (!r.ok || !Made(menu)) {
+            ReportMissing(menu, QStringLiteral("The still menu"));
+            return;
+        }
+        stillHandOver(menu);
+    }
+
+    void tmpgenc() {
+        const bool still = N == 1;
+        const bool withAudio = !still && set.menuWithAudio && !set.menuAudioFile.isEmpty();
+        const QString menu = Mpg(out);
+        // A stream that becomes the menu file afterwards must not be written
+        // under the menu file's own name.
+        const QString stream = (still || withAudio)
+                                   ? StreamFor(out, menu, set.tempDir, QStringLiteral("menu.mpv"))
+                                   : out;
+        const MenuBatchSet batchSet = MenuBatchSetFor(still, set.view.disc.tv, set.view.disc.disc);
+        WriteBatchFile(BatchFileName(set.tempDir),
+                       EncodeBatchFile(MenuBatchFile(batchSet, {{in, stream}})));
+        QFile::remove(stream);
+        host.runEncoder(set.encoder, BatchRunParameters(set.tempDir));
+        if (!Made(stream)) {
+            ReportMissing(stream, QStringLiteral("The encoded menu"));
+            return;
+        }
+        if (withAudio) {
+            motionAudio(stream, menu);
+            return;
+        }
+        if (!still) {
+            return; // a motion menu without audio stays the encoded file
+        }
+        QFile::remove(menu);
+        if (svcd()) {
+            run(MultiplexerRun(FindStillTools(), "7", menu, {stream}));
+        } else {
+            CopyStillWithStreamId(stream, menu);
+        }
+        if (!Made(menu)) {
+            ReportMissing(menu, QStringLiteral("The still menu"));
+            return;
+        }
+        stillHandOver(menu);
+    }
+
+    void motionAudio(const QString& stream, const QString& menu) {
+        const StillTools tools = FindStillTools();
+        QString video = stream;
+        if (!svcd()) {
+            // The encoder wrote a VCD program stream; mplex takes only its video.
+            video = set.tempDir + QStringLiteral("menu.m1v");
+            QFile::remove(video);
+            run({QStringLiteral("bbDMUX"), BbdmuxParams(stream, kVideoStreamId, video)});
+            if (!Made(video)) {
+                ReportMissing(video, QStringLiteral("The menu's video"));
+                return;
+            }
+        }
+        QFile::remove(menu);
+        run(MultiplexerRun(tools, svcd() ? "4" : "1", menu, {video, set.menuAudioFile}));
+        if (!Made(menu)) {
+            ReportMissing(menu, QStringLiteral("The menu"));
+            return;
+        }
+        if (!set.addAsMenu) {
+            return;
+        }
+        addWithReferences(0, menu);
+    }
+
+    void stillHandOver(const QString& menu) {
+        ProjectModel& m = host.project();
+        if (set.stillMenuMode == 0) {
+            TreeNode* s = m.Tree.selected();
+            TreeNode* node = host.addMenu(1, menu);
+            if (node == nullptr) {
+                return;
+            }
+            selectReferences(node);
+            if (s != nullptr && s != node) {
+                for (int c = 0; c < s->count(); ++c) {
+                    if (aDetail* d = s->child(c)->data(); d && s->child(c) != node) {
+                        d->Return = node->data()->SelectionId;
+                    }
+                }
+                m.Tree.select(s);
+            }
+        } else if (TreeNode* node = m.Tree.selected(); node && node->data()) {
+            for (int i = 0; i < std::clamp(state.TextCount, 0, kMenuItems); ++i) {
+                const pTexte& t = state.TextItems[size_t(i)];
+                if (t.Visible && !t.Reference.isEmpty()) {
+                    node->data()->setSelect(i + 1, t.Reference);
+                }
+            }
+        }
+        MessageBox(kStillGenerated, kCaption, pbOk, PromptIcon::Information);
+    }
+
+    void inFront(bool on) {
+        if (set.alwaysInFront) {
+            host.alwaysInFront(on);
+        }
+    }
+
+    MenuGenState& state;
+    const StillMotionSettings& set;
+    StillMotionHost& host;
+    const QString seqDir;
+    PictureCache pictures;
+    int N = 1;
+    int P = 0;
+    QString out;
+    QString in;
+    std::vector<bool> layered;
+    std::vector<bool> delivered;
+};
+
+} // namespace
+
+MenuFramePlan PlanMenuFrames(const MenuGenState& state, int lines, int page, int frameCount) {
+    MenuFramePlan plan;
+    plan.frames.resize(size_t(std::max(0, frameCount)));
+    for (int i = 0; i < std::clamp(lines, 0, kMenuItems); ++i) {
+        const pChapter& c = state.ChapterItems[size_t(i)];
+        if (!c.Visible || c.MenuPage != page || !c.placed()) {
+            continue;
+        }
+        plan.items.push_back(i);
+        for (int f = 0; f < frameCount; ++f) {
+            if (c.AllFrames || (c.FromFrame - 1 <= f && f <= c.ToFrame - 1)) {
+                plan.frames[size_t(f)].push_back(i);
+            }
+        }
+    }
+    return plan;
+}
+
+ItemSeek SeekForItem(int frameNo) {
+    const int target = std::max(0, frameNo);
+    const int seekTo = std::max(0, target - 3);
+    return {seekTo, target - seekTo};
+}
+
+QString MenuMovieCaption(int item, int lines, int frame, const QString& frameCountText) {
+    return QStringLiteral("MenuGenerator Movie - Chapter %1 of %2 - %3 of %4")
+        .arg(item)
+        .arg(lines)
+        .arg(frame + 1)
+        .arg(frameCountText);
+}
+
+QStringList StaleFrameFiles(const QString& seqDir, const QString& keep) {
+    QStringList out;
+    const QDir dir(seqDir);
+    const QStringList names = dir.entryList(
+        {"seq-*.bmp", "seq-*.jpg", "hseq-*.jpg", "hseq-*.bmp", "lseq-*.jpg", "lseq-*.bmp"},
+        QDir::Files);
+    for (const QString& name : names) {
+        const QString path = dir.filePath(name);
+        if (keep.isEmpty() || !SameFile(path, keep)) {
+            out << path;
+        }
+    }
+    return out;
+}
+
+void GenerateStillMotionMenu(MenuGenState& state, const StillMotionSettings& settings,
+                             StillMotionHost& host) {
+    Worker(state, settings, host).run();
+}
+
+} // namespace pelm

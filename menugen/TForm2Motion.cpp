@@ -1,0 +1,196 @@
+// Create Menu for still and motion menus in the menu generator window: the
+// window's, the movie window's and the main window's controls read into the
+// worker's settings, and the worker's needs met by the three windows.
+#include "frame/ALProgressBarWidget.h"
+#include "frame/AppState.h"
+#include "frame/ColorBox.h"
+#include "frame/MMImage.h"
+#include "frame/PelmMain.h"
+#include "menugen/MenuGenState.h"
+#include "menugen/PageRenderer.h"
+#include "menugen/StillMotionMenu.h"
+#include "menugen/TForm13.h"
+#include "menugen/TForm2.h"
+#include "menugen/TForm5.h"
+#include "platform/EscapeKey.h"
+#include "platform/MediaDisplayWidget.h"
+#include "platform/MediaPlayer.h"
+#include "platform/Prompt.h"
+#include "platform/StrUtils.h"
+#include "platform/ToolNames.h"
+#include "project/ChapterPlayer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace pelm {
+
+namespace {
+
+// The encoder: the TMPGEnc path, or our own stand-in when none is set.
+QString MenuEncoderProgram() {
+    const QString path = Form1 ? Form1->Pathtotmpgenc->text().trimmed() : QString();
+    if (!path.isEmpty()) {
+        return path;
+    }
+    const QString own = OwnToolFile(QStringLiteral("pelm-tmpgenc"));
+    return own.isEmpty() ? QStringLiteral("pelm-tmpgenc") : own;
+}
+
+class WindowHost : public StillMotionHost {
+public:
+    explicit WindowHost(TForm2& form) : form_(form) {}
+
+    MediaPlayer& player() override { return *form_.MediaPlayer1; }
+    void showMovieWindow() override {
+        if (Form5) {
+            Form5->show();
+            Form5->raise();
+            MediaDisplayWidget::attach(*form_.MediaPlayer1, Form5->Panel1);
+        }
+    }
+    void setPanelSize(int width, int height) override {
+        if (Form5) {
+            Form5->Panel1->resize(width, height);
+        }
+    }
+    QImage grabPanel() override {
+        if (!Form5) {
+            return form_.MediaPlayer1->displayImage();
+        }
+        return GrabPanel(Form5->Panel1, *form_.MediaPlayer1);
+    }
+    void setMovieCaption(const QString& caption) override {
+        if (Form5) {
+            Form5->setWindowTitle(caption);
+        }
+    }
+    void alwaysInFront(bool on) override {
+        if (Form5 && Form5->testAttribute(Qt::WA_WState_Created)) {
+            const bool shown = Form5->isVisible();
+            Form5->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+            if (shown) {
+                Form5->show();
+            }
+        }
+    }
+    void pumpEvents() override { QCoreApplication::processEvents(); }
+    bool escapeDown() override { return EscapeKeyDown(); }
+    void progress(int position, int maximum) override {
+        form_.ALProgressBar1->SetMax(std::max(1, maximum));
+        form_.ALProgressBar1->SetPosition(position);
+    }
+    void preview(const ComposedFrame& frame, const pChapter& item) override {
+        QImage page = form_.PageImage->Picture();
+        QPainter p(&page);
+        p.drawImage(frame.grabRect.topLeft(), frame.grab);
+        if (!item.Name.isEmpty()) {
+            const QFont f = item.Font.qfont();
+            p.setFont(f);
+            p.setPen(item.Font.qcolor());
+            const int nw = QFontMetrics(f).horizontalAdvance(item.Name);
+            DrawTextAt(p, item.XPos + frame.grab.width() / 2 - nw / 2,
+                       item.YPos + 4 + frame.grab.height(), item.Name);
+        }
+        p.end();
+        form_.PageImage->setPicture(page);
+        form_.PageImage->repaint();
+    }
+    QString chooseMenuFile(bool mpg) override {
+        return mpg ? PromptSaveFile(QString(), QStringLiteral("MPEG (*.mpg)|*.mpg"), QString(),
+                                    QStringLiteral(".mpg"))
+                   : PromptSaveFile(QString(), QStringLiteral("MPEG (*.mpv)|*.mpv"), QString(),
+                                    QStringLiteral(".mpv"));
+    }
+    bool runTool(const ToolCommand& command) override {
+        TForm1::ToolRunSpec spec;
+        spec.tool = command.program;
+        spec.params = command.parameters;
+        spec.startLine = QStringLiteral("Starting ") + ExtractFileName(command.program) +
+                         QStringLiteral(" process...");
+        spec.endLine = ExtractFileName(command.program) + QStringLiteral(" finished");
+        return Form1->RunToolFrame(spec).started;
+    }
+    void runEncoder(const QString& program, const QString& parameters) override {
+        TForm1::ToolRunSpec spec;
+        spec.tool = program;
+        spec.params = parameters;
+        spec.startLine = QStringLiteral("Starting TMPGEnc batch job...");
+        spec.endLine = QStringLiteral("TMPGEnc finished");
+        Form1->RunToolFrame(spec);
+    }
+    bool mpeg2Enc(const QString& target, const QString& tv, const QString& disc,
+                  const QString& audio, int frameTotal,
+                  const std::optional<QStringList>& targets) override {
+        Form1->show();
+        Form1->repaint();
+        const bool made = Form1->MPEG2Enc(target, tv, disc, audio, frameTotal, targets);
+        showGenerator();
+        return made;
+    }
+    TreeNode* addMenu(int still, const QString& fileName) override {
+        return Form1->addGeneratedMenu(still, fileName);
+    }
+    ProjectModel& project() override { return App.Project; }
+    void showGenerator() override {
+        form_.show();
+        form_.raise();
+    }
+
+private:
+    TForm2& form_;
+};
+
+} // namespace
+
+void TForm2::GenerateStillOrMotionMenu() {
+    if (!Form1 || !Form13) {
+        return;
+    }
+    StillMotionSettings s;
+    s.stillMenuMode = App.StillMenuMode;
+    s.frameCountText = Form13->FrameCount->text();
+    s.plusFramesText = Form13->PlusFrames->text();
+    s.chapterMode = ChapterMode->isChecked();
+    s.sequence = sequence->isChecked();
+    s.lines = CheckListBox1->count();
+    s.alwaysInFront = MenuGeneratorwhilecreatingalwaysinfront1->isChecked();
+    s.mpeg2enc = Encodewithmpeg2enc1->isChecked();
+    s.view.pageSize = PageImage->Picture().size();
+    s.view.pageColour = ColorBox1->Selected();
+    s.view.page = pageNumber();
+    s.view.stretched = Streched1->isChecked();
+    s.view.centered = Centered1->isChecked();
+    s.view.heading = CDName->text();
+    s.view.headingFont = FontDialog1;
+    s.view.saveAlsoBmp = SavealsoasBMPforbetterQualityonlyTMPGEnc1->isChecked();
+    s.view.disc = Form1->stillMenuOptions();
+    s.appDir = App.AppDir;
+    s.tempDir = App.TempDir;
+    s.menuWithAudio = App.MenuWithAudio;
+    s.menuAudioFile = App.MenuAudioFile;
+    s.encoder = MenuEncoderProgram();
+    const TreeNode* node = App.Project.Tree.selected();
+    if (const aDetail* record = node ? node->data() : nullptr) {
+        s.movieFile = PlayerFileOf(*record, Form1->VFAPI->isChecked());
+        s.stillFileName = record->FileName;
+    }
+    // An mpeg2enc still is always added as a menu: the box shows it afterwards.
+    const int frames = StrToInt(s.frameCountText);
+    if (s.stillMenuMode == 0 && s.mpeg2enc && frames == 1) {
+        Form13->AddAsMenu->setChecked(true);
+    }
+    s.addAsMenu = Form13->AddAsMenu->isChecked();
+    WindowHost host(*this);
+    GenerateStillMotionMenu(MenuGen, s, host);
+}
+
+} // namespace pelm

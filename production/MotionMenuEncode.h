@@ -1,0 +1,48 @@
+#pragma once
+// Motion menus from numbered JPEG frames: jpeg2yuv | mpeg2enc in one shell
+// pipeline writes the video stream, mplex makes the menu MPEG from it (with an
+// optional audio stream). The pipeline's output lines are read by
+// TMpeg2EncDisplay (production/Mpeg2EncOutput.h).
+#include "production/StillMenu.h"
+
+#include <QString>
+#include <functional>
+
+namespace pelm {
+
+// The shell pipeline that encodes the frames `<appDir>/seq/seq-NNNNNNN.jpg` into
+// `stream`: 25 frames/s when `tv` is exactly "PAL", else 29.97; `disc` exactly
+// "SVCD" encodes MPEG-2 for SVCD (with "-a 2", the frames having square pixels),
+// any other text MPEG-1 for VCD. `size` is the target size edit's text, which
+// must hold a whole number.
+ToolCommand MotionEncoderRun(const StillTools& tools, const QString& appDir, const QString& tv,
+                             const QString& disc, const QString& size, const QString& stream);
+// mplex making `menu` from `stream` and, when not empty, `audio`: "-f 4" for
+// SVCD, "-f 1" for VCD (a VCD must not hold the MPEG-2 stream "-f 4" makes).
+ToolCommand MotionMultiplexerRun(const StillTools& tools, const QString& disc, const QString& menu,
+                                 const QString& stream, const QString& audio);
+
+// Where the video stream goes: `target` itself, unless `target` is the menu
+// file (".mpg") that mplex writes from it; then a work file in `tempDir`.
+QString MotionStreamFile(const QString& target, const QString& disc, const QString& tempDir);
+
+// One motion menu encoding: the two runs and the files they write.
+struct MotionMenuJob {
+    ToolCommand encode;
+    ToolCommand mux;
+    QString stream; // what mpeg2enc writes
+    QString menu;   // Target with the extension ".mpg", what mplex writes
+};
+MotionMenuJob PlanMotionMenu(const StillTools& tools, const QString& appDir, const QString& tempDir,
+                             const QString& target, const QString& tv, const QString& disc,
+                             const QString& size, const QString& audio);
+
+// Runs the job: `run` runs one command (`encoder` true for the pipeline) and
+// says whether it started. Files of an earlier run are removed first; the
+// result is judged by the files, not by exit codes (mplex may end with 1 and a
+// usable menu). Gives the file that is missing or empty, or "" when the menu
+// was made.
+QString EncodeMotionMenu(const MotionMenuJob& job,
+                         const std::function<bool(const ToolCommand&, bool encoder)>& run);
+
+} // namespace pelm

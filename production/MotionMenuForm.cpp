@@ -1,0 +1,114 @@
+// The main window's part of the menu generator's motion menus: the frames
+// encoded with jpeg2yuv and mpeg2enc, the menu multiplexed with mplex, the
+// progress on the Log tab's bars, and the finished menu added to the project.
+#include "frame/ALProgressBarWidget.h"
+#include "frame/AppState.h"
+#include "frame/PelmMain.h"
+#include "platform/Prompt.h"
+#include "platform/StrUtils.h"
+#include "platform/ToolNames.h"
+#include "production/BarDisplay.h"
+#include "production/MotionMenuEncode.h"
+#include "production/Mpeg2EncOutput.h"
+#include "project/Menus.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+
+namespace pelm {
+
+void TForm1::RunningMPEG2Enc(qint64, const QString& Line, bool& Abort) {
+    Abort = false;
+    QCoreApplication::processEvents();
+    if (!Mpeg2EncDisplay) {
+        return;
+    }
+    if (const std::optional<QString> log = Mpeg2EncDisplay->RunningMPEG2Enc(Line)) {
+        AddLogLine(*log);
+    }
+    ShowBar(ALProgressBar2, Mpeg2EncDisplay->ALProgressBar2);
+    ShowBar(ALProgressBar5, Mpeg2EncDisplay->ALProgressBar5);
+}
+
+bool TForm1::MPEG2Enc(const QString& Target, const QString& TVSystem, const QString& DiscType,
+                      const QString& AudioFile, int frameTotal,
+                      const std::optional<QStringList>& targets) {
+    const QString size = (DiscType == QLatin1String("SVCD") ? SVCDMPEG : VCDMPEG)->text();
+    const MotionMenuJob job = PlanMotionMenu(FindStillTools(), App.AppDir, App.TempDir, Target,
+                                             TVSystem, DiscType, size, AudioFile);
+
+    TMpeg2EncDisplay display(frameTotal);
+    Mpeg2EncDisplay = &display;
+    const auto done = qScopeGuard([this] { Mpeg2EncDisplay = nullptr; });
+    ShowBar(ALProgressBar2, display.ALProgressBar2);
+    ShowBar(ALProgressBar5, display.ALProgressBar5);
+    ALProgressBar5->show();
+    PageControl1->setCurrentWidget(TabSheet11);
+    const QString missing = EncodeMotionMenu(job, [this](const ToolCommand& c, bool encoder) {
+        ToolRunSpec spec;
+        spec.tool = c.program;
+        spec.params = c.parameters;
+        if (encoder) {
+            spec.startLine = QStringLiteral("Starting mpeg2enc process...");
+            spec.endLine = QStringLiteral("mpeg2enc finished");
+            spec.onLine = [this](qint64 process, const QString& line, bool& abort) {
+                RunningMPEG2Enc(process, line, abort);
+            };
+        } else {
+            spec.startLine = QStringLiteral("Starting Multiplexing process...");
+            spec.endLine = QStringLiteral("Multiplexing finished");
+        }
+        return RunToolFrame(spec).started;
+    });
+    display.Finish();
+    ShowBar(ALProgressBar2, display.ALProgressBar2);
+    ALProgressBar5->setVisible(display.ALProgressBar5Visible);
+    if (!missing.isEmpty()) {
+        AddLogLine(
+            QStringLiteral("The motion menu was not made: %1 is missing or empty.").arg(missing));
+        MessageBox(QStringLiteral("The motion menu was not made: %1 is missing or empty. The "
+                                  "tools' messages are on the Log tab; nothing was added to the "
+                                  "project.")
+                       .arg(missing),
+                   QStringLiteral("MenuGeneration"), pbOk, PromptIcon::Warning);
+        return false;
+    }
+    if (targets) {
+        TreeNode* node = addGeneratedMenu(0, job.menu);
+        if (node == nullptr) {
+            return true;
+        }
+        for (int i = 0; i < targets->size(); ++i) {
+            node->data()->setSelect(i + 1, targets->at(i));
+        }
+        MessageBox(QStringLiteral("The menu has been generated!"), QStringLiteral("Information"),
+                   pbOk, PromptIcon::Information);
+    }
+    return true;
+}
+
+TreeNode* TForm1::addGeneratedMenu(int still, const QString& fileName) {
+    ProjectModel& m = App.Project;
+    m.ProjectChanged = true;
+    MenuAddContext add;
+    add.intro = Intro->text();
+    add.svcd = SVCD->isChecked();
+    add.menuLoop = MenuLoop->isChecked();
+    add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
+    add.runMux = [this](const ToolCommand& command) {
+        ToolRunSpec spec;
+        spec.tool = command.program;
+        spec.params = command.parameters;
+        spec.startLine = QStringLiteral("Starting Multiplexing process...");
+        spec.endLine = QStringLiteral("Multiplexing finished");
+        RunToolFrame(spec);
+    };
+    return AddMenuToProject(m, still, fileName, add);
+}
+
+} // namespace pelm

@@ -1,0 +1,404 @@
+// Create Menu for still and motion menus with a recording host: the plan, the
+// frames each item composes, the tool runs of every encoder path, the hand-over
+// to the project and what a failure leaves.
+#include "menugen/StillMotionMenu.h"
+#include "../project/MenuProjectFixture.h"
+#include "MediaFixtures.h"
+#include "menugen/FrameFiles.h"
+#include "menugen/MenuGenState.h"
+#include "platform/MediaPlayer.h"
+#include "platform/ScriptedPrompt.h"
+#include "production/BatchFile.h"
+#include "production/MotionMenuEncode.h"
+#include "production/TmpgencJobs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace pelm::testing {
+namespace {
+
+// A host that records what the worker asks of the windows and plays the tools.
+class RecordingHost : public StillMotionHost {
+public:
+    MediaPlayer mp;
+    MenuProject proj;
+    QStringList tools;    // "program|parameters" of every console run
+    QStringList encoders; // "program|parameters" of every encoder run
+    QStringList captions;
+    std::vector<int> grabbed; // the frame number each grab shows
+    std::function<void(const ToolCommand&)> onTool;
+    std::function<void()> onEncoder;
+    QString saveAs;
+    int escapeAfter = -1; // Escape is down from this grab on
+    struct Enc {
+        QString target, tv, disc, audio;
+        int frames;
+        std::optional<QStringList> targets;
+    };
+    std::vector<Enc> mpeg2encs;
+    QSize panel;
+
+    MediaPlayer& player() override { return mp; }
+    void showMovieWindow() override {}
+    void setPanelSize(int w, int h) override { panel = QSize(w, h); }
+    QImage grabPanel() override {
+        QImage img(panel, QImage::Format_RGB32);
+        img.fill(Qt::gray);
+        QPainter p(&img);
+        p.drawImage(mp.displayRect().topLeft(), mp.displayImage());
+        p.end();
+        grabbed.push_back(frameNumberOf(mp.displayImage()));
+        return img;
+    }
+    void setMovieCaption(const QString& c) override { captions << c; }
+    void alwaysInFront(bool) override {}
+    void pumpEvents() override {}
+    bool escapeDown() override { return escapeAfter >= 0 && int(grabbed.size()) > escapeAfter; }
+    void progress(int, int) override {}
+    void preview(const ComposedFrame&, const pChapter&) override {}
+    QString chooseMenuFile(bool) override { return saveAs; }
+    bool runTool(const ToolCommand& c) override {
+        tools << c.program + "|" + c.parameters;
+        if (onTool) {
+            onTool(c);
+        }
+        return true;
+    }
+    void runEncoder(const QString& program, const QString& params) override {
+        encoders << program + "|" + params;
+        if (onEncoder) {
+            onEncoder();
+        }
+    }
+    bool mpeg2Enc(const QString& target, const QString& tv, const QString& disc,
+                  const QString& audio, int frames,
+                  const std::optional<QStringList>& targets) override {
+        mpeg2encs.push_back({target, tv, disc, audio, frames, targets});
+        return true;
+    }
+    TreeNode* addMenu(int still, const QString& file) override {
+        added = proj.menu(still, file);
+        return added;
+    }
+    TreeNode* added = nullptr; // the last menu added
+    ProjectModel& project() override { return proj.m; }
+    void showGenerator() override {}
+};
+
+void Write(const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class StillMotionMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MenuGen.reset();
+        movie = numberedMovie(NumberedMovie::Vcd, 4);
+        ASSERT_FALSE(movie.isEmpty());
+        for (int i = 0; i < 3; ++i) {
+            pChapter& c = MenuGen.ChapterItems[size_t(i)];
+            c.Visible = true;
+            c.MenuPage = 1;
+            c.XPos = 40 + 200 * i;
+            c.YPos = 100;
+            c.PicWidth = 174;
+            c.PicHeight = 126;
+            c.Style = "Normal";
+            c.FromFrame = 1;
+            c.ToFrame = 1000;
+            c.FrameNo = 10 + 20 * i;
+            c.Reference = QStringLiteral("ref-%1").arg(i);
+        }
+        s.lines = 3;
+        s.appDir = app.path();
+        s.tempDir = tmp.path() + "/";
+        s.movieFile = movie;
+        s.encoder = "pelm-tmpgenc";
+        host.saveAs = app.filePath("out/menu.mpv");
+        QDir().mkpath(app.filePath("out"));
+    }
+    QString seq(const QString& name) const { return app.filePath("seq/" + name); }
+
+    QString movie;
+    QTemporaryDir app;
+    QTemporaryDir tmp;
+    StillMotionSettings s;
+    RecordingHost host;
+    ScriptedPrompt prompt;
+    void TearDown() override {
+        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
+    }
+};
+
+TEST_F(StillMotionMenuTest, ThePlanSkipsHiddenUnplacedAndOtherPagesAndKeepsListOrder) {
+    MenuGen.ChapterItems[1].Visible = false;
+    MenuGen.ChapterItems[2].FromFrame = 3;
+    MenuGen.ChapterItems[2].ToFrame = 4;
+    MenuGen.ChapterItems[3] = MenuGen.ChapterItems[0];
+    MenuGen.ChapterItems[3].XPos = 1;
+    MenuGen.ChapterItems[3].YPos = 1; // not placed
+    MenuGen.ChapterItems[4] = MenuGen.ChapterItems[0];
+    MenuGen.ChapterItems[4].MenuPage = 2;
+    const MenuFramePlan plan = PlanMenuFrames(MenuGen, 5, 1, 5);
+    EXPECT_EQ(plan.items, (std::vector<int>{0, 2}));
+    EXPECT_EQ(plan.frames[0], (std::vector<int>{0}));
+    EXPECT_EQ(plan.frames[2], (std::vector<int>{0, 2}));
+    EXPECT_EQ(plan.frames[4], (std::vector<int>{0}));
+    EXPECT_EQ(PlanMenuFrames(MenuGen, 5, 2, 2).items, (std::vector<int>{4}));
+    for (auto [no, seekTo, steps] : {std::tuple{10, 7, 3}, {3, 0, 3}, {2, 0, 2}, {0, 0, 0}}) {
+        EXPECT_EQ(SeekForItem(no).seekTo, seekTo);
+        EXPECT_EQ(SeekForItem(no).steps, steps);
+    }
+    EXPECT_EQ(MenuMovieCaption(2, 3, 4, "30"), "MenuGenerator Movie - Chapter 2 of 3 - 5 of 30");
+}
+
+TEST_F(StillMotionMenuTest, EachItemShowsItsFramesAndTheLastLayerDelivers) {
+    s.frameCountText = "4";
+    s.mpeg2enc = true;
+    s.view.disc.disc = StillDisc::Vcd;
+    MenuGen.ChapterItems[2].Visible = false; // the last line takes no part
+    MenuGen.ChapterItems[1].ToFrame = 2;     // item 2 only in frames 0 and 1
+    prompt.expectMessage(pbYes, "Motion Menu has to be 4 secs at least (>100 frames)");
+    GenerateStillMotionMenu(MenuGen, s, host);
+    EXPECT_EQ(host.grabbed, (std::vector<int>{10, 11, 12, 13, 30, 31}));
+    EXPECT_EQ(host.captions.first(), "MenuGenerator Movie - Chapter 1 of 3 - 1 of 4");
+    // Every frame has its file in the target size, whoever delivered it.
+    for (int f = 0; f < 4; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(QImageReader(seq("seq-" + PadFrameNo(f) + ".jpg")).size(), QSize(352, 288));
+    }
+    EXPECT_FALSE(QFile::exists(seq("seq-0000004.jpg")));
+    ASSERT_EQ(host.mpeg2encs.size(), 1u);
+    EXPECT_EQ(host.mpeg2encs[0].target, host.saveAs);
+    EXPECT_EQ(host.mpeg2encs[0].tv, "PAL");
+    EXPECT_EQ(host.mpeg2encs[0].disc, "VCD");
+    EXPECT_EQ(host.mpeg2encs[0].audio, "");
+    EXPECT_EQ(host.mpeg2encs[0].frames, 4);
+    EXPECT_FALSE(host.mpeg2encs[0].targets.has_value());
+}
+
+TEST_F(StillMotionMenuTest, EscapeEndsOnlyTheComposingAndLeavesNoGap) {
+    s.frameCountText = "3";
+    s.plusFramesText = "2";
+    s.menuWithAudio = false;
+    s.menuAudioFile = "/stale/audio.mp2"; // not chosen for this menu
+    s.addAsMenu = true;
+    prompt.expectMessage(pbYes, "4 secs");
+    host.escapeAfter = 1;
+    GenerateStillMotionMenu(MenuGen, s, host);
+    EXPECT_EQ(host.grabbed.size(), 2u);
+    for (int f = 0; f < 5; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(QImageReader(seq("seq-" + PadFrameNo(f) + ".jpg")).size(), QSize(352, 288));
+    }
+    ASSERT_EQ(host.mpeg2encs.size(), 1u);
+    EXPECT_EQ(host.mpeg2encs[0].audio, "");
+    EXPECT_EQ(host.mpeg2encs[0].frames, 5);
+    EXPECT_EQ(host.mpeg2encs[0].targets, (QStringList{"ref-0", "ref-1", "ref-2"}));
+}
+
+TEST_F(StillMotionMenuTest, RefusalsComposeNothing) {
+    s.frameCountText = "0";
+    prompt.expectMessage(pbOk, "at least 1 frame");
+    GenerateStillMotionMenu(MenuGen, s, host);
+    s.frameCountText = "1";
+    s.movieFile = app.filePath("none.mpg");
+    prompt.expectMessage(pbOk, "cannot be shown");
+    GenerateStillMotionMenu(MenuGen, s, host);
+    s.movieFile = movie;
+    s.frameCountText = "50";
+    prompt.expectMessage(pbNo, "Still want to continue?");
+    GenerateStillMotionMenu(MenuGen, s, host);
+    EXPECT_TRUE(host.grabbed.empty());
+    EXPECT_TRUE(host.tools.isEmpty());
+    EXPECT_TRUE(host.mpeg2encs.empty());
+    EXPECT_TRUE(prompt.allAnswered());
+}
+
+TEST_F(StillMotionMenuTest, StillPipelinesOfEveryDiscAndTheHandOver) {
+    struct Case {
+        TvSystem tv;
+        StillDisc disc;
+        QStringList commands;
+    };
+    auto pipe = [&](const QString& rate, const QString& frames, const QString& size,
+                    const QString& format, const QString& stream) {
+        const QString aspect = format == "7" || format == "4" ? " -a 2" : "";
+        return QString("sh| -c \"'jpeg2yuv' -n 1 -f %1 -I p -j '%2' | 'mpeg2enc' -v 1 -T %3 "
+                       "-f %4%5 -o '%6' 2>&1\"")
+            .arg(rate, seq(frames), size, format, aspect, s.tempDir + stream);
+    };
+    const QString menu = app.filePath("out/menu.mpg");
+    const Case cases[] = {
+        {TvSystem::Pal,
+         StillDisc::Svcd,
+         {pipe("25", "seq-%0.7d.jpg", "120", "7", "still.m2v"),
+          "mplex| -f 7 -o \"" + menu + "\" \"" + s.tempDir + "still.m2v\""}},
+        {TvSystem::Ntsc,
+         StillDisc::Vcd,
+         {pipe("29.97", "hseq-%0.7d.jpg", "120", "6", "stillh.m1v"),
+          pipe("29.97", "lseq-%0.7d.jpg", "30", "6", "stilll.m1v"),
+          "mplex| -f 6 -o \"" + menu + "\" \"" + s.tempDir + "stillh.m1v\" \"" + s.tempDir +
+              "stilll.m1v\""}},
+    };
+    MenuGen.ChapterItems[1].Visible = false; // hidden lines keep their selection
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.disc));
+        host.tools.clear();
+        s.view.disc.tv = c.tv;
+        s.view.disc.disc = c.disc;
+        s.addAsMenu = true;
+        host.saveAs = menu;
+        host.onTool = [&](const ToolCommand& t) {
+            if (t.program.endsWith("mplex")) {
+                Write(menu, "still");
+            }
+        };
+        prompt.expectMessage(pbOk, "The menu has been generated!");
+        GenerateStillMotionMenu(MenuGen, s, host);
+        QStringList names;
+        for (QString t : host.tools) {
+            names << t.replace(QRegularExpression("^[^|]*/"), "");
+        }
+        // Tools are found on PATH: compare by their file names.
+        QStringList want = c.commands;
+        for (QString& w : want) {
+            w.replace(QRegularExpression("'[^']*/(jpeg2yuv|mpeg2enc)'"), "'\\1'");
+        }
+        for (QString& n : names) {
+            n.replace(QRegularExpression("'[^']*/(jpeg2yuv|mpeg2enc)'"), "'\\1'");
+        }
+        EXPECT_EQ(names, want);
+        TreeNode* node = host.added;
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->data()->FileName, menu);
+        EXPECT_EQ(node->data()->select(1), "ref-0");
+        EXPECT_EQ(node->data()->select(2), "ref-1");
+        EXPECT_EQ(node->data()->select(3), "ref-2");
+    }
+}
+
+TEST_F(StillMotionMenuTest, TmpgencStillOnVcdPatchesTheWholeStreamAndSelectsEveryLine) {
+    s.mpeg2enc = false;
+    s.view.disc.disc = StillDisc::Vcd;
+    s.addAsMenu = true;
+    host.saveAs = app.filePath("out/menu.mpg"); // the menu file itself
+    QByteArray stream(30000, '\x55');
+    for (int at : {0, 16384, 29996}) {
+        stream.replace(at, 4, QByteArray("\x00\x00\x01\xE0", 4));
+    }
+    QString written;
+    host.onEncoder = [&] {
+        const BatchFile batch = DecodeBatchFile([&] {
+            QFile f(s.tempDir + "pelm.tbe");
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }());
+        ASSERT_EQ(BatchJobs(batch).size(), 1u);
+        const TmpgencJobPlan plan = PlanTmpgencJob(BatchJobs(batch)[0]);
+        EXPECT_TRUE(plan.still);
+        EXPECT_EQ(plan.source, seq("lseq-0000000.jpg"));
+        written = plan.output;
+        Write(plan.output, stream);
+    };
+    prompt.expectMessage(pbOk, "Menu Still has been generated!");
+    GenerateStillMotionMenu(MenuGen, s, host);
+    ASSERT_EQ(host.encoders.size(), 1u);
+    EXPECT_EQ(host.encoders[0], "pelm-tmpgenc|/batch \"" + s.tempDir + "pelm.tbe\"");
+    // The stream went to a work file: the menu file is written from it.
+    EXPECT_EQ(written, s.tempDir + "menu.mpv");
+    QFile menu(host.saveAs);
+    ASSERT_TRUE(menu.open(QIODevice::ReadOnly));
+    const QByteArray bytes = menu.readAll();
+    ASSERT_EQ(bytes.size(), 30000);
+    for (int at : {0, 16384, 29996}) {
+        EXPECT_EQ(bytes.mid(at, 4), QByteArray("\x00\x00\x01\xE1", 4));
+    }
+    TreeNode* node = host.added;
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->data()->FileName, host.saveAs);
+    EXPECT_EQ(node->data()->select(3), "ref-2");
+}
+
+TEST_F(StillMotionMenuTest, TmpgencMotionWithAudioTakesTheVideoOutAndMultiplexesAsVcd) {
+    s.mpeg2enc = false;
+    s.frameCountText = "2";
+    s.view.disc.disc = StillDisc::Vcd;
+    s.menuWithAudio = true;
+    s.menuAudioFile = "/a/menu.mp2";
+    s.addAsMenu = true;
+    host.saveAs = app.filePath("out/menu.mpg");
+    prompt.expectMessage(pbYes, "4 secs");
+    host.onEncoder = [&] { Write(s.tempDir + "menu.mpv", "program stream"); };
+    host.onTool = [&](const ToolCommand& t) {
+        if (t.program.endsWith("bbDMUX")) {
+            Write(s.tempDir + "menu.m1v", "video");
+        } else {
+            Write(host.saveAs, "menu");
+        }
+    };
+    prompt.expectMessage(pbOk, "The menu has been generated!");
+    GenerateStillMotionMenu(MenuGen, s, host);
+    ASSERT_EQ(host.tools.size(), 2);
+    EXPECT_EQ(host.tools[0],
+              "bbDMUX|\"" + s.tempDir + "menu.mpv\" 0xe0 \"" + s.tempDir + "menu.m1v\"");
+    EXPECT_TRUE(host.tools[1].endsWith("mplex| -f 1 -o \"" + host.saveAs + "\" \"" + s.tempDir +
+                                       "menu.m1v\" \"/a/menu.mp2\""))
+        << host.tools[1].toStdString();
+    ASSERT_NE(host.added, nullptr);
+    EXPECT_EQ(host.added->data()->Still, 0);
+}
+
+TEST_F(StillMotionMenuTest, FailedToolsAddNothingAndSaySo) {
+    s.mpeg2enc = false;
+    s.addAsMenu = true;
+    prompt.expectMessage(pbOk, "is missing or empty");
+    GenerateStillMotionMenu(MenuGen, s, host); // the encoder writes nothing
+    s.mpeg2enc = true;
+    prompt.expectMessage(pbOk, "is missing or empty");
+    GenerateStillMotionMenu(MenuGen, s, host); // mplex writes nothing
+    EXPECT_EQ(host.proj.m.RootNode->count(), 0);
+    EXPECT_TRUE(prompt.allAnswered());
+}
+
+TEST_F(StillMotionMenuTest, StillModeDrawsThePageBesideTheItemAndSelectsTextReferences) {
+    s.stillMenuMode = 1;
+    s.mpeg2enc = false;
+    s.stillFileName = app.filePath("out/still.mpg");
+    TreeNode* item = host.proj.menu(1, s.stillFileName);
+    MenuGen.TextCount = 2;
+    MenuGen.TextItems[1].Visible = true;
+    MenuGen.TextItems[1].Reference = "play-1";
+    host.onEncoder = [&] { Write(app.filePath("out/still.mpv"), QByteArray(100, '\0')); };
+    prompt.expectMessage(pbOk, "Menu Still has been generated!");
+    GenerateStillMotionMenu(MenuGen, s, host);
+    EXPECT_EQ(QImageReader(app.filePath("out/still.bmp")).size(), QSize(704, 576));
+    EXPECT_EQ(item->data()->PictureFile, app.filePath("out/still.bmp"));
+    EXPECT_EQ(item->data()->select(2), "play-1");
+    EXPECT_EQ(item->data()->select(1), "");
+    EXPECT_GT(QFileInfo(s.stillFileName).size(), 0);
+    EXPECT_TRUE(host.grabbed.empty());
+}
+
+TEST_F(StillMotionMenuTest, ClearingRemovesEarlierFramesButNotTheBackground) {
+    QDir().mkpath(seq(""));
+    for (const char* name : {"seq-0000005.bmp", "seq-0000005.jpg", "hseq-0000000.jpg",
+                             "lseq-0000000.jpg", "seq-0000009.jpg", "other.jpg"}) {
+        Write(seq(name), "x");
+    }
+    QStringList stale = StaleFrameFiles(seq(""), seq("seq-0000009.jpg"));
+    stale.sort();
+    EXPECT_EQ(stale, (QStringList{seq("hseq-0000000.jpg"), seq("lseq-0000000.jpg"),
+                                  seq("seq-0000005.bmp"), seq("seq-0000005.jpg")}));
+}
+
+} // namespace
+} // namespace pelm::testing

@@ -1,0 +1,245 @@
+// End to end with the real tools: menus made from a page over the numbered test
+// movie, encoded by jpeg2yuv, mpeg2enc and mplex or by our stand-in encoder,
+// read back by vcdxminfo and built into a disc by vcdxbuild.
+#include "DiscFixtures.h"
+#include "DiscMedia.h"
+#include "MediaFixtures.h"
+
+#include "menugen/FrameFiles.h"
+#include "menugen/MenuGenState.h"
+#include "menugen/StillMotionMenu.h"
+#include "platform/MediaPlayer.h"
+#include "platform/ScriptedPrompt.h"
+#include "production/DiscDescription.h"
+#include "production/MotionMenuEncode.h"
+#include "production/ToolRun.h"
+#include "project/Menus.h"
+#include "project/ProjectItems.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pelm;
+using namespace pelm::test;
+
+namespace {
+
+// The windows around the worker, with the real tools behind them.
+class ToolsHost : public StillMotionHost {
+public:
+    ToolsHost(ProjectModel& m, const QString& app, const QString& temp)
+        : model(m), tempDir(temp), appDir(app) {}
+    ProjectModel& model;
+    MediaPlayer mp;
+    QSize panel;
+    QString saveAs;
+    QString tempDir;
+    QString appDir;
+    QStringList log;
+
+    MediaPlayer& player() override { return mp; }
+    void showMovieWindow() override {}
+    void setPanelSize(int w, int h) override { panel = QSize(w, h); }
+    QImage grabPanel() override {
+        QImage img(panel, QImage::Format_RGB32);
+        img.fill(Qt::gray);
+        QPainter p(&img);
+        p.drawImage(mp.displayRect().topLeft(), mp.displayImage());
+        return img;
+    }
+    void setMovieCaption(const QString&) override {}
+    void alwaysInFront(bool) override {}
+    void pumpEvents() override {}
+    bool escapeDown() override { return false; }
+    void progress(int, int) override {}
+    void preview(const ComposedFrame&, const pChapter&) override {}
+    QString chooseMenuFile(bool) override { return saveAs; }
+    bool runTool(const ToolCommand& c) override {
+        const ToolRunResult r = pelm::RunTool(
+            c.program, c.parameters, [this](qint64, const QString& l, bool&) { log << l; });
+        return r.started;
+    }
+    void runEncoder(const QString& program, const QString& params) override {
+        runTool({program, params});
+    }
+    bool mpeg2Enc(const QString& target, const QString& tv, const QString& disc,
+                  const QString& audio, int, const std::optional<QStringList>& targets) override {
+        const MotionMenuJob job = PlanMotionMenu(FindStillTools(), appDir, tempDir, target, tv,
+                                                 disc, disc == "SVCD" ? "200" : "120", audio);
+        const QString missing =
+            EncodeMotionMenu(job, [this](const ToolCommand& c, bool) { return runTool(c); });
+        EXPECT_TRUE(missing.isEmpty()) << missing.toStdString() << "\n"
+                                       << log.join("\n").toStdString();
+        if (!missing.isEmpty()) {
+            return false;
+        }
+        if (targets) {
+            TreeNode* node = addMenu(0, job.menu);
+            for (int i = 0; i < targets->size(); ++i) {
+                node->data()->setSelect(i + 1, targets->at(i));
+            }
+        }
+        return true;
+    }
+    TreeNode* addMenu(int still, const QString& file) override {
+        MenuAddContext c;
+        c.askAudio = false;
+        added = AddMenuToProject(model, still, file, c);
+        return added;
+    }
+    ProjectModel& project() override { return model; }
+    void showGenerator() override {}
+    TreeNode* added = nullptr;
+};
+
+QString StreamKind(const QString& file) {
+    QString out;
+    pelm::test::RunTool("vcdxminfo", {"-i", file}, QDir::tempPath(), &out);
+    // A VCD still holds a high and a "secondary" low resolution picture.
+    for (const char* kind : {"motion video stream", "still picture stream"}) {
+        if (out.contains(kind)) {
+            return kind;
+        }
+    }
+    return out.right(400);
+}
+
+class MotionMenuTools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MenuGen.reset();
+        files.AppDir = app.path();
+        MakeCdiFolder(app.path());
+    }
+    void TearDown() override {
+        MenuGen.reset();
+        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
+    }
+    // Two chapter items over the movie: the movie's start at frame 10 and its
+    // chapter at 2 s (frame 50), side by side.
+    TreeNode* page(ProjectModel& m, const QString& movie) {
+        TreeNode* node = AddMPEGFile(m, movie, m.RootNode);
+        AddChapters(m, node, {2});
+        m.Tree.select(node);
+        for (int i = 0; i < 2; ++i) {
+            pChapter& c = MenuGen.ChapterItems[size_t(i)];
+            c.Visible = true;
+            c.MenuPage = 1;
+            c.XPos = 100 + 250 * i;
+            c.YPos = 200;
+            c.PicWidth = 174;
+            c.PicHeight = 126;
+            c.Style = "Normal";
+            c.FromFrame = 1;
+            c.ToFrame = 1000;
+            c.FrameNo = i == 0 ? 10 : 50;
+        }
+        MenuGen.ChapterItems[0].Reference = node->data()->SelectionId;
+        MenuGen.ChapterItems[1].Reference = node->data()->Chapters[1]->SelectionId;
+        s.lines = 2;
+        s.appDir = app.path();
+        s.tempDir = tmp.path() + "/";
+        s.movieFile = movie;
+        s.encoder = "pelm-tmpgenc";
+        return node;
+    }
+    QTemporaryDir app;
+    QTemporaryDir tmp;
+    FixtureFiles files;
+    StillMotionSettings s;
+    ScriptedPrompt prompt;
+};
+
+TEST_F(MotionMenuTools, VcdMotionMenuShowsEachItemsFramesAndBuildsADisc) {
+    Fixture f = EmptyProject(DiscDescriptionSettings::Disc::VCD, files);
+    ProjectModel& m = *f.Model;
+    const QString movie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Vcd, 10);
+    ASSERT_FALSE(movie.isEmpty());
+    page(m, movie);
+    s.frameCountText = "30";
+    s.addAsMenu = true;
+    s.view.saveAlsoBmp = true; // lossless pages to read the frame numbers from
+    ToolsHost h(m, app.path(), s.tempDir);
+    h.saveAs = app.path() + "/motion.mpg";
+    prompt.expectMessage(pbYes, "Motion Menu has to be 4 secs at least (>100 frames)");
+    GenerateStillMotionMenu(MenuGen, s, h);
+    for (int f = 0; f < 30; f += 7) {
+        const QImage frame(app.path() + "/seq/seq-" + PadFrameNo(f) + ".bmp");
+        ASSERT_FALSE(frame.isNull()) << f;
+        for (int i = 0; i < 2; ++i) {
+            const pChapter& c = MenuGen.ChapterItems[size_t(i)];
+            EXPECT_EQ(pelm::testing::frameNumberOf(frame.copy(c.XPos, c.YPos, 170, 122)),
+                      c.FrameNo + f)
+                << "item " << i << " frame " << f;
+        }
+    }
+    EXPECT_EQ(StreamKind(h.saveAs), "motion video stream");
+    ASSERT_NE(h.added, nullptr);
+    EXPECT_EQ(h.added->data()->select(2), MenuGen.ChapterItems[1].Reference);
+
+    QString error;
+    ASSERT_TRUE(WriteDiscDescription(m, f.Settings, DiscDescriptionPath(app.path()), &error))
+        << error.toStdString();
+    QString out;
+    EXPECT_EQ(pelm::test::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"},
+                                  app.path(), &out),
+              0)
+        << out.toStdString();
+}
+
+TEST_F(MotionMenuTools, SvcdMotionAndVcdStillWithMpeg2enc) {
+    {
+        Fixture f = EmptyProject(DiscDescriptionSettings::Disc::SVCD, files);
+        const QString movie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Svcd, 10);
+        ASSERT_FALSE(movie.isEmpty());
+        page(*f.Model, movie);
+        s.frameCountText = "30";
+        s.view.disc.disc = StillDisc::Svcd;
+        ToolsHost h(*f.Model, app.path(), s.tempDir);
+        h.saveAs = app.path() + "/smotion.mpv";
+        prompt.expectMessage(pbYes, "4 secs");
+        GenerateStillMotionMenu(MenuGen, s, h);
+        EXPECT_EQ(StreamKind(app.path() + "/smotion.mpg"), "motion video stream");
+    }
+    {
+        Fixture f = EmptyProject(DiscDescriptionSettings::Disc::VCD, files);
+        const QString movie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Vcd, 10);
+        page(*f.Model, movie);
+        s.frameCountText = "1";
+        s.view.disc.disc = StillDisc::Vcd;
+        s.addAsMenu = true;
+        ToolsHost h(*f.Model, app.path(), s.tempDir);
+        h.saveAs = app.path() + "/still.mpg";
+        prompt.expectMessage(pbOk, "The menu has been generated!");
+        GenerateStillMotionMenu(MenuGen, s, h);
+        EXPECT_EQ(StreamKind(h.saveAs), "still picture stream") << h.log.join("\n").toStdString();
+        ASSERT_NE(h.added, nullptr);
+        EXPECT_EQ(h.added->data()->Still, 1);
+    }
+}
+
+TEST_F(MotionMenuTools, TheStandInEncoderMakesOneStillAndOneMotionMenu) {
+    Fixture f = EmptyProject(DiscDescriptionSettings::Disc::VCD, files);
+    const QString movie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Vcd, 10);
+    ASSERT_FALSE(movie.isEmpty());
+    page(*f.Model, movie);
+    s.mpeg2enc = false;
+    s.frameCountText = "1";
+    s.addAsMenu = true;
+    ToolsHost h(*f.Model, app.path(), s.tempDir);
+    h.saveAs = app.path() + "/tstill.mpg";
+    prompt.expectMessage(pbOk, "Menu Still has been generated!");
+    GenerateStillMotionMenu(MenuGen, s, h);
+    EXPECT_EQ(StreamKind(h.saveAs), "still picture stream") << h.log.join("\n").toStdString();
+
+    s.frameCountText = "30";
+    s.addAsMenu = false;
+    h.saveAs = app.path() + "/tmotion.mpv";
+    prompt.expectMessage(pbYes, "4 secs");
+    GenerateStillMotionMenu(MenuGen, s, h);
+    EXPECT_EQ(StreamKind(h.saveAs), "motion video stream") << h.log.join("\n").toStdString();
+}
+
+} // namespace
