@@ -69,6 +69,9 @@ public:
     // Still and motion menus from the page (menugen/TForm2Motion.cpp).
     void GenerateStillOrMotionMenu();
     void Button5Click();
+    // The select still menu (with zoom chapters when ZoomChapters is ticked):
+    // what Create Menu hands over to unless a test put another generator in.
+    void CreateSelectMenu();
 
     // The one redraw of the page.
     void AktualisiereForm();
