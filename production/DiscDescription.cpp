@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -86,6 +87,7 @@ public:
         const auto root = std::find(projectNodes_.begin(), projectNodes_.end(), m_.RootNode);
         if (root != projectNodes_.end())
             projectNodes_.erase(projectNodes_.begin(), root);
+        generatedMenuIds();
     }
 
     DiscDescription run() {
@@ -115,6 +117,22 @@ private:
     bool sequenceItemsOpen_ = false;
     const TreeNode* firstMenu_ = nullptr;
     const TreeNode* firstTrack_ = nullptr;
+    // A generated menu's own id names no selection of the description: a link
+    // to it leads to its first page.
+    QHash<QString, QString> generatedMenus_;
+
+    void generatedMenuIds() {
+        for (const TreeNode* n : projectNodes_) {
+            const aDetail* d = n->data();
+            if (n->ImageIndex != imgGeneratedMenu || !d || d->SelectionId.isEmpty() ||
+                generatedMenus_.contains(d->SelectionId))
+                continue;
+            const std::vector<MenuPage> pages = PagesOf(*d);
+            if (!pages.empty() && !pages.front().target.isEmpty())
+                generatedMenus_.insert(d->SelectionId, "g" + pages.front().target);
+        }
+    }
+    QString linkTo(const QString& target) const { return generatedMenus_.value(target, target); }
 
     void line(const QString& text) { lines_ << text; }
     static QString esc(const QString& text) { return XmlEscaped(text); }
@@ -417,7 +435,7 @@ private:
     // A link line; an empty link is left out (vcdxbuild refuses ref="").
     void ref(const char* element, const QString& target) {
         if (!target.isEmpty())
-            line(QString("      <%1 ref=\"%2\"/>").arg(element, esc(target)));
+            line(QString("      <%1 ref=\"%2\"/>").arg(element, esc(linkTo(target))));
     }
     void bsn(const QString& value) {
         if (!value.isEmpty())
@@ -666,6 +684,21 @@ QString XmlEscaped(const QString& text) {
 DiscDescription BuildDiscDescription(const ProjectModel& model,
                                      const DiscDescriptionSettings& settings) {
     return Writer(model, settings).run();
+}
+
+QStringList MissingZoomMovies(const ProjectModel& model, const QString& appDir) {
+    QStringList missing;
+    for (const TreeNode* n : model.Tree.nodes()) {
+        const aDetail* d = n->data();
+        if (n->ImageIndex != imgGeneratedMenu || !d)
+            continue;
+        for (const MenuPage& page : PagesOf(*d)) {
+            const QString file = appDir + "/menues/gsc" + page.target + ".mpg";
+            if (page.zoom && QFileInfo(file).size() <= 0 && !missing.contains(file))
+                missing << file;
+        }
+    }
+    return missing;
 }
 
 QString DiscDescriptionPath(const QString& appDir) {

@@ -63,6 +63,10 @@ struct DiscDescription {
 DiscDescription BuildDiscDescription(const ProjectModel& model,
                                      const DiscDescriptionSettings& settings);
 
+// The zoom movies (`appDir`/menues/gsc<target>.mpg) that the generated menus
+// of `model` play but that are missing or empty: vcdxbuild would stop on them.
+QStringList MissingZoomMovies(const ProjectModel& model, const QString& appDir);
+
 // `AppDir` + "/PELM.xml".
 QString DiscDescriptionPath(const QString& appDir);
 

@@ -159,6 +159,17 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
             return;
         }
     }
+    if (!viewOnly && !FixXML->isChecked()) {
+        const QStringList missing = MissingZoomMovies(App.Project, App.AppDir);
+        if (!missing.isEmpty()) {
+            MessageBox(QStringLiteral("These zoom chapter movies of a generated menu are missing "
+                                      "or empty; multiplex your audio to the chapter mpv files "
+                                      "into them, or make the menu again:\r\n") +
+                           missing.join(QStringLiteral("\r\n")),
+                       QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+            return;
+        }
+    }
     StartBlinking();
     const auto stopBlinking = qScopeGuard([this] { EndBlinking(); });
     Production.ScanItemCount = 0;

@@ -649,6 +649,75 @@ TEST(DiscDescription, EmptyLinksAreLeftOutAndGapsLeadBack) {
     EXPECT_TRUE(selection("sgselection-m2-0").isEmpty());
 }
 
+// A generated menu's own id is no selection of the description: links to it
+// lead to its first page, also for projects stored with the same id twice.
+TEST(DiscDescription, LinksToAGeneratedMenuLeadToItsFirstPage) {
+    struct Case {
+        const char* name;
+        const char* secondId;
+        const char* secondTarget; // where a link to the second menu's id leads
+    };
+    const Case cases[] = {{"ids of their own", "genmenu-1-", "gselection-m5-0"},
+                          {"stored with one id", "genmenu-0-", "gselection-m1-0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f = EmptyProject(Disc::SVCD, FixtureFiles{});
+        ProjectModel& m = *f.Model;
+        TreeNode* menu = AddMenuNode(m, nullptr, 1, "/media/smenu.mpg");
+        auto generated = [&](const QString& id, const QString& first, const QString& second) {
+            TreeNode* node = m.Tree.add(menu, "GeneratedMenu", imgGeneratedMenu);
+            auto pd = std::make_unique<aDetail>();
+            pd->Kind = kindGeneratedMenu;
+            pd->SelectionId = id;
+            pd->PlayItemId = id;
+            pd->Return = "endlist";
+            pd->setSelect(1, "/pelm/menues/" + first + "a.mpg(" + first + ")");
+            pd->setSelect(2, "/pelm/menues/" + second + "a.mpg(" + second + ")");
+            node->setOwnedData(std::move(pd));
+        };
+        generated("genmenu-0-", "selection-m1-0", "selection-m2-0");
+        generated(c.secondId, "selection-m5-0", "selection-m6-0");
+        menu->data()->setSelect(1, "genmenu-0-");
+        menu->data()->setSelect(2, c.secondId);
+        menu->data()->Next = "genmenu-0-";
+
+        const DiscDescription d = f.build();
+        EXPECT_FALSE(d.Text.contains("genmenu")) << d.Text.toStdString();
+        const QStringList lines = Lines(d.Text);
+        const int from = lines.indexOf("    <selection id=\"smenu-0\">");
+        const QStringList menuLines =
+            lines.mid(from, lines.indexOf("    </selection>", from) - from);
+        EXPECT_TRUE(menuLines.contains("      <next ref=\"gselection-m1-0\"/>"));
+        EXPECT_TRUE(menuLines.contains("      <select ref=\"gselection-m1-0\"/>"));
+        EXPECT_TRUE(menuLines.contains(QString("      <select ref=\"%1\"/>").arg(c.secondTarget)));
+    }
+}
+
+TEST(DiscDescription, MissingZoomMoviesAreNamed) {
+    QTemporaryDir app;
+    QDir().mkpath(app.filePath("menues"));
+    QFile made(app.filePath("menues/gscselection-m1-0.mpg"));
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.write("movie");
+    made.close();
+    QFile empty(app.filePath("menues/gscselection-m3-0.mpg"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    Fixture f = EmptyProject(Disc::VCD, FixtureFiles{});
+    ProjectModel& m = *f.Model;
+    TreeNode* node = m.Tree.add(m.RootNode, "GeneratedMenu", imgGeneratedMenu);
+    auto pd = std::make_unique<aDetail>();
+    pd->setSelect(1, "Z:" + app.path() + "/menues/selection-m1-0a.mpg(selection-m1-0)");
+    pd->setSelect(2, "Z:" + app.path() + "/menues/selection-m2-0a.mpg(selection-m2-0)");
+    pd->setSelect(3, "Z:" + app.path() + "/menues/selection-m3-0a.mpg(selection-m3-0)");
+    pd->setSelect(4, app.path() + "/menues/selection-m4-0a.mpg(selection-m4-0)");
+    node->setOwnedData(std::move(pd));
+    EXPECT_EQ(MissingZoomMovies(m, app.path()),
+              (QStringList{app.filePath("menues/gscselection-m2-0.mpg"),
+                           app.filePath("menues/gscselection-m3-0.mpg")}));
+}
+
 TEST(DiscDescription, IntroLoopsStayWithinTheIntroList) {
     const struct {
         const char* name;
