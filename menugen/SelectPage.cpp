@@ -1,4 +1,5 @@
 #include "menugen/SelectPage.h"
+#include "menugen/ColourEffects.h"
 #include "menugen/PageRenderer.h"
 #include "platform/HandlerGuard.h"
 #include "production/StillMenu.h"
@@ -49,6 +50,15 @@ void DrawTextItems(QPainter& p, const MenuGenState& state, int page) {
 }
 
 } // namespace
+
+void ApplyColourOptions(QImage& grab, const pChapter& item) {
+    if (item.Inverted) {
+        grab = InvertBitmap(grab);
+    }
+    if (item.Grayscale) {
+        GrayscaleBitmap(grab);
+    }
+}
 
 QPoint NamePosition(const pChapter& item, int width, int height) {
     // Fonts are measured only for a name: a page without texts needs no
@@ -103,6 +113,7 @@ PagePreview RenderSelectMenuPage(const MenuGenState& state, const MenuPageLook& 
         QPainter g(&grab);
         g.drawImage(grab.rect(), panel, QRect(QPoint(2, 2), QPoint(w, h) - QPoint(1, 1)));
     }
+    ApplyColourOptions(grab, c);
 
     const QPoint nameAt = NamePosition(c, w, h);
     QImage frame = PageOnBase(look, LoadPageBase(baseFile));

@@ -33,6 +33,8 @@ struct PagePreview {
     QPoint nameAt;
 };
 void DrawPagePreview(QImage& page, const PagePreview& preview);
+// The item's colour options on its grab: inverted first, grey second.
+void ApplyColourOptions(QImage& grab, const pChapter& item);
 // Where `item`'s name stands under a picture of `width` x `height` at the
 // item's place: centred under it, 4 pixels below.
 QPoint NamePosition(const pChapter& item, int width, int height);

@@ -111,6 +111,7 @@ TForm2::TForm2(QWidget* parent) : TMMForm(parent) {
     }
     MediaPlayer1 = new MediaPlayer(this);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+    SelectMenuGenerator = [this] { CreateSelectMenu(); };
 }
 
 TForm2::~TForm2() {

@@ -67,6 +67,9 @@ public:
     void Button1Click();
     void Button3Click();
     void Button5Click();
+    // The select still menu (with zoom chapters when ZoomChapters is ticked):
+    // what Create Menu hands over to unless a test put another generator in.
+    void CreateSelectMenu();
 
     // The one redraw of the page.
     void AktualisiereForm();

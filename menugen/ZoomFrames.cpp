@@ -1,4 +1,5 @@
 #include "menugen/ZoomFrames.h"
+#include "menugen/FrameFiles.h"
 #include "menugen/MoviePanel.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
@@ -88,6 +89,7 @@ QImage RenderZoomFrame(const pChapter& item, const MenuPageLook& look, const Zoo
         QPainter g(&grab);
         g.drawImage(grab.rect(), panel, QRect(QPoint(2, 2), QPoint(w - 1, h - 1)));
     }
+    ApplyColourOptions(grab, item);
 
     QImage frame = PageOnBase(look, base);
     {
@@ -110,8 +112,7 @@ QImage RenderZoomFrame(const pChapter& item, const MenuPageLook& look, const Zoo
 }
 
 QString ZoomFrameFile(const QString& seqDir, int number) {
-    return seqDir + QStringLiteral("seq-") + QString::number(number).rightJustified(7, '0') +
-           QStringLiteral(".bmp");
+    return seqDir + QStringLiteral("seq-") + PadFrameNo(number) + QStringLiteral(".bmp");
 }
 
 void RemoveNumberedFrames(const QString& seqDir) {

@@ -168,6 +168,31 @@ TEST(SelectPage, TextItemsAreDrawnAtFrameZeroAndNeverScrolled) {
     EXPECT_FALSE(hasInk(later));
 }
 
+TEST(SelectPage, TheColourOptionsTurnTheThumbnailInvertedFirstAndGreySecond) {
+    QTemporaryDir dir;
+    struct Case {
+        bool inverted;
+        bool grey;
+        QColor expected;
+    };
+    const Case cases[] = {{true, false, QColor(0, 255, 255)},
+                          {false, true, QColor(76, 76, 76)},
+                          {true, true, QColor(178, 178, 178)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.name().toStdString());
+        MenuGenState s = OneItem(100, 100);
+        s.ChapterItems[0].Inverted = c.inverted;
+        s.ChapterItems[0].Grayscale = c.grey;
+        const QString out = dir.filePath("page.bmp");
+        RenderSelectMenuPage(s, Look(), Panel(174, 126), out, QString(), 0);
+        EXPECT_EQ(Load(out).pixelColor(150, 150), c.expected);
+        const ZoomPlan plan = PlanZoom(s.ChapterItems[0], 25, {704, 576});
+        const QImage zoomed =
+            RenderZoomFrame(s.ChapterItems[0], Look(), plan, 0, Panel(174, 126), {}, {});
+        EXPECT_EQ(zoomed.pixelColor(150, 150), c.expected);
+    }
+}
+
 // ---- zoom plan -----------------------------------------------------------
 
 TEST(ZoomPlan, StepsAndHoldCopiesFollowTheFrameRate) {

@@ -363,6 +363,21 @@ TEST_F(CreateCueBin, Vcd11WithMenusIsRefusedBeforeTheToolRuns) {
     EXPECT_FALSE(form->BlinkPhase);
 }
 
+// A generated menu's zoom movie that was never multiplexed is named before
+// vcdxbuild would stop on it.
+TEST_F(CreateCueBin, MissingZoomMoviesAreNamedBeforeTheToolRuns) {
+    TreeNode* node = App.Project.Tree.add(App.Project.RootNode, "GeneratedMenu", imgGeneratedMenu);
+    auto d = std::make_unique<aDetail>();
+    d->Kind = kindGeneratedMenu;
+    d->SelectionId = "genmenu-0-";
+    d->setSelect(1, "Z:" + App.AppDir + "/menues/chapter-1a.mpg(chapter-1)");
+    node->setOwnedData(std::move(d));
+    prompt.expectMessage(pbOk, App.AppDir + "/menues/gscchapter-1.mpg");
+    form->CreateCUEBIN->click();
+    EXPECT_TRUE(form->LogLines().filter("VCDxBuild").isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("disc.cue")));
+}
+
 TEST_F(CreateCueBin, Vcd11WithoutMenusBuilds) {
     const QString movie = test::TestMedium(test::Media::VcdMovie);
     ASSERT_FALSE(movie.isEmpty());

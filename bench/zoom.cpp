@@ -1,0 +1,99 @@
+// Zoom chapter movie speed: one chapter's zoom (113 PAL steps: step the
+// player, grab the panel, compose the frame, write the BMP) in ms per step,
+// against writing the same 704 x 576 BMPs alone, and the encoder's time per
+// frame for the same movie (our pelm-tmpgenc on the motion PAL VCD job), all
+// measured in the same run.
+#include "BenchTiming.h"
+#include "MediaFixtures.h"
+#include "menugen/MoviePanel.h"
+#include "menugen/ZoomFrames.h"
+#include "platform/MediaPlayer.h"
+#include "production/AudioBatchJobs.h"
+#include "production/MenuBatchJobs.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace pelm;
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString movie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Vcd, 20);
+    if (movie.isEmpty()) {
+        std::fprintf(stderr, "ffmpeg could not make the benchmark movie\n");
+        return 1;
+    }
+    QTemporaryDir dir;
+    const QString seq = dir.path() + "/seq/";
+    QDir().mkpath(seq);
+    QImage page(704, 576, QImage::Format_RGB32);
+    page.fill(QColor(20, 40, 90));
+    const QString base = dir.path() + "/basepic.bmp";
+    WriteBitmapFile(page, base);
+
+    MenuGenState state;
+    pChapter& item = state.ChapterItems[0];
+    item.Visible = true;
+    item.MenuPage = 1;
+    item.XPos = 100;
+    item.YPos = 50;
+    item.PicWidth = 174;
+    item.PicHeight = 126;
+    item.FromFrame = item.ToFrame = 1;
+    item.AllFrames = true;
+    MenuPageLook look;
+    ZoomJob job;
+    job.movieFile = movie;
+    job.startFrame = 100;
+    job.baseFile = base;
+    job.seqDir = seq;
+    job.fps = 25;
+    job.chapterLines = 1;
+
+    MediaPlayer player;
+    MoviePanel panel(player);
+    const int steps = PlanZoom(item, 25, look.size).n + 1;
+    int frames = 0;
+    const double zoomMs = bench::medianMs(3, [&] { frames = MakeZoom(state, look, job, panel); });
+    const double perStep = zoomMs / steps;
+
+    // The same pictures written alone: the frame of every step, already composed.
+    std::vector<QImage> composed;
+    for (int s = 0; s < steps; ++s) {
+        composed.push_back(QImage(ZoomFrameFile(seq, s)));
+    }
+    const double writeMs = bench::medianMs(3, [&] {
+        for (int s = 0; s < steps; ++s) {
+            WriteBitmapFile(composed[size_t(s)], dir.path() + "/alone.bmp");
+        }
+    });
+    const double perWrite = writeMs / steps;
+
+    // The encoder on the whole zoom movie.
+    MakeZoom(state, look, job, panel);
+    const QString tempDir = dir.path() + "/";
+    WriteBatchFile(BatchFileName(tempDir),
+                   EncodeBatchFile(MenuBatchFile(MenuBatchSet::MotionPalVcd,
+                                                 {{ZoomFrameFile(seq, 0), seq + "chapter0.mpv"}})));
+    QElapsedTimer t;
+    t.start();
+    QProcess encoder;
+    encoder.setProcessChannelMode(QProcess::MergedChannels);
+    encoder.start(QStringLiteral(PELM_TMPGENC), {"/batch", BatchFileName(tempDir)});
+    encoder.waitForFinished(-1);
+    const double encodeMs = t.nsecsElapsed() / 1e6;
+    const double perEncode = encodeMs / frames;
+    const bool encoded = encoder.exitCode() == 0 && QFileInfo(seq + "chapter0.mpv").size() > 0;
+
+    std::printf("zoom of one PAL chapter: %d steps, %d files\n", steps, frames);
+    std::printf("  step + grab + compose + BMP: %8.2f ms per step\n", perStep);
+    std::printf("  the same BMPs written alone: %8.2f ms per file  (zoom/alone %.2f)\n", perWrite,
+                perStep / perWrite);
+    std::printf("  encoder (pelm-tmpgenc):      %8.2f ms per frame (zoom step/encode %.2f)%s\n",
+                perEncode, perStep / perEncode, encoded ? "" : "  [encoder failed]");
+    return encoded ? 0 : 1;
+}

@@ -1,0 +1,580 @@
+#include "menugen/SelectMenu.h"
+#include "menugen/MenuItemModel.h"
+#include "menugen/MoviePanel.h"
+#include "menugen/ZoomFrames.h"
+#include "platform/Clock.h"
+#include "platform/HandlerGuard.h"
+#include "production/AudioBatchJobs.h"
+#include "production/MenuBatchJobs.h"
+#include "production/StillStreamId.h"
+#include "project/ChapterPlayer.h"
+#include "project/ProjectModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace pelm {
+
+namespace {
+
+const QString kCaption = QStringLiteral("MenuGenerator Movie");
+
+QString SeqDirOf(const QString& appDir) {
+    return appDir + QStringLiteral("/seq/");
+}
+QString MenuDirOf(const QString& appDir) {
+    return appDir + QStringLiteral("/menues/");
+}
+QString StillPicture(const QString& seq, int i) {
+    return seq + QStringLiteral("seq-%1a.bmp").arg(i);
+}
+QString StillStream(const QString& seq, int i) {
+    return seq + QStringLiteral("seq-%1a.mpv").arg(i);
+}
+QString ZoomStream(const QString& seq, int k) {
+    return seq + QStringLiteral("chapter%1.mpv").arg(k);
+}
+QString MenuFile(const QString& appDir, const QString& reference) {
+    return MenuDirOf(appDir) + reference + QStringLiteral("a.mpg");
+}
+QString ZoomMenuFile(const QString& appDir, const QString& reference) {
+    return MenuDirOf(appDir) + QStringLiteral("gsc") + reference + QStringLiteral(".mpg");
+}
+
+bool Made(const QString& file) {
+    return QFileInfo(file).size() > 0;
+}
+
+SelectMenuResult Refused(const QString& why) {
+    SelectMenuResult r;
+    r.message = why;
+    return r;
+}
+
+QString NotMade(const QStringList& missing) {
+    return QStringLiteral("The menu was not generated: these files were not made (see the Log "
+                          "tab for the tools' output):\r\n") +
+           missing.join(QStringLiteral("\r\n"));
+}
+
+void CopyOver(const QString& from, const QString& to) {
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) {
+        throw EInOutError(QStringLiteral("Cannot copy %1 to %2").arg(from, to));
+    }
+}
+
+void RunEncoder(const SelectMenuSettings& s, const SelectMenuHost& host, MenuBatchSet set,
+                const std::vector<MenuBatchNames>& jobs) {
+    WriteBatchFile(BatchFileName(s.tempDir), EncodeBatchFile(MenuBatchFile(set, jobs)));
+    host.run(s.encoder, BatchRunParameters(s.tempDir));
+}
+
+// The background sequence the editor chose, when its pictures are the
+// background of the page.
+SequenceMask ChosenSequence(const MenuGenState& state) {
+    SequenceMask mask;
+    mask.dir = state.SeqDir;
+    mask.prefix = state.SeqPrefix;
+    mask.firstName = state.SeqFirstName;
+    mask.digits = state.SeqDigits;
+    mask.ext = state.SeqExt;
+    return mask;
+}
+
+bool SameFolder(const QString& a, const QString& b) {
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+} // namespace
+
+std::vector<int> TakingPartItems(const MenuGenState& state, int lines, int page) {
+    std::vector<int> items;
+    const int n = std::clamp(lines, 0, kMenuItems);
+    for (int i = 0; i < n; ++i) {
+        const pChapter& c = state.ChapterItems[size_t(i)];
+        if (c.Visible && c.placed() && c.MenuPage == page) {
+            items.push_back(i);
+        }
+    }
+    return items;
+}
+
+void RemoveSelectWorkFiles(const QString& seqDir, const QString& keepPrefix) {
+    static const QRegularExpression work(
+        QStringLiteral("^(seq-.*\\.(bmp|jpg|mpv)|hseq-.*|lseq-.*|basepic\\.bmp|chapter.*\\.mpv)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression kept(QStringLiteral("^") + QRegularExpression::escape(keepPrefix) +
+                                  QStringLiteral("\\d+\\.[^.]*$"));
+    QDir dir(seqDir);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!keepPrefix.isEmpty() && kept.match(name).hasMatch()) {
+            continue;
+        }
+        if (work.match(name).hasMatch()) {
+            dir.remove(name);
+        }
+    }
+}
+
+void MarkSelectedItem(QImage& page, const pChapter& item, const QColor& colour) {
+    const int left = item.XPos - 2;
+    const int top = item.YPos - 2;
+    const int right = item.XPos + item.PicWidth - 1; // excluded
+    const int bottom = item.YPos + item.PicHeight - 1;
+    // A three-pixel pen centred on the outline through the first and the
+    // last column and row inside the rectangle.
+    QPainter p(&page);
+    const int w = right - left + 2;
+    const int h = bottom - top + 2;
+    p.fillRect(QRect(left - 1, top - 1, w, 3), colour);
+    p.fillRect(QRect(left - 1, bottom - 2, w, 3), colour);
+    p.fillRect(QRect(left - 1, top - 1, 3, h), colour);
+    p.fillRect(QRect(right - 2, top - 1, 3, h), colour);
+}
+
+QString SelectionEntry(bool zoom, const QString& appDir, const QString& reference,
+                       const QString& target) {
+    return (zoom ? QStringLiteral("Z:") : QString()) + MenuFile(appDir, reference) +
+           QStringLiteral("(") + target + QStringLiteral(")");
+}
+
+QString NextGeneratedMenuId(const ProjectModel& project) {
+    QStringList used;
+    for (const TreeNode* n : project.Tree.nodes()) {
+        if (n->ImageIndex == imgGeneratedMenu && n->data()) {
+            used << n->data()->SelectionId;
+        }
+    }
+    for (int n = 0;; ++n) {
+        const QString id = QStringLiteral("genmenu-%1-").arg(n);
+        if (!used.contains(id)) {
+            return id;
+        }
+    }
+}
+
+QString StillMoveParams(const QString& target, const QString& source) {
+    return QStringLiteral(" -f 7 -o \"%1\" \"%2\"").arg(target, source);
+}
+
+QString ZoomMuxParams(const QString& target, const QString& movie, const QString& sound) {
+    return QStringLiteral(" -f 4 -o \"%1\" \"%2\" \"%3\"").arg(target, movie, sound);
+}
+
+namespace {
+
+class SelectMenuRun {
+public:
+    SelectMenuRun(MenuGenState& state, ProjectModel& project, const SelectMenuSettings& s,
+                  MoviePanel& panel, const SelectMenuHost& host)
+        : state_(state), project_(project), s_(s), panel_(panel), host_(host),
+          seq_(SeqDirOf(s.appDir)), page_(seq_ + QStringLiteral("seq-0000000.bmp")) {}
+
+    SelectMenuResult run() {
+        if (const QString why = refusal(); !why.isEmpty()) {
+            return Refused(why);
+        }
+        QDir().mkpath(seq_);
+        QDir().mkpath(MenuDirOf(s_.appDir));
+        RemoveSelectWorkFiles(seq_, keptSequencePrefix());
+        panel_.keepInFront();
+        if (s_.chapterMode) {
+            panel_.open(PlayerFileOf(*movie_->data(), s_.vfapi));
+            showThumbnail(state_.ChapterItems[0]);
+        }
+        panel_.setProgress(0, s_.chapterLines * s_.frameCount);
+        grabPass();
+        stillPass();
+        panel_.setCaption(kCaption);
+        encodeStills();
+        if (const QStringList missing = missingOf(stillStreams()); !missing.isEmpty()) {
+            return Refused(NotMade(missing));
+        }
+        movePass();
+        if (const QStringList missing = missingOf(menuFiles()); !missing.isEmpty()) {
+            return Refused(NotMade(missing));
+        }
+        CopyOver(page_, seq_ + QStringLiteral("basepic.bmp"));
+        if (s_.zoom) {
+            if (const QStringList missing = zoomMovies(); !missing.isEmpty()) {
+                return Refused(NotMade(missing));
+            }
+        }
+        SelectMenuResult r;
+        r.made = true;
+        r.node = addToProject();
+        r.message = QStringLiteral("Your menu mpegs has been generated!");
+        if (!s_.multiAudio) {
+            r.message += QStringLiteral(
+                "\r\nMultiplex your Audio to the generated mpv-Files and then you are finished!");
+        }
+        return r;
+    }
+
+private:
+    // ---- before anything is written
+
+    QString refusal() {
+        items_ = TakingPartItems(state_, s_.chapterLines, s_.look.page);
+        if (items_.empty()) {
+            return QStringLiteral("No chapter of menu page %1 is visible: tick the chapters "
+                                  "that the select menu shows first.")
+                .arg(s_.look.page);
+        }
+        fps_ = MenuFrameRate(s_.tv == TvSystem::Pal, s_.ntscRate);
+        movie_ = project_.Tree.selected();
+        if (s_.chapterMode) {
+            const aDetail* d = movie_ ? movie_->data() : nullptr;
+            if (!d || movie_->ImageIndex != imgMovie) {
+                return QStringLiteral("Select the movie whose chapters the menu shows in the "
+                                      "project tree first.");
+            }
+            if (items_.back() >= int(d->Chapters.size())) {
+                return QStringLiteral("The movie has fewer chapters than the menu page shows: "
+                                      "open the menu generator on the movie again.");
+            }
+        } else if (!movie_ || !movie_->parent() || project_.isRoot(movie_)) {
+            return QStringLiteral("Select a track or menu under the disc in the project tree "
+                                  "first: the generated menu is added beside it.");
+        }
+        if (s_.sequence) {
+            SequenceMask mask = ChosenSequence(state_);
+            if (SameFolder(mask.dir, seq_) &&
+                mask.prefix.compare(QLatin1String("seq-"), Qt::CaseInsensitive) == 0) {
+                return QStringLiteral(
+                           "The background sequence lies in the menu generator's work folder "
+                           "%1 under the names of its work files, which the select menu would "
+                           "overwrite: move the sequence to another folder first.")
+                    .arg(QDir::toNativeSeparators(seq_));
+            }
+            if (ResolveSequence(mask)) {
+                firstBackground_ = mask.dir + mask.firstName + mask.ext;
+            }
+        } else {
+            firstBackground_ = state_.BackgroundFile;
+        }
+        // The batch file holds every name behind one length byte.
+        QStringList names{page_};
+        for (int i : items_) {
+            names << StillPicture(seq_, i + 1) << StillStream(seq_, i + 1);
+            if (s_.zoom) {
+                names << ZoomStream(seq_, i);
+            }
+        }
+        for (const QString& name : names) {
+            if (QFile::encodeName(name).size() > kBatchMaxText) {
+                return QStringLiteral("The encoder's batch file cannot hold names of more than "
+                                      "%1 bytes: move the program folder to a shorter path.\r\n%2")
+                    .arg(kBatchMaxText)
+                    .arg(name);
+            }
+        }
+        return QString();
+    }
+
+    QString keptSequencePrefix() const {
+        return s_.sequence && SameFolder(state_.SeqDir, seq_) ? state_.SeqPrefix : QString();
+    }
+
+    // ---- the page and its stills
+
+    void showThumbnail(const pChapter& item) {
+        panel_.setPanel(
+            QSize(item.PicWidth, item.PicHeight),
+            QRect(2, 2, std::max(1, item.PicWidth - 5), std::max(1, item.PicHeight - 5)));
+    }
+
+    void grabPass() {
+        bool first = true;
+        for (int index : items_) {
+            const int i = index + 1;
+            const pChapter& item = state_.ChapterItems[size_t(index)];
+            if (s_.chapterMode) {
+                showThumbnail(item);
+                project_.CurDetail = movie_->data()->Chapters[size_t(index)].get();
+                panel_.seek(ChapterStartFrame(*project_.CurDetail, fps_));
+            } else {
+                panel_.open(item.MpegFile);
+                showThumbnail(item);
+            }
+            panel_.pump();
+            panel_.step();
+            panel_.pump();
+            const PagePreview shown = RenderSelectMenuPage(state_, s_.look, panel_.grab(), page_,
+                                                           first ? firstBackground_ : page_, index);
+            first = false;
+            if (host_.preview) {
+                host_.preview(shown);
+            }
+            panel_.setCaption(QStringLiteral("%1 - Chapter %2 of %3 - 1 of %4")
+                                  .arg(kCaption)
+                                  .arg(i)
+                                  .arg(s_.chapterLines)
+                                  .arg(s_.frameCount));
+            panel_.step();
+            panel_.keepInFront();
+            panel_.setProgress(s_.frameCount * (i - 1) + 1, s_.chapterLines * s_.frameCount);
+            if (panel_.escapeHeld()) {
+                panel_.setProgress(0, s_.chapterLines * s_.frameCount);
+                break;
+            }
+        }
+    }
+
+    void stillPass() {
+        panel_.endInFront();
+        for (int index : items_) {
+            QImage page = LoadToBitmap(page_);
+            if (s_.selectFramed) {
+                MarkSelectedItem(page, state_.ChapterItems[size_t(index)], s_.selectColor);
+            }
+            WriteBitmapFile(page, StillPicture(seq_, index + 1));
+        }
+    }
+
+    MenuBatchSet stillSet() const {
+        // PAL VCD stills are encoded as VCD motion frames.
+        const bool palVcd = s_.tv == TvSystem::Pal && s_.disc == StillDisc::Vcd;
+        return MenuBatchSetFor(!palVcd, s_.tv, s_.disc);
+    }
+
+    void encodeStills() {
+        std::vector<MenuBatchNames> jobs;
+        for (int index : items_) {
+            jobs.push_back({StillPicture(seq_, index + 1), StillStream(seq_, index + 1)});
+        }
+        RunEncoder(s_, host_, stillSet(), jobs);
+    }
+
+    QStringList stillStreams() const {
+        QStringList files;
+        for (int index : items_) {
+            files << StillStream(seq_, index + 1);
+        }
+        return files;
+    }
+
+    QStringList menuFiles() const {
+        QStringList files;
+        for (int index : items_) {
+            const QString file = MenuFile(s_.appDir, state_.ChapterItems[size_t(index)].Reference);
+            if (!files.contains(file)) {
+                files << file;
+            }
+        }
+        return files;
+    }
+
+    static QStringList missingOf(const QStringList& files) {
+        QStringList missing;
+        for (const QString& f : files) {
+            if (!Made(f)) {
+                missing << QDir::toNativeSeparators(f);
+            }
+        }
+        return missing;
+    }
+
+    void movePass() {
+        const int n = s_.chapterLines;
+        panel_.setProgress(0, n + 1);
+        for (int index : items_) {
+            const QString source = StillStream(seq_, index + 1);
+            const QString target =
+                MenuFile(s_.appDir, state_.ChapterItems[size_t(index)].Reference);
+            // A menu file of an earlier run must not pass for this one's.
+            QFile::remove(target);
+            if (s_.disc == StillDisc::Svcd) {
+                host_.run(s_.mplex, StillMoveParams(target, source));
+            } else {
+                CopyStillWithStreamId(source, target);
+            }
+            panel_.setProgress(index + 1, n + 1);
+            panel_.setProgress(0, n + 1);
+        }
+    }
+
+    // ---- zoom movies
+
+    QStringList zoomMovies() {
+        const MenuBatchSet set = MenuBatchSetFor(false, s_.tv, s_.disc);
+        QStringList made;
+        for (int k : items_) {
+            ZoomJob job;
+            job.chapterIndex = k;
+            job.baseFile = seq_ + QStringLiteral("basepic.bmp");
+            job.seqDir = seq_;
+            job.fps = fps_;
+            job.chapterLines = s_.chapterLines;
+            if (s_.chapterMode) {
+                job.movieFile = PlayerFileOf(*movie_->data(), s_.vfapi);
+                project_.CurDetail = movie_->data()->Chapters[size_t(k)].get();
+                job.startFrame = ChapterStartFrame(*project_.CurDetail, fps_);
+            } else {
+                job.movieFile = state_.ChapterItems[size_t(k)].MpegFile;
+            }
+            const QString stream = ZoomStream(seq_, k);
+            MakeZoom(state_, s_.look, job, panel_, host_.preview);
+            RunEncoder(s_, host_, set, {{ZoomFrameFile(seq_, 0), stream}});
+            made << stream;
+        }
+        if (QStringList missing = missingOf(made); !missing.isEmpty()) {
+            return missing;
+        }
+        QStringList zoomFiles;
+        if (s_.disc == StillDisc::Vcd) {
+            // The encoder made a VCD program stream: it is the zoom movie.
+            for (int k : items_) {
+                const QString target =
+                    ZoomMenuFile(s_.appDir, state_.ChapterItems[size_t(k)].Reference);
+                CopyOver(ZoomStream(seq_, k), target);
+                zoomFiles << target;
+            }
+        } else if (s_.multiAudio) {
+            const QString sound = s_.appDir + QStringLiteral("/chapter.mp2");
+            if (!Made(sound)) {
+                makeChapterSound(sound);
+            }
+            for (int k : items_) {
+                const QString target =
+                    ZoomMenuFile(s_.appDir, state_.ChapterItems[size_t(k)].Reference);
+                QFile::remove(target);
+                host_.run(s_.mplex, ZoomMuxParams(target, ZoomStream(seq_, k), sound));
+                clocks().sleepMs(200);
+                zoomFiles << target;
+            }
+        }
+        return missingOf(zoomFiles);
+    }
+
+    // The sound the zoom movies are multiplexed with: silence as long as a
+    // zoom movie, made once.
+    void makeChapterSound(const QString& sound) {
+        const int seconds =
+            int(std::ceil(PlanZoom(state_.ChapterItems[0], fps_, s_.look.size).frames() / fps_));
+        host_.run(s_.ffmpeg, QStringLiteral("-nostdin -y -f lavfi -i anullsrc=r=44100:cl=stereo "
+                                            "-t %1 -c:a mp2 -b:a 224k \"%2\"")
+                                 .arg(seconds)
+                                 .arg(sound));
+    }
+
+    // ---- the project
+
+    TreeNode* addToProject() {
+        auto record = std::make_unique<aDetail>();
+        aDetail& d = *record;
+        const QString id = NextGeneratedMenuId(project_);
+        d.Still = 1;
+        d.Kind = kindGeneratedMenu;
+        d.Number = 1;
+        d.SelectionId = id;
+        d.PlayItemId = id;
+        d.Next = d.Default = d.Return = QStringLiteral("endlist");
+        d.Bsn = QStringLiteral("1");
+        d.Wait = QStringLiteral("-1");
+        d.JumpTiming = QStringLiteral("delayed");
+        d.LoopCount = QStringLiteral("1");
+        d.Previous = project_.isRoot(movie_) || !movie_->data() ? QStringLiteral("endlist")
+                                                                : movie_->data()->SelectionId;
+        if (movie_->ImageIndex == imgMenu && movie_->data()) {
+            movie_->data()->setSelect(movie_->count() + 1, id);
+        }
+        TreeNode* node = nullptr;
+        if (s_.chapterMode) {
+            node = chapterLinks(std::move(record));
+        } else {
+            node = trackLinks(std::move(record));
+        }
+        project_.TargetList << id;
+        project_.ItemDetail = node->data();
+        project_.Tree.notifyChanged();
+        project_.ProjectChanged = true;
+        return node;
+    }
+
+    TreeNode* chapterLinks(std::unique_ptr<aDetail> record) {
+        aDetail& movie = *movie_->data();
+        int s = 1;
+        for (int index : items_) {
+            const pChapter& item = state_.ChapterItems[size_t(index)];
+            if (index == 0) {
+                record->setSelect(
+                    s, SelectionEntry(s_.zoom, s_.appDir, item.Reference, movie.SelectionId));
+                movie.Return = QStringLiteral("g") + movie.SelectionId;
+            } else {
+                project_.CurDetail = movie.Chapters[size_t(index)].get();
+                project_.CurDetail->Return = QStringLiteral("g") + item.Reference;
+                record->setSelect(s, SelectionEntry(s_.zoom, s_.appDir, item.Reference,
+                                                    project_.CurDetail->SelectionId));
+            }
+            ++s;
+        }
+        TreeNode* parent = movie_->parent();
+        TreeNode* node =
+            project_.Tree.add(parent, QStringLiteral("GeneratedMenu"), imgGeneratedMenu);
+        node->setOwnedData(std::move(record));
+        project_.Tree.move(movie_, node, -1);
+        return node;
+    }
+
+    // One page per movie track beside the selected node that has a still;
+    // menus, intros and other generated menus stay where they are.
+    TreeNode* trackLinks(std::unique_ptr<aDetail> record) {
+        TreeNode* parent = movie_->parent();
+        std::vector<TreeNode*> tracks;
+        for (int c = 0; c < parent->count(); ++c) {
+            TreeNode* child = parent->child(c);
+            if (child->ImageIndex == imgMovie && child->data()) {
+                tracks.push_back(child);
+            }
+        }
+        int s = 1;
+        for (TreeNode* track : tracks) {
+            aDetail& t = *track->data();
+            for (int index : items_) {
+                const pChapter& item = state_.ChapterItems[size_t(index)];
+                if (item.Reference == t.SelectionId) {
+                    t.Return = QStringLiteral("g") + t.SelectionId;
+                    record->setSelect(
+                        s++, SelectionEntry(s_.zoom, s_.appDir, item.Reference, t.SelectionId));
+                    break;
+                }
+            }
+        }
+        TreeNode* node =
+            project_.Tree.insert(parent, 0, QStringLiteral("GeneratedMenu"), imgGeneratedMenu);
+        node->setOwnedData(std::move(record));
+        for (TreeNode* track : tracks) {
+            project_.Tree.move(track, node, -1);
+        }
+        return node;
+    }
+
+    MenuGenState& state_;
+    ProjectModel& project_;
+    const SelectMenuSettings& s_;
+    MoviePanel& panel_;
+    const SelectMenuHost& host_;
+    const QString seq_;
+    const QString page_;
+    std::vector<int> items_;
+    double fps_ = 25;
+    TreeNode* movie_ = nullptr; // the selected node
+    QString firstBackground_;
+};
+
+} // namespace
+
+SelectMenuResult CreateSelectMenu(MenuGenState& state, ProjectModel& project,
+                                  const SelectMenuSettings& settings, MoviePanel& panel,
+                                  const SelectMenuHost& host) {
+    return SelectMenuRun(state, project, settings, panel, host).run();
+}
+
+} // namespace pelm

@@ -1,0 +1,99 @@
+#pragma once
+// A select still menu: one still for every taking-part chapter item of the
+// page, each showing the whole page with item i marked, encoded through one
+// batch file, turned into the menu file <Reference>a.mpg, optionally with a
+// zoom movie per chapter, and entered into the project tree as one generated
+// menu whose selections name the stills and their targets.
+//
+// Every file the run makes is checked (present, not empty) before the
+// project changes: a failure is reported by name and adds nothing.
+#include "menugen/MenuGenState.h"
+#include "menugen/SelectPage.h"
+#include "production/StillMenu.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace pelm {
+
+class MoviePanel;
+class TreeNode;
+struct ProjectModel;
+
+// What the windows say when the run starts.
+struct SelectMenuSettings {
+    bool chapterMode = true; // chapters of the selected movie, else one MPEG track per item
+    bool sequence = false;   // "Sequence Background Files"
+    bool zoom = false;       // ZoomChapters
+    bool selectFramed = false;
+    QColor selectColor = Qt::yellow;
+    int frameCount = 1; // the progress scale of the grab pass
+    bool multiAudio = false;
+    int chapterLines = 0; // lines of the chapter list
+    MenuPageLook look;
+    TvSystem tv = TvSystem::Pal;
+    QString ntscRate = QStringLiteral("29.97");
+    StillDisc disc = StillDisc::Vcd; // VCD 2.0 and VCD 1.1 alike
+    bool vfapi = false;
+    QString encoder = QStringLiteral("pelm-tmpgenc"); // the encoder program
+    QString mplex = QStringLiteral("mplex");
+    QString ffmpeg = QStringLiteral("ffmpeg"); // makes a silent chapter.mp2 when none is there
+    QString appDir;
+    QString tempDir; // with its trailing "/"
+};
+
+// What the run asks of the windows and the tools.
+struct SelectMenuHost {
+    // Runs a program with a parameter text (the log shows its lines); gives
+    // its exit code, -1 when it could not be started.
+    std::function<int(const QString& program, const QString& params)> run;
+    // Shows a thumbnail on the editor's page.
+    std::function<void(const PagePreview&)> preview;
+};
+
+struct SelectMenuResult {
+    bool made = false;
+    QString message;          // the success text, or what stopped the run
+    TreeNode* node = nullptr; // the new "GeneratedMenu" node
+};
+
+// The whole run, steps in the order the user sees them. Raises the player's
+// and the picture layer's errors; every refusal and every missing result is
+// returned as a message with nothing added to `project`.
+SelectMenuResult CreateSelectMenu(MenuGenState& state, ProjectModel& project,
+                                  const SelectMenuSettings& settings, MoviePanel& panel,
+                                  const SelectMenuHost& host);
+
+// ---- the rules, one by one ----------------------------------------------
+
+// The items that take part: visible, placed and on `page`, in list order
+// (indices from 0) among the first `lines`.
+std::vector<int> TakingPartItems(const MenuGenState& state, int lines, int page);
+
+// Removes the generator's work files from `seqDir` (seq-*.bmp/.jpg/.mpv,
+// hseq-*, lseq-*, basepic.bmp, chapter*.mpv) and nothing else; the files of
+// a background sequence `keepPrefix` + digits (when given) stay.
+void RemoveSelectWorkFiles(const QString& seqDir, const QString& keepPrefix = QString());
+
+// The mark of the chosen item: the outline of (X - 2, Y - 2)-(X + PicWidth -
+// 1, Y + PicHeight - 1), right and bottom edges excluded, three pixels wide
+// and centred on it.
+void MarkSelectedItem(QImage& page, const pChapter& item, const QColor& colour);
+
+// One selection of the generated record: ["Z:"]<appDir>/menues/<reference>a.mpg(<target>).
+QString SelectionEntry(bool zoom, const QString& appDir, const QString& reference,
+                       const QString& target);
+
+// The id of a new generated menu: "genmenu-<n>-" with the smallest n that no
+// generated menu of the project has.
+QString NextGeneratedMenuId(const ProjectModel& project);
+
+// mplex's parameters: an SVCD still into its menu file, a zoom movie with the
+// chapter sound into its gsc file.
+QString StillMoveParams(const QString& target, const QString& source);
+QString ZoomMuxParams(const QString& target, const QString& movie, const QString& sound);
+
+} // namespace pelm

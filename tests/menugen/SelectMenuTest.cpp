@@ -1,0 +1,516 @@
+// The select menu run with a recording runner in place of the encoder and
+// mplex: which stills, batch jobs, tool runs and menu files it makes, what it
+// enters into the project, and that every failure adds nothing.
+#include "menugen/SelectMenu.h"
+#include "../production/DiscFixtures.h"
+#include "SolidPanel.h"
+#include "platform/Clock.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Process.h"
+#include "production/AudioBatchJobs.h"
+#include "production/BatchFile.h"
+#include "project/ProjectItems.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pelm;
+using pelm::testing::SolidPanel;
+
+namespace {
+
+QByteArray ReadAll(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
+    f.write(bytes);
+}
+
+QString JobName(const BatchItem& job, const QByteArray& property) {
+    if (property == "Job.OutputFileName") {
+        return QString::fromUtf8(FindBatchProperty(job, property)->bytes);
+    }
+    const BatchItem& source = FindBatchProperty(job, "Job.SourceList")->items.at(0);
+    return QString::fromUtf8(FindBatchProperty(source, property)->bytes);
+}
+
+// A still as an encoder writes it: 00 00 01 E0 packet starts and, in its last
+// three bytes, the start of one more that never completes.
+QByteArray EncodedStill(int size) {
+    QByteArray bytes(size, '\x55');
+    for (int at = 0; at + 4 <= size - 3; at += 2324) {
+        bytes.replace(at, 4, QByteArray("\x00\x00\x01\xE0", 4));
+    }
+    bytes.replace(size - 3, 3, QByteArray("\x00\x00\x01", 3));
+    return bytes;
+}
+
+// The encoder and mplex as the run calls them: each writes the files its
+// parameters name, unless told to fail.
+struct RecordingTools {
+    QStringList runs;        // "program|params"
+    QList<QStringList> jobs; // source names of each batch file's jobs
+    QByteArray lastBatch;
+    bool encoderWrites = true;
+    bool mplexWrites = true;
+    int stillSize = 60000;
+
+    int operator()(const QString& program, const QString& params) {
+        runs << program + '|' + params;
+        if (program == "encoder") {
+            const QStringList args = SplitCommandLine(params);
+            lastBatch = ReadAll(args.value(1));
+            const BatchFile file = DecodeBatchFile(lastBatch);
+            QStringList sources;
+            for (const BatchItem& job : BatchJobs(file)) {
+                sources << JobName(job, "Video.SourceFileName");
+                if (encoderWrites) {
+                    WriteAll(JobName(job, "Job.OutputFileName"), EncodedStill(stillSize));
+                }
+            }
+            jobs << sources;
+            return 0;
+        }
+        if (program == "mplex" && mplexWrites) {
+            const QStringList args = SplitCommandLine(params);
+            QByteArray joined;
+            for (int i = 4; i < args.size(); ++i) {
+                joined += ReadAll(args[i]);
+            }
+            WriteAll(args.value(3), joined);
+        }
+        if (program == "ffmpeg") {
+            WriteAll(SplitCommandLine(params).last(), "mp2");
+        }
+        return 0;
+    }
+};
+
+class SelectMenu : public ::testing::Test {
+public: // the failure cases change the fixture from outside
+    void SetUp() override {
+        ASSERT_TRUE(app.isValid());
+        QDir().mkpath(app.filePath("tmp"));
+        QDir().mkpath(app.filePath("seq"));
+        project.resetProject();
+        movie = AddMPEGFile(project, "/media/movie.mpg", project.RootNode);
+        pelm::test::AddChapters(project, movie, {1, 2, 3, 4, 5, 6});
+        project.Tree.select(movie);
+        for (int i = 0; i < 7; ++i) {
+            pChapter& c = state.ChapterItems[size_t(i)];
+            c.MenuPage = 1;
+            c.XPos = 20 + (i % 3) * 220;
+            c.YPos = 60 + (i / 3) * 160;
+            c.PicWidth = 174;
+            c.PicHeight = 126;
+            c.FromFrame = c.ToFrame = 1;
+            c.Reference = reference(i);
+        }
+        s.chapterLines = 7;
+        s.appDir = app.path();
+        s.tempDir = app.filePath("tmp") + "/";
+        s.encoder = "encoder";
+        s.mplex = "mplex";
+        s.ffmpeg = "ffmpeg";
+        s.selectColor = QColor(255, 255, 0);
+        host.run = [this](const QString& p, const QString& a) { return tools(p, a); };
+    }
+    void TearDown() override { setClock(nullptr); }
+
+    QString reference(int i) const {
+        const aDetail& d = *movie->data();
+        return i == 0 ? d.SelectionId : d.Chapters[size_t(i)]->SelectionId;
+    }
+    void show(std::initializer_list<int> items) {
+        for (int i : items) {
+            state.ChapterItems[size_t(i)].Visible = true;
+        }
+    }
+    SelectMenuResult create() { return CreateSelectMenu(state, project, s, panel, host); }
+    QString seq(const QString& name) const { return app.filePath("seq/" + name); }
+    QString menu(int i) const { return app.filePath("menues/" + reference(i) + "a.mpg"); }
+    int generatedMenus() const {
+        int n = 0;
+        for (const TreeNode* node : project.Tree.nodes()) {
+            n += node->ImageIndex == imgGeneratedMenu;
+        }
+        return n;
+    }
+
+    QTemporaryDir app;
+    ProjectModel project;
+    TreeNode* movie = nullptr;
+    MenuGenState state;
+    SelectMenuSettings s;
+    SolidPanel panel;
+    RecordingTools tools;
+    SelectMenuHost host;
+};
+
+} // namespace
+
+TEST_F(SelectMenu, ItemsTwoFiveAndSevenGiveThreeStillsInOneBatchOnEveryDiscAndSystem) {
+    show({1, 4, 6});
+    struct Cell {
+        StillDisc disc;
+        TvSystem tv;
+    };
+    for (const Cell& c :
+         {Cell{StillDisc::Svcd, TvSystem::Pal}, Cell{StillDisc::Svcd, TvSystem::Ntsc},
+          Cell{StillDisc::Vcd, TvSystem::Pal}, Cell{StillDisc::Vcd, TvSystem::Ntsc}}) {
+        SCOPED_TRACE(int(c.disc) * 2 + int(c.tv));
+        s.disc = c.disc;
+        s.tv = c.tv;
+        tools = RecordingTools();
+        project.resetProject();
+        movie = AddMPEGFile(project, "/media/movie.mpg", project.RootNode);
+        pelm::test::AddChapters(project, movie, {1, 2, 3, 4, 5, 6});
+        project.Tree.select(movie);
+        for (int i = 0; i < 7; ++i) {
+            state.ChapterItems[size_t(i)].Reference = reference(i);
+        }
+        const SelectMenuResult r = create();
+        ASSERT_TRUE(r.made) << r.message.toStdString();
+        for (const char* still : {"seq-2a.bmp", "seq-5a.bmp", "seq-7a.bmp"}) {
+            EXPECT_TRUE(QFileInfo::exists(seq(still))) << still;
+        }
+        EXPECT_FALSE(QFileInfo::exists(seq("seq-1a.bmp")));
+        ASSERT_EQ(tools.jobs.size(), 1);
+        EXPECT_EQ(tools.jobs[0],
+                  (QStringList{seq("seq-2a.bmp"), seq("seq-5a.bmp"), seq("seq-7a.bmp")}));
+        // Every job but the last ends right after its own item.
+        for (const char* out : {"seq-2a.mpv", "seq-5a.mpv"}) {
+            const QByteArray name = QFile::encodeName(seq(out));
+            const int tail = tools.lastBatch.indexOf(name) + name.size();
+            const int next = tools.lastBatch.indexOf(QByteArray("\x01\x0DJob.MPEG.Text"), tail);
+            EXPECT_EQ(next - tail, 822) << out;
+        }
+        for (int i : {1, 4, 6}) {
+            EXPECT_GT(QFileInfo(menu(i)).size(), 0) << i;
+        }
+        const aDetail& d = *r.node->data();
+        EXPECT_EQ(d.Select[1], SelectionEntry(false, app.path(), reference(1), reference(1)));
+        EXPECT_EQ(d.Select[3], SelectionEntry(false, app.path(), reference(6), reference(6)));
+        EXPECT_TRUE(d.Select[4].isEmpty());
+    }
+}
+
+TEST_F(SelectMenu, OneItemWritesOneWholeJobAndTheMarkOnlyOnItsStill) {
+    show({0});
+    s.selectFramed = true;
+    s.disc = StillDisc::Vcd;
+    s.tv = TvSystem::Ntsc;
+    ASSERT_TRUE(create().made);
+    const BatchFile file = DecodeBatchFile(tools.lastBatch);
+    EXPECT_EQ(BatchJobs(file).size(), 1u);
+    EXPECT_EQ(file.trailing, QByteArray("\x12")); // the still NTSC VCD set's whole tail
+    const QImage still = QImage(seq("seq-1a.bmp")).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(still.pixelColor(20 - 3, 60 - 3), s.selectColor);
+    EXPECT_EQ(still.pixelColor(20 - 1, 100), s.selectColor);
+    EXPECT_NE(still.pixelColor(20 + 1, 100), s.selectColor);
+    EXPECT_EQ(still.pixelColor(20 + 173, 100), s.selectColor); // the right edge, centred
+    EXPECT_NE(still.pixelColor(20 + 174, 100), s.selectColor);
+    EXPECT_NE(
+        QImage(seq("seq-0000000.bmp")).convertToFormat(QImage::Format_RGB32).pixelColor(17, 57),
+        s.selectColor);
+}
+
+TEST(SelectMark, TheOutlineIsThreePixelsCentredOnTheRectanglesEdges) {
+    QImage page(300, 300, QImage::Format_RGB32);
+    page.fill(Qt::black);
+    pChapter item;
+    item.XPos = 100;
+    item.YPos = 100;
+    item.PicWidth = 50;
+    item.PicHeight = 40;
+    MarkSelectedItem(page, item, Qt::yellow);
+    // Outline (98, 98)-(149, 139), edges 149 and 139 excluded.
+    const struct {
+        int x, y;
+        bool marked;
+    } pixels[] = {{96, 120, false},  {97, 120, true},  {99, 120, true},  {100, 120, false},
+                  {146, 120, false}, {147, 120, true}, {149, 120, true}, {150, 120, false},
+                  {120, 96, false},  {120, 97, true},  {120, 99, true},  {120, 100, false},
+                  {120, 136, false}, {120, 137, true}, {120, 139, true}, {120, 140, false}};
+    for (const auto& p : pixels) {
+        SCOPED_TRACE(::testing::Message() << p.x << "," << p.y);
+        EXPECT_EQ(page.pixelColor(p.x, p.y) == QColor(Qt::yellow), p.marked);
+    }
+}
+
+TEST_F(SelectMenu, WithoutTheMarkEveryStillIsThePage) {
+    show({0, 2});
+    ASSERT_TRUE(create().made);
+    EXPECT_EQ(ReadAll(seq("seq-1a.bmp")), ReadAll(seq("seq-3a.bmp")));
+}
+
+TEST_F(SelectMenu, SvcdStillsAreMultiplexedIntoTheMenuFiles) {
+    show({1});
+    s.disc = StillDisc::Svcd;
+    ASSERT_TRUE(create().made);
+    EXPECT_TRUE(tools.runs.contains(
+        QString("mplex| -f 7 -o \"%1\" \"%2\"").arg(menu(1), seq("seq-2a.mpv"))))
+        << tools.runs.join('\n').toStdString();
+}
+
+TEST_F(SelectMenu, VcdStillsCarryStreamIdE1ThroughTheWholeFile) {
+    show({1});
+    s.disc = StillDisc::Vcd;
+    for (int size : {60000, 150000}) {
+        SCOPED_TRACE(size);
+        tools.stillSize = size;
+        ASSERT_TRUE(create().made);
+        QByteArray expected = EncodedStill(size);
+        for (int at = 0; at + 4 <= size - 3; at += 2324) {
+            expected[at + 3] = char(0xE1);
+        }
+        EXPECT_EQ(ReadAll(menu(1)), expected);
+    }
+}
+
+TEST_F(SelectMenu, ZoomChaptersOnSvcdAreMultiplexedWithTheChapterSound) {
+    ManualClock clock;
+    setClock(&clock);
+    show({1, 2});
+    s.disc = StillDisc::Svcd;
+    s.zoom = true;
+    s.multiAudio = true;
+    const SelectMenuResult r = create();
+    ASSERT_TRUE(r.made) << r.message.toStdString();
+    const QString sound = app.filePath("chapter.mp2");
+    EXPECT_TRUE(tools.runs.contains(
+        QString("mplex| -f 4 -o \"%1\" \"%2\" \"%3\"")
+            .arg(app.filePath("menues/gsc" + reference(1) + ".mpg"), seq("chapter1.mpv"), sound)));
+    EXPECT_EQ(clock.tickMs(), 400); // 200 ms after each
+    EXPECT_EQ(tools.jobs.size(), 3);
+    EXPECT_EQ(tools.jobs[1], QStringList{seq("seq-0000000.bmp")});
+    EXPECT_EQ(r.message, "Your menu mpegs has been generated!");
+    EXPECT_EQ(r.node->data()->Select[1],
+              "Z:" + app.path() + "/menues/" + reference(1) + "a.mpg(" + reference(1) + ")");
+}
+
+TEST_F(SelectMenu, ZoomChaptersOnVcdBecomeTheZoomMenuFiles) {
+    show({1});
+    s.disc = StillDisc::Vcd;
+    s.zoom = true;
+    const SelectMenuResult r = create();
+    ASSERT_TRUE(r.made) << r.message.toStdString();
+    EXPECT_EQ(ReadAll(app.filePath("menues/gsc" + reference(1) + ".mpg")),
+              ReadAll(seq("chapter1.mpv")));
+    EXPECT_FALSE(tools.runs.join('\n').contains("mplex"));
+}
+
+TEST_F(SelectMenu, TheRecordLinksTheMovieAndItsChaptersToThePages) {
+    show({0, 3});
+    s.zoom = true;
+    const SelectMenuResult r = create();
+    ASSERT_TRUE(r.made) << r.message.toStdString();
+    EXPECT_EQ(r.message, "Your menu mpegs has been generated!\r\nMultiplex your Audio to the "
+                         "generated mpv-Files and then you are finished!");
+    const aDetail& d = *r.node->data();
+    EXPECT_EQ(r.node->Text, "GeneratedMenu");
+    EXPECT_EQ(r.node->ImageIndex, imgGeneratedMenu);
+    EXPECT_EQ(r.node->parent(), project.RootNode);
+    EXPECT_EQ(movie->parent(), r.node);
+    const struct {
+        const char* field;
+        QString value;
+        QString expected;
+    } fields[] = {{"SelectionId", d.SelectionId, "genmenu-0-"},
+                  {"PlayItemId", d.PlayItemId, "genmenu-0-"},
+                  {"FileName", d.FileName, ""},
+                  {"Next", d.Next, "endlist"},
+                  {"Default", d.Default, "endlist"},
+                  {"Return", d.Return, "endlist"},
+                  {"Previous", d.Previous, movie->data()->SelectionId},
+                  {"Timeout", d.Timeout, ""},
+                  {"Bsn", d.Bsn, "1"},
+                  {"Wait", d.Wait, "-1"},
+                  {"JumpTiming", d.JumpTiming, "delayed"},
+                  {"LoopCount", d.LoopCount, "1"}};
+    for (const auto& f : fields) {
+        EXPECT_EQ(f.value, f.expected) << f.field;
+    }
+    EXPECT_EQ(d.Still, 1);
+    EXPECT_EQ(d.Kind, kindGeneratedMenu);
+    EXPECT_EQ(d.Number, 1);
+    const QString id = movie->data()->SelectionId;
+    EXPECT_EQ(d.Select[1], "Z:" + app.path() + "/menues/" + id + "a.mpg(" + id + ")");
+    EXPECT_EQ(movie->data()->Return, "g" + id);
+    EXPECT_EQ(movie->data()->Chapters[3]->Return, "g" + reference(3));
+    EXPECT_EQ(project.TargetList.last(), "genmenu-0-");
+    EXPECT_EQ(project.ItemDetail, &d);
+
+    // A second select menu gets an id of its own.
+    project.Tree.select(movie);
+    s.zoom = false;
+    const SelectMenuResult second = create();
+    ASSERT_TRUE(second.made);
+    EXPECT_EQ(second.node->data()->SelectionId, "genmenu-1-");
+}
+
+TEST_F(SelectMenu, MpegsModeMovesTheTracksBesideTheSelectionUnderTheMenu) {
+    project.resetProject();
+    TreeNode* menuNode = pelm::test::AddMenuNode(project, nullptr, 1, "/media/menu.mpg");
+    TreeNode* a = AddMPEGFile(project, "/media/a.mpg", menuNode);
+    TreeNode* sub = pelm::test::AddMenuNode(project, menuNode, 1, "/media/sub.mpg");
+    TreeNode* b = AddMPEGFile(project, "/media/b.mpg", menuNode);
+    s.chapterMode = false;
+    s.chapterLines = 2;
+    for (int i = 0; i < 2; ++i) {
+        pChapter& c = state.ChapterItems[size_t(i)];
+        c.Visible = true;
+        c.Reference = (i == 0 ? a : b)->data()->SelectionId;
+        c.MpegFile = (i == 0 ? a : b)->data()->FileName;
+    }
+    project.Tree.select(project.RootNode);
+    const SelectMenuResult refused = create();
+    EXPECT_FALSE(refused.made);
+    EXPECT_TRUE(tools.runs.isEmpty());
+
+    project.Tree.select(a);
+    const SelectMenuResult r = create();
+    ASSERT_TRUE(r.made) << r.message.toStdString();
+    EXPECT_EQ(panel.opened, (QStringList{"/media/a.mpg", "/media/b.mpg"}));
+    EXPECT_EQ(menuNode->child(0), r.node);
+    EXPECT_EQ(menuNode->child(1), sub); // menus stay where they are
+    ASSERT_EQ(r.node->count(), 2);
+    EXPECT_EQ(r.node->child(0), a);
+    EXPECT_EQ(r.node->child(1), b);
+    const aDetail& d = *r.node->data();
+    EXPECT_TRUE(d.Select[1].endsWith("(" + a->data()->SelectionId + ")"));
+    EXPECT_TRUE(d.Select[2].endsWith("(" + b->data()->SelectionId + ")"));
+    EXPECT_EQ(b->data()->Return, "g" + b->data()->SelectionId);
+    EXPECT_EQ(d.Previous, a->data()->SelectionId);
+}
+
+TEST_F(SelectMenu, OnlyTheGeneratorsWorkFilesAreClearedFromTheSequenceFolder) {
+    const QStringList work = {"seq-0000000.bmp",  "seq-3a.mpv",       "seq-0000012.jpg",
+                              "hseq-0000000.jpg", "lseq-0000000.jpg", "basepic.bmp",
+                              "chapter2.mpv"};
+    const QStringList mine = {"intro0001.bmp", "mine.bmp", "chapter2.mp2", "notes.txt"};
+    for (const QString& name : work + mine) {
+        WriteAll(seq(name), "x");
+    }
+    RemoveSelectWorkFiles(app.filePath("seq"), "intro");
+    for (const QString& name : work) {
+        EXPECT_FALSE(QFileInfo::exists(seq(name))) << name.toStdString();
+    }
+    for (const QString& name : mine) {
+        EXPECT_TRUE(QFileInfo::exists(seq(name))) << name.toStdString();
+    }
+    // A sequence of the user's under the work names stays.
+    WriteAll(seq("seq-0000001.bmp"), "x");
+    RemoveSelectWorkFiles(app.filePath("seq"), "seq-");
+    EXPECT_TRUE(QFileInfo::exists(seq("seq-0000001.bmp")));
+}
+
+// The page starts from the background picture even when list item 1 does
+// not take part, and from the first sequence picture with "Sequence
+// Background Files"; neither is ever written.
+TEST_F(SelectMenu, TheFirstTakingPartItemStartsFromTheBackground) {
+    show({2});
+    QImage green(704, 576, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QImage grey(704, 576, QImage::Format_RGB32);
+    grey.fill(Qt::gray);
+    QDir().mkpath(app.filePath("backs"));
+    ASSERT_TRUE(green.save(app.filePath("back.bmp"), "BMP"));
+    ASSERT_TRUE(grey.save(app.filePath("backs/intro0000.bmp"), "BMP"));
+    state.BackgroundFile = app.filePath("back.bmp");
+    state.SeqDir = app.filePath("backs") + "/";
+    state.SeqPrefix = "intro";
+    state.SeqFirstName = "intro0000";
+    state.SeqDigits = 4;
+    const QByteArray backBefore = ReadAll(app.filePath("back.bmp"));
+    for (bool sequence : {false, true}) {
+        SCOPED_TRACE(sequence);
+        s.sequence = sequence;
+        ASSERT_TRUE(create().made);
+        const QImage page = QImage(seq("seq-3a.bmp")).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(page.pixelColor(5, 5), sequence ? QColor(Qt::gray) : QColor(Qt::green));
+        project.Tree.select(movie);
+    }
+    EXPECT_EQ(ReadAll(app.filePath("back.bmp")), backBefore);
+    EXPECT_EQ(QDir(app.filePath("backs")).entryList(QDir::Files), QStringList{"intro0000.bmp"});
+}
+
+TEST_F(SelectMenu, FailuresAreReportedAndAddNothing) {
+    const QString returnBefore = movie->data()->Return;
+    struct Case {
+        const char* name;
+        std::function<void(SelectMenu&)> setUp;
+        const char* named; // part of the message
+    };
+    const Case cases[] = {
+        {"no item visible", [](SelectMenu&) {}, "No chapter of menu page 1 is visible"},
+        {"the encoder writes nothing",
+         [](SelectMenu& t) {
+             t.show({1});
+             t.tools.encoderWrites = false;
+         },
+         "seq-2a.mpv"},
+        {"mplex fails",
+         [](SelectMenu& t) {
+             t.show({1});
+             t.s.disc = StillDisc::Svcd;
+             t.tools.mplexWrites = false;
+         },
+         "a.mpg"},
+        {"a name too long for the batch file",
+         [](SelectMenu& t) {
+             t.show({1});
+             t.s.appDir += "/" + QString(240, 'x');
+         },
+         "255 bytes"},
+        {"no movie selected",
+         [](SelectMenu& t) {
+             t.show({1});
+             t.project.Tree.select(t.project.RootNode);
+         },
+         "Select the movie"},
+        {"sequence under the work names",
+         [](SelectMenu& t) {
+             t.show({1});
+             t.s.sequence = true;
+             t.state.SeqDir = t.app.filePath("seq") + "/";
+         },
+         "move the sequence"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 7; ++i) {
+            state.ChapterItems[size_t(i)].Visible = false;
+        }
+        s.appDir = app.path();
+        s.disc = StillDisc::Vcd;
+        s.sequence = false;
+        tools = RecordingTools();
+        project.Tree.select(movie);
+        c.setUp(*this);
+        const SelectMenuResult r = create();
+        EXPECT_FALSE(r.made);
+        EXPECT_TRUE(r.message.contains(c.named)) << r.message.toStdString();
+        EXPECT_EQ(generatedMenus(), 0);
+        EXPECT_EQ(movie->data()->Return, returnBefore);
+        EXPECT_FALSE(project.TargetList.contains("genmenu-0-"));
+    }
+    // Only refusals before anything was written run no tool.
+    EXPECT_TRUE(tools.runs.isEmpty());
+}
+
+TEST_F(SelectMenu, AnNtscRateOfZeroIsRefusedBeforeAnythingRuns) {
+    show({1});
+    s.tv = TvSystem::Ntsc;
+    s.ntscRate = "0";
+    EXPECT_THROW(create(), EConvertError);
+    EXPECT_TRUE(tools.runs.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(seq("seq-0000000.bmp")));
+}
