@@ -245,6 +245,7 @@ void TForm1::LoadInternet() {
     App.WebMatrixList = ReadMatrixList(IniFile(matrices));
     if (Form2) {
         QComboBox* list = Form2->WebMatrix;
+        list->setEnabled(true);
         list->clear();
         for (const WebMatrix& m : App.WebMatrixList) {
             list->addItem(WebMatrixLine(m));

@@ -358,10 +358,15 @@ TEST_F(OnlineWindow, AChosenMatrixIsDownloadedAndAppliedAndOnlyPlainNamesAreSave
     EXPECT_FALSE(QFile::exists(QFileInfo(dir.path()).path() + "/x.jpg"));
     EXPECT_EQ(server.requests(), before) << "nothing is fetched for it";
 
-    // A corrupt picture gives a message, never a crash.
+    // A corrupt picture or matrix gives a message, never a crash.
     prompt.expectMessage(pbOk, "broken.jpg");
     Form2->WebMatrix->setCurrentIndex(3);
     emit Form2->WebMatrix->activated(3);
+    WriteFile(served("pcovers/images/e.mx"), "[Matrix1]\nXPos=7\nFont=no font\n");
+    WriteFile(served("pcovers/images/broken.jpg"), ReadFile(served("pcovers/images/blue.jpg")));
+    prompt.expectMessage(pbOk, "");
+    emit Form2->WebMatrix->activated(3);
+    EXPECT_EQ(MenuGen.ChapterItems[0].XPos, 40) << "nothing of the corrupt matrix is applied";
     EXPECT_TRUE(prompt.allAnswered());
 }
 
@@ -413,15 +418,16 @@ TEST_F(UpdateCheckWindow, AVerifiedProgramCabinetIsStagedAndTheScriptLeftForTheC
 }
 
 TEST_F(UpdateCheckWindow, AWrongOrMissingSumOrAnHttpAddressRefusesTheCabinet) {
-    MakeCabinet(served("Pelm.cab"), {{"pelm", "#!/bin/sh\nnew\n"}});
+    const QString cab = MakeCabinet(served("Pelm.cab"), {{"pelm", "#!/bin/sh\nnew\n"}});
     TlsServer server(web.path() + "/root");
+    RecordingServer plain(web.path() + "/root");
     App.UpdateCAFile = server.certificate();
     const struct {
         QString url;
         QString sum;
     } cases[] = {{server.address() + "/Pelm.cab", QString(64, 'a')},
                  {server.address() + "/Pelm.cab", QString()},
-                 {"http://127.0.0.1:1/Pelm.cab", QString(64, 'a')}};
+                 {plain.address() + "/Pelm.cab", FileSha256(cab)}};
     TForm1& f = updating(server.address());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.toStdString() + " " + c.sum.toStdString());
@@ -438,9 +444,10 @@ TEST_F(UpdateCheckWindow, AWrongOrMissingSumOrAnHttpAddressRefusesTheCabinet) {
     EXPECT_TRUE(f.LogLines().last().contains("no https"));
 
     // The version file itself only over https.
-    settings("[Internet]\r\nUpdateHost=http://127.0.0.1:1\r\n");
+    settings("[Internet]\r\nUpdateHost=" + plain.address() + "\r\n");
     f.Pelm1->trigger();
     EXPECT_EQ(status(), "Failed to connect...try again later");
+    EXPECT_TRUE(plain.requests().isEmpty()) << "refused before any request";
 }
 
 TEST_F(UpdateCheckWindow, AStaleNewerReleaseIsFetchedAgainAndNoNewVersionIsReported) {
@@ -559,6 +566,11 @@ TEST(UpdateScriptRun, ACabinetWithAFolderIsRefused) {
     EXPECT_TRUE(staged.names.isEmpty());
     EXPECT_FALSE(
         UnpackCabinet(root.filePath("none.cab"), root.filePath("stage")).refusal.isEmpty());
+
+    // Without cabextract nothing is unpacked.
+    ScopedEnv path("PATH", root.filePath("empty"));
+    const StagedFiles none = UnpackCabinet(root.filePath("bad.cab"), root.filePath("stage"));
+    EXPECT_TRUE(none.refusal.contains("cabextract")) << none.refusal.toStdString();
 }
 
 } // namespace pelm::testing
