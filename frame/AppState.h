@@ -3,6 +3,7 @@
 // can use it without a window. The project tree, its records, the target
 // lists and the item counters are the project model's (Project).
 #include "project/ProjectModel.h"
+#include "services/OnlineLists.h"
 #include "services/PluginHost.h"
 
 #include <QImage>
@@ -29,6 +30,20 @@ struct AppState {
     QString LastVCDImagerVersion;
     // The online help's post mode.
     QString DEZOPostMode;
+    // The online lists as last downloaded (services/OnlineServices.cpp).
+    std::vector<WebMatrix> WebMatrixList;
+    std::vector<DEZOPosts> DEZOList;
+    // A newer program the update check found (kept for later checks), its sum.
+    QString NewReleaseURL;
+    QString NewReleaseSHA256;
+    bool UpdateCheckDone = false;
+    // The folder of the running program, which the self-update replaces;
+    // empty: the executable's own folder (tests name another).
+    QString ProgramDir;
+    // Certificates the update downloads trust besides the system's (tests).
+    QString UpdateCAFile;
+    // The replacement script to start once the window has closed.
+    QString PendingUpdateScript;
     // The project tree, its records, target lists, counters and disc file system.
     ProjectModel Project;
     // The loaded plug-ins (PluginList) and the receiver of their FromPlugin calls.

@@ -147,6 +147,7 @@ void TForm1::FormCreate() {
             LoadAllPlugins();
         SplashProgress(QStringLiteral("checking Utils..."));
     });
+    runStep("online services", [&] { ApplyServiceHost(); });
     runStep("chapter import items", [&] {
         for (const char* caption : {"ChapterXtractor Chapter Import", "SmartRipper Chapter Import",
                                     "BrankDB Chapter Import"}) {

@@ -99,8 +99,41 @@ void TStatusBar::placeInPanel(int index, QWidget* w) {
     placed_[index] = w;
 }
 
+void TStatusBar::setSimplePanel(bool on) {
+    if (!simple_) {
+        simple_ = new QLabel(this);
+        simple_->setObjectName(QStringLiteral("SimpleText"));
+        simple_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        simple_->setAutoFillBackground(true);
+        simple_->hide();
+    }
+    simple_->setGeometry(rect());
+    simple_->setVisible(on);
+    // What lies on the panels stays above the text (the caller hides what must go).
+    for (QWidget* w : placed_)
+        if (w)
+            w->raise();
+}
+
+bool TStatusBar::simplePanel() const {
+    return simple_ && !simple_->isHidden();
+}
+
+void TStatusBar::setSimpleText(const QString& text) {
+    if (!simple_)
+        setSimplePanel(false);
+    simple_->setText(text);
+    simple_->repaint();
+}
+
+QString TStatusBar::simpleText() const {
+    return simple_ ? simple_->text() : QString();
+}
+
 void TStatusBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (simple_)
+        simple_->setGeometry(rect());
     for (int i = 0; i < panelCount(); ++i)
         if (placed_[i])
             placed_[i]->setGeometry(panelRect(i));

@@ -64,6 +64,11 @@ public:
     QRect panelRect(int index) const;
     // Makes `w` a child of the bar filling the panel's rectangle.
     void placeInPanel(int index, QWidget* w);
+    // One text over the whole bar instead of the panels (and what lies on them).
+    void setSimplePanel(bool on);
+    bool simplePanel() const;
+    void setSimpleText(const QString& text);
+    QString simpleText() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -71,6 +76,7 @@ protected:
 private:
     std::vector<QLabel*> panels_;
     std::vector<QWidget*> placed_;
+    QLabel* simple_ = nullptr;
 };
 
 } // namespace pelm

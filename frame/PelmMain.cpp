@@ -164,10 +164,10 @@ void TForm1::buildMenus() {
     Startwithlastproject1 =
         item(Options1, "Startwithlastproject1", QStringLiteral("Start with last project"), true);
     Alwaysontop1 = item(Options1, "Alwaysontop1", QStringLiteral("Always on top"), true);
-    CheckfornewRelease1 =
-        item(Options1, "CheckfornewRelease1", QStringLiteral("Check for new Release"), true);
+    CheckfornewRelease1 = item(Options1, "CheckfornewRelease1",
+                               QStringLiteral("Pelm: Auto Check for new Release"), true);
     BackupofoldPelmEXE1 = item(Options1, "BackupofoldPelmEXE1",
-                               QStringLiteral("Backup of old PELM executable"), true, true);
+                               QStringLiteral("Make Backup of old PELM.EXE"), true, true);
     PELMMode1 = named(Options1->addMenu(QStringLiteral("PELM-Mode")), "PELMMode1");
     Beginner1 = item(PELMMode1, "Beginner1", QStringLiteral("Beginner"), true);
     Advanced1 = item(PELMMode1, "Advanced1", QStringLiteral("Advanced"), true, true);

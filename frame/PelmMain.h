@@ -54,6 +54,7 @@ struct ChapterSettings;
 class TMMFade;
 class TPrintDialog;
 class TStatusBar;
+class TClickLabel;
 class TUpDown;
 class TScrollingCredits;
 struct CdrdaoSettings;
@@ -804,6 +805,45 @@ public:
     QAction* N12 = nullptr;
     // The online services of the showing handler.
     void StartOnlineServices();
+
+    // Online services (services/OnlineServices.cpp, services/SelfUpdate.cpp).
+    void buildOnlineControls();
+    // Enables the online controls while [Internet] "ServiceHost" is set.
+    void ApplyServiceHost();
+    bool ConnectionKind();
+    void EnableInternetClick();
+    void LoadInternet();
+    // Steps 5 to 7 of LoadInternet: the help list downloaded and the tree rebuilt.
+    void LoadDEZO();
+    void PostQClick();
+    void PostAClick();
+    void UpdateDEZOClick();
+    // The help buttons follow the option (the page refresh).
+    void RefreshDEZOButtons();
+    // Releases both online lists and empties their views (new project, close).
+    void ReleaseOnlineLists();
+    void Label5Click();
+    void Label6Click();
+    void Label7Click();
+    QLabel* Label86 = nullptr;
+    QTreeWidget* TreeView4 = nullptr;
+    QPushButton* PostQ = nullptr;
+    QPushButton* PostA = nullptr;
+    QPushButton* UpdateDEZO = nullptr;
+    TClickLabel* Label5 = nullptr;
+    TClickLabel* Label6 = nullptr;
+    TClickLabel* Label7 = nullptr;
+    // Update check: Mode 1 the program, 2 the plug-ins.
+    void CheckForNewVersion(int Mode);
+    // Writes the program's replacement script for the files staged in the
+    // program folder and closes the window.
+    void UpdateVersion(const QStringList& files);
+    void Pelm1Click();
+    void AllPelmItems1Click();
+    void FormActivate();
+    QMenu* CheckfornewRelease2 = nullptr;
+    QAction* Pelm1 = nullptr;
+    QAction* AllPelmItems1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -192,6 +192,8 @@ void TForm1::PageControl1Change(QObject*) {
     if (page == TabSheet12) {
         LoadXMLView();
     }
+
+    RefreshDEZOButtons();
 }
 
 // The demultiplexing buttons need a source stream, and each one its tool.

@@ -127,12 +127,15 @@ size_t writeToSaveFile(char* data, size_t size, size_t count, void* target) {
 
 } // namespace
 
-bool DownloadFile(const QString& URL, const QString& FileName) {
+namespace {
+
+bool Download(const QString& URL, const QString& FileName, bool httpsOnly, const QString& caFile) {
     const QUrl url(URL);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != "http" && scheme != "https")) {
+    if (!url.isValid() || (scheme != "https" && (httpsOnly || scheme != "http"))) {
         return false;
     }
+    const char* protocols = httpsOnly ? "https" : "http,https";
     static std::once_flag curlInit;
     std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -149,8 +152,12 @@ bool DownloadFile(const QString& URL, const QString& FileName) {
     }
     const QByteArray urlBytes = url.toEncoded();
     curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    const QByteArray ca = QFile::encodeName(caFile);
+    if (!caFile.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+    }
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
@@ -176,6 +183,16 @@ bool DownloadFile(const QString& URL, const QString& FileName) {
         return false;
     }
     return file->commit();
+}
+
+} // namespace
+
+bool DownloadFile(const QString& URL, const QString& FileName) {
+    return Download(URL, FileName, false, QString());
+}
+
+bool DownloadFileHttps(const QString& URL, const QString& FileName, const QString& caFile) {
+    return Download(URL, FileName, true, caFile);
 }
 
 // --- file search ------------------------------------------------------------

@@ -46,6 +46,9 @@ void SplitFileVersion(const QString& FileVersion, QString& Version, QString& Rel
 // gives false and leaves FileName as it was. With an empty FileName the
 // request is sent and the answer dropped. Never raises.
 bool DownloadFile(const QString& URL, const QString& FileName);
+// The same, for files that will be unpacked or run: https only, redirects
+// included; `caFile`, when given, adds the certificates that are trusted.
+bool DownloadFileHttps(const QString& URL, const QString& FileName, const QString& caFile);
 
 // Appends the path of every file under Folder whose name contains Pattern or
 // ".ppi" (without regard to case). Names starting with "." are skipped; a

@@ -469,6 +469,7 @@ void TForm1::NewCD(int mode) {
     ProgressShow(0);
     MemoryShow();
     App.DEZOPostMode.clear();
+    ReleaseOnlineLists();
     for (QWidget* w : std::initializer_list<QWidget*>{ImportStyle, CD1Size, CD2Size, CD3Size,
                                                       CD4Size, ThisIsCD, UpDown7, morethanone})
         w->setEnabled(false);
@@ -564,6 +565,7 @@ bool TForm1::CloseProjectWindow() {
         ISO->setAcceptDrops(false);
         WriteSettings();
         m.release();
+        ReleaseOnlineLists();
         CloseAllPlugins();
     });
 }

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 namespace pelm {
@@ -48,19 +49,19 @@ void MainWindowPluginCommands::startPreview() {
         f_.PreviewMode->click();
 }
 
-// The cover designers and the language items are menu items of their own
-// subsystems; a command does nothing while its item does not exist.
+// The language items belong to the language files; a command does nothing
+// while its item does not exist.
 void MainWindowPluginCommands::triggerItem(const char* name) {
     if (auto* item = f_.findChild<QAction*>(QString::fromLatin1(name)))
         item->trigger();
 }
 
 void MainWindowPluginCommands::frontCoverGen() {
-    triggerItem("MakeCDFrontCover1");
+    f_.MakeCDFrontCover1Click();
 }
 
 void MainWindowPluginCommands::rearCoverGen() {
-    triggerItem("CDRearCoverGenerator1");
+    f_.CDRearCoverGenerator1Click();
 }
 
 void MainWindowPluginCommands::language(PluginCommand word) {
@@ -104,12 +105,13 @@ void MainWindowPluginCommands::setTVType(int param) {
 
 void MainWindowPluginCommands::selectPage(int param) {
     QTabWidget* pages = f_.PageControl1;
-    const int before = pages->currentIndex();
-    // An index outside the pages leaves the active page as it is.
-    pages->setCurrentIndex(param - 1);
-    // The page-change handlers refresh the page also when it was already active.
-    if (pages->currentIndex() == before)
-        emit pages->currentChanged(before);
+    {
+        // The refresh runs once below, also when the page was already active.
+        const QSignalBlocker quiet(pages);
+        // An index outside the pages leaves the active page as it is.
+        pages->setCurrentIndex(param - 1);
+    }
+    f_.PageControl1Change(pages);
 }
 
 bool MainWindowPluginCommands::movieSelected() const {

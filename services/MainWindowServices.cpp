@@ -41,6 +41,7 @@ void TForm1::buildServicesControls() {
             [this] { Guarded([&] { LoadPlugin1Click(); }); });
     connect(UnloadPlugin1, &QAction::triggered, this,
             [this] { Guarded([&] { UnloadPlugin1Click(); }); });
+    buildOnlineControls();
 }
 
 // Applies the language file chosen by the Language box; there are no
@@ -118,13 +119,6 @@ void TForm1::CloseAllPlugins() {
 void TForm1::moveEvent(QMoveEvent* event) {
     TMMForm::moveEvent(event);
     Guarded([&] { App.Plugins.Moved(frameGeometry()); });
-}
-
-// Tests the connection and loads the online lists; without the online
-// services there is no connection.
-void TForm1::StartOnlineServices() {
-    EnableInternet->setChecked(false);
-    setPanelText(3, QStringLiteral("No Internet"));
 }
 
 } // namespace pelm

@@ -121,6 +121,8 @@ TEST_F(PluginCommands, AFileThatIsNoPlugInIsSkippedWithOneMessage) {
          "old.dll was not loaded"},
         {"a library without Init", CopyPlugin("noinit.dll", dir.path(), "noinit.dll"),
          "has no entry \"Init\""},
+        {"a library without GetName", CopyPlugin("noname.dll", dir.path(), "noname.dll"),
+         "has no entry \"GetName\""},
         {"a file that is not there", dir.path() + "/gone.dll", "gone.dll was not loaded"},
     };
     for (const Case& c : cases) {

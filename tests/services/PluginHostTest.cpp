@@ -3,6 +3,10 @@
 // on the window.
 #include "MainWindowFixture.h"
 #include "TestPlugins.h"
+#include "cover/CDCover.h"
+#include "cover/CoverDesign.h"
+#include "platform/ToolNames.h"
+#include "production/Multiplex.h"
 #include "project/Chapters.h"
 #include "project/ProjectFixture.h"
 #include "project/ProjectItems.h"
@@ -17,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -333,6 +338,63 @@ TEST_F(PluginHostWindow, StartBurningSwitchesOverburnOnAbove815Megabytes) {
         EXPECT_EQ(f.CDRDAOOverburn->isChecked(), overburn);
         EXPECT_EQ(f.burnbinfile->text(), dir.path() + "/disc.cue");
     }
+}
+
+TEST_F(PluginHostWindow, AJobControlPlugInTakesTheMultiplexJobOnYes) {
+    TForm1& f = start();
+    PinnedPlugin& other = recording("a.dll");
+    pins.push_back(
+        std::make_unique<PinnedPlugin>(CopyPlugin("jobcontrol.dll", plugins(), "jobcontrol.dll")));
+    PinnedPlugin& jobs = *pins.back();
+    f.LoadPlugin(plugins() + "/a.dll");
+    f.LoadPlugin(plugins() + "/jobcontrol.dll");
+    ASSERT_EQ(items(), QStringList({"Test Plugin:1", "&Job Control:2"}));
+    f.JobHost = nullptr; // the real plug-in host
+    f.cygwinUtils->setText(QString());
+    f.mpv->setText(dir.path() + "/in.mpv");
+    f.mpa->setText(dir.path() + "/in.mpa");
+    f.Outputfile->setText(dir.path() + "/out put.mpg");
+
+    const int logged = f.LogLines().size();
+    prompt.expectMessage(pbYes, "Add to JobControl?");
+    f.MPlexStart->click();
+    const QString text =
+        "[mplex]\t" + ToolFile("mplex.exe") + "\t" + MplexParams(f.mplexSettings()) + "\t";
+    EXPECT_TRUE(text.contains("-o \"" + dir.path() + "/out put.mpg\""));
+    EXPECT_EQ(jobs.calls(), QStringList({"AddJob [" + text + "]"}));
+    EXPECT_TRUE(other.calls().isEmpty()) << "only the job-control plug-in hears of the job";
+    EXPECT_EQ(f.LogLines().size(), logged) << "nothing ran here";
+    EXPECT_TRUE(prompt.allAnswered());
+}
+
+TEST_F(PluginHostWindow, BuildCoverAndXmlCommandsReachTheWindow) {
+    TForm1& f = start();
+    // "StartVCDxBuild": no burn after the build; the build's own refusal shows.
+    f.plusBurn->setChecked(true);
+    f.FixXML->setChecked(true);
+    QFile::remove(App.AppDir + "/PELM.xml");
+    prompt.expectMessage(pbOk, "does not exist");
+    ::FromPlugin("StartVCDxBuild", 0, 0, 0);
+    EXPECT_FALSE(f.plusBurn->isChecked());
+    EXPECT_TRUE(prompt.allAnswered());
+
+    // "FrontCoverGen" and "RearCoverGen" open the cover designer on their side.
+    for (const auto& [command, rear] :
+         {std::pair{"FrontCoverGen", false}, {"RearCoverGen", true}}) {
+        SCOPED_TRACE(command);
+        CoverDesigner()->hide();
+        ::FromPlugin(command, 0, 0, 0);
+        EXPECT_TRUE(CoverDesigner()->isVisible());
+        EXPECT_EQ(CoverDesigner()->Label1->text(), rear ? RearCoverCaption() : FrontCoverCaption());
+    }
+    CoverDesigner()->hide();
+
+    // "GetXML": the lines of the XML view, to the caller only.
+    PinnedPlugin& a = recording("a.dll");
+    f.LoadPlugin(plugins() + "/a.dll");
+    f.XMLCode->setPlainText("<videocd>\n  <info/>\n</videocd>");
+    ::FromPlugin("GetXML", a.handle(), 0, 0);
+    EXPECT_EQ(a.calls(), QStringList({"XML [<videocd>", "  <info/>", "</videocd>]"}));
 }
 
 } // namespace pelm::testing

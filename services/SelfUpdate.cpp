@@ -1,0 +1,281 @@
+// The update check of the main window: the version file from the update
+// server, the program's own cabinet or the chosen plug-ins' cabinets, each
+// checked against its SHA-256 and unpacked into a staging folder, and the
+// script that moves the files in once PELM has ended and starts it again.
+#include "frame/AppState.h"
+#include "frame/MainControls.h"
+#include "frame/PelmMain.h"
+#include "frame/objekte.h"
+#include "platform/HandlerGuard.h"
+#include "platform/IniFile.h"
+#include "platform/Prompt.h"
+#include "services/OnlineServices.h"
+#include "services/UpdateCheck.h"
+#include "services/UpdateSelect.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScopeGuard>
+
+namespace pelm {
+
+namespace {
+
+const QString kStaging = QStringLiteral(".pelm-update");
+
+QString ProgramFolder() {
+    return App.ProgramDir.isEmpty() ? QCoreApplication::applicationDirPath() : App.ProgramDir;
+}
+
+bool FolderWritable(const QString& folder) {
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
+// Writes the script into a new file of the private temporary folder that no
+// one else made before.
+QString WriteScript(UpdateScriptSpec spec) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = App.TempDir + QStringLiteral("pelm-update-%1-%2.sh")
+                                               .arg(QCoreApplication::applicationPid())
+                                               .arg(attempt);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            continue;
+        }
+        spec.script = path;
+        const QByteArray text = UpdateScript(spec).toUtf8();
+        if (file.write(text) != text.size() || !file.flush()) {
+            file.remove();
+            return QString();
+        }
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ExeOwner);
+        return path;
+    }
+    return QString();
+}
+
+} // namespace
+
+// The update's progress: one text over the status bar and the progress bar.
+class UpdateStatus {
+public:
+    explicit UpdateStatus(TForm1& f) : f_(f) {
+        f_.ProgressBar1->setRange(0, 10);
+        f_.InstalledUtils->hide();
+        f_.StatusBar1->setSimplePanel(true);
+    }
+    ~UpdateStatus() {
+        f_.InstalledUtils->show();
+        f_.StatusBar1->setSimplePanel(false);
+        f_.ProgressBar1->setValue(0);
+    }
+    void show(const QString& text, int position) {
+        f_.StatusBar1->setSimpleText(text);
+        f_.ProgressBar1->setValue(position);
+    }
+    // A failed download: the status, and why in the log.
+    void failed(const QString& why) {
+        show(QStringLiteral("Failed to download...try again later"), 10);
+        f_.AddLogLine(QStringLiteral("Update: ") + why);
+    }
+
+private:
+    TForm1& f_;
+};
+
+namespace {
+
+// Downloads `url` into `cabinet`, checks its sum and unpacks it into
+// `staging`; the files unpacked, or empty after `status.failed`.
+QStringList FetchCabinet(UpdateStatus& status, const QString& url, const QString& sha256,
+                         const QString& cabinet, const QString& staging) {
+    if (!IsHttpsUrl(url)) {
+        status.failed(QStringLiteral("%1 is no https address").arg(url));
+        return {};
+    }
+    if (!DownloadFileHttps(url, cabinet, App.UpdateCAFile)) {
+        status.failed(QStringLiteral("%1 could not be downloaded").arg(url));
+        return {};
+    }
+    QString refusal = Sha256Mismatch(cabinet, sha256);
+    StagedFiles staged;
+    if (refusal.isEmpty()) {
+        staged = UnpackCabinet(cabinet, staging);
+        refusal = staged.refusal;
+    }
+    if (!refusal.isEmpty()) {
+        QFile::remove(cabinet);
+        QDir(staging).removeRecursively();
+        status.failed(refusal);
+        return {};
+    }
+    return staged.names;
+}
+
+} // namespace
+
+void TForm1::CheckForNewVersion(int Mode) {
+    UpdateStatus status(*this);
+    const QString host = UpdateHost();
+    status.show(QStringLiteral("Connecting to ") + host, 1);
+    const QString versionFile = App.AppDir + QStringLiteral("/pelmver.ini");
+    const QString versionUrl = host + QStringLiteral("/pelmver.ini");
+    if (!IsHttpsUrl(versionUrl) || !DownloadFileHttps(versionUrl, versionFile, App.UpdateCAFile)) {
+        status.show(QStringLiteral("Failed to connect...try again later"), 0);
+        return;
+    }
+    status.show(QStringLiteral("Checking for new release..."), 2);
+    const IniFile settings(App.AppDir + QStringLiteral("/pelm.ini"));
+    const VersionNumber running{PelmVer->text().toInt(), Release->text().toInt()};
+    const VersionFile offered = ReadVersionFile(IniFile(versionFile), running);
+    const VersionNumber installed{
+        settings.readInteger(QStringLiteral("Pelm"), QStringLiteral("Version"), running.Version),
+        settings.readInteger(QStringLiteral("Pelm"), QStringLiteral("Release"), running.Release)};
+    if (offered.Av == 1) {
+        if (IsNewer(offered.Pelm, installed)) {
+            App.NewReleaseURL = offered.URL;
+            App.NewReleaseSHA256 = offered.SHA256;
+        } else {
+            status.show(QStringLiteral("No new Pelm version detected"), 5);
+        }
+    }
+
+    if (Mode == 1) {
+        if (App.NewReleaseURL.isEmpty()) {
+            return;
+        }
+        status.show(QStringLiteral("Downloading newest Pelm Release... Please Wait"), 3);
+        const QString folder = ProgramFolder();
+        if (!FolderWritable(folder)) {
+            status.failed(QStringLiteral("the program folder %1 is not writable").arg(folder));
+            return;
+        }
+        const QStringList files = FetchCabinet(status, App.NewReleaseURL, App.NewReleaseSHA256,
+                                               folder + QStringLiteral("/Pelm.cab"),
+                                               folder + QLatin1Char('/') + kStaging);
+        if (files.isEmpty()) {
+            return;
+        }
+        status.show(QStringLiteral("Download done. Restarting Pelm!"), 10);
+        UpdateVersion(files);
+        return;
+    }
+
+    status.show(QStringLiteral("Checking for new program versions..."), 10);
+    TForm61 dialog(this);
+    const std::vector<aDownload> rows = PluginDownloadRows(offered, settings);
+    for (const aDownload& row : rows) {
+        auto* item = new QListWidgetItem(row.Text, dialog.CheckListBox1);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(row.Checked ? Qt::Checked : Qt::Unchecked);
+        item->setData(kRowStateRole, row.State);
+        item->setSizeHint(QSize(0, 16));
+        if (!row.Checked) {
+            status.show(QStringLiteral("Checking for new program versions..."), 5);
+        }
+    }
+    dialog.SetColor(Color);
+    dialog.update();
+    ShowModalForm(&dialog, dialog.windowTitle());
+
+    const QString plugins = App.AppDir + QStringLiteral("/plugins");
+    QDir().mkpath(plugins);
+    UpdateScriptSpec spec;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (dialog.CheckListBox1->item(i)->checkState() != Qt::Checked) {
+            continue;
+        }
+        const aDownload& row = rows[std::size_t(i)];
+        status.show(QStringLiteral("Downloading newest ") + row.Name +
+                        QStringLiteral(" Release... Please Wait"),
+                    6);
+        const QString cabinet = QStringLiteral("down%1.cab").arg(i);
+        const QString staging = kStaging + QString::number(i);
+        const QStringList files =
+            FetchCabinet(status, row.URL, row.SHA256, plugins + QLatin1Char('/') + cabinet,
+                         plugins + QLatin1Char('/') + staging);
+        if (files.isEmpty()) {
+            continue;
+        }
+        status.show(QStringLiteral("Download done. Installing prog...!"), 6);
+        spec.staged.push_back({staging, files});
+        spec.cabinets << cabinet;
+    }
+    if (spec.staged.empty()) {
+        return;
+    }
+    spec.pid = QCoreApplication::applicationPid();
+    spec.folder = plugins;
+    spec.programUpdate = false;
+    spec.program = ProgramFolder() + QStringLiteral("/pelm");
+    spec.appDir = App.AppDir;
+    App.PendingUpdateScript = WriteScript(spec);
+    if (App.PendingUpdateScript.isEmpty()) {
+        status.failed(QStringLiteral("the update script could not be written"));
+        return;
+    }
+    close();
+}
+
+void TForm1::UpdateVersion(const QStringList& files) {
+    UpdateScriptSpec spec;
+    spec.pid = QCoreApplication::applicationPid();
+    spec.folder = ProgramFolder();
+    spec.staged.push_back({kStaging, files});
+    spec.cabinets << QStringLiteral("Pelm.cab");
+    if (BackupofoldPelmEXE1->isChecked()) {
+        spec.backupName =
+            QStringLiteral("pelm") + PelmVer->text() + QLatin1Char('_') + Release->text();
+    }
+    spec.program = spec.folder + QStringLiteral("/pelm");
+    spec.appDir = App.AppDir;
+    App.PendingUpdateScript = WriteScript(spec);
+    if (App.PendingUpdateScript.isEmpty()) {
+        AddLogLine(QStringLiteral("Update: the update script could not be written"));
+        return;
+    }
+    close();
+}
+
+void TForm1::Pelm1Click() {
+    CheckForNewVersion(1);
+}
+
+void TForm1::AllPelmItems1Click() {
+    CheckForNewVersion(2);
+}
+
+void TForm1::FormActivate() {
+    if (!App.UpdateCheckDone && CheckfornewRelease1->isChecked()) {
+        App.UpdateCheckDone = true;
+        CheckForNewVersion(1);
+    }
+}
+
+// Started once the window has closed: the script waits for this process.
+void StartPendingUpdateScript() {
+    if (App.PendingUpdateScript.isEmpty()) {
+        return;
+    }
+    UpdateScriptStarter()(App.PendingUpdateScript);
+}
+
+std::function<void(const QString& script)>& UpdateScriptStarter() {
+    static std::function<void(const QString&)> start = [](const QString& script) {
+        QProcess::startDetached(QStringLiteral("/bin/sh"), {script}, App.TempDir);
+    };
+    return start;
+}
+
+} // namespace pelm

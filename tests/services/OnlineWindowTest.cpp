@@ -1,0 +1,576 @@
+// The online service on the main window against servers the test starts on
+// 127.0.0.1: the lists, the matrix choice, posting, the connection display,
+// and the update check over TLS down to the replacement script run for real.
+#include "MainWindowFixture.h"
+#include "frame/MainControls.h"
+#include "menugen/MenuGenState.h"
+#include "menugen/TForm2.h"
+#include "menugen/TForm5.h"
+#include "platform/IniFile.h"
+#include "services/OnlineServices.h"
+#include "services/PostDEZO.h"
+#include "services/UpdateCheck.h"
+#include "services/UpdateSelect.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QThread>
+#include <QTreeWidget>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace pelm::testing {
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+sockaddr_in Loopback(int port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return a;
+}
+
+bool PortOpen(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = Loopback(port);
+    const bool open = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return open;
+}
+
+int FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = Loopback(0);
+    socklen_t size = sizeof a;
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// A plain HTTP server in its own process (the program's downloads block this
+// one): serves `root` and records every request's path, one per line.
+class RecordingServer {
+public:
+    explicit RecordingServer(const QString& root) : log_(root + "/../requests.log") {
+        QDir().mkpath(root);
+        const QString script = root + "/../server.py";
+        WriteFile(script, R"(import http.server, sys
+root, log = sys.argv[1], sys.argv[2]
+class H(http.server.SimpleHTTPRequestHandler):
+    def __init__(s, *a, **k):
+        super().__init__(*a, directory=root, **k)
+    def do_GET(s):
+        with open(log, 'a') as f:
+            f.write(s.path + '\n')
+        if '.php' in s.path:
+            s.send_response(200); s.end_headers(); s.wfile.write(b'ok'); return
+        super().do_GET()
+    def log_message(s, *a):
+        pass
+srv = http.server.ThreadingHTTPServer(('127.0.0.1', 0), H)
+print(srv.server_address[1], flush=True)
+srv.serve_forever()
+)");
+        process_.start("python3", {script, root, log_});
+        process_.waitForReadyRead(10000);
+        port_ = process_.readLine().trimmed().toInt();
+    }
+    ~RecordingServer() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    QStringList requests() const {
+        return QString::fromUtf8(ReadFile(log_)).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QString log_;
+    QProcess process_;
+    int port_ = 0;
+};
+
+// openssl s_server -WWW over `root` with a certificate for 127.0.0.1 that is
+// its own authority.
+class TlsServer {
+public:
+    explicit TlsServer(const QString& root) : root_(root) {
+        QDir().mkpath(root);
+        cert_ = root + "/../cert.pem";
+        const QString key = root + "/../key.pem";
+        QProcess req;
+        req.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
+                              "-out", cert_, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                              "subjectAltName=IP:127.0.0.1"});
+        req.waitForFinished();
+        port_ = FreePort();
+        process_.setWorkingDirectory(root);
+        process_.start("openssl",
+                       {"s_server", "-WWW", "-quiet", "-accept",
+                        QStringLiteral("127.0.0.1:%1").arg(port_), "-cert", cert_, "-key", key});
+        for (int i = 0; i < 100 && !PortOpen(port_); ++i)
+            QThread::msleep(50);
+    }
+    ~TlsServer() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    QString address() const { return QStringLiteral("https://127.0.0.1:%1").arg(port_); }
+    const QString& certificate() const { return cert_; }
+
+private:
+    QString root_, cert_;
+    QProcess process_;
+    int port_ = 0;
+};
+
+// A cabinet made with gcab holding `files` (name, content).
+QString MakeCabinet(const QString& path, const std::vector<std::pair<QString, QByteArray>>& files) {
+    const QString from = path + ".d";
+    QDir().mkpath(from);
+    QStringList names;
+    for (const auto& [name, bytes] : files) {
+        WriteFile(from + "/" + name, bytes);
+        names << name;
+    }
+    QProcess gcab;
+    gcab.setWorkingDirectory(from);
+    gcab.start("gcab", QStringList({"-c", path}) + names);
+    gcab.waitForFinished();
+    return path;
+}
+
+class OnlineWindow : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(web.isValid());
+        probe = ConnectionProbe();
+        ConnectionProbe() = [this] { return flags; };
+        starter = UpdateScriptStarter();
+        UpdateScriptStarter() = [this](const QString& script) { started << script; };
+    }
+    void TearDown() override {
+        ConnectionProbe() = probe;
+        UpdateScriptStarter() = starter;
+        delete Form2;
+        Form2 = nullptr;
+        delete Form5;
+        Form5 = nullptr;
+        MenuGen.reset();
+        App.WebMatrixList.clear();
+        App.DEZOList.clear();
+        App.NewReleaseURL.clear();
+        App.NewReleaseSHA256.clear();
+        App.ProgramDir.clear();
+        App.UpdateCAFile.clear();
+        App.PendingUpdateScript.clear();
+        MainWindowFixture::TearDown();
+    }
+    void settings(const QString& text) { WriteFile(dir.path() + "/pelm.ini", text.toUtf8()); }
+    QString served(const QString& name) const { return web.path() + "/root/" + name; }
+    // The window with the service at `host` and the option on, shown.
+    TForm1& online(const QString& host) {
+        settings("[Internet]\r\nEnabled=1\r\nServiceHost=" + host + "\r\n");
+        TForm1& f = start();
+        Form5 = new TForm5;
+        Form2 = new TForm2;
+        f.show();
+        return f;
+    }
+    QStringList topLevel() const {
+        QStringList out;
+        for (int i = 0; i < form->TreeView4->topLevelItemCount(); ++i)
+            out << form->TreeView4->topLevelItem(i)->text(0);
+        return out;
+    }
+    QTemporaryDir web;
+    int flags = 2;
+    std::function<int()> probe;
+    std::function<void(const QString&)> starter;
+    // The update scripts the closed window would have started.
+    QStringList started;
+};
+
+} // namespace
+
+TEST_F(OnlineWindow, ShowingLoadsBothListsFromTheService) {
+    WriteFile(served("pcovers/test.txt"),
+              "[0]\nName=Blue\nUploader=ann\n[1]\nName=Blue Sky\nUploader=bob\n[2]\nName=Red\n");
+    WriteFile(served("pcovers/test1.txt"), "[0]\nUsername=early\nQ=1\nText=first\n"
+                                           "[1]\nUsername=b\nQ=0\nDEZONo=7\nText=why?\n"
+                                           "[2]\nUsername=c\nQ=1\nDEZONo=7\nText=because\n");
+    RecordingServer server(web.path() + "/root");
+    TForm1& f = online(server.address());
+    EXPECT_EQ(server.requests(), QStringList({"/pcovers/test.txt", "/pcovers/test1.txt"}));
+    EXPECT_EQ(f.panelText(3), "LAN");
+    EXPECT_TRUE(f.EnableInternet->isChecked());
+    EXPECT_TRUE(f.EnableInternet->isEnabled());
+    EXPECT_TRUE(f.Label86->text().contains(server.address()));
+    ASSERT_EQ(App.WebMatrixList.size(), 3u);
+    ASSERT_EQ(App.DEZOList.size(), 3u);
+    EXPECT_EQ(topLevel(), QStringList({"early: first", "b: why?"}));
+    ASSERT_EQ(f.TreeView4->topLevelItem(1)->childCount(), 1);
+    EXPECT_EQ(f.TreeView4->topLevelItem(1)->child(0)->text(0), "c: because");
+
+    // The menu generator lists them once it exists; a new project releases both.
+    f.EnableInternet->setChecked(false);
+    f.EnableInternet->setChecked(true);
+    ASSERT_EQ(Form2->WebMatrix->count(), 3);
+    EXPECT_EQ(Form2->WebMatrix->itemText(1), "Blue Sky uploaded by bob");
+    f.NewCD(1);
+    EXPECT_TRUE(App.WebMatrixList.empty());
+    EXPECT_TRUE(App.DEZOList.empty());
+    EXPECT_EQ(Form2->WebMatrix->count(), 0);
+    EXPECT_EQ(f.TreeView4->topLevelItemCount(), 0);
+
+    // Sections from "1" on: an empty list.
+    WriteFile(served("pcovers/test1.txt"), "[1]\nUsername=late\nText=x\n");
+    f.UpdateDEZO->click();
+    EXPECT_TRUE(App.DEZOList.empty());
+}
+
+TEST_F(OnlineWindow, WithoutAConnectionTheOptionGoesOffAndTheHelpButtonsAreDisabled) {
+    flags = 0;
+    RecordingServer server(web.path() + "/root");
+    TForm1& f = online(server.address());
+    EXPECT_FALSE(f.EnableInternet->isChecked());
+    EXPECT_EQ(f.panelText(3), "No Internet");
+    f.PageControl1->setCurrentWidget(f.TabSheet13);
+    for (QPushButton* b : {f.PostQ, f.PostA, f.UpdateDEZO})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(OnlineWindow, WithoutAServiceHostTheOnlineControlsStayDisabled) {
+    settings("[Internet]\r\nEnabled=1\r\n");
+    TForm1& f = start();
+    f.show();
+    EXPECT_FALSE(f.EnableInternet->isEnabled());
+    EXPECT_FALSE(f.EnableInternet->isChecked());
+    EXPECT_FALSE(f.PageControl1->isTabEnabled(f.PageControl1->indexOf(f.TabSheet13)));
+    EXPECT_EQ(f.panelText(3), "No Internet");
+}
+
+TEST_F(OnlineWindow, PostsArriveEncodedThenTheServiceIsToldToUpdate) {
+    WriteFile(served("pcovers/test1.txt"), "[0]\nUsername=b\nQ=0\nDEZONo=7\nText=why?\n");
+    RecordingServer server(web.path() + "/root");
+    TForm1& f = online(server.address());
+    f.PageControl1->setCurrentWidget(f.TabSheet13);
+    ASSERT_TRUE(f.PostQ->isEnabled());
+
+    // "Post Answer" without a selected entry does nothing.
+    f.PostA->click();
+    EXPECT_TRUE(prompt.seen().empty());
+
+    prompt.expectModal([](QObject* form) {
+        auto* d = qobject_cast<TForm7*>(form);
+        EXPECT_EQ(d->windowTitle(), "Post Message to DEZO");
+        EXPECT_EQ(d->Username1->text(), "Anonymous");
+        d->PostText->setPlainText("a&b c\nsecond line");
+        d->Button1->click();
+        return 1;
+    });
+    f.PostQ->click();
+    EXPECT_EQ(App.DEZOPostMode, "PostQ");
+    EXPECT_EQ(topLevel(), QStringList({"b: why?", "Anonymous: a&b c\nsecond line"}));
+
+    f.TreeView4->setCurrentItem(f.TreeView4->topLevelItem(0));
+    prompt.expectModal([](QObject* form) {
+        auto* d = qobject_cast<TForm7*>(form);
+        d->Username1->setText(QString::fromUtf8("J\u00fcrgen"));
+        d->PostText->setPlainText("yes");
+        d->Button1->click();
+        return 1;
+    });
+    f.PostA->click();
+    ASSERT_EQ(f.TreeView4->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(App.DEZOList.back().DEZONo, 7);
+    EXPECT_EQ(App.DEZOList.back().Q, 1);
+    EXPECT_EQ(
+        server.requests().mid(2),
+        QStringList({"/pcovers/addi.php?un=Anonymous&sq=0&t=a%26b%20c%0Asecond%20line&n=",
+                     "/pcovers/updatei.php", "/pcovers/addi.php?un=J%C3%BCrgen&sq=1&t=yes&n=7",
+                     "/pcovers/updatei.php"}));
+}
+
+TEST_F(OnlineWindow, AChosenMatrixIsDownloadedAndAppliedAndOnlyPlainNamesAreSaved) {
+    WriteFile(served("pcovers/test.txt"),
+              "[0]\nName=Blue\nPicture=blue.jpg\nMatrix=blue.mx\nUploader=ann\n"
+              "[1]\nName=Blue Sky\nPicture=sky.jpg\nMatrix=sky.mx\nUploader=bob\n"
+              "[2]\nName=Evil\nPicture=../x.jpg\nMatrix=e.mx\nUploader=eve\n"
+              "[3]\nName=Broken\nPicture=broken.jpg\nMatrix=e.mx\nUploader=eve\n");
+    QDir().mkpath(served("pcovers/images"));
+    QImage picture(352, 288, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    picture.save(served("pcovers/images/blue.jpg"), "JPEG");
+    picture.save(served("pcovers/images/x.jpg"), "JPEG");
+    WriteFile(served("pcovers/images/broken.jpg"), "no jpeg");
+    WriteFile(served("pcovers/images/blue.mx"),
+              "[Matrix1]\nXPos=40\nYPos=50\nName=One\n[Matrix2]\nXPos=200\nYPos=60\n");
+    RecordingServer server(web.path() + "/root");
+    TForm1& f = online(server.address());
+    Form2->CheckListBox1->addItems({"one", "two"});
+    f.LoadInternet();
+    ASSERT_EQ(Form2->WebMatrix->count(), 4);
+
+    // "Blue Sky"'s line applies Blue, the first name it contains.
+    Form2->WebMatrix->setCurrentIndex(1);
+    emit Form2->WebMatrix->activated(1);
+    EXPECT_TRUE(QFile::exists(dir.path() + "/blue.jpg"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/sky.jpg"));
+    EXPECT_EQ(MenuGen.ChapterItems[0].XPos, 40);
+    EXPECT_EQ(MenuGen.ChapterItems[0].Name, "One");
+    EXPECT_EQ(MenuGen.ChapterItems[1].XPos, 200);
+    EXPECT_EQ(MenuGen.BackBitmap.size(), QSize(352, 288));
+
+    const QStringList before = server.requests();
+    prompt.expectMessage(pbOk, "skipped");
+    Form2->WebMatrix->setCurrentIndex(2);
+    emit Form2->WebMatrix->activated(2);
+    EXPECT_FALSE(QFile::exists(web.path() + "/x.jpg"));
+    EXPECT_FALSE(QFile::exists(QFileInfo(dir.path()).path() + "/x.jpg"));
+    EXPECT_EQ(server.requests(), before) << "nothing is fetched for it";
+
+    // A corrupt picture or matrix gives a message, never a crash.
+    prompt.expectMessage(pbOk, "broken.jpg");
+    Form2->WebMatrix->setCurrentIndex(3);
+    emit Form2->WebMatrix->activated(3);
+    WriteFile(served("pcovers/images/e.mx"), "[Matrix1]\nXPos=7\nFont=no font\n");
+    WriteFile(served("pcovers/images/broken.jpg"), ReadFile(served("pcovers/images/blue.jpg")));
+    prompt.expectMessage(pbOk, "");
+    emit Form2->WebMatrix->activated(3);
+    EXPECT_EQ(MenuGen.ChapterItems[0].XPos, 40) << "nothing of the corrupt matrix is applied";
+    EXPECT_TRUE(prompt.allAnswered());
+}
+
+class UpdateCheckWindow : public OnlineWindow {
+protected:
+    void SetUp() override {
+        OnlineWindow::SetUp();
+        program = web.path() + "/program";
+        QDir().mkpath(program);
+        WriteFile(program + "/pelm", "#!/bin/sh\nold\n");
+        App.ProgramDir = program;
+    }
+    // The window with the update server `host`.
+    TForm1& updating(const QString& host, const QString& extra = QString()) {
+        settings("[Internet]\r\nUpdateHost=" + host + "\r\n" + extra);
+        TForm1& f = start();
+        f.PelmVer->setText("2");
+        f.Release->setText("5");
+        return f;
+    }
+    QString status() const { return form->StatusBar1->simpleText(); }
+    QString program;
+};
+
+TEST_F(UpdateCheckWindow, AVerifiedProgramCabinetIsStagedAndTheScriptLeftForTheClose) {
+    const QString cab = MakeCabinet(served("Pelm.cab"), {{"pelm", "#!/bin/sh\nnew\n"}});
+    const QString sum = FileSha256(cab);
+    ASSERT_EQ(sum.size(), 64) << "gcab made no cabinet";
+    TlsServer server(web.path() + "/root");
+    App.UpdateCAFile = server.certificate();
+    WriteFile(served("pelmver.ini"), ("[Pelm]\nVer=2\nRel=6\nAv=1\nURL=" + server.address() +
+                                      "/Pelm.cab\nSHA256=" + sum + "\n")
+                                         .toUtf8());
+    TForm1& f = updating(server.address());
+    f.show();
+    f.Pelm1->trigger();
+    EXPECT_EQ(status(), "Download done. Restarting Pelm!") << f.LogLines().join("\n").toStdString();
+    EXPECT_EQ(ReadFile(program + "/.pelm-update/pelm"), "#!/bin/sh\nnew\n");
+    EXPECT_EQ(ReadFile(program + "/pelm"), "#!/bin/sh\nold\n") << "replaced only after the end";
+    ASSERT_FALSE(App.PendingUpdateScript.isEmpty());
+    const QString script = QString::fromUtf8(ReadFile(App.PendingUpdateScript));
+    EXPECT_TRUE(script.contains("cp -p pelm 'pelm2_5'"));
+    EXPECT_TRUE(
+        script.contains(QStringLiteral("kill -0 %1 ").arg(QCoreApplication::applicationPid())));
+    EXPECT_FALSE(f.isVisible()) << "the window closes for the update";
+    EXPECT_EQ(started, QStringList({App.PendingUpdateScript})) << "started once closed";
+    EXPECT_EQ(QFileInfo(App.PendingUpdateScript).permissions() & 0x0077, 0);
+    QFile::remove(App.PendingUpdateScript);
+}
+
+TEST_F(UpdateCheckWindow, AWrongOrMissingSumOrAnHttpAddressRefusesTheCabinet) {
+    const QString cab = MakeCabinet(served("Pelm.cab"), {{"pelm", "#!/bin/sh\nnew\n"}});
+    TlsServer server(web.path() + "/root");
+    RecordingServer plain(web.path() + "/root");
+    App.UpdateCAFile = server.certificate();
+    const struct {
+        QString url;
+        QString sum;
+    } cases[] = {{server.address() + "/Pelm.cab", QString(64, 'a')},
+                 {server.address() + "/Pelm.cab", QString()},
+                 {plain.address() + "/Pelm.cab", FileSha256(cab)}};
+    TForm1& f = updating(server.address());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url.toStdString() + " " + c.sum.toStdString());
+        WriteFile(served("pelmver.ini"),
+                  ("[Pelm]\nRel=6\nAv=1\nURL=" + c.url + "\nSHA256=" + c.sum + "\n").toUtf8());
+        App.NewReleaseURL.clear();
+        f.Pelm1->trigger();
+        EXPECT_EQ(status(), "Failed to download...try again later");
+        EXPECT_FALSE(QFile::exists(program + "/Pelm.cab"));
+        EXPECT_FALSE(QFile::exists(program + "/.pelm-update"));
+        EXPECT_TRUE(App.PendingUpdateScript.isEmpty());
+        EXPECT_TRUE(f.LogLines().last().startsWith("Update: "));
+    }
+    EXPECT_TRUE(f.LogLines().last().contains("no https"));
+
+    // The version file itself only over https.
+    settings("[Internet]\r\nUpdateHost=" + plain.address() + "\r\n");
+    f.Pelm1->trigger();
+    EXPECT_EQ(status(), "Failed to connect...try again later");
+    EXPECT_TRUE(plain.requests().isEmpty()) << "refused before any request";
+}
+
+TEST_F(UpdateCheckWindow, AStaleNewerReleaseIsFetchedAgainAndNoNewVersionIsReported) {
+    TlsServer server(web.path() + "/root");
+    App.UpdateCAFile = server.certificate();
+    WriteFile(served("pelmver.ini"), "[Pelm]\nVer=2\nRel=5\nAv=1\nURL=NIL\n");
+    TForm1& f = updating(server.address());
+    f.Pelm1->trigger();
+    EXPECT_EQ(status(), "No new Pelm version detected");
+    EXPECT_TRUE(App.NewReleaseURL.isEmpty());
+
+    // A release found earlier (with its sum) is fetched although no longer offered.
+    const QString cab = MakeCabinet(served("Pelm.cab"), {{"pelm", "#!/bin/sh\nnew\n"}});
+    App.NewReleaseURL = server.address() + "/Pelm.cab";
+    App.NewReleaseSHA256 = FileSha256(cab);
+    f.Pelm1->trigger();
+    EXPECT_EQ(status(), "Download done. Restarting Pelm!");
+    QFile::remove(App.PendingUpdateScript);
+}
+
+TEST_F(UpdateCheckWindow, OnlyCheckedPlugInRowsAreDownloadedUnderTheirRowNumber) {
+    const QString cab = MakeCabinet(served("three.cab"), {{"three.ppi", "plug-in"}});
+    TlsServer server(web.path() + "/root");
+    App.UpdateCAFile = server.certificate();
+    WriteFile(served("pelmver.ini"),
+              ("[Plugins]\nPlugin1=One\nVer1=1\nAva1=1\nURL1=" + server.address() +
+               "/none.cab\nPlugin2=Two\nVer2=1\nAva2=1\nURL2=" + server.address() +
+               "/none.cab\nPlugin3=Three\nVer3=1\nRel3=3\nAva3=1\nURL3=" + server.address() +
+               "/three.cab\nSHA2563=" + FileSha256(cab) + "\n")
+                  .toUtf8());
+    TForm1& f = updating(server.address(), "[Two]\r\nVersion=1\r\nRelease=0\r\n");
+
+    prompt.expectModal([](QObject* form) {
+        auto* d = qobject_cast<TForm61*>(form);
+        EXPECT_EQ(d->windowTitle(), "Select the programs that you want to update");
+        EXPECT_EQ(d->CheckListBox1->count(), 3);
+        EXPECT_EQ(d->CheckListBox1->item(1)->text(), "Two\tVersion 1.0\tVersion 1.0\t");
+        EXPECT_EQ(d->CheckListBox1->item(1)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(d->CheckListBox1->item(0)->data(kRowStateRole).toInt(), 255);
+        d->Button3->click(); // "Unselect all"
+        d->Ok->click();
+        return 1;
+    });
+    f.AllPelmItems1->trigger();
+    EXPECT_TRUE(App.PendingUpdateScript.isEmpty());
+    EXPECT_FALSE(QDir(dir.path() + "/plugins").exists("down0.cab"));
+
+    prompt.expectModal([](QObject* form) {
+        auto* d = qobject_cast<TForm61*>(form);
+        d->Button2->click(); // "Select All"
+        d->CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
+        d->CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
+        d->Ok->click();
+        return 1;
+    });
+    f.show();
+    f.AllPelmItems1->trigger();
+    EXPECT_EQ(status(), "Download done. Installing prog...!")
+        << f.LogLines().join("\n").toStdString();
+    EXPECT_TRUE(QFile::exists(dir.path() + "/plugins/down2.cab"));
+    EXPECT_EQ(ReadFile(dir.path() + "/plugins/.pelm-update2/three.ppi"), "plug-in");
+    ASSERT_FALSE(App.PendingUpdateScript.isEmpty());
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(App.PendingUpdateScript)).contains("rm -f 'down2.cab'"));
+    QFile::remove(App.PendingUpdateScript);
+}
+
+TEST(UpdateScriptRun, TheScriptReplacesTheProgramAfterItEndedAndStartsIt) {
+    QTemporaryDir root;
+    const QString folder = root.filePath("my pelm's $dir");
+    const QString appDir = root.filePath("home");
+    QDir().mkpath(folder);
+    QDir().mkpath(appDir);
+    WriteFile(folder + "/pelm", "#!/bin/sh\necho old > started\n");
+    const QString cab =
+        MakeCabinet(folder + "/Pelm.cab", {{"pelm", "#!/bin/sh\necho new > started\n"}});
+    const StagedFiles staged = UnpackCabinet(cab, folder + "/.pelm-update");
+    ASSERT_TRUE(staged.refusal.isEmpty()) << staged.refusal.toStdString();
+
+    QProcess ended;
+    ended.start("true");
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    ended.waitForFinished();
+    UpdateScriptSpec s;
+    s.pid = pid;
+    s.folder = folder;
+    s.staged = {{".pelm-update", staged.names}};
+    s.cabinets = {"Pelm.cab"};
+    s.backupName = "pelm2_5";
+    s.program = folder + "/pelm";
+    s.appDir = appDir;
+    s.script = root.filePath("update.sh");
+    s.waitSeconds = 5;
+    WriteFile(s.script, UpdateScript(s).toUtf8());
+    EXPECT_EQ(QProcess::execute("/bin/sh", {s.script}), 0);
+    for (int i = 0; i < 100 && !QFile::exists(appDir + "/started"); ++i)
+        QThread::msleep(50);
+    EXPECT_EQ(ReadFile(appDir + "/started"), "new\n");
+    EXPECT_EQ(ReadFile(folder + "/pelm2_5"), "#!/bin/sh\necho old > started\n");
+    EXPECT_TRUE(QFileInfo(folder + "/pelm").isExecutable());
+    EXPECT_FALSE(QFile::exists(folder + "/Pelm.cab"));
+    EXPECT_FALSE(QFile::exists(folder + "/.pelm-update"));
+    EXPECT_FALSE(QFile::exists(s.script));
+}
+
+TEST(UpdateScriptRun, ACabinetWithAFolderIsRefused) {
+    QTemporaryDir root;
+    QDir().mkpath(root.filePath("src/sub"));
+    WriteFile(root.filePath("src/sub/x"), "x");
+    QProcess gcab;
+    gcab.setWorkingDirectory(root.filePath("src"));
+    gcab.start("gcab", {"-c", root.filePath("bad.cab"), "sub/x"});
+    gcab.waitForFinished();
+    const StagedFiles staged = UnpackCabinet(root.filePath("bad.cab"), root.filePath("stage"));
+    EXPECT_FALSE(staged.refusal.isEmpty());
+    EXPECT_TRUE(staged.names.isEmpty());
+    EXPECT_FALSE(
+        UnpackCabinet(root.filePath("none.cab"), root.filePath("stage")).refusal.isEmpty());
+
+    // Without cabextract nothing is unpacked.
+    ScopedEnv path("PATH", root.filePath("empty"));
+    const StagedFiles none = UnpackCabinet(root.filePath("bad.cab"), root.filePath("stage"));
+    EXPECT_TRUE(none.refusal.contains("cabextract")) << none.refusal.toStdString();
+}
+
+} // namespace pelm::testing
