@@ -223,6 +223,21 @@ TEST(SlideShowConvert, EveryFailedPictureIsNamedWithItsReasonAndTheRestGoOn) {
     EXPECT_EQ(SlideConvertMessage({}), "All Pictures are encoded !");
 }
 
+TEST(SlideShowConvert, BreakStopsTheConversionAndNamesThePicturesLeft) {
+    QTemporaryDir app;
+    ASSERT_TRUE(app.isValid());
+    int runs = 0;
+    auto run = [&](const ToolCommand&) { return ++runs, 0; };
+    const QStringList pictures = {app.path() + "/1.jpg", app.path() + "/2.jpg",
+                                  app.path() + "/3.jpg"};
+    const auto failures = ConvertSlideShow(pictures, app.path(), StillMenuOptions(), StillTools{},
+                                           run, {}, [] { return true; });
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_EQ(failures[1].picture, pictures[1]);
+    EXPECT_EQ(failures[1].reason, "the conversion was stopped");
+    EXPECT_EQ(failures[2].reason, "the conversion was stopped");
+}
+
 TEST(SlidePictureList, AddUpDownDropAndDeleteActOnWholePictures) {
     NodeTree list;
     AddSlidePicture(list, "/p/b.jpg", {4, 3});
