@@ -13,12 +13,12 @@ namespace pelm {
 
 TreeNode* AddSlidePicture(NodeTree& list, const QString& path, QSize size) {
     list.beginUpdate();
-    TreeNode* picture = list.add(nullptr, ExtractFileName(path), 0);
-    list.add(picture, path, 0);
+    TreeNode* picture = list.add(nullptr, ExtractFileName(path), imgSlidePicture);
+    list.add(picture, path, imgSlidePicture);
     list.add(picture,
              QStringLiteral("Size: ") + QString::number(size.width()) + QLatin1Char('x') +
                  QString::number(size.height()),
-             0);
+             imgSlidePicture);
     list.endUpdate();
     return picture;
 }

@@ -4,6 +4,8 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/ScriptedPrompt.h"
+#include "project/NewProject.h"
+#include "project/ProjectFileModel.h"
 #include "project/ProjectItems.h"
 #include "project/SlideShow.h"
 
@@ -162,6 +164,36 @@ TEST(SlideShowPaste, RefusalsAndAnEmptyListChangeNothing) {
     ASSERT_EQ(PasteSlideShow(m, {"/p/b.jpg", "/p/c.jpg"}, "/app"), SlidePaste::Added);
     EXPECT_EQ(menu->lastChild()->Text, "Slideshow (slideshow-1-0)");
     EXPECT_EQ(p.at(menu->lastChild()->child(1)).SelectionId, "slideshow-1-1");
+}
+
+TEST(SlideShowPaste, APastedShowSavesAndLoadsBackWithItsLinksAndNumbering) {
+    Pasted p;
+    ProjectModel& m = p.m;
+    TreeNode* menu = MakeStillMainMenu(m);
+    m.Tree.select(menu);
+    ASSERT_EQ(PasteSlideShow(m, {"/p/a.jpg", "/p/b.jpg"}, "/app"), SlidePaste::Added);
+    ProjectFileData saved;
+    saved.Nodes = ProjectNodes(m);
+    const QByteArray bytes = EncodeProjectFile(saved);
+
+    ProjectModel loaded;
+    const ProjectFileData d = DecodeProjectFile(bytes);
+    ResetProjectForNew(loaded);
+    BuildDiscLayout(loaded, false);
+    BuildProjectFromFile(loaded, d, PlanProjectLoad(d), {});
+    ProjectFileData again;
+    again.Nodes = ProjectNodes(loaded);
+    EXPECT_EQ(EncodeProjectFile(again), bytes);
+    QStringList texts, loadedTexts;
+    for (TreeNode* n : m.Tree.nodes())
+        texts << n->Text;
+    for (TreeNode* n : loaded.Tree.nodes())
+        loadedTexts << n->Text;
+    EXPECT_EQ(loadedTexts, texts);
+    // The next show after a load does not take a stored show's ids.
+    loaded.Tree.select(loaded.RootNode);
+    ASSERT_EQ(PasteSlideShow(loaded, {"/p/c.jpg"}, "/app"), SlidePaste::Added);
+    EXPECT_EQ(loaded.RootNode->lastChild()->Text, "Slideshow (slideshow-1-0)");
 }
 
 TEST(SlideShowFiles, NamesThatWouldMeetInOneFileAreMadeDistinct) {
