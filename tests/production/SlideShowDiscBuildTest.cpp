@@ -67,18 +67,9 @@ TEST(SlideShowDiscBuild, ThreePicturesBecomeSegmentsOfARealImage) {
     m.Tree.select(menu);
     ASSERT_EQ(PasteSlideShow(m, pictures, appDir.path()), SlidePaste::Added);
 
-    QString error;
-    ASSERT_TRUE(WriteDiscDescription(m, f.Settings, DiscDescriptionPath(appDir.path()), &error))
-        << error.toStdString();
-    QString log;
-    ASSERT_EQ(RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"}, appDir.path(), &log),
-              0)
-        << log.toStdString();
-
+    ASSERT_TRUE(BuildImage(f, appDir.path()));
     const QString ripDir = appDir.filePath("rip");
-    QDir().mkpath(ripDir);
-    ASSERT_EQ(RunTool("vcdxrip", {"-b", appDir.filePath("x.bin")}, ripDir, &log), 0)
-        << log.toStdString();
+    ASSERT_TRUE(RipImage(appDir.path(), ripDir));
     QFile description(ripDir + "/videocd.xml");
     ASSERT_TRUE(description.open(QIODevice::ReadOnly));
     const QString xml = QString::fromUtf8(description.readAll());
