@@ -5,6 +5,7 @@
 #include "frame/PelmMain.h"
 #include "platform/Prompt.h"
 #include "production/StillMenu.h"
+#include "production/ToolRun.h"
 #include "project/ChapterTab.h"
 #include "project/Chapters.h"
 #include "project/PreviewWin.h"
@@ -71,7 +72,8 @@ void TForm1::Button32Click() {
         failures = ConvertSlideShow(
             pictures, App.AppDir, stillMenuOptions(), FindStillTools(),
             [this](const ToolCommand& command) { return RunEncoderFramed(command); },
-            [this](int done) { ProgressBar1->setValue(done); });
+            [this](int done) { ProgressBar1->setValue(done); },
+            [] { return Production.ToolAbortRequested; });
     } catch (...) {
         ProgressBar1->setValue(0);
         throw;

@@ -13,12 +13,12 @@ namespace pelm {
 
 TreeNode* AddSlidePicture(NodeTree& list, const QString& path, QSize size) {
     list.beginUpdate();
-    TreeNode* picture = list.add(nullptr, ExtractFileName(path), 0);
-    list.add(picture, path, 0);
+    TreeNode* picture = list.add(nullptr, ExtractFileName(path), imgSlidePicture);
+    list.add(picture, path, imgSlidePicture);
     list.add(picture,
              QStringLiteral("Size: ") + QString::number(size.width()) + QLatin1Char('x') +
                  QString::number(size.height()),
-             0);
+             imgSlidePicture);
     list.endUpdate();
     return picture;
 }
@@ -90,7 +90,8 @@ QStringList SlideShowFiles(const QString& appDir, const QStringList& pictures) {
 std::vector<SlideFailure> ConvertSlideShow(const QStringList& pictures, const QString& appDir,
                                            const StillMenuOptions& options, const StillTools& tools,
                                            const StillToolRunner& run,
-                                           const std::function<void(int)>& progress) {
+                                           const std::function<void(int)>& progress,
+                                           const std::function<bool()>& stopped) {
     std::vector<SlideFailure> failures;
     const QStringList files = SlideShowFiles(appDir, pictures);
     if (!pictures.isEmpty() && !QDir().mkpath(appDir + QStringLiteral("/slideshow"))) {
@@ -108,6 +109,11 @@ std::vector<SlideFailure> ConvertSlideShow(const QStringList& pictures, const QS
         }
         if (progress)
             progress(i + 1);
+        if (stopped && stopped()) {
+            for (int j = i + 1; j < pictures.size(); ++j)
+                failures.push_back({pictures[j], QStringLiteral("the conversion was stopped")});
+            break;
+        }
     }
     return failures;
 }

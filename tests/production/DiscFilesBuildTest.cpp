@@ -112,18 +112,9 @@ TEST(DiscFilesBuild, ExtraFilesComeBackFromTheImage) {
     EXPECT_TRUE(expected.contains("0.JPE"));
     ASSERT_EQ(expected.size(), 38 + 3 + 2 + 2);
 
-    QString error;
-    ASSERT_TRUE(WriteDiscDescription(m, f.Settings, DiscDescriptionPath(appDir.path()), &error))
-        << error.toStdString();
-    QString log;
-    ASSERT_EQ(RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"}, appDir.path(), &log),
-              0)
-        << log.toStdString();
-
+    ASSERT_TRUE(BuildImage(f, appDir.path()));
     const QString ripDir = appDir.filePath("rip");
-    QDir().mkpath(ripDir);
-    ASSERT_EQ(RunTool("vcdxrip", {"-b", appDir.filePath("x.bin")}, ripDir, &log), 0)
-        << log.toStdString();
+    ASSERT_TRUE(RipImage(appDir.path(), ripDir));
     const QMap<QString, QString> ripped = RippedFiles(ripDir + "/videocd.xml");
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());

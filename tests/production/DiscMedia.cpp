@@ -22,6 +22,26 @@ int RunTool(const QString& program, const QStringList& arguments, const QString&
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+bool BuildImage(const Fixture& f, const QString& dir) {
+    QString error;
+    if (!WriteDiscDescription(*f.Model, f.Settings, DiscDescriptionPath(dir), &error)) {
+        ADD_FAILURE() << error.toStdString();
+        return false;
+    }
+    QString log;
+    const int rc = RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"}, dir, &log);
+    EXPECT_EQ(rc, 0) << log.toStdString();
+    return rc == 0;
+}
+
+bool RipImage(const QString& dir, const QString& ripDir) {
+    QDir().mkpath(ripDir);
+    QString log;
+    const int rc = RunTool("vcdxrip", {"-b", QDir(dir).filePath("x.bin")}, ripDir, &log);
+    EXPECT_EQ(rc, 0) << log.toStdString();
+    return rc == 0;
+}
+
 namespace {
 
 const QStringList kTone = {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100"};

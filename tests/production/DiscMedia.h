@@ -1,6 +1,8 @@
 #pragma once
 // Small MPEG files for disc tests, made once with the real encoders and kept in
 // PELM_TEST_CACHE, and the dummy CD-i folder that a VideoCD description names.
+#include "DiscFixtures.h"
+
 #include <QString>
 
 namespace pelm::test {
@@ -26,5 +28,12 @@ void MakeCdiFolder(const QString& appDir);
 // did not start) and gives its merged output.
 int RunTool(const QString& program, const QStringList& arguments, const QString& workDir,
             QString* output = nullptr);
+
+// Writes the description of `f` into `dir` and builds x.cue/x.bin there with the
+// real vcdxbuild; false (with the reason in the test log) when either fails.
+bool BuildImage(const Fixture& f, const QString& dir);
+// Has vcdxrip read `dir`/x.bin back into `ripDir` (made when missing); false
+// (with the tool's output in the test log) when it fails.
+bool RipImage(const QString& dir, const QString& ripDir);
 
 } // namespace pelm::test

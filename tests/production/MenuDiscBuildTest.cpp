@@ -16,25 +16,6 @@
 using namespace pelm;
 using namespace pelm::test;
 
-namespace {
-
-// Writes the description of `f` into `dir` and builds x.cue/x.bin there with the
-// real vcdxbuild; false (with the reason in the test log) when either fails.
-bool BuildImage(const Fixture& f, const QString& dir) {
-    QString error;
-    if (!WriteDiscDescription(*f.Model, f.Settings, DiscDescriptionPath(dir), &error)) {
-        ADD_FAILURE() << error.toStdString();
-        return false;
-    }
-    QString log;
-    const int rc =
-        pelm::test::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"}, dir, &log);
-    EXPECT_EQ(rc, 0) << log.toStdString();
-    return rc == 0;
-}
-
-} // namespace
-
 TEST(MenuDiscBuild, PictureMainMenuOverTwoMoviesWithChapters) {
     QTemporaryDir appDir;
     ASSERT_TRUE(appDir.isValid());

@@ -170,6 +170,8 @@ TEST_F(SlideShowWindow, ThePreviewWalksChaptersByKeyAndGivesThePlayerBackAfterwa
     f.EnableMP->setChecked(true);
     f.ChapterTab->MPEG2Player();
     ASSERT_TRUE(f.ChapterTab->MediaPlayer1->isOpen());
+    // A selected chapter gives its movie back to the Chapters tab afterwards.
+    m.Tree.select(movie->child(0));
 
     preview(f, [&](TPreviewWin& w) {
         EXPECT_FALSE(f.ChapterTab->MediaPlayer1->isOpen()) << "the preview has the movie now";

@@ -4,6 +4,8 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/ScriptedPrompt.h"
+#include "project/NewProject.h"
+#include "project/ProjectFileModel.h"
 #include "project/ProjectItems.h"
 #include "project/SlideShow.h"
 
@@ -164,6 +166,36 @@ TEST(SlideShowPaste, RefusalsAndAnEmptyListChangeNothing) {
     EXPECT_EQ(p.at(menu->lastChild()->child(1)).SelectionId, "slideshow-1-1");
 }
 
+TEST(SlideShowPaste, APastedShowSavesAndLoadsBackWithItsLinksAndNumbering) {
+    Pasted p;
+    ProjectModel& m = p.m;
+    TreeNode* menu = MakeStillMainMenu(m);
+    m.Tree.select(menu);
+    ASSERT_EQ(PasteSlideShow(m, {"/p/a.jpg", "/p/b.jpg"}, "/app"), SlidePaste::Added);
+    ProjectFileData saved;
+    saved.Nodes = ProjectNodes(m);
+    const QByteArray bytes = EncodeProjectFile(saved);
+
+    ProjectModel loaded;
+    const ProjectFileData d = DecodeProjectFile(bytes);
+    ResetProjectForNew(loaded);
+    BuildDiscLayout(loaded, false);
+    BuildProjectFromFile(loaded, d, PlanProjectLoad(d), {});
+    ProjectFileData again;
+    again.Nodes = ProjectNodes(loaded);
+    EXPECT_EQ(EncodeProjectFile(again), bytes);
+    QStringList texts, loadedTexts;
+    for (TreeNode* n : m.Tree.nodes())
+        texts << n->Text;
+    for (TreeNode* n : loaded.Tree.nodes())
+        loadedTexts << n->Text;
+    EXPECT_EQ(loadedTexts, texts);
+    // The next show after a load does not take a stored show's ids.
+    loaded.Tree.select(loaded.RootNode);
+    ASSERT_EQ(PasteSlideShow(loaded, {"/p/c.jpg"}, "/app"), SlidePaste::Added);
+    EXPECT_EQ(loaded.RootNode->lastChild()->Text, "Slideshow (slideshow-1-0)");
+}
+
 TEST(SlideShowFiles, NamesThatWouldMeetInOneFileAreMadeDistinct) {
     const QStringList pictures = {"/a/IMG_0001.jpg", "/b/img_0001.JPG", "/c/x.jpg", "/c/x.bmp",
                                   "/c/plain.jpeg"};
@@ -221,6 +253,21 @@ TEST(SlideShowConvert, EveryFailedPictureIsNamedWithItsReasonAndTheRestGoOn) {
     EXPECT_TRUE(message.contains(good + ": mpeg2enc produced no file"));
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(SlideConvertMessage({}), "All Pictures are encoded !");
+}
+
+TEST(SlideShowConvert, BreakStopsTheConversionAndNamesThePicturesLeft) {
+    QTemporaryDir app;
+    ASSERT_TRUE(app.isValid());
+    int runs = 0;
+    auto run = [&](const ToolCommand&) { return ++runs, 0; };
+    const QStringList pictures = {app.path() + "/1.jpg", app.path() + "/2.jpg",
+                                  app.path() + "/3.jpg"};
+    const auto failures = ConvertSlideShow(pictures, app.path(), StillMenuOptions(), StillTools{},
+                                           run, {}, [] { return true; });
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_EQ(failures[1].picture, pictures[1]);
+    EXPECT_EQ(failures[1].reason, "the conversion was stopped");
+    EXPECT_EQ(failures[2].reason, "the conversion was stopped");
 }
 
 TEST(SlidePictureList, AddUpDownDropAndDeleteActOnWholePictures) {

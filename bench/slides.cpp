@@ -1,0 +1,108 @@
+// What a slide show's conversion costs over its encoders: 20 generated
+// 1920 x 1080 JPEGs converted for VideoCD by ConvertSlideShow (picture
+// loading, scaling and JPEG frames included), against the same StillCommands
+// lines run by /bin/sh from one script over frames prepared beforehand.
+// Prints both medians and their ratio.
+#include "BenchTiming.h"
+#include "platform/Process.h"
+#include "project/SlideShow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace pelm;
+using pelm::bench::medianMs;
+
+namespace {
+
+QImage Photo(int seed) {
+    QImage image(1920, 1080, QImage::Format_RGB888);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 1920, 1080);
+    g.setColorAt(0, QColor::fromHsv(seed * 17 % 360, 200, 220));
+    g.setColorAt(1, QColor::fromHsv(seed * 41 % 360, 180, 60));
+    p.fillRect(image.rect(), g);
+    QRandomGenerator random{quint32(seed)};
+    for (int i = 0; i < 400; ++i) {
+        p.setBrush(QColor::fromRgb(random.generate()));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPoint(random.bounded(1920), random.bounded(1080)), random.bounded(80),
+                      random.bounded(80));
+    }
+    return image;
+}
+
+// A parameter text of the runner as one line of a POSIX shell script.
+QString ShellLine(const ToolCommand& c) {
+    QString line = ShellQuote(c.program);
+    for (const QString& arg : SplitCommandLine(c.parameters))
+        line += QLatin1Char(' ') + ShellQuote(arg);
+    return line + QStringLiteral(" >/dev/null 2>&1\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int runs = 3;
+    QTemporaryDir dir;
+    QStringList pictures;
+    for (int i = 0; i < 20; ++i) {
+        pictures << dir.path() + QStringLiteral("/photo%1.jpg").arg(i);
+        SaveJpeg(Photo(i), pictures.last(), 90);
+    }
+    StillMenuOptions options;
+    options.disc = StillDisc::Vcd;
+    const StillTools tools = FindStillTools();
+
+    // The reference: every picture's frames made beforehand, then the encoder
+    // lines alone in one shell script.
+    const QString work = dir.path() + "/reference";
+    QString script;
+    for (int i = 0; i < pictures.size(); ++i) {
+        const QString d = work + QStringLiteral("/%1").arg(i);
+        QDir().mkpath(d);
+        SaveJpeg(LoadToJPEG(pictures[i], 1, false), d + "/1a.jpeg", options.jpegQuality);
+        SaveJpeg(LoadToJPEG(pictures[i], 3, false), d + "/1l.jpeg", options.jpegQuality);
+        const StillJob job{d, d + "/stillh.m1v", d + "/stilll.m1v", d + "/still.mpg"};
+        for (const ToolCommand& c : StillCommands(tools, options, job))
+            script += ShellLine(c);
+    }
+    const QString scriptFile = work + "/encode.sh";
+    {
+        QFile f(scriptFile);
+        if (!f.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(scriptFile));
+            return 1;
+        }
+        f.write(script.toUtf8());
+    }
+    const double reference = medianMs(runs, [&] {
+        QProcess sh;
+        sh.start(QStringLiteral("/bin/sh"), {scriptFile});
+        sh.waitForFinished(-1);
+    });
+
+    size_t failed = 0;
+    const QString appDir = dir.path() + "/app";
+    const double ours = medianMs(runs, [&] {
+        failed = ConvertSlideShow(pictures, appDir, options, tools, [](const ToolCommand& c) {
+                     return pelm::RunTool(c);
+                 }).size();
+    });
+    if (failed != 0) {
+        std::fprintf(stderr, "%zu pictures were not encoded\n", failed);
+        return 1;
+    }
+    std::printf("20 pictures 1920x1080 to VCD stills, median of %d runs\n", runs);
+    std::printf("  /bin/sh with the StillCommands lines: %9.1f ms\n", reference);
+    std::printf("  ConvertSlideShow:                     %9.1f ms\n", ours);
+    std::printf("  ratio ConvertSlideShow / sh:          %9.2f\n", ours / reference);
+    return 0;
+}
