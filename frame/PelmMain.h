@@ -6,6 +6,7 @@
 #include "frame/MMForm.h"
 #include "platform/TrayIcon.h"
 #include "production/DiscDescription.h"
+#include "production/Subtitles.h"
 #include "production/ToolRun.h"
 
 #include <QIcon>
@@ -15,6 +16,8 @@
 #include <memory>
 
 class QAction;
+class QBoxLayout;
+class QListWidget;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -54,6 +57,7 @@ struct CdrdaoSettings;
 struct IntroFields;
 struct StillMenuOptions;
 struct ToolCommand;
+struct BatchFile;
 
 class TForm1 : public TMMForm {
     Q_OBJECT
@@ -711,6 +715,41 @@ public:
     void reportToolFailure(const QString& text, const QString& caption);
     // The demultiplex of SaveMPVClick and SaveMPAClick.
     void demultiplex(const QString& filter, const QString& ext, const QString& streamId);
+    // The output of a job on the chosen stream (`DePlexStream`), asked with the
+    // save dialog; "" when cancelled, when no stream is chosen or when it would
+    // be the stream itself (the user is told, under `caption`).
+    QString demuxOutput(const QString& filter, const QString& ext, const QString& caption);
+    // Hands the run to job control as a "[dplex]" job, or runs it on the Log
+    // tab and reports a run that fails or leaves `out` unwritten as `what` of `tool`.
+    void runDplexJob(ToolRunSpec spec, const QString& out, const QString& what, const QString& tool,
+                     const QString& caption);
+
+    // ---- production: the encoder's audio jobs and the subtitles of the MPlex
+    // tab (production/EncoderAudioForm.cpp, production/SubtitleForm.cpp) -----
+    void SaveWAVClick();
+    void CovertToClick();
+    // Asks for the output, writes the batch job `job(output)` and runs the
+    // encoder on it (or hands it to job control); failures are reported.
+    void runEncoderAudioJob(const QString& filter, const QString& ext,
+                            const std::function<BatchFile(const QString&)>& job);
+    void buildSubtitleControls(QBoxLayout* tab);
+    QPushButton* Button2 = nullptr;  // "In MPEG"
+    QPushButton* Button24 = nullptr; // "Subtitle 1"
+    QPushButton* Button26 = nullptr; // "Subtitle 2"
+    QPushButton* Button35 = nullptr; // "Subtitle 3"
+    QPushButton* Button36 = nullptr; // "Subtitle 4"
+    QPushButton* Button22 = nullptr; // "Save As..."
+    QPushButton* Button37 = nullptr; // "Clear"
+    QCheckBox* CVDOption = nullptr;
+    QListWidget* ListBox2 = nullptr;
+    SubtitleGlobals Subtitles;
+    void Button2Click();
+    void Button24Click();
+    void Button26Click();
+    void Button35Click();
+    void Button36Click();
+    void Button22Click();
+    void Button37Click();
 
     // ---- menugen: menu generator hand-over (menugen/) ----------------------
     void buildMenugenControls();

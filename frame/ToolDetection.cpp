@@ -18,22 +18,12 @@
 
 namespace pelm {
 
-namespace {
-
-// The TMPGEnc encoder is looked for beside the file its setting names.
-bool presentBesideTmpgenc(const QString& tmpgencPath, const QString& windowsName) {
-    return QFileInfo(ExtractFilePath(tmpgencPath) + DebianToolName(windowsName)).isFile();
-}
-
-} // namespace
-
 // Looks for the outside tools, enables the controls that need them, lists the
 // ones found and fills the drive lists from cdrdao.
 void TForm1::LookForTools() {
     const QString tmpgenc = Pathtotmpgenc->text();
     const ToolLookupResult r = LookUpTools([&](const ToolLookupRow& row) {
-        return row.inTmpgencFolder ? presentBesideTmpgenc(tmpgenc, row.file)
-                                   : ToolPresent(row.file);
+        return row.inTmpgencFolder ? TmpgencPresent(tmpgenc) : ToolPresent(row.file);
     });
     // Controls of other parts of the window are found by their names; one
     // that is not there is simply skipped.

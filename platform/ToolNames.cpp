@@ -3,6 +3,7 @@
 #include "platform/Process.h"
 #include "platform/StrUtils.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace pelm {
@@ -20,7 +21,7 @@ const NameMapping kToolNames[] = {
     {"bbdmux", "pelm-bbdmux"},
 };
 // Our own programs, built beside the program file.
-const char* const kOwnTools[] = {"pelm-bbdmux"};
+const char* const kOwnTools[] = {"pelm-bbdmux", "pelm-tmpgenc"};
 const char* const kRuntimeFiles[] = {"cygwin1.dll", "cygz.dll"};
 
 QString& toolsPathValue() {
@@ -74,6 +75,37 @@ QString OwnToolFile(const QString& debianName) {
     // The running program file, whatever the current folder or argv[0] say.
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     return FindOwnTool(debianName, self.isEmpty() ? QString() : QFileInfo(self).path());
+}
+
+QString TmpgencProgram(const QString& tmpgencPath) {
+    const QString path = tmpgencPath.trimmed();
+    if (!path.isEmpty()) {
+        return path;
+    }
+    const QString own = OwnToolFile(QStringLiteral("pelm-tmpgenc"));
+    return own.isEmpty() ? QStringLiteral("pelm-tmpgenc") : own;
+}
+
+bool TmpgencPresent(const QString& tmpgencPath) {
+    const QString path = tmpgencPath.trimmed();
+    if (path.isEmpty()) {
+        return !OwnToolFile(QStringLiteral("pelm-tmpgenc")).isEmpty();
+    }
+    // The named file itself, or a file of the encoder's name beside it.
+    return QFileInfo(path).isFile() ||
+           QFileInfo(ExtractFilePath(path) + DebianToolName(QStringLiteral("tmpgenc.exe")))
+               .isFile();
+}
+
+ToolsFolderFirstOnPath::ToolsFolderFirstOnPath() : old_(qgetenv("PATH")) {
+    const QString folder = ExcludeTrailingPathDelimiter(toolsFolder());
+    if (!folder.isEmpty()) {
+        qputenv("PATH", QFile::encodeName(folder) + ':' + old_);
+    }
+}
+
+ToolsFolderFirstOnPath::~ToolsFolderFirstOnPath() {
+    qputenv("PATH", old_);
 }
 
 void setToolsPath(const QString& path) {

@@ -4,6 +4,7 @@
 // The tools folder is the folder part of the program-wide tools path (the
 // main window keeps it in step with its edit `cygwinUtils`); when that folder
 // is empty the tools are looked up on PATH.
+#include <QByteArray>
 #include <QString>
 
 namespace pelm {
@@ -23,6 +24,27 @@ bool IsOwnTool(const QString& debianName);
 QString FindOwnTool(const QString& debianName, const QString& programFolder);
 // The same beside the running program file.
 QString OwnToolFile(const QString& debianName);
+
+// The encoder program for the TMPGEnc setting `tmpgencPath`: that path when
+// it is set, else our own pelm-tmpgenc (beside the program file, then on
+// PATH; its bare name when neither has it).
+QString TmpgencProgram(const QString& tmpgencPath);
+// Whether that encoder is there: with a setting, the named file or a
+// "tmpgenc" beside it; without one, our own pelm-tmpgenc.
+bool TmpgencPresent(const QString& tmpgencPath);
+
+// Puts the tools folder first on PATH while it lives, so that a program of
+// ours started meanwhile (pelm-tmpgenc) runs the tools the user chose.
+class ToolsFolderFirstOnPath {
+public:
+    ToolsFolderFirstOnPath();
+    ~ToolsFolderFirstOnPath();
+    ToolsFolderFirstOnPath(const ToolsFolderFirstOnPath&) = delete;
+    ToolsFolderFirstOnPath& operator=(const ToolsFolderFirstOnPath&) = delete;
+
+private:
+    QByteArray old_;
+};
 
 // True for the Windows runtime files that have nothing to run here
 // ("cygwin1.dll", "cygz.dll"); they count as present.

@@ -9,6 +9,7 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
+#include "production/AudioBatchJobs.h"
 #include "production/DiscTools.h"
 #include "production/JobHandOff.h"
 #include "production/Multiplex.h"
@@ -165,9 +166,15 @@ void TForm1::buildMultiplexControls() {
     OpenStream = button("OpenStream", QStringLiteral("Stream"));
     SaveMPV = button("SaveMPV", QStringLiteral("Save mpv (Video Stream)"));
     SaveMPA = button("SaveMPA", QStringLiteral("Save mpa (Audio Stream)"));
-    SaveWAV = button("SaveWAV", QStringLiteral("Save WAV"));
-    CovertTo = button("CovertTo", QStringLiteral("Convert to"));
-    mpaBit = combo("mpaBit", {QStringLiteral("224"), QStringLiteral("192")}, QStringLiteral("224"));
+    SaveWAV = button("SaveWAV", QStringLiteral("Save Audio as WAV"));
+    SaveWAV->setToolTip(QStringLiteral("Converts the Audio of the MPG to WAV"));
+    CovertTo = button("CovertTo", QStringLiteral("Convert To"));
+    CovertTo->setToolTip(
+        QStringLiteral("Converts the Audio from the MPEG to the bitrate you selected."));
+    // A fixed list; nothing is chosen at start.
+    mpaBit = named(new QComboBox, "mpaBit");
+    mpaBit->addItems(MpaBitRateEntries());
+    mpaBit->setCurrentIndex(-1);
     demux->addWidget(DePlexStream, 0, 0, 1, 3);
     demux->addWidget(OpenStream, 0, 3);
     demux->addWidget(SaveMPV, 1, 0);
@@ -176,6 +183,7 @@ void TForm1::buildMultiplexControls() {
     demux->addWidget(CovertTo, 2, 1);
     demux->addWidget(mpaBit, 2, 2);
     tab->addWidget(GroupBox18);
+    buildSubtitleControls(tab);
     tab->addStretch();
 
     FilterDigits(Split);
@@ -188,6 +196,8 @@ void TForm1::buildMultiplexControls() {
     onClick(OpenStream, this, &TForm1::OpenStreamClick);
     onClick(SaveMPV, this, &TForm1::SaveMPVClick);
     onClick(SaveMPA, this, &TForm1::SaveMPAClick);
+    onClick(SaveWAV, this, &TForm1::SaveWAVClick);
+    onClick(CovertTo, this, &TForm1::CovertToClick);
     connect(MVCD, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
             Guarded([&] { MVCDClick(); });
@@ -342,43 +352,53 @@ void TForm1::SaveMPAClick() {
                 QString::fromLatin1(kAudioStreamId));
 }
 
-void TForm1::demultiplex(const QString& filter, const QString& ext, const QString& streamId) {
+QString TForm1::demuxOutput(const QString& filter, const QString& ext, const QString& caption) {
     const QString stream = DePlexStream->text();
     const QString out = PromptSaveFile(QString(), filter, ChangeFileExt(stream, ext), ext);
     if (out.isEmpty()) {
-        return;
+        return {};
     }
     if (stream.isEmpty()) {
-        MessageBox(QStringLiteral("Please choose the stream to demultiplex first."),
-                   QStringLiteral("Demultiplex"), pbOk, PromptIcon::Warning);
-        return;
+        MessageBox(QStringLiteral("Please choose the stream to demultiplex first."), caption, pbOk,
+                   PromptIcon::Warning);
+        return {};
     }
     if (const QString refusal = OutputNamesInput(out, {stream}); !refusal.isEmpty()) {
-        MessageBox(refusal, QStringLiteral("Demultiplex"), pbOk, PromptIcon::Warning);
-        return;
+        MessageBox(refusal, caption, pbOk, PromptIcon::Warning);
+        return {};
     }
-    const QString program = toolProgram(QStringLiteral("bbDMUX.exe"));
-    const QString params = BbdmuxParams(stream, streamId, out);
-    if (HandOverJob(DplexJobText(program, params))) {
+    return out;
+}
+
+void TForm1::runDplexJob(ToolRunSpec spec, const QString& out, const QString& what,
+                         const QString& tool, const QString& caption) {
+    if (HandOverJob(DplexJobText(spec.tool, spec.params))) {
         return;
     }
     const qint64 before = OutputStamp(out);
+    const ToolRunResult run = RunToolFrame(spec);
+    if (!run.started || (run.exitCode == 0 && OutputWritten(out, before))) {
+        return;
+    }
+    reportToolFailure(NoOutputFailure(what, tool, run.exitCode, out), caption);
+}
+
+void TForm1::demultiplex(const QString& filter, const QString& ext, const QString& streamId) {
+    const QString out = demuxOutput(filter, ext, QStringLiteral("Demultiplex"));
+    if (out.isEmpty()) {
+        return;
+    }
     ToolRunSpec spec;
-    spec.tool = program;
-    spec.params = params;
+    spec.tool = toolProgram(QStringLiteral("bbDMUX.exe"));
+    spec.params = BbdmuxParams(DePlexStream->text(), streamId, out);
     spec.startLine = QStringLiteral("Starting Demultiplexing process...");
     spec.endLine = QStringLiteral("Demultiplexing finished");
     spec.showBreak = false;
     spec.onLine = [this](qint64 handle, const QString& line, bool& abort) {
         RunningBurnUpdate(handle, line, abort);
     };
-    const ToolRunResult run = RunToolFrame(spec);
-    if (!run.started || (run.exitCode == 0 && OutputWritten(out, before))) {
-        return;
-    }
-    reportToolFailure(NoOutputFailure(QStringLiteral("Demultiplexing"), QStringLiteral("bbDMUX"),
-                                      run.exitCode, out),
-                      QStringLiteral("Demultiplex"));
+    runDplexJob(spec, out, QStringLiteral("Demultiplexing"), QStringLiteral("bbDMUX"),
+                QStringLiteral("Demultiplex"));
 }
 
 void TForm1::reportToolFailure(const QString& text, const QString& caption) {

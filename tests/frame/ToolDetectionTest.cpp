@@ -2,6 +2,7 @@
 // once with the Debian tools on PATH: the enabled controls, "Installed Utils",
 // the drive lists, the VCDImager version on the status bar and the messages.
 #include "MainWindowFixture.h"
+#include "ScopedEnv.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
 #include "platform/ScriptedPrompt.h"
@@ -167,22 +168,58 @@ TEST_F(ToolDetection, NoCheckSkipsTheDriveFilterAndTheVersionQuery) {
 }
 
 TEST_F(ToolDetection, TheDebianToolsOnPathAreFound) {
-    // An empty tools path looks the tools up on PATH.
+    // An empty tools path looks the tools up on PATH; an empty TMPGEnc path
+    // means our own encoder, found there too (beside `pelm` in an install).
     QFile ini(dir.filePath("pelm.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[PELM]\r\ncygwinPath=\r\n");
     ini.close();
-    // TMPGEnc never exists here; cdrdao finds a drive only where there is one.
+    // cdrdao finds a drive only where there is one.
     prompt.tolerate("No CD-Drives detected!");
-    prompt.expectMessage(pbOk, "No TMPGEnc Version found.");
     form = std::make_unique<TForm1>();
     Form1 = form.get();
     form->FormCreate();
     const QStringList found = items(form->InstalledUtils);
-    for (const char* name : {"cdrdao", "sh", "jpeg2yuv", "mpeg2enc-pth-nosse", "MPlex", "vcdxrip",
-                             "vcdxminfo", "vcdxbuild", "vcdimager"})
+    for (const char* name : {"cdrdao", "TMPGEnc", "sh", "jpeg2yuv", "mpeg2enc-pth-nosse", "MPlex",
+                             "bbDPlex", "vcdxrip", "vcdxminfo", "vcdxbuild", "vcdimager"})
         EXPECT_TRUE(found.contains(name)) << name;
-    EXPECT_TRUE(form->CreateCUEBIN->isEnabled());
+    EXPECT_FALSE(found.contains("submux")); // none exists for this system
+    EXPECT_FALSE(form->Button2->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{form->CreateCUEBIN, form->SaveWAV,
+                                                      form->CovertTo, form->mpaBit})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(form->panelText(4).startsWith("vcdxbuild (GNU VCDImager) 2.0"))
         << form->panelText(4).toStdString();
+}
+
+TEST_F(ToolDetection, WithoutATmpgencPathOurEncoderIsLookedFor) {
+    allTools();
+    QFile ini(dir.filePath("pelm.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[PELM]\r\ncygwinPath=" + dir.filePath("tools/cygwin1.dll").toUtf8() +
+              "\r\nTMPGEncPath=\r\n");
+    ini.close();
+    const QString buildPath = qEnvironmentVariable("PATH");
+    struct Case {
+        const char* name;
+        QString path;
+        bool found;
+    } cases[] = {
+        {"pelm-tmpgenc on PATH", buildPath, true},
+        {"pelm-tmpgenc nowhere", "/usr/bin:/bin", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pelm::testing::ScopedEnv path{"PATH", c.path};
+        ASSERT_EQ(OwnToolFile("pelm-tmpgenc").isEmpty(), !c.found);
+        if (!c.found)
+            prompt.expectMessage(pbOk,
+                                 "No TMPGEnc Version found. Please install TMPGEnc20 or higher!");
+        form.reset();
+        TForm1& f = MainWindowFixture::start();
+        EXPECT_EQ(items(f.InstalledUtils).contains("TMPGEnc"), c.found);
+        for (QWidget* w : std::initializer_list<QWidget*>{f.SaveWAV, f.CovertTo, f.mpaBit})
+            EXPECT_EQ(w->isEnabled(), c.found) << w->objectName().toStdString();
+        EXPECT_TRUE(prompt.allAnswered());
+    }
 }

@@ -1,6 +1,7 @@
 // The MPlex tab on the main window, offscreen, with the real mplex,
 // pelm-bbdmux and vcdxminfo: multiplexing, demultiplexing, the refusals, and
 // the hand-off of both runs to a job-control plug-in.
+#include "JobHostFixture.h"
 #include "MainWindowFixture.h"
 
 #include "frame/PelmMain.h"
@@ -51,20 +52,6 @@ QString runTool(const QString& program, const QStringList& args, int* exitCode =
     return QString::fromLocal8Bit(p.readAll());
 }
 
-// Records what the host would send to the plug-in's message entry.
-struct RecordingHost : JobControlHost {
-    struct Call {
-        int index;
-        QString command;
-        QString text;
-    };
-    void FromPelm(int pluginIndex, const char* command, std::intptr_t data) override {
-        calls.push_back({pluginIndex, QString::fromLatin1(command),
-                         QString::fromLocal8Bit(reinterpret_cast<const char*>(data))});
-    }
-    std::vector<Call> calls;
-};
-
 class MplexTab : public pelm::testing::MainWindowFixture {
 protected:
     void SetUp() override {
@@ -89,14 +76,9 @@ protected:
         form->mpaFile->click();
         form->Outputfile->setText(output);
     }
-    // A fake job-control plug-in item: the plug-in list's second entry.
-    void addJobControl() {
-        auto* item = form->PlugIns1->addAction(QString::fromLatin1(kJobControlCaption));
-        item->setData(2);
-        form->JobHost = &host;
-    }
+    void addJobControl() { host.install(*form); }
     QString video, audio, folder;
-    RecordingHost host;
+    pelm::testing::RecordingHost host;
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 // Subtitle passes: which files each submux run reads and writes, its exact
-// parameters, and a chain that stops at the first failing pass. A stand-in
-// submux script records its arguments and writes input + subtitle bytes.
+// parameters, and a chain that stops at the first failing pass, run through a
+// stand-in submux.
 #include "production/Subtitles.h"
+
+#include "SubmuxStandIn.h"
 
 #include "frame/ConsoleApp.h"
 #include "platform/StrUtils.h"
@@ -12,41 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelm;
-
-namespace {
-
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-// A submux that appends its arguments to `log` and writes input + subtitle into
-// the output; it fails (exit 3, no output) when the subtitle's name holds "bad".
-QString StandIn(const QString& dir, const QString& log) {
-    const QString path = dir + "/submux";
-    Write(path, ("#!/bin/sh\n"
-                 "printf '[%s]' \"$@\" >> '" +
-                 log +
-                 "'\n"
-                 "echo >> '" +
-                 log +
-                 "'\n"
-                 "while [ $# -gt 3 ]; do shift; done\n"
-                 "case \"$2\" in *bad*) echo 'cannot read subtitle'; exit 3;; esac\n"
-                 "cat \"$1\" \"$2\" > \"$3\"\n")
-                    .toUtf8());
-    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                               QFileDevice::ExeOwner);
-    return path;
-}
-
-} // namespace
+using namespace pelm::testing;
 
 TEST(Subtitles, PassesChainThroughTwoWorkFilesToTheFinalFile) {
     struct Case {
@@ -95,13 +63,13 @@ TEST(Subtitles, FinalFileMustNotBeASourceFile) {
 TEST(Subtitles, StandInRunsEveryPassAndAFailedPassStopsTheChain) {
     QTemporaryDir tmp;
     const QString log = tmp.filePath("argv.log");
-    const QString submux = StandIn(tmp.path(), log);
+    const QString submux = SubmuxStandIn(tmp.path(), log);
     const QString mpeg = tmp.filePath("movie.mpg");
-    Write(mpeg, "MPEG");
+    WriteTestFile(mpeg, "MPEG");
     QStringList subs;
-    for (const char* name : {"s1.sub", "s2.sub", "s3.sub", "bad.sub"}) {
+    for (const char* name : {"s1.sub", "s2.sub", "s3.sub", "s4.sub", "bad.sub"}) {
         subs << tmp.filePath(name);
-        Write(subs.back(), QByteArray(name).left(2));
+        WriteTestFile(subs.back(), QByteArray(name).left(2));
     }
     const auto run = [](const ToolCommand& c) {
         return RunConsoleApp(c.program, c.parameters, nullptr, nullptr);
@@ -111,7 +79,8 @@ TEST(Subtitles, StandInRunsEveryPassAndAFailedPassStopsTheChain) {
         bool cvd;
         QByteArray final; // expected bytes of the final file; empty: none
     };
-    for (const Case& c : {Case{1, true, "MPEGs1"}, Case{3, false, "MPEGs1s2s3"}}) {
+    for (const Case& c :
+         {Case{1, true, "MPEGs1"}, Case{3, false, "MPEGs1s2s3"}, Case{4, true, "MPEGs1s2s3s4"}}) {
         SCOPED_TRACE(c.count);
         QFile::remove(log);
         QTemporaryDir work;
@@ -122,7 +91,7 @@ TEST(Subtitles, StandInRunsEveryPassAndAFailedPassStopsTheChain) {
         const SubtitleChainResult r =
             RunSubtitlePasses(passes, submux, c.cvd, run, [&](const QString& l) { lines << l; });
         EXPECT_TRUE(r.ok) << r.message.toStdString();
-        EXPECT_EQ(Read(final), c.final);
+        EXPECT_EQ(ReadTestFile(final), c.final);
         QStringList expected;
         for (const SubtitlePass& p : passes) {
             expected << QString("[-P]%1[-s][%2][%3][%4][%5]")
@@ -130,7 +99,7 @@ TEST(Subtitles, StandInRunsEveryPassAndAFailedPassStopsTheChain) {
                             .arg(p.number - 1)
                             .arg(p.input, p.subtitle, p.output);
         }
-        EXPECT_EQ(QString::fromUtf8(Read(log)).trimmed().split('\n'), expected);
+        EXPECT_EQ(QString::fromUtf8(ReadTestFile(log)).trimmed().split('\n'), expected);
         EXPECT_EQ(lines.first(), "Starting to add Subtitle 1 to MPEG File...");
         EXPECT_EQ(lines.count("Finished"), c.count);
     }
@@ -139,12 +108,12 @@ TEST(Subtitles, StandInRunsEveryPassAndAFailedPassStopsTheChain) {
     QFile::remove(log);
     QTemporaryDir work;
     const QString final = tmp.filePath("never.mpg");
-    const QStringList chain{subs[0], subs[3], subs[1]};
+    const QStringList chain{subs[0], subs[4], subs[1]};
     const SubtitleChainResult r = RunSubtitlePasses(SubtitlePasses(mpeg, chain, final, work.path()),
                                                     submux, true, run, [](const QString&) {});
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.contains("Adding subtitle 2")) << r.message.toStdString();
     EXPECT_TRUE(r.message.contains("exit code 3"));
-    EXPECT_EQ(QString::fromUtf8(Read(log)).trimmed().split('\n').size(), 2);
+    EXPECT_EQ(QString::fromUtf8(ReadTestFile(log)).trimmed().split('\n').size(), 2);
     EXPECT_FALSE(QFile::exists(final));
 }

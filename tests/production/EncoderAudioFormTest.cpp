@@ -1,0 +1,201 @@
+// The encoder's audio jobs and the subtitles of the MPlex tab, offscreen: the
+// batch file and the command the encoder gets, the hand-off to job control,
+// pelm-tmpgenc end to end, and submux passes through a stand-in script.
+#include "JobHostFixture.h"
+#include "MainWindowFixture.h"
+#include "MediaFixtures.h"
+#include "SubmuxStandIn.h"
+#include "frame/AppState.h"
+#include "frame/PelmMain.h"
+#include "platform/ScriptedPrompt.h"
+#include "production/AudioBatchJobs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace pelm;
+using namespace pelm::testing;
+
+namespace {
+
+class EncoderAudioTab : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        requireAllAnswered = true;
+        start();
+        form->cygwinUtils->setText(QString());
+        movie = numberedMovie(NumberedMovie::Vcd, 3);
+        ASSERT_FALSE(movie.isEmpty());
+        form->DePlexStream->setText(movie);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{form->SaveWAV, form->CovertTo, form->mpaBit}) {
+            w->setEnabled(true);
+        }
+    }
+    QString batchFile() const { return App.TempDir + "pelm.tbe"; }
+    QString movie;
+    RecordingHost host;
+};
+
+} // namespace
+
+TEST_F(EncoderAudioTab, ControlsAndTheBitRateList) {
+    TForm1& f = *form;
+    EXPECT_EQ(f.SaveWAV->text(), "Save Audio as WAV");
+    EXPECT_EQ(f.CovertTo->text(), "Convert To");
+    EXPECT_EQ(f.SaveWAV->toolTip(), "Converts the Audio of the MPG to WAV");
+    QStringList entries;
+    for (int i = 0; i < f.mpaBit->count(); ++i) {
+        entries << f.mpaBit->itemText(i);
+    }
+    EXPECT_EQ(entries, MpaBitRateEntries());
+    EXPECT_EQ(f.mpaBit->currentIndex(), -1);
+    EXPECT_FALSE(f.mpaBit->isEditable());
+}
+
+TEST_F(EncoderAudioTab, SaveWavWritesTheJobAndRunsTheEncoderOnIt) {
+    TForm1& f = *form;
+    f.Pathtotmpgenc->setText(PELM_FIXTURES "/tools/print-args");
+    const QString wav = dir.filePath("clip.wav");
+    prompt.expectSave(wav).expectMessage(pbOk, "wrote no");
+    f.SaveWAV->click();
+    EXPECT_EQ(prompt.seen()[0].filter, "WAV Files (*.wav)|*.wav");
+    EXPECT_EQ(prompt.seen()[0].fileName, ChangeFileExt(movie, ".wav"));
+    EXPECT_EQ(ReadTestFile(batchFile()), EncodeBatchFile(WaveBatchJob(movie, wav)));
+    const QString log = f.Memo5->toPlainText();
+    EXPECT_TRUE(log.contains("[/batch]\n[" + batchFile() + "]")) << log.toStdString();
+
+    // Handed to job control: the job text, nothing run, the batch file written.
+    QFile::remove(batchFile());
+    f.Memo5->clear();
+    host.install(f);
+    prompt.expectSave(wav).expectMessage(pbYes, "Add to JobControl?");
+    f.SaveWAV->click();
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].command, "AddJob");
+    EXPECT_EQ(host.calls[0].text,
+              "[dplex]" PELM_FIXTURES "/tools/print-args/batch \"" + batchFile() + "\"");
+    EXPECT_TRUE(f.Memo5->toPlainText().isEmpty());
+    EXPECT_TRUE(QFile::exists(batchFile()));
+
+    // The batch file cannot be written: the user is told and nothing starts.
+    const QString tempDir = App.TempDir;
+    App.TempDir = dir.filePath("no such folder/");
+    prompt.expectSave(wav).expectMessage(pbOk, "could not be written");
+    f.SaveWAV->click();
+    App.TempDir = tempDir;
+    EXPECT_EQ(host.calls.size(), 1u);
+    EXPECT_TRUE(f.Memo5->toPlainText().isEmpty());
+
+    // No stream chosen: the user is asked to choose one, no job is written.
+    QFile::remove(batchFile());
+    f.DePlexStream->clear();
+    prompt.expectSave(wav).expectMessage(pbOk, "choose the stream");
+    f.SaveWAV->click();
+    EXPECT_FALSE(QFile::exists(batchFile()));
+    EXPECT_EQ(host.calls.size(), 1u);
+}
+
+TEST_F(EncoderAudioTab, OurEncoderConvertsTheSoundAndFailuresAreReported) {
+    TForm1& f = *form;
+    // Our encoder program (on PATH in tests) runs when the TMPGEnc path is empty.
+    f.Pathtotmpgenc->setText(QString());
+    f.mpaBit->setCurrentIndex(f.mpaBit->findText("128"));
+    const QString mpa = dir.filePath("clip.mpa");
+    prompt.expectSave(mpa);
+    f.CovertTo->click();
+    EXPECT_EQ(prompt.seen()[0].filter,
+              "All Files (*.mpa;*.mp2)|*.mpa;*.mp2|mpa Files|*.mpa|mp2 Files|*.mp2");
+    EXPECT_GT(QFileInfo(mpa).size(), 0);
+    EXPECT_TRUE(f.Memo5->toPlainText().contains("Job 1 of 1: finished: " + mpa));
+
+    // No bit rate chosen: the job is refused and the user told.
+    f.mpaBit->setCurrentIndex(-1);
+    const QString none = dir.filePath("none.mpa");
+    prompt.expectSave(none).expectMessage(pbOk, "wrote no");
+    f.CovertTo->click();
+    EXPECT_FALSE(QFile::exists(none));
+    EXPECT_TRUE(f.Memo5->toPlainText().contains("mpaBit"));
+
+    // A name the batch file cannot hold: refused before anything is written.
+    const QByteArray old = ReadTestFile(batchFile());
+    const QString tooLong = dir.filePath(QString(256, 'a') + ".mpa");
+    prompt.expectSave(tooLong).expectMessage(pbOk, "bytes long");
+    f.CovertTo->click();
+    EXPECT_EQ(ReadTestFile(batchFile()), old);
+}
+
+TEST_F(EncoderAudioTab, SubtitlesRunOnePassEachThroughSubmux) {
+    TForm1& f = *form;
+    // submux does not exist here: "In MPEG" stays disabled without it.
+    EXPECT_FALSE(f.Button2->isEnabled());
+    const QString log = dir.filePath("argv.log");
+    QDir().mkpath(dir.filePath("tools"));
+    SubmuxStandIn(dir.filePath("tools"), log);
+    f.cygwinUtils->setText(dir.filePath("tools/submux.exe"));
+    f.Button2->setEnabled(true);
+    const QString mpeg = dir.filePath("in.mpg");
+    WriteTestFile(mpeg, "MPEG");
+    QStringList subs;
+    for (const char* s : {"s1", "s2", "s3", "bad"}) {
+        subs << dir.filePath(QString(s) + ".sub");
+        WriteTestFile(subs.back(), s);
+    }
+    prompt.expectOpen(mpeg).expectOpen(subs[0]).expectOpen(subs[1]).expectOpen(subs[2]);
+    f.Button2->click();
+    EXPECT_TRUE(f.Button24->isEnabled() && f.Button22->isEnabled());
+    EXPECT_FALSE(f.Button26->isEnabled());
+    f.Button24->click();
+    f.Button26->click();
+    f.Button35->click();
+    EXPECT_TRUE(f.Button36->isEnabled());
+    EXPECT_EQ(f.ListBox2->item(0)->text(), "MPEG-File: " + mpeg);
+    EXPECT_EQ(f.ListBox2->item(3)->text(), "Subtitle 3: " + subs[2]);
+
+    const QString final = dir.filePath("out.mpg");
+    f.CVDOption->setChecked(false);
+    prompt.expectSave(final);
+    f.Button22->click();
+    EXPECT_EQ(ReadTestFile(final), "MPEGs1s2s3");
+    const QStringList runs = QString::fromUtf8(ReadTestFile(log)).trimmed().split('\n');
+    ASSERT_EQ(runs.size(), 3);
+    EXPECT_TRUE(runs[0].startsWith("[-P][-s][0][" + mpeg + "][" + subs[0] + "]["));
+    EXPECT_TRUE(runs[2].endsWith("][" + subs[2] + "][" + final + "]"));
+    const QString work = runs[0].split("][")[5].chopped(1);
+    EXPECT_EQ(QFileInfo(work).fileName(), "pelm.tmp");
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(work).path())); // the work folder is gone
+    EXPECT_EQ(f.Memo5->toPlainText().count("Finished"), 3);
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet11);
+
+    // Pass 2 fails: pass 3 does not run, the message names subtitle 2, no final file.
+    QFile::remove(final);
+    QFile::remove(log);
+    prompt.expectOpen(subs[3]).expectSave(final).expectMessage(pbOk, "subtitle 2");
+    f.Button26->click();
+    f.Button22->click();
+    EXPECT_FALSE(QFile::exists(final));
+    EXPECT_EQ(ReadTestFile(log).count('\n'), 2);
+    EXPECT_TRUE(f.Memo5->toPlainText().contains("exit code 3"));
+    EXPECT_FALSE(f.Memo5->toPlainText().contains("Subtitle 3"));
+
+    // The final file may not be the MPEG itself.
+    prompt.expectSave(mpeg).expectMessage(pbOk, "choose another name");
+    f.Button22->click();
+    EXPECT_EQ(ReadTestFile(mpeg), "MPEG");
+
+    f.Button37->click();
+    EXPECT_EQ(f.ListBox2->count(), 0);
+    for (QPushButton* b : {f.Button24, f.Button26, f.Button35, f.Button36, f.Button22}) {
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    }
+    EXPECT_TRUE(f.Button2->isEnabled() && f.Button37->isEnabled());
+}
