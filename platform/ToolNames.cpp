@@ -77,13 +77,24 @@ QString OwnToolFile(const QString& debianName) {
     return FindOwnTool(debianName, self.isEmpty() ? QString() : QFileInfo(self).path());
 }
 
+namespace {
+// The encoder's own file name beside the file a TMPGEnc setting names.
+QString TmpgencBeside(const QString& path) {
+    return ExtractFilePath(path) + DebianToolName(QStringLiteral("tmpgenc.exe"));
+}
+} // namespace
+
 QString TmpgencProgram(const QString& tmpgencPath) {
     const QString path = tmpgencPath.trimmed();
-    if (!path.isEmpty()) {
-        return path;
+    if (path.isEmpty()) {
+        const QString own = OwnToolFile(QStringLiteral("pelm-tmpgenc"));
+        return own.isEmpty() ? QStringLiteral("pelm-tmpgenc") : own;
     }
-    const QString own = OwnToolFile(QStringLiteral("pelm-tmpgenc"));
-    return own.isEmpty() ? QStringLiteral("pelm-tmpgenc") : own;
+    // A setting naming "TMPGEnc.exe" runs the "tmpgenc" found beside it; one
+    // that names nothing stays as it is, so that the run reports it missing.
+    return !QFileInfo(path).isFile() && QFileInfo(TmpgencBeside(path)).isFile()
+               ? TmpgencBeside(path)
+               : path;
 }
 
 bool TmpgencPresent(const QString& tmpgencPath) {
@@ -91,10 +102,7 @@ bool TmpgencPresent(const QString& tmpgencPath) {
     if (path.isEmpty()) {
         return !OwnToolFile(QStringLiteral("pelm-tmpgenc")).isEmpty();
     }
-    // The named file itself, or a file of the encoder's name beside it.
-    return QFileInfo(path).isFile() ||
-           QFileInfo(ExtractFilePath(path) + DebianToolName(QStringLiteral("tmpgenc.exe")))
-               .isFile();
+    return QFileInfo(path).isFile() || QFileInfo(TmpgencBeside(path)).isFile();
 }
 
 ToolsFolderFirstOnPath::ToolsFolderFirstOnPath() : old_(qgetenv("PATH")) {

@@ -25,9 +25,10 @@ QString FindOwnTool(const QString& debianName, const QString& programFolder);
 // The same beside the running program file.
 QString OwnToolFile(const QString& debianName);
 
-// The encoder program for the TMPGEnc setting `tmpgencPath`: that path when
-// it is set, else our own pelm-tmpgenc (beside the program file, then on
-// PATH; its bare name when neither has it).
+// The encoder program for the TMPGEnc setting `tmpgencPath`: the file it
+// names (or, when that is not there, a "tmpgenc" beside it); without a
+// setting our own pelm-tmpgenc (beside the program file, then on PATH; its
+// bare name when neither has it).
 QString TmpgencProgram(const QString& tmpgencPath);
 // Whether that encoder is there: with a setting, the named file or a
 // "tmpgenc" beside it; without one, our own pelm-tmpgenc.

@@ -2,6 +2,7 @@
 // staying on top and the blinking of a build, on the started main window with
 // a fixed machine and a stand-in notification area.
 #include "MainWindowFixture.h"
+#include "ScopedEnv.h"
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
 #include "frame/Gauges.h"
@@ -260,8 +261,14 @@ TEST_F(Displays, TheViewTabSummarisesTheDisc) {
 }
 
 TEST_F(Displays, TheMPlexTabListsDrivesAndEnablesOnlyWhatCanRun) {
+    // neither TMPGEnc nor our own encoder was found at start: its controls
+    // stay off whatever the source
+    {
+        pelm::testing::ScopedEnv path{"PATH", "/usr/bin:/bin"};
+        form.reset();
+        start();
+    }
     TForm1& f = *form;
-    // no TMPGEnc was found at start: its controls stay off whatever the source
     auto* source = new QLineEdit(&f);
     source->setObjectName("DePlexStream");
     source->setText("/v/a.mpg");

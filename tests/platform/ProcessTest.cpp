@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -154,4 +155,57 @@ TEST(ToolNames, OwnProgramsAreFoundBesideTheProgramThenOnPath) {
     EXPECT_NE(ToolFile("bbDMUX.exe"), tools + "/pelm-bbdmux");
     EXPECT_TRUE(ToolPresent("bbdmux.exe"));
     setToolsPath("");
+}
+
+// The encoder: the file the TMPGEnc setting names (or the "tmpgenc" beside it);
+// without a setting our own pelm-tmpgenc, found like our other programs.
+TEST(ToolNames, TheEncoderIsTheSettingOrOurOwnProgram) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString onPath = dir.path() + "/path";
+    const QString t = dir.path() + "/t";
+    for (const QString& file : {onPath + "/pelm-tmpgenc", t + "/tmpgenc", t + "/mine"}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", oldPath); });
+    struct Case {
+        const char* what;
+        QString setting;
+        QString path;
+        QString program;
+        bool present;
+    } cases[] = {
+        {"no setting, ours on PATH", "", onPath + ":/usr/bin", onPath + "/pelm-tmpgenc", true},
+        {"no setting, ours nowhere", "  ", "/usr/bin:/bin", "pelm-tmpgenc", false},
+        {"a Windows name, tmpgenc beside it", t + "/TMPGEnc.exe", "/usr/bin", t + "/tmpgenc", true},
+        {"a file of another name", t + "/mine", "/usr/bin", t + "/mine", true},
+        {"nothing there", dir.path() + "/x/TMPGEnc.exe", onPath, dir.path() + "/x/TMPGEnc.exe",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qputenv("PATH", c.path.toLocal8Bit());
+        EXPECT_EQ(TmpgencProgram(c.setting), c.program);
+        EXPECT_EQ(TmpgencPresent(c.setting), c.present);
+    }
+
+    // While an encoder runs, the tools folder comes first on PATH.
+    qputenv("PATH", "/usr/bin:/bin");
+    setToolsPath(t + "/cygwin1.dll");
+    {
+        const ToolsFolderFirstOnPath first;
+        EXPECT_EQ(qgetenv("PATH"), (t + ":/usr/bin:/bin").toLocal8Bit());
+    }
+    EXPECT_EQ(qgetenv("PATH"), "/usr/bin:/bin");
+    setToolsPath("");
+    {
+        const ToolsFolderFirstOnPath none; // no tools folder: PATH stays
+        EXPECT_EQ(qgetenv("PATH"), "/usr/bin:/bin");
+    }
 }
