@@ -227,6 +227,7 @@ void TForm1::FormCreate() {
     });
     runStep("VCDImager test", [&] { TestVCDImager(); });
     SplashProgress(QStringLiteral("starting PELM..."));
+    startUpDone_ = true;
 }
 
 // A gauge's empty face: the inactive-border colour inside a black frame.

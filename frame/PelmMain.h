@@ -800,6 +800,9 @@ private:
 
     QStringList arguments_;
     bool closeAfterToolRun_ = false;
+    // Set when the start-up steps are done: until then they set the commands
+    // themselves, and the grid and commands do not follow the tree.
+    bool startUpDone_ = false;
     bool startProjectLoaded_ = false;
     // Controls that tool detection disabled because their tool is missing.
     QStringList toolMissingControls_;

@@ -267,7 +267,7 @@ QString BatchFileName(const QString& tempDir) {
 }
 
 QString BatchRunParameters(const QString& tempDir) {
-    return Trim(QStringLiteral("/batch \"") + BatchFileName(tempDir) + QStringLiteral("\""));
+    return Trim(QStringLiteral("/batch ") + QuoteArgument(BatchFileName(tempDir)));
 }
 
 } // namespace pelm

@@ -248,8 +248,4 @@ QStringList DroppedFiles(const QList<QUrl>& urls) {
     return out;
 }
 
-bool IsDroppableMovie(const QString& fileName) {
-    return ExtractFileExt(fileName) == QLatin1String(".mpg");
-}
-
 } // namespace pelm

@@ -94,7 +94,4 @@ TreeNode* DropTargetForMovie(const ProjectModel& m, TreeNode* selected);
 // exist and are regular files (folders and vanished files are skipped).
 QStringList DroppedFiles(const QList<QUrl>& urls);
 
-// Whether a dropped file is taken as a movie: its extension is exactly ".mpg".
-bool IsDroppableMovie(const QString& fileName);
-
 } // namespace pelm

@@ -181,7 +181,9 @@ void TForm1::AddDroppedMPEG(const QString& FileName) {
     if (!m.Tree.selected())
         m.Tree.select(m.RootNode);
     TreeNode* target = DropTargetForMovie(m, m.Tree.selected());
-    if (!target || !IsDroppableMovie(FileName))
+    // The same check as "Add Movie": a program stream comes in whatever its
+    // extension, anything else is refused with the reason.
+    if (!target || !AcceptMovieFile(FileName))
         return;
     m.ProjectChanged = true;
     TreeNode* movie = AddMPEGFile(m, FileName, target);

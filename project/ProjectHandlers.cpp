@@ -131,11 +131,17 @@ void TForm1::connectProjectHandlers() {
     // and the commands; a double click opens the movie on the Chapters tab.
     connect(TreeView2, &NodeTreeView::nodeClicked, this,
             [this](TreeNode*) { Guarded([this] { TreeView2Changing(); }); });
+    // Every change of the tree moves them too: the grid never keeps showing
+    // (or writing to) a record that was deleted or belongs to a closed project.
+    connect(TreeView2, &NodeTreeView::modelShown, this, [this] {
+        if (startUpDone_)
+            Guarded([this] { TreeView2Changing(); });
+    });
     connect(TreeView2, &QTreeWidget::itemDoubleClicked, this,
             [this] { Guarded([this] { ChapterTab->TreeView2DblClick(); }); });
     TreeView2->canDrag = [&m](TreeNode* node) { return CanDragNode(m, node); };
-    TreeView2->dropHandler = [&m](TreeNode* node, TreeNode* target) {
-        return DropNode(m, node, target);
+    TreeView2->dropHandler = [this, &m](TreeNode* node, TreeNode* target) {
+        return DropNode(m, node, target, MenuLoop->isChecked());
     };
     StringGrid1->cnumbers = [this] { return CNumbers->isChecked(); };
     StringGrid1->mpegRefEditing = [this] { return MPEGRefEditing->isChecked(); };

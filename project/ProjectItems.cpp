@@ -79,20 +79,26 @@ TreeNode* AddMPEGAFile(ProjectModel& m, const QString& fileName, TreeNode* paren
     return AddItem(m, fileName, parent, kAudio);
 }
 
+bool AcceptMovieFile(const QString& file) {
+    // Refused where it enters: vcdxbuild would fail on it only at the build.
+    const QString problem = MpegProgramStreamProblem(file);
+    if (problem.isEmpty())
+        return true;
+    MessageBox(QStringLiteral("%1 cannot be added as a movie: %2. A Video CD takes MPEG-1 "
+                              "or MPEG-2 program streams (.mpg).")
+                   .arg(file, problem),
+               QStringLiteral("PELM"), pbOk, PromptIcon::Error);
+    return false;
+}
+
 TreeNode* AddMovieCommand(ProjectModel& m, bool vfapi) {
     m.ProjectChanged = true;
     const QString file = PromptOpenFile(QStringLiteral("Add Movie"),
                                         QStringLiteral("MPEG (S)VCD Files|*.mpg;*.mpeg"));
     if (file.isEmpty())
         return nullptr;
-    // Refused where it enters: vcdxbuild would fail on it only at the build.
-    if (const QString problem = MpegProgramStreamProblem(file); !problem.isEmpty()) {
-        MessageBox(QStringLiteral("%1 cannot be added as a movie: %2. A Video CD takes MPEG-1 "
-                                  "or MPEG-2 program streams (.mpg).")
-                       .arg(file, problem),
-                   QStringLiteral("PELM"), pbOk, PromptIcon::Error);
+    if (!AcceptMovieFile(file))
         return nullptr;
-    }
     TreeNode* node = AddMPEGFile(m, file, ParentForNewMovie(m));
     if (vfapi)
         node->data()->VfapiFile =
@@ -158,7 +164,12 @@ void UpdateCommandStates(const ProjectModel& m, bool svcd, CommandStates& s) {
     TreeNode* selected = m.Tree.selected();
     s.ChapterImport = IsMovieNode(selected);
     if (!m.Tree.isEmpty()) {
-        if (m.isSubMenu(selected)) {
+        if (!selected) {
+            // Nothing to add to or delete (a deleted node, a new project) until
+            // a node is chosen.
+            s.AddMenu = s.MenuGenerator = s.AddMovie = s.AddAudio = s.ChangeMenu = false;
+            s.DeleteItem = false;
+        } else if (m.isSubMenu(selected)) {
             s.AddMenu = s.MenuGenerator = s.AddMovie = s.AddAudio = s.DeleteItem = true;
             s.Preview = false;
         } else if (m.isRoot(selected) || m.isMainMenu(selected)) {
@@ -180,7 +191,7 @@ void UpdateCommandStates(const ProjectModel& m, bool svcd, CommandStates& s) {
     }
     if (m.MpegFolderNode && m.MpegFolderNode->hasChildren())
         s.Preview = true;
-    s.AddAudioButton = svcd;
+    s.AddAudioButton = svcd && selected;
 }
 
 bool CanDragNode(const ProjectModel& m, const TreeNode* node) {
@@ -202,11 +213,19 @@ bool CanDropNode(const ProjectModel& m, const TreeNode* node, const TreeNode* ta
     }
 }
 
-bool DropNode(ProjectModel& m, TreeNode* node, TreeNode* target) {
+bool DropNode(ProjectModel& m, TreeNode* node, TreeNode* target, bool menuLoop) {
     if (!CanDropNode(m, node, target))
         return false;
+    TreeNode* from = node->parent();
     if (!m.Tree.move(node, target, 0))
         return false;
+    // A movie that leaves its menu would otherwise still return to it, and
+    // its chapters with it; it answers to its new place as if added there.
+    if (IsMovieNode(node) && node->parent() != from && node->data()) {
+        aDetail& d = *node->data();
+        d.Return = d.Timeout = target->data() ? target->data()->SelectionId : QString();
+        ChaptersFollowMovie(d, menuLoop);
+    }
     m.ProjectChanged = true;
     return true;
 }

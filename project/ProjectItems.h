@@ -23,6 +23,9 @@ QStringList ProjectMediaProblems(const ProjectModel& m);
 // program stream is refused with a message naming it and why; nullptr then
 // and when cancelled.
 TreeNode* AddMovieCommand(ProjectModel& m, bool vfapi);
+// True when `file` may come in as a movie (an MPEG-1/2 program stream); else
+// tells the user which file was refused and why, and returns false.
+bool AcceptMovieFile(const QString& file);
 
 // Links a node just appended as the last child of its parent: the parent's Next
 // and Default on its first child, the node before it in tree order (unless that
@@ -42,14 +45,15 @@ struct CommandStates {
     bool ChangeMenu = false;     // ChangeMenu1
     bool AddMovie = false;       // AddMPEG, AddMPEG1
     bool AddAudio = false;       // AddAudio1 (menu item)
-    bool AddAudioButton = false; // AddAudio (button): follows the disc type alone
+    bool AddAudioButton = false; // AddAudio (button): SVCD, once a node is selected
     bool DeleteItem = false;     // DeleteItem1, DeleteItem
     bool ChapterImport = false;  // the plug-ins' chapter-import menu items
 };
 
 // Updates `states` for the selected node of the project tree. States the rules
 // leave alone keep their values. The kind of the node decides: root, main menu,
-// sub menu, anything else; never the node's text.
+// sub menu, anything else; never the node's text. With no node selected nothing
+// can be added or deleted.
 void UpdateCommandStates(const ProjectModel& m, bool svcd, CommandStates& states);
 
 // Whether `node` may be dragged at all (not the root, not a chapter).
@@ -58,7 +62,9 @@ bool CanDragNode(const ProjectModel& m, const TreeNode* node);
 // onto a movie, chapter or slide-show picture, and a movie never onto a menu.
 bool CanDropNode(const ProjectModel& m, const TreeNode* node, const TreeNode* target);
 // Moves `node` with its sub-tree to be the first child of `target` when allowed.
-// Only the tree changes: no record or link is updated. Marks the project changed.
-bool DropNode(ProjectModel& m, TreeNode* node, TreeNode* target);
+// Links are left as they were, except that a movie moved to another parent
+// takes Return and Timeout as a movie added there gets them, and its chapters
+// follow (`menuLoop`: the menu-loop setting). Marks the project changed.
+bool DropNode(ProjectModel& m, TreeNode* node, TreeNode* target, bool menuLoop);
 
 } // namespace pelm

@@ -48,6 +48,9 @@ NodeTreeView::NodeTreeView(QWidget* parent) : QTreeWidget(parent) {
 }
 
 NodeTreeView::~NodeTreeView() {
+    // Nobody is told about the view letting go of its tree: the window that
+    // listens may be half gone.
+    blockSignals(true);
     setNodeTree(nullptr);
 }
 
@@ -137,6 +140,8 @@ void NodeTreeView::showModelSelection() {
     if (item)
         scrollToItem(item);
     syncing_ = false;
+    if (tree_)
+        emit modelShown();
 }
 
 bool NodeTreeView::takesFiles(const QDropEvent* event) const {

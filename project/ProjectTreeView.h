@@ -45,6 +45,9 @@ public:
 signals:
     // The user clicked or moved the current item (after the model's selection followed).
     void nodeClicked(pelm::TreeNode* node);
+    // The view shows a change the model made to its nodes or its selection
+    // (a delete, a new or loaded project...), not one the user made here.
+    void modelShown();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

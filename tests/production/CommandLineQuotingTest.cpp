@@ -3,6 +3,7 @@
 // the still encoder's shell script: the script runs for real under /bin/sh.
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
+#include "production/AudioBatchJobs.h"
 #include "production/BurnCommandLine.h"
 #include "production/ChangeMenu.h"
 #include "production/ImageBuild.h"
@@ -69,6 +70,8 @@ TEST(CommandLines, EveryBuilderKeepsAPathOneArgument) {
         EXPECT_EQ(SplitCommandLine(StreamInfoRun("vcdxminfo", name).parameters),
                   QStringList({name, "-i", "-p", "--gui"}));
         EXPECT_EQ(SplitCommandLine(OpenCommandFor(name)), QStringList({name, "/l", "%1"}));
+        EXPECT_EQ(SplitCommandLine(BatchRunParameters(name + "/")),
+                  QStringList({"/batch", name + "/pelm.tbe"}));
     }
 }
 

@@ -2,6 +2,7 @@
 // duplicate-name dialog, the automatic adding at start-up and by its button,
 // and files dropped from a file manager on the disc tree and the project tree.
 #include "MainWindowFixture.h"
+#include "MediaFixtures.h"
 #include "TestFiles.h"
 #include "frame/CaptionLabel.h"
 #include "project/DiscFiles.h"
@@ -220,9 +221,12 @@ TEST_F(DiscFilesForm, AutomaticAddingAtStartAndByItsButton) {
 
 TEST_F(DiscFilesForm, FilesDroppedFromAFileManager) {
     TForm1& f = start();
-    WriteTestFile(src("f1.mpg"), 100);
-    WriteTestFile(src("f2.mpg"), 200);
-    WriteTestFile(src("A.MPG"), 50);
+    // Movies are told by their content, not their names.
+    const QString movie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Vcd);
+    ASSERT_FALSE(movie.isEmpty());
+    WriteTestFile(src("A.mpg"), 50);
+    ASSERT_TRUE(QFile::copy(movie, src("f1.mpg")));
+    ASSERT_TRUE(QFile::copy(movie, src("f2.MPEG")));
     WriteTestFile(src("notes.txt"), 7);
     QDir().mkpath(src("folder.mpg"));
 
@@ -236,12 +240,14 @@ TEST_F(DiscFilesForm, FilesDroppedFromAFileManager) {
     prompt.expectMessage(pbOk, "No files can be added to the EXT folder.");
     DropFiles(f.ISO, {src("notes.txt"), src("f1.mpg")});
 
-    // On the project tree: the movies in their order, a folder skipped.
+    // On the project tree: the movies in their order, a folder skipped, a
+    // file that is no program stream refused with the reason.
     m().ProjectChanged = false;
-    DropFiles(f.TreeView2, {src("folder.mpg"), src("f1.mpg"), src("f2.mpg"), src("A.MPG")});
+    prompt.expectMessage(pbOk, src("A.mpg") + " cannot be added as a movie");
+    DropFiles(f.TreeView2, {src("folder.mpg"), src("f1.mpg"), src("A.mpg"), src("f2.MPEG")});
     ASSERT_EQ(m().RootNode->count(), 2);
     EXPECT_EQ(m().RootNode->child(0)->data()->FileName, src("f1.mpg"));
-    EXPECT_EQ(m().RootNode->child(1)->data()->FileName, src("f2.mpg"));
+    EXPECT_EQ(m().RootNode->child(1)->data()->FileName, src("f2.MPEG"));
     EXPECT_TRUE(m().ProjectChanged);
     // With a movie selected nothing is added.
     m().Tree.select(m().RootNode->child(0));

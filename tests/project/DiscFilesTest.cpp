@@ -322,7 +322,4 @@ TEST(DiscFiles, MoviesDropOnTheRootOrAMenu) {
     EXPECT_EQ(DropTargetForMovie(m, menu), menu);
     for (TreeNode* refused : {movie, chapter, show, audio})
         EXPECT_EQ(DropTargetForMovie(m, refused), nullptr) << refused->Text.toStdString();
-    EXPECT_TRUE(IsDroppableMovie("/x/f1.mpg"));
-    for (const char* no : {"/x/A.MPG", "/x/a.mpeg", "/x/a.mpg.txt", "/x/mpg"})
-        EXPECT_FALSE(IsDroppableMovie(no)) << no;
 }

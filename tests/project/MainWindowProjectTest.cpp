@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -297,4 +298,87 @@ TEST_F(ProjectWindow, AddMovieRefusesWhatIsNoMpegProgramStreamAndLoadListsTheMis
     const QString note = prompt.messages().last();
     EXPECT_TRUE(note.contains(lost + ": the file does not exist")) << note.toStdString();
     EXPECT_FALSE(note.contains(kept)) << note.toStdString();
+}
+
+// The grid and the commands show the selected node after every change of the
+// tree, not only after a click: never a deleted record, never greyed adders
+// while "CD" is selected.
+TEST_F(ProjectWindow, GridAndCommandsFollowTheSelectionAfterDeleteNewAndLoad) {
+    TForm1& f = *form;
+    ProjectModel& m = App.Project;
+    const auto gridValues = [&] {
+        QStringList out;
+        for (int row = 0; row < kGridRows; ++row)
+            if (!f.StringGrid1->grid().cell(1, row).isEmpty())
+                out << f.StringGrid1->grid().cell(1, row);
+        return out;
+    };
+    const auto shownValues = [&] {
+        QStringList out;
+        for (int row = 0; row < kGridRows; ++row)
+            if (QTableWidgetItem* it = f.StringGrid1->item(row, 1); it && !it->text().isEmpty())
+                out << it->text();
+        return out;
+    };
+    click(m.RootNode);
+    const QString a = movieFile("a.mpg", 0);
+    const QString b = movieFile("b.mpg", 0);
+    prompt.expectOpen(a);
+    f.AddMPEG->click();
+    click(m.RootNode);
+    prompt.expectOpen(b);
+    f.AddMPEG->click();
+    ASSERT_EQ(m.RootNode->count(), 2);
+
+    // Delete Item: the deleted movie's record leaves the grid, and with nothing
+    // selected nothing can be deleted or added until a node is chosen.
+    TreeNode* first = m.RootNode->child(0);
+    click(first);
+    ASSERT_TRUE(gridValues().contains("selection-m1-0"));
+    f.DeleteItem1->click();
+    ASSERT_EQ(m.RootNode->count(), 1);
+    EXPECT_EQ(m.Tree.selected(), nullptr);
+    EXPECT_EQ(gridValues(), QStringList());
+    EXPECT_EQ(shownValues(), QStringList());
+    EXPECT_FALSE(f.DeleteItem1->isEnabled());
+    EXPECT_FALSE(f.AddMPEG->isEnabled());
+    // the grid offers no editor for the gone record, so nothing is written to it
+    f.StringGrid1->StringGrid1SelectCell(1, rowTimeout);
+    EXPECT_TRUE(f.ComboBox1->isHidden());
+    click(m.RootNode);
+    EXPECT_TRUE(f.AddMPEG->isEnabled());
+
+    // Save, then New with the movie selected: an empty grid, nothing to delete.
+    click(m.RootNode->child(0));
+    ASSERT_FALSE(gridValues().isEmpty());
+    App.ProjectFileName = dir.filePath("one.ppf");
+    f.SaveProject1Click();
+    m.ProjectChanged = false;
+    f.VCDPAL1->trigger();
+    EXPECT_EQ(m.RootNode->count(), 0);
+    EXPECT_EQ(gridValues(), QStringList());
+    EXPECT_EQ(shownValues(), QStringList());
+    EXPECT_FALSE(f.DeleteItem1->isEnabled());
+
+    // Load with a movie of the open project selected: "CD" is selected after
+    // the load, the grid shows no record and the adders are usable.
+    click(m.RootNode);
+    const QString c = movieFile("c.mpg", 0);
+    prompt.expectOpen(c);
+    f.AddMPEG->click();
+    click(m.RootNode->child(0));
+    ASSERT_FALSE(gridValues().isEmpty());
+    m.ProjectChanged = false;
+    prompt.expectOpen(dir.filePath("one.ppf"));
+    f.LoadProject1Click();
+    ASSERT_EQ(m.RootNode->count(), 1);
+    EXPECT_EQ(m.Tree.selected(), m.RootNode);
+    EXPECT_EQ(f.TreeView2->nodeOf(f.TreeView2->currentItem()), m.RootNode);
+    EXPECT_EQ(gridValues(), QStringList());
+    EXPECT_TRUE(f.AddMPEG->isEnabled() && f.AddMPEG1->isEnabled());
+    EXPECT_TRUE(f.AddMenu->isEnabled());
+    EXPECT_FALSE(f.DeleteItem1->isEnabled());
+    click(m.RootNode->child(0));
+    EXPECT_TRUE(gridValues().contains(m.RootNode->child(0)->data()->SelectionId));
+    EXPECT_TRUE(f.DeleteItem1->isEnabled());
 }

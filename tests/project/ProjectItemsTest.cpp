@@ -266,12 +266,50 @@ TEST(ProjectItems, DragRules) {
         EXPECT_EQ(CanDropNode(m, r.node, r.target), r.allowed) << r.what;
 
     m.ProjectChanged = false;
-    EXPECT_FALSE(DropNode(m, menu, sub));
+    EXPECT_FALSE(DropNode(m, menu, sub, false));
     EXPECT_FALSE(m.ProjectChanged);
-    EXPECT_TRUE(DropNode(m, sub, m.RootNode));
+    EXPECT_TRUE(DropNode(m, sub, m.RootNode, false));
     EXPECT_EQ(m.RootNode->firstChild(), sub);
     EXPECT_TRUE(m.ProjectChanged);
     EXPECT_EQ(menu->data()->select(2), "selection-m1-0"); // links stay as they were
+}
+
+// A movie that moves to another parent answers to it as a movie added there
+// would, and its chapters follow; a move that keeps the parent changes nothing.
+TEST(ProjectItems, AMovieMovedElsewhereReturnsToItsNewPlace) {
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "menu loop" : "no menu loop");
+        ProjectModel m;
+        NewProject(m);
+        TreeNode* menu = MakeStillMainMenu(m);
+        TreeNode* movie = AddMPEGFile(m, "/v/a.mpg", menu);
+        m.Tree.select(movie);
+        SecondsInput(m, ChapterSettings{}, "5");
+        SecondsInput(m, ChapterSettings{}, "9");
+        TreeNode* page = m.Tree.add(menu, "page", imgGeneratedMenu);
+        auto pageRecord = std::make_unique<aDetail>();
+        pageRecord->SelectionId = "smenu-7";
+        page->setOwnedData(std::move(pageRecord));
+        const aDetail& d = *movie->data();
+        const QString menuId = menu->data()->SelectionId;
+        ASSERT_EQ(d.Return, menuId);
+
+        // moved within its parent: its own targets stay
+        TreeNode* loose = AddMPEGFile(m, "/v/c.mpg", m.RootNode);
+        loose->data()->Return = "smenu-0";
+        ASSERT_TRUE(DropNode(m, loose, m.RootNode, loop));
+        EXPECT_EQ(loose->data()->Return, "smenu-0");
+
+        ASSERT_TRUE(DropNode(m, movie, page, loop));
+        EXPECT_EQ(d.Return, "smenu-7");
+        EXPECT_EQ(d.Timeout, "smenu-7");
+        ASSERT_EQ(d.Chapters.size(), 3u);
+        for (const auto& c : d.Chapters) {
+            EXPECT_EQ(c->Return, "smenu-7");
+            EXPECT_EQ(c->Timeout, loop ? "smenu-7" : "endlist");
+        }
+        EXPECT_EQ(d.Previous, menuId); // the chain is left as it was
+    }
 }
 
 TEST(ProjectItems, AddMovieCommandWithVfapiSource) {
