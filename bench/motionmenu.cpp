@@ -183,19 +183,22 @@ int main(int argc, char** argv) {
         }
         stepMs = double(t.nsecsElapsed()) / 1e6;
     }
-    // The frame files alone: each layer reads the earlier one and writes its own.
+    // The frame files alone: the lower layers keep their pictures in small
+    // bitmaps that the last layer reads back; it writes the frame's JPEG.
     double filesMs = 0;
     {
+        const QImage grab = back.copy(0, 0, 170, 122);
+        const QString layer = dir.path() + "/layer.bmp";
+        const QString out = dir.path() + "/frame.jpg";
         QElapsedTimer t;
         t.start();
-        const QString f = dir.path() + "/layer.jpg";
         for (int k = 0; k < 20; ++k) {
-            for (int i = 0; i < kItems; ++i) {
-                SaveJpeg(back, f, 90);
-                if (i + 1 < kItems) {
-                    LoadToBitmap(f);
-                }
+            for (int i = 0; i + 1 < kItems; ++i) {
+                grab.save(layer, "BMP");
+                LoadToBitmap(layer);
             }
+            SaveJpeg(back.scaled(352, 288, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), out,
+                     90);
         }
         filesMs = double(t.nsecsElapsed()) / 1e6 / 20 * frames;
     }
@@ -246,13 +249,14 @@ int main(int argc, char** argv) {
                                              "pal-vcd", "-an", dir.path() + "/ff.mpg"});
 
     const double per = frames;
-    const double composeMs = ourMs - stepMs - filesMs;
+    const double composeMs = ourMs - stepMs - host.grabMs;
     std::printf("motion menu, %d PAL VCD frames, %d live thumbnails (ms per frame)\n", frames,
                 kItems);
     std::printf("  stepping              %8.2f\n", stepMs / per);
     std::printf("  grabbing              %8.2f\n", host.grabMs / per);
-    std::printf("  composing (rest)      %8.2f\n", composeMs / per);
-    std::printf("  JPEG files            %8.2f\n", filesMs / per);
+    std::printf("  composing and files   %8.2f\n", composeMs / per);
+    std::printf("    of which files alone %7.2f  (measured apart; noisy on a busy disk)\n",
+                filesMs / per);
     std::printf("  our part, measured    %8.2f\n", ourMs / per);
     std::printf("  mpeg2enc encode       %8.2f\n", encodeMs / per);
     std::printf("  our part + encode     %8.2f\n", (ourMs + encodeMs) / per);

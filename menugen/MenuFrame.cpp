@@ -4,6 +4,7 @@
 #include "menugen/PageRenderer.h"
 #include "platform/HandlerGuard.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
@@ -40,18 +41,6 @@ void SaveBitmap(const QImage& image, const QString& file) {
     }
 }
 
-// The picture that an earlier layer of this frame left: the bitmap when one
-// was written, else the working JPEG.
-QImage EarlierLayer(const QString& outFile) {
-    const QString jpeg = WithSuffix(outFile, QStringLiteral(".jpg"));
-    const QString file = QFileInfo::exists(outFile) ? outFile : jpeg;
-    const QImage image = LoadToBitmap(file);
-    if (image.isNull()) {
-        throw EInOutError(QStringLiteral("The frame %1 could not be read.").arg(file));
-    }
-    return image;
-}
-
 class Composer {
 public:
     Composer(const MenuGenState& s, const MenuFrameView& v, const MenuFrameCall& c, PictureCache& p)
@@ -61,16 +50,47 @@ public:
         const pChapter* item = nullptr;
         if (call.itemIndex >= 0 && call.itemIndex < kMenuItems) {
             item = &state.ChapterItems[size_t(call.itemIndex)];
-            grab(*item, panel);
+            out.grab = Grab(*item, panel);
+            out.grabRect = GrabPlace(*item);
+        }
+        if (!call.delivers) {
+            // A layer below others keeps its picture for the frame's last layer.
+            if (!out.grab.isNull()) {
+                SaveBitmap(out.grab, LayerFile(call.outFile, call.itemIndex));
+            }
+            return out;
         }
         out.page = QImage(view.pageSize, QImage::Format_RGB32);
         out.page.fill(view.pageColour);
         base();
         QPainter p(&out.page);
         p.setRenderHint(QPainter::TextAntialiasing, false);
+        for (int index : call.earlier) {
+            if (index < 0 || index >= kMenuItems) {
+                continue;
+            }
+            const QString file = LayerFile(call.outFile, index);
+            QImage picture;
+            if (QFileInfo::exists(file)) {
+                picture = LoadToBitmap(file);
+            }
+            layer(p, &state.ChapterItems[size_t(index)], picture);
+        }
+        layer(p, item, out.grab);
+        p.end();
+        files();
+        for (int index : call.earlier) {
+            QFile::remove(LayerFile(call.outFile, index));
+        }
+        return out;
+    }
+
+    // One layer as drawn over the ones before: the text items, the item (when
+    // there is one) and the heading.
+    void layer(QPainter& p, const pChapter* item, const QImage& picture) {
         textItems(p);
         if (item != nullptr) {
-            chapter(p, *item);
+            chapter(p, *item, picture);
         }
         if (!view.heading.isEmpty()) {
             const QFont f = view.headingFont.qfont();
@@ -79,40 +99,40 @@ public:
             const int tw = QFontMetrics(f).horizontalAdvance(view.heading);
             DrawTextAt(p, out.page.width() / 2 - tw / 2, 40, view.heading);
         }
-        p.end();
-        files();
-        return out;
     }
 
 private:
-    void grab(const pChapter& c, const QImage& panel) {
+    static QRect GrabPlace(const pChapter& c) {
+        return QRect(c.XPos, c.YPos + c.FilterY1, c.PicWidth - 4,
+                     c.PicHeight - 4 - (c.FilterY1 + c.FilterY2));
+    }
+
+    static QImage Grab(const pChapter& c, const QImage& panel) {
         const int w = c.PicWidth - 4;
         const int h = c.PicHeight - 4 - (c.FilterY1 + c.FilterY2);
         if (w <= 0 || h <= 0) {
-            return;
+            return {};
         }
         const QRect source(QPoint(2, c.FilterY1 + 2),
                            QPoint(c.PicWidth - 4, c.PicHeight - 3 - c.FilterY2) - QPoint(1, 1));
-        out.grab = QImage(w, h, QImage::Format_RGB32);
-        out.grab.fill(Qt::black);
+        QImage grab(w, h, QImage::Format_RGB32);
+        grab.fill(Qt::black);
         {
-            QPainter p(&out.grab);
+            QPainter p(&grab);
             p.drawImage(QRect(0, 0, w, h), panel, source);
         }
         if (c.Inverted) {
-            out.grab = InvertBitmap(out.grab);
+            grab = InvertBitmap(grab);
         }
         if (c.Grayscale) {
-            GrayscaleBitmap(out.grab);
+            GrayscaleBitmap(grab);
         }
-        out.grabRect = QRect(c.XPos, c.YPos + c.FilterY1, w, h);
+        return grab;
     }
 
     void base() {
         QImage picture;
-        if (!call.firstLayer) {
-            picture = EarlierLayer(call.outFile);
-        } else if (!call.background.isEmpty() && QFileInfo::exists(call.background)) {
+        if (!call.background.isEmpty() && QFileInfo::exists(call.background)) {
             picture = Picture(pictures, call.background);
         }
         if (picture.isNull()) {
@@ -204,7 +224,7 @@ private:
         }
     }
 
-    void chapter(QPainter& p, const pChapter& c) {
+    void chapter(QPainter& p, const pChapter& c, const QImage& grab) {
         if (!c.Background.isEmpty()) {
             const QImage bg = Picture(pictures, c.Background);
             if (!bg.isNull()) {
@@ -214,14 +234,14 @@ private:
                     bg);
             }
         }
-        if (!out.grab.isNull()) {
+        if (!grab.isNull()) {
+            const QRect place = GrabPlace(c);
             const std::optional<WipeCopy> copy =
-                call.frameCount == 1
-                    ? std::optional<WipeCopy>(WipeCopy{out.grab.rect(), out.grabRect})
-                    : MenuWipe(c.Style, c.Frames, c.Fade, call.frameCount, call.frameIndex,
-                               out.grab.size(), out.grabRect);
+                call.frameCount == 1 ? std::optional<WipeCopy>(WipeCopy{grab.rect(), place})
+                                     : MenuWipe(c.Style, c.Frames, c.Fade, call.frameCount,
+                                                call.frameIndex, grab.size(), place);
             if (copy) {
-                p.drawImage(copy->target, out.grab, copy->source);
+                p.drawImage(copy->target, grab, copy->source);
                 if (c.Framed && c.FrameWidth > 0) {
                     const int w = c.FrameWidth;
                     const QRect outer = copy->target.adjusted(-w, -w, w, w);
@@ -251,10 +271,6 @@ private:
         if (view.saveAlsoBmp) {
             SaveBitmap(out.page, call.outFile);
         }
-        if (!call.delivers) {
-            SaveJpeg(out.page, WithSuffix(call.outFile, QStringLiteral(".jpg")), q);
-            return;
-        }
         for (const DeliveryFile& d : DeliveryFiles(call.outFile, call.frameCount == 1, view.disc)) {
             if (d.size.isEmpty() || d.size == out.page.size()) {
                 SaveJpeg(out.page, d.fileName, q);
@@ -273,6 +289,12 @@ private:
 };
 
 } // namespace
+
+QString LayerFile(const QString& outFile, int item) {
+    const QFileInfo info(outFile);
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') +
+           QString::number(item) + QStringLiteral(".bmp");
+}
 
 QList<DeliveryFile> DeliveryFiles(const QString& outFile, bool still,
                                   const StillMenuOptions& disc) {

@@ -3,10 +3,13 @@
 // panel, laid over the page background, the page's text items, the item's own
 // background, its wipe and outline, its name and the heading, written as the
 // numbered frame files the encoders read. A frame is built up over several
-// calls, one per chapter item shown in it, in chapter-list order: the first
-// layer starts from the page background, every later one from the frame file
-// the earlier ones wrote. The last layer of a frame writes the frame in the
-// size of the target disc format.
+// calls, one per chapter item shown in it, in chapter-list order. A layer
+// below others keeps only its item's picture (a small bitmap beside the frame
+// file); the last layer draws the whole frame once: the page background, then
+// for every layer in order the text items, the item and the heading, exactly as
+// if each layer had been drawn over the one before, and writes it in the size of
+// the target disc format. So a frame is encoded once and loses nothing between
+// its layers.
 #include "menugen/MenuGenState.h"
 #include "menugen/PictureCache.h"
 #include "production/StillMenu.h"
@@ -18,6 +21,7 @@
 #include <QSize>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace pelm {
 
@@ -37,11 +41,13 @@ struct MenuFrameView {
 // One call of the compositor.
 struct MenuFrameCall {
     QString outFile; // the frame's bitmap name: <work folder>/seq-NNNNNNN.bmp
-    // Where the first layer of the frame starts: a picture file (the page
-    // background or this frame's background sequence picture), or the page
-    // colour when empty or missing. Later layers start from the frame file.
+    // What the frame starts from: a picture file (the page background or this
+    // frame's background sequence picture), or the page colour when empty or
+    // missing.
     QString background;
-    bool firstLayer = true;
+    // The items whose layers lie below this one in this frame, in list order;
+    // their pictures are in their layer files.
+    std::vector<int> earlier;
     bool firstFrame = false; // the item's first frame: the editor's preview is updated
     int frameIndex = 0;      // counted from 0
     int frameCount = 1;      // N; 1 is a still menu
@@ -52,8 +58,12 @@ struct MenuFrameCall {
 struct ComposedFrame {
     QImage grab;    // the item's picture as grabbed (inverted, grey); null without item
     QRect grabRect; // where the whole picture lies on the page
-    QImage page;    // the frame as composed (page size)
+    QImage page;    // the frame as composed (page size); null below the last layer
 };
+
+// The file in which a layer below others keeps item `item`'s picture of the
+// frame `outFile` ("seq-0000012.bmp" -> "seq-0000012-3.bmp").
+QString LayerFile(const QString& outFile, int item);
 
 // A file the last layer of a frame writes: `size` empty means the page as it is.
 struct DeliveryFile {

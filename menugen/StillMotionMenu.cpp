@@ -111,7 +111,7 @@ private:
             return false;
         }
         const MenuFramePlan plan = PlanMenuFrames(state, set.lines, set.view.page, N);
-        layered.assign(size_t(N), false);
+        composed.assign(size_t(N), {});
         delivered.assign(size_t(N), false);
         host.progress(0, std::max(1, set.lines * N));
         host.player().setStepSize(1);
@@ -178,7 +178,7 @@ private:
                 MenuFrameCall call;
                 call.outFile = frameFile(f, QStringLiteral(".bmp"));
                 call.background = background(f);
-                call.firstLayer = !layered[size_t(f)];
+                call.earlier = composed[size_t(f)];
                 call.firstFrame = f == item.FromFrame - 1;
                 call.frameIndex = f;
                 call.frameCount = N;
@@ -186,7 +186,7 @@ private:
                 call.delivers = layers.back() == index;
                 const ComposedFrame frame =
                     ComposeMenuFrame(state, set.view, host.grabPanel(), call, pictures);
-                layered[size_t(f)] = true;
+                composed[size_t(f)].push_back(index);
                 delivered[size_t(f)] = delivered[size_t(f)] || call.delivers;
                 if (!frame.grab.isNull()) {
                     state.PageBitmap = frame.grab;
@@ -217,12 +217,11 @@ private:
             MenuFrameCall call;
             call.outFile = frameFile(f, QStringLiteral(".bmp"));
             call.background = background(f);
-            call.firstLayer = !layered[size_t(f)];
+            call.earlier = composed[size_t(f)];
             call.frameIndex = f;
             call.frameCount = N;
             call.delivers = true;
             ComposeMenuFrame(state, set.view, QImage(), call, pictures);
-            layered[size_t(f)] = true;
             delivered[size_t(f)] = true;
             host.pumpEvents();
         }
@@ -501,7 +500,7 @@ private:
     int P = 0;
     QString out;
     QString in;
-    std::vector<bool> layered;
+    std::vector<std::vector<int>> composed; // per frame: the layers drawn so far
     std::vector<bool> delivered;
 };
 

@@ -6,6 +6,7 @@
 #include "production/StillMenu.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -51,10 +52,11 @@ protected:
         view.pageColour = Qt::black;
     }
     QString frame(int f) const { return dir.filePath("seq-" + PadFrameNo(f) + ".bmp"); }
-    ComposedFrame compose(int item, int f, int n, bool first, bool delivers, QRgb inner = kRed) {
+    ComposedFrame compose(int item, int f, int n, std::vector<int> earlier, bool delivers,
+                          QRgb inner = kRed) {
         MenuFrameCall call;
         call.outFile = frame(f);
-        call.firstLayer = first;
+        call.earlier = std::move(earlier);
         call.frameIndex = f;
         call.frameCount = n;
         call.itemIndex = item;
@@ -69,7 +71,7 @@ protected:
 };
 
 TEST_F(MenuFrameTest, TheGrabTakesThePanelsInnerPictureStretched) {
-    const ComposedFrame r = compose(0, 0, 1, true, false);
+    const ComposedFrame r = compose(0, 0, 1, {}, true);
     ASSERT_EQ(r.grab.size(), QSize(170, 122));
     for (int y = 0; y < r.grab.height(); ++y) {
         for (int x = 0; x < r.grab.width(); ++x) {
@@ -138,7 +140,7 @@ TEST_F(MenuFrameTest, SixStylesAtTheFirstFrame) {
 TEST_F(MenuFrameTest, TheComposedWipeShowsTheBottomRowsAtTheTop) {
     state.ChapterItems[0].Style = "Fade From Top";
     state.ChapterItems[0].Frames = 4;
-    const ComposedFrame r = compose(0, 0, 100, true, false);
+    const ComposedFrame r = compose(0, 0, 100, {}, true);
     EXPECT_EQ(r.page.pixel(150, 200), kRed);
     EXPECT_EQ(r.page.pixel(150, 223), kRed);
     EXPECT_EQ(r.page.pixel(150, 224), qRgb(0, 0, 0));
@@ -149,7 +151,7 @@ TEST_F(MenuFrameTest, TheOutlineFollowsThePicture) {
     c.Framed = true;
     c.FrameWidth = 3;
     c.FrameColor = 0x00FF00; // green as 0x00BBGGRR
-    const ComposedFrame r = compose(0, 0, 1, true, false);
+    const ComposedFrame r = compose(0, 0, 1, {}, true);
     EXPECT_EQ(r.page.pixel(99, 250), kGreen);
     EXPECT_EQ(r.page.pixel(97, 250), kGreen);
     EXPECT_EQ(r.page.pixel(96, 250), qRgb(0, 0, 0));
@@ -165,7 +167,7 @@ TEST_F(MenuFrameTest, TheOutlineFollowsThePicture) {
 TEST_F(MenuFrameTest, ColourOptionsInvertFirstThenGrey) {
     state.ChapterItems[0].Inverted = true;
     state.ChapterItems[0].Grayscale = true;
-    const ComposedFrame r = compose(0, 0, 1, true, false, kRed);
+    const ComposedFrame r = compose(0, 0, 1, {}, true, kRed);
     // Red inverted is (0, 255, 255): grey of (0 + 6 * 255 + 255) / 10 = 178.5 -> 178.
     EXPECT_EQ(r.grab.pixel(5, 5), qRgb(178, 178, 178));
 }
@@ -198,9 +200,9 @@ TEST_F(MenuFrameTest, AScrollingItemPaintsItsBoxAndMovesLeft) {
     t.Lines = {"\u2588\u2588"}; // a solid block at the box's left edge
     t.Font = TMMFont(QStringLiteral("DejaVu Sans"), -20, 0xFFFFFF);
     view.pageColour = QColor(kBlue);
-    const ComposedFrame at0 = compose(-1, 0, 100, true, false);
+    const ComposedFrame at0 = compose(-1, 0, 100, {}, true);
     EXPECT_EQ(at0.page.pixel(11, 20), kWhite);
-    const ComposedFrame at33 = compose(-1, 33, 100, true, false);
+    const ComposedFrame at33 = compose(-1, 33, 100, {}, true);
     // Shifted by 99: the block's first columns now sit at the box's right end.
     EXPECT_EQ(at33.page.pixel(11, 20), kBlue);
     EXPECT_EQ(at33.page.pixel(10 + 100 - 99 + 1, 20), kWhite);
@@ -244,28 +246,33 @@ TEST_F(MenuFrameTest, DeliverySizes) {
     // Written as such: a PAL SVCD motion frame with a bitmap copy.
     view.saveAlsoBmp = true;
     view.disc.disc = StillDisc::Svcd;
-    compose(0, 3, 10, true, true);
+    compose(0, 3, 10, {}, true);
     EXPECT_EQ(QImageReader(dir.filePath("seq-0000003.jpg")).size(), QSize(480, 576));
     EXPECT_EQ(QImageReader(dir.filePath("seq-0000003.bmp")).size(), QSize(704, 576));
     // A VCD still: the page to the H-name, the low picture to the L-name.
     view.disc.disc = StillDisc::Vcd;
-    compose(0, 0, 1, true, true);
+    compose(0, 0, 1, {}, true);
     EXPECT_EQ(QImageReader(dir.filePath("hseq-0000000.jpg")).size(), QSize(704, 576));
     EXPECT_EQ(QImageReader(dir.filePath("lseq-0000000.jpg")).size(), QSize(352, 288));
 }
 
-TEST_F(MenuFrameTest, LaterLayersStartFromTheFrameFileAndLieOnTop) {
+TEST_F(MenuFrameTest, LowerLayersKeepTheirPictureAndTheLastDrawsThemBelowItself) {
     pChapter& second = state.ChapterItems[1];
     second = state.ChapterItems[0];
     second.XPos = 200; // overlaps the first item's right part
     second.YPos = 250;
-    view.disc.disc = StillDisc::Vcd;
-    compose(0, 0, 10, true, false, kRed);
-    EXPECT_EQ(QImageReader(dir.filePath("seq-0000000.jpg")).size(), QSize(704, 576));
-    const ComposedFrame r = compose(1, 0, 10, false, false, kGreen);
-    EXPECT_TRUE(Near(r.page.pixel(120, 220), kRed));
-    EXPECT_TRUE(Near(r.page.pixel(220, 270), kGreen));
-    EXPECT_TRUE(Near(r.page.pixel(360, 360), kGreen));
+    const ComposedFrame lower = compose(0, 0, 10, {}, false, kRed);
+    EXPECT_TRUE(lower.page.isNull());
+    EXPECT_EQ(QImageReader(LayerFile(frame(0), 0)).size(), QSize(170, 122));
+    EXPECT_FALSE(QFile::exists(dir.filePath("seq-0000000.jpg")));
+    const ComposedFrame r = compose(1, 0, 10, {0}, true, kGreen);
+    EXPECT_EQ(r.page.pixel(120, 220), kRed);
+    EXPECT_EQ(r.page.pixel(220, 270), kGreen);
+    EXPECT_EQ(r.page.pixel(360, 360), kGreen);
+    EXPECT_EQ(r.page.pixel(220, 240), kRed);
+    EXPECT_FALSE(QFile::exists(LayerFile(frame(0), 0))) << "the layer file goes once used";
+    EXPECT_EQ(QImageReader(dir.filePath("seq-0000000.jpg")).size(), QSize(352, 288));
+    EXPECT_EQ(LayerFile("/w/seq/seq-0000012.bmp", 3), "/w/seq/seq-0000012-3.bmp");
 }
 
 TEST_F(MenuFrameTest, AFrameWithoutItemIsBackgroundAndHeading) {

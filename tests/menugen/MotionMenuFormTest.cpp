@@ -1,0 +1,114 @@
+// Create Menu from the menu generator window on the started main window: a
+// motion menu encoded through the main window's mpeg2enc run, with the Log
+// tab's bars, and a still menu through our stand-in encoder.
+#include "MainWindowFixture.h"
+#include "MediaFixtures.h"
+
+#include "frame/ALProgressBarWidget.h"
+#include "menugen/MenuGenState.h"
+#include "menugen/TForm13.h"
+#include "menugen/TForm2.h"
+#include "menugen/TForm5.h"
+#include "project/ProjectItems.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+using namespace pelm;
+using namespace pelm::testing;
+
+namespace {
+
+class MotionMenuForm : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        start();
+        MenuGen.reset();
+        App.StillMenuMode = 0;
+        Form5 = new TForm5;
+        Form13 = new TForm13;
+        Form2 = new TForm2;
+        const QString file = numberedMovie(NumberedMovie::Vcd, 10);
+        ASSERT_FALSE(file.isEmpty());
+        node = AddMPEGFile(App.Project, file, App.Project.RootNode);
+        auto c = std::make_unique<aDetail>();
+        c->SelectionId = QStringLiteral("chapter-1");
+        c->Frame = 50;
+        node->data()->Chapters.push_back(std::move(c));
+        App.Project.Tree.select(node);
+        Form2->show();
+        QApplication::processEvents();
+        ASSERT_EQ(Form2->CheckListBox1->count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            pChapter& item = MenuGen.ChapterItems[size_t(i)];
+            item.Visible = i == 0; // the second line is hidden: it still gets its selection
+            item.MenuPage = 1;
+            item.XPos = 100;
+            item.YPos = 200;
+            item.PicWidth = 174;
+            item.PicHeight = 126;
+            item.Style = "Normal";
+            item.FromFrame = 1;
+            item.ToFrame = 100;
+            item.FrameNo = 10;
+            item.Reference = QStringLiteral("ref-%1").arg(i);
+        }
+    }
+    void TearDown() override {
+        delete Form2;
+        delete Form13;
+        delete Form5;
+        MenuGen.reset();
+        MainWindowFixture::TearDown();
+    }
+    TreeNode* node = nullptr;
+};
+
+TEST_F(MotionMenuForm, Mpeg2encMotionMenuIsAddedWithOneSelectionPerLine) {
+    Form13->FrameCount->setText("30");
+    Form13->PlusFrames->setText("0");
+    Form13->AddAsMenu->setChecked(true);
+    Form2->Encodewithmpeg2enc1->setChecked(true);
+    const QString menu = dir.filePath("motion.mpg");
+    prompt.expectMessage(pbYes, "Motion Menu has to be 4 secs at least")
+        .expectSave(menu)
+        .expectMessage(pbOk, "The menu has been generated!");
+    Form2->Button3Click();
+    EXPECT_GT(QFileInfo(menu).size(), 0);
+    EXPECT_EQ(form->ALProgressBar2->Position(), 30);
+    EXPECT_FALSE(form->ALProgressBar5->isVisible());
+    TreeNode* added = App.Project.MainMenuNode;
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->data()->FileName, menu);
+    EXPECT_EQ(added->data()->select(1), "ref-0");
+    EXPECT_EQ(added->data()->select(2), "ref-1");
+    EXPECT_EQ(Form5->windowTitle(), "MenuGenerator Movie");
+}
+
+TEST_F(MotionMenuForm, TheStandInEncoderMakesAStillMenuFromTheLog) {
+    Form13->FrameCount->setText("1");
+    Form13->PlusFrames->setText("0");
+    Form13->AddAsMenu->setChecked(true);
+    Form2->EncodewithTMPGEnc1->setChecked(true);
+    Form2->Encodewithmpeg2enc1->setChecked(false);
+    form->Pathtotmpgenc->clear();
+    const QString menu = dir.filePath("still.mpg");
+    prompt.expectSave(menu)
+        .expectMessage(pbNo, "Do you want to add audio to the still-menu?")
+        .expectMessage(pbOk, "Menu Still has been generated!");
+    Form2->Button3Click();
+    EXPECT_GT(QFileInfo(menu).size(), 0);
+    // The encoder wrote the stream beside the temporary files; the menu is made from it.
+    EXPECT_GT(QFileInfo(App.TempDir + "menu.mpv").size(), 0);
+    ASSERT_NE(App.Project.MainMenuNode, nullptr);
+    EXPECT_EQ(App.Project.MainMenuNode->data()->Still, 1);
+}
+
+} // namespace
