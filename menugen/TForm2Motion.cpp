@@ -37,12 +37,7 @@ namespace {
 
 // The encoder: the TMPGEnc path, or our own stand-in when none is set.
 QString MenuEncoderProgram() {
-    const QString path = Form1 ? Form1->Pathtotmpgenc->text().trimmed() : QString();
-    if (!path.isEmpty()) {
-        return path;
-    }
-    const QString own = OwnToolFile(QStringLiteral("pelm-tmpgenc"));
-    return own.isEmpty() ? QStringLiteral("pelm-tmpgenc") : own;
+    return TmpgencProgram(Form1 ? Form1->Pathtotmpgenc->text() : QString());
 }
 
 class WindowHost : public StillMotionHost {

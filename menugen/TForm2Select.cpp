@@ -126,11 +126,7 @@ void TForm2::CreateSelectMenu() {
         s.disc = Form1->SVCD->isChecked() ? StillDisc::Svcd : StillDisc::Vcd;
         s.vfapi = Form1->VFAPI->isChecked();
         // An empty encoder path means our own stand-in beside the program.
-        const QString encoder = Form1->Pathtotmpgenc->text();
-        s.encoder = !encoder.isEmpty() ? encoder : OwnToolFile(QStringLiteral("pelm-tmpgenc"));
-        if (s.encoder.isEmpty()) {
-            s.encoder = QStringLiteral("pelm-tmpgenc"); // the run names the missing program
-        }
+        s.encoder = TmpgencProgram(Form1->Pathtotmpgenc->text());
     }
     s.mplex = ToolFile(QStringLiteral("mplex.exe"));
     if (s.mplex.isEmpty()) {
