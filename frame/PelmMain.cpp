@@ -316,7 +316,8 @@ void TForm1::buildFrameControls() {
                    "danish (translated by Quenby)", "swedish (translated by Bramsholt)"},
                   QStringLiteral("english (original by Brank)"));
         gen->addRow(QStringLiteral("Language"), Language);
-        EnableMP = check("EnableMP", QStringLiteral("Enable Preview with MediaPlayer"));
+        EnableMP =
+            check("EnableMP", QStringLiteral("Enable Preview with MediaPlayer on Chapter-Tab"));
         VFAPI = check("VFAPI", QStringLiteral("Enable VFAPI-AVI for menu work"));
         inSequenceFolder =
             check("inSequenceFolder", QStringLiteral("MPEGs in sequence folder"), true);
@@ -366,7 +367,7 @@ void TForm1::buildFrameControls() {
         auto* to = column(GroupBox4);
         MenuLoop = radio("MenuLoop", QStringLiteral("Previous menu item"), true);
         EODLoop = radio("EODLoop", QStringLiteral("End of disc"));
-        TimeoutExtro = radio("TimeoutExtro", QStringLiteral("Extro"));
+        TimeoutExtro = radio("TimeoutExtro", QStringLiteral("Extro MPEG"));
         to->addWidget(MenuLoop);
         to->addWidget(EODLoop);
         to->addWidget(TimeoutExtro);

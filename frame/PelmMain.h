@@ -790,7 +790,13 @@ public:
 
     // ---- services: language, plug-ins, online services (services/) --------
     void buildServicesControls();
+    // Applies the language file chosen by the text of Language.
     void LanguageChange();
+    // The Language menu under Project1; its ten items in menu order.
+    QMenu* Language1 = nullptr;
+    QList<QAction*> LanguageItems;
+    // A language item: its text into Language, only it checked, one load.
+    void LanguageItemClick(QAction* Sender);
     // Plug-ins: every file of AppDir/plugins/ whose name contains ".dll" or ".ppi".
     void LoadAllPlugins();
     // Loads one plug-in and appends its item (tag = its load number) to PlugIns1.

@@ -8,7 +8,9 @@ namespace pelm {
 
 void TForm1::buildMenugenControls() {
     auto* grid = qobject_cast<QGridLayout*>(TabSheet1->layout());
-    MotionMenu = new QPushButton(QStringLiteral("Generate Still or Motion Menues"));
+    // Three lines; a language file gives them one key each.
+    MotionMenu = new QPushButton(
+        QStringLiteral("     Generate Still\r\n or Motion Menues\r\nfrom your Chapters"));
     MotionMenu->setObjectName(QStringLiteral("MotionMenu"));
     grid->addWidget(MotionMenu, 2, 2);
 }
