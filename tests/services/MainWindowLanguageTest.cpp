@@ -7,13 +7,18 @@
 #include "frame/PelmMain.h"
 #include "menugen/TForm13.h"
 #include "menugen/TForm2.h"
+#include "menugen/MenuGenState.h"
 #include "menugen/TForm4.h"
+#include "menugen/TForm5.h"
+#include "project/ProjectItems.h"
 #include "services/LanguageFile.h"
 #include "services/LanguageLoader.h"
 #include "services/LanguageReads.h"
 #include "services/WindowLanguageTargets.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGroupBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -264,6 +269,107 @@ TEST_F(MainWindowLanguage, TheShippedEnglishFileIsTheGeneratedOne) {
     ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
     EXPECT_EQ(installed.readAll(), ours);
     EXPECT_EQ(f.Language->currentText(), "english (original by Brank)");
+}
+
+// The menu generator window and its dialogs take the main window's language
+// each time they are shown.
+class DialogLanguage : public MainWindowLanguage {
+protected:
+    void SetUp() override {
+        MainWindowLanguage::SetUp();
+        start();
+        MenuGen.reset();
+        App.StillMenuMode = 0;
+        Form5 = new TForm5;
+        Form2 = new TForm2;
+        Form13 = new TForm13;
+        InstallDialogLanguages(*Form2, *Form13);
+        App.Project.Tree.select(
+            AddMPEGFile(App.Project, QStringLiteral("/movies/film.mpg"), App.Project.RootNode));
+        writeLanguage("french.lang", "[MenuGenerator]\r\nMode=Mode fr\r\nCreateMenu=Cr\xe9" "er\r\n"
+                                     "[Language]\r\nLoadBackground=Fond\r\nOk=D'accord\r\n"
+                                     "Cancel=Annuler\r\n[TextOptions]\r\nLabel=Texte\r\n");
+    }
+    void TearDown() override {
+        TForm4::LanguageChange = nullptr;
+        delete Form13;
+        Form13 = nullptr;
+        delete Form2;
+        Form2 = nullptr;
+        delete Form5;
+        Form5 = nullptr;
+        MenuGen.reset();
+        MainWindowLanguage::TearDown();
+    }
+    // Shows `w` afresh: the generator window opens again after a close.
+    static void show(QWidget* w) {
+        w->close();
+        w->show();
+        QApplication::processEvents();
+    }
+    std::unique_ptr<TForm4> textDialog() {
+        MenuGen.CurText = 0;
+        auto d = std::make_unique<TForm4>(*Form2, Form2);
+        show(d.get());
+        return d;
+    }
+};
+
+TEST_F(DialogLanguage, EveryDialogReadsTheFileWhenShown) {
+    Form1->Language->setEditText("french (translated by Harvell)");
+    EXPECT_EQ(Form2->Mode->title(), "Mode"); // nothing before the showing
+    show(Form2);
+    EXPECT_EQ(Form2->Mode->title(), "Mode fr");
+    EXPECT_EQ(Form2->Button1->text(), QStringLiteral("Créer"));
+    EXPECT_EQ(Form2->CreateMenu1->text(), QStringLiteral("Créer"));
+    EXPECT_EQ(Form2->Button4->text(), "Fond");
+    EXPECT_EQ(Form2->Button4->property("Charset").toInt(), 0);
+    show(Form13);
+    EXPECT_EQ(Form13->Button1->text(), QStringLiteral("Créer"));
+    EXPECT_EQ(Form13->Button2->text(), "Annuler");
+    auto text = textDialog();
+    EXPECT_EQ(text->windowTitle(), "Texte");
+    EXPECT_FALSE(text->property("Charset").isValid()); // titles take no character set
+    EXPECT_EQ(text->Button1->text(), "D'accord");
+    EXPECT_EQ(text->Button5->text(), "Fond");
+    // No "Preview" in the file: the design-time caption stays.
+    EXPECT_EQ(text->Button4->text(), "Preview");
+}
+
+TEST_F(DialogLanguage, LeerTextIsNoWordOfTheMenuTypeDialog) {
+    writeLanguage("leer.lang", "[MenuGenerator]\r\nMode=leer\r\nCreateMenu=leer\r\n"
+                               "[Language]\r\nCancel=leer\r\nOk=leer\r\n");
+    Form1->Language->setEditText("leerText");
+    show(Form2);
+    EXPECT_EQ(Form2->Mode->title(), "leer");
+    show(Form13);
+    EXPECT_EQ(Form13->Button1->text(), "Create Menu");
+    EXPECT_EQ(Form13->Button2->text(), "Cancel");
+    EXPECT_EQ(textDialog()->Button1->text(), "leer");
+}
+
+TEST_F(DialogLanguage, AChangeReachesAnOpenWindowAtItsNextShowing) {
+    Form1->Language->setEditText("french (translated by Harvell)");
+    show(Form2);
+    writeLanguage("german.lang", "[MenuGenerator]\r\nMode=Modus\r\n");
+    choose(*Form1, "german (translated by Brank)");
+    EXPECT_EQ(Form2->Mode->title(), "Mode fr");
+    show(Form2);
+    EXPECT_EQ(Form2->Mode->title(), "Modus");
+}
+
+TEST_F(DialogLanguage, HebrewKeepsTheGeneratorsMenuItems) {
+    writeLanguage("hebrew.lang", "[MenuGenerator]\r\nMode=\xf9\r\nLoadMatrix=\xec\r\n"
+                                 "SavePreview=\xe5\r\nCreateMenu=\xed\r\n");
+    Form1->Language->setEditText("hebrew (translated by Oskel)");
+    show(Form2);
+    EXPECT_EQ(Form2->Mode->title(), QStringLiteral("ש"));
+    EXPECT_EQ(Form2->Mode->property("Charset").toInt(), 177);
+    EXPECT_EQ(Form2->LoadMatrix->text(), QStringLiteral("ל"));
+    EXPECT_EQ(Form2->LoadMatrix1->text(), "Load Matrix");
+    EXPECT_EQ(Form2->SavePreviewWindowas1->text(), "Save Preview Window as...");
+    EXPECT_EQ(Form2->CreateMenu1->text(), "Create Menu");
+    EXPECT_EQ(Form2->Button1->text(), QStringLiteral("ם"));
 }
 
 } // namespace
