@@ -246,8 +246,14 @@ public:
     QLabel* Image2 = nullptr; // disc-fill gauge
     QLabel* Image3 = nullptr; // memory gauge
     QLabel* Megabytes = nullptr;
+    QLabel* PelmLabel = nullptr;
+    QLabel* Label80 = nullptr; // where the guides are: three lines
+    QLabel* Label81 = nullptr;
+    QLabel* Label82 = nullptr;
     // Settings tab
+    QLabel* lSprache = nullptr;
     QComboBox* Language = nullptr;
+    QLabel* Label21 = nullptr; // unit of ExtroLoopSec
     QLineEdit* Pathtotmpgenc = nullptr;
     QPushButton* Button5 = nullptr;
     QLineEdit* binfile = nullptr;

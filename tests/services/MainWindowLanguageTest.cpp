@@ -5,9 +5,9 @@
 #include "MainWindowFixture.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "menugen/MenuGenState.h"
 #include "menugen/TForm13.h"
 #include "menugen/TForm2.h"
-#include "menugen/MenuGenState.h"
 #include "menugen/TForm4.h"
 #include "menugen/TForm5.h"
 #include "project/ProjectItems.h"
@@ -18,11 +18,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QGroupBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,7 +286,8 @@ protected:
         InstallDialogLanguages(*Form2, *Form13);
         App.Project.Tree.select(
             AddMPEGFile(App.Project, QStringLiteral("/movies/film.mpg"), App.Project.RootNode));
-        writeLanguage("french.lang", "[MenuGenerator]\r\nMode=Mode fr\r\nCreateMenu=Cr\xe9" "er\r\n"
+        writeLanguage("french.lang", "[MenuGenerator]\r\nMode=Mode fr\r\nCreateMenu=Cr\xe9"
+                                     "er\r\n"
                                      "[Language]\r\nLoadBackground=Fond\r\nOk=D'accord\r\n"
                                      "Cancel=Annuler\r\n[TextOptions]\r\nLabel=Texte\r\n");
     }
