@@ -97,9 +97,9 @@ TForm4::TForm4(TForm2& editor, QWidget* parent) : TMMForm(parent), editor_(edito
     ToFrame = number("ToFrame", "UpDown2", QStringLiteral("0"), 0, 9999, 230, 165, UpDown2);
     AllFrames = box("AllFrames", 295, 168, true);
     Label14 = clickLabel("Label14", QStringLiteral("All frames"), 313, 168);
-    named(label(QStringLiteral("XPosition"), 8, 196), "Label3");
+    named(label(QStringLiteral("X Position"), 8, 196), "Label3");
     XPos = number("XPos", "UpDown3", QStringLiteral("0"), 0, 720, 70, 193, UpDown3);
-    named(label(QStringLiteral("YPosition"), 140, 196), "Label4");
+    named(label(QStringLiteral("Y Position"), 140, 196), "Label4");
     YPos = number("YPos", "UpDown4", QStringLiteral("0"), 0, 576, 200, 193, UpDown4);
     named(label(QStringLiteral("Width"), 8, 224), "Label8");
     CWidth = number("CWidth", "UpDown5", QStringLiteral("0"), 0, 720, 70, 221, UpDown5);

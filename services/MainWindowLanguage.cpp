@@ -4,6 +4,7 @@
 #include "frame/PelmMain.h"
 #include "menugen/TForm13.h"
 #include "menugen/TForm2.h"
+#include "menugen/TForm3.h"
 #include "menugen/TForm4.h"
 #include "platform/HandlerGuard.h"
 #include "services/LanguageFile.h"
@@ -121,6 +122,7 @@ void InstallDialogLanguages(TForm2& generator, TForm13& menuType) {
     generator.LanguageChange = [](TForm2& w) { LoadDialogLanguage(w, MenuGeneratorReads(), true); };
     // The menu type dialog knows no "leerText".
     menuType.LanguageChange = [](TForm13& w) { LoadDialogLanguage(w, MenuTypeReads(), false); };
+    TForm3::LanguageChange = [](TForm3& w) { LoadDialogLanguage(w, ChapterItemReads(), true); };
     TForm4::LanguageChange = [](TForm4& w) { LoadDialogLanguage(w, TextItemReads(), true); };
 }
 

@@ -8,6 +8,7 @@
 #include "menugen/MenuGenState.h"
 #include "menugen/TForm13.h"
 #include "menugen/TForm2.h"
+#include "menugen/TForm3.h"
 #include "menugen/TForm4.h"
 #include "menugen/TForm5.h"
 #include "project/ProjectItems.h"
@@ -242,13 +243,15 @@ TEST_F(MainWindowLanguage, ALongValueIsCutAtTheFilesBytes) {
 TEST_F(MainWindowLanguage, TheShippedEnglishFileIsTheGeneratedOne) {
     TForm1 main;
     TForm2 generator;
+    TForm3 chapter(generator);
     TForm4 text(generator);
     TForm13 menuType;
-    WindowLanguageTargets mainTargets(&main), generatorTargets(&generator), textTargets(&text),
-        menuTypeTargets(&menuType);
+    WindowLanguageTargets mainTargets(&main), generatorTargets(&generator),
+        chapterTargets(&chapter), textTargets(&text), menuTypeTargets(&menuType);
     const GeneratedLanguageFile generated =
         GenerateLanguageFile({{MainWindowReads(), &mainTargets},
                               {MenuGeneratorReads(), &generatorTargets},
+                              {ChapterItemReads(), &chapterTargets},
                               {TextItemReads(), &textTargets},
                               {MenuTypeReads(), &menuTypeTargets}});
     EXPECT_TRUE(generated.problems.isEmpty()) << generated.problems.join("\n").toStdString();
@@ -292,6 +295,7 @@ protected:
                                      "Cancel=Annuler\r\n[TextOptions]\r\nLabel=Texte\r\n");
     }
     void TearDown() override {
+        TForm3::LanguageChange = nullptr;
         TForm4::LanguageChange = nullptr;
         delete Form13;
         Form13 = nullptr;
@@ -307,6 +311,12 @@ protected:
         w->close();
         w->show();
         QApplication::processEvents();
+    }
+    std::unique_ptr<TForm3> chapterDialog() {
+        auto d = std::make_unique<TForm3>(*Form2, Form2);
+        d->show();
+        QApplication::processEvents();
+        return d;
     }
     std::unique_ptr<TForm4> textDialog() {
         MenuGen.CurText = 0;
@@ -335,6 +345,11 @@ TEST_F(DialogLanguage, EveryDialogReadsTheFileWhenShown) {
     EXPECT_EQ(text->Button5->text(), "Fond");
     // No "Preview" in the file: the design-time caption stays.
     EXPECT_EQ(text->Button4->text(), "Preview");
+    auto chapter = chapterDialog();
+    EXPECT_EQ(chapter->windowTitle(), "Motion-Menu Options"); // no such key
+    EXPECT_EQ(chapter->Ok->text(), "D'accord");
+    EXPECT_EQ(chapter->LoadBackGround->text(), "Fond");
+    EXPECT_EQ(chapter->Button2->text(), "Preview");
 }
 
 TEST_F(DialogLanguage, LeerTextIsNoWordOfTheMenuTypeDialog) {
@@ -347,6 +362,7 @@ TEST_F(DialogLanguage, LeerTextIsNoWordOfTheMenuTypeDialog) {
     EXPECT_EQ(Form13->Button1->text(), "Create Menu");
     EXPECT_EQ(Form13->Button2->text(), "Cancel");
     EXPECT_EQ(textDialog()->Button1->text(), "leer");
+    EXPECT_EQ(chapterDialog()->Ok->text(), "leer");
 }
 
 TEST_F(DialogLanguage, AChangeReachesAnOpenWindowAtItsNextShowing) {
