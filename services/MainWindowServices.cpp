@@ -42,7 +42,8 @@ void TForm1::buildServicesControls() {
             [this] { Guarded([&] { LoadPlugin1Click(); }); });
     connect(UnloadPlugin1, &QAction::triggered, this,
             [this] { Guarded([&] { UnloadPlugin1Click(); }); });
-    buildOnlineControls(); buildLanguageMenu(*this);
+    buildOnlineControls();
+    buildLanguageMenu(*this);
 }
 
 void TForm1::LoadAllPlugins() {
