@@ -60,6 +60,7 @@ class TScrollingCredits;
 struct CdrdaoSettings;
 struct IntroFields;
 struct StillMenuOptions;
+struct StillResult;
 struct ToolCommand;
 struct BatchFile;
 
@@ -547,6 +548,10 @@ public:
     // a time, Break reaches it); the exit code, -1 when it did not start (the
     // frame has said why).
     int RunEncoderFramed(const ToolCommand& command);
+    // Encodes `picture` into the still-menu MPEG `mpeg` for the current disc
+    // type and TV system, waiting for the tools, without a message of its own;
+    // the result tells the caller whether the file was made.
+    StillResult PictureToMPEG2Enc(const QString& picture, const QString& mpeg);
     void EncodeapicturetoStillMenu1Click();
     // Tool look-ups and the VCDImager test of start-up.
     void LookForTools();

@@ -15,6 +15,7 @@
 #include "menugen/TForm5.h"
 #include "platform/MediaPlayer.h"
 #include "platform/PaintProgram.h"
+#include "production/StillMenu.h"
 #include "project/ChapterTab.h"
 #include "project/ProjectItems.h"
 
@@ -275,4 +276,13 @@ TEST_F(MenuEntries, TheStillEncoderAddsMpgToATypedName) {
               "JPEG Bilddatei (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
     EXPECT_GT(QFileInfo(dir.path() + "/foo.mpg").size(), 0);
     EXPECT_FALSE(QFile::exists(dir.path() + "/foo"));
+
+    // The generators' still encoder: no message, the result says it all.
+    const QString still = dir.path() + "/still.mpg";
+    EXPECT_TRUE(f.PictureToMPEG2Enc(source, still).ok);
+    EXPECT_GT(QFileInfo(still).size(), 0);
+    const StillResult missing = f.PictureToMPEG2Enc(dir.path() + "/none.bmp", still + "2");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.message.isEmpty());
+    EXPECT_FALSE(QFile::exists(still + "2"));
 }
