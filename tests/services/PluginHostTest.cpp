@@ -252,6 +252,25 @@ TEST_F(PluginHostWindow, ClosePelmFromInsideStartPlugInClosesAfterTheCall) {
     EXPECT_FALSE(Loaded(plugins() + "/a.dll"));
 }
 
+TEST_F(PluginHostWindow, AWindowCloseAskedForDuringAPlugInCallComesAfterIt) {
+    TForm1& f = start();
+    f.show();
+    PinnedPlugin& a = recording("a.dll");
+    f.LoadPlugin(plugins() + "/a.dll");
+    f.VCD1->setChecked(true);
+    // The disc type the plug-in sets closes the window while the plug-in's call runs.
+    QObject::connect(f.SVCD, &QRadioButton::toggled, &f, [&f](bool on) {
+        if (on)
+            f.close();
+    });
+    a.replyWith("StartPlugIn", "SetVCDType", 3);
+    item(1)->trigger();
+    EXPECT_TRUE(f.isVisible()) << "not closed under the plug-in's feet";
+    QApplication::processEvents();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(a.calls(), QStringList({"StartPlugIn " + App.AppDir, "ClosePlugIn 0"}));
+}
+
 TEST_F(PluginHostWindow, CommandsActOnTheWindow) {
     TForm1& f = start();
     // "SelectPage": 1 to 13 choose a page; other values leave it.
