@@ -299,19 +299,17 @@ TEST_F(PluginHostWindow, CommandsActOnTheWindow) {
         EXPECT_TRUE(c.checked->isChecked());
     }
 
-    // "StartPreview" does nothing while the preview button is disabled.
+    // "StartPreview" does nothing while the preview button is disabled (an
+    // unexpected dialog fails the test), else opens the preview.
     ASSERT_FALSE(f.PreviewMode->isEnabled());
-    int previews = 0;
-    QObject::connect(f.PreviewMode, &QPushButton::clicked, [&] { ++previews; });
     ::FromPlugin("StartPreview", 0, 0, 0);
-    EXPECT_EQ(previews, 0);
     f.PreviewMode->setEnabled(true);
     prompt.expectModal([](QObject* form) {
         EXPECT_EQ(form->objectName(), "PreviewWin");
         return 0;
     });
     ::FromPlugin("StartPreview", 0, 0, 0);
-    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(prompt.allAnswered());
 }
 
 TEST_F(PluginHostWindow, AChapterPointLandsInTheSelectedMovie) {
