@@ -81,6 +81,9 @@ TCaptionLabel* AttachCaptionLabel(QAbstractButton* control,
             label->setCaption(control->text());
         }
     }
+    // The box keeps its caption (a language file's default for the label)
+    // without showing it.
+    control->setProperty("Caption", control->text());
     control->setText(QString());
     row->addWidget(control, 0, Qt::AlignTop);
     row->addLayout(lines, 1);

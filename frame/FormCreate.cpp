@@ -19,6 +19,7 @@
 #include "project/NewProject.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectTreeView.h"
+#include "services/MainWindowLanguage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,6 +119,7 @@ void TForm1::FormCreate() {
     });
     runStep("settings A", [&] { settings.readGroup('A', controls); });
     runStep("language", [&] {
+        InstallLanguageFiles();
         if (!DontchangeLanguageatstartupleaveenglish1->isChecked())
             LanguageChange();
     });

@@ -101,12 +101,19 @@ void TForm1::buildInputHandlers() {
         {CDRDAOSettings, "Label129", A::Toggle},
         {CDRDAOOut, "Label130", A::Toggle},
         {ByteSectors2336, "Label79", A::Toggle},
+        {UserRate, "Label131", A::Toggle},
+        {RipMPEGs, "Label120", A::Toggle},
+        {directBurn1, "Label123", A::Toggle},
     };
     for (const auto& l : labels)
         if (l.control)
             AttachCaptionLabel(l.control, {l.label}, l.action);
     // Option1's explanation runs over five lines, each a label of its own.
     AttachCaptionLabel(Option1, {"Label91", "Label92", "Label93", "Label94", "Label95"}, A::Toggle);
+    AttachCaptionLabel(SHeader, {"Label40", "Label41"}, A::Toggle)
+        ->parentWidget()
+        ->findChild<TCaptionLabel*>(QStringLiteral("Label41"))
+        ->setCaption(QStringLiteral("rather than just in first"));
 
     connect(EnableMP, &QCheckBox::toggled, this, [this] { Guarded([this] { EnableMPClick(); }); });
     EnableMPClick();

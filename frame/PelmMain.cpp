@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace pelm {
 
@@ -64,7 +65,7 @@ QVBoxLayout* column(QWidget* w) {
 
 // A row of an edit with its up-down arrows and a caption.
 TUpDown* upDownRow(QFormLayout* form, const QString& caption, QLineEdit* e, const char* name,
-                   int min, int max, int position) {
+                   int min, int max, int position, const char* captionName = nullptr) {
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
@@ -75,7 +76,10 @@ TUpDown* upDownRow(QFormLayout* form, const QString& caption, QLineEdit* e, cons
     ud->setPosition(position);
     h->addWidget(ud);
     h->addStretch();
-    form->addRow(caption, row);
+    auto* label = new QLabel(caption);
+    if (captionName)
+        label->setObjectName(QString::fromLatin1(captionName));
+    form->addRow(label, row);
     return ud;
 }
 
@@ -297,6 +301,20 @@ void TForm1::buildFrameControls() {
         gauge->addWidget(Megabytes);
         gauge->addStretch();
         grid->addLayout(gauge, 3, 0, 1, 3);
+        auto* about = new QVBoxLayout;
+        PelmLabel =
+            named(new QLabel(QStringLiteral("PELM - Video CD and Super Video CD authoring")),
+                  "PelmLabel");
+        about->addWidget(PelmLabel);
+        // One sentence over three labels: where to find the guides.
+        for (auto [label, name, text] : {std::tuple{&Label80, "Label80", "Guides and all other"},
+                                         std::tuple{&Label81, "Label81", "needed Programs"},
+                                         std::tuple{&Label82, "Label82", "at"}}) {
+            *label = named(new QLabel(QString::fromLatin1(text)), name);
+            about->addWidget(*label);
+        }
+        about->addStretch();
+        grid->addLayout(about, 1, 0, 2, 2);
         grid->setColumnStretch(0, 1);
         grid->setColumnStretch(1, 1);
         grid->setRowStretch(1, 1);
@@ -305,8 +323,8 @@ void TForm1::buildFrameControls() {
     // Settings tab.
     {
         auto* grid = new QGridLayout(TabSheet2);
-        GroupBox9->setTitle(QStringLiteral("General"));
-        auto* gen = new QFormLayout(GroupBox9);
+        auto* general = new QWidget;
+        auto* gen = new QFormLayout(general);
         Language =
             combo("Language",
                   {"english (original by Brank)", "german (translated by Brank)",
@@ -315,8 +333,10 @@ void TForm1::buildFrameControls() {
                    "french (translated by Harvell)", "portuguese (translated by Ulmero)",
                    "danish (translated by Quenby)", "swedish (translated by Bramsholt)"},
                   QStringLiteral("english (original by Brank)"));
-        gen->addRow(QStringLiteral("Language"), Language);
-        EnableMP = check("EnableMP", QStringLiteral("Enable Preview with MediaPlayer"));
+        lSprache = named(new QLabel(QStringLiteral("Language")), "lSprache");
+        gen->addRow(lSprache, Language);
+        EnableMP =
+            check("EnableMP", QStringLiteral("Enable Preview with MediaPlayer on Chapter-Tab"));
         VFAPI = check("VFAPI", QStringLiteral("Enable VFAPI-AVI for menu work"));
         inSequenceFolder =
             check("inSequenceFolder", QStringLiteral("MPEGs in sequence folder"), true);
@@ -324,10 +344,10 @@ void TForm1::buildFrameControls() {
         EnableInternet = check("EnableInternet", QStringLiteral("Enable Internet"));
         for (QCheckBox* c : {EnableMP, VFAPI, inSequenceFolder, CNumbers, EnableInternet})
             gen->addRow(c);
-        grid->addWidget(GroupBox9, 0, 0);
+        grid->addWidget(general, 0, 0);
 
-        GroupBox1->setTitle(QStringLiteral("Paths"));
-        auto* paths = new QFormLayout(GroupBox1);
+        auto* pathBox = new QWidget;
+        auto* paths = new QFormLayout(pathBox);
         Pathtotmpgenc = edit(nullptr, "Pathtotmpgenc");
         Button5 = button("Button5", QStringLiteral("TMPGEnc20 +"));
         binfile = edit(nullptr, "binfile", QStringLiteral("c:\\cd.bin"));
@@ -337,10 +357,10 @@ void TForm1::buildFrameControls() {
         paths->addRow(pathRow(Pathtotmpgenc, Button5));
         paths->addRow(pathRow(binfile, Button1));
         paths->addRow(pathRow(cygwinUtils, Button23));
-        grid->addWidget(GroupBox1, 0, 1, 1, 2);
+        grid->addWidget(pathBox, 0, 1, 1, 2);
 
-        GroupBox2->setTitle(QStringLiteral("TV System"));
-        auto* tv = column(GroupBox2);
+        GroupBox6->setTitle(QStringLiteral("TV System"));
+        auto* tv = column(GroupBox6);
         sPAL = radio("sPAL", QStringLiteral("PAL"), true);
         sNTSC = radio("sNTSC", QStringLiteral("NTSC"));
         sNTSCf = edit(nullptr, "sNTSCf", QStringLiteral("29,97"));
@@ -349,10 +369,10 @@ void TForm1::buildFrameControls() {
         tv->addWidget(sNTSC);
         tv->addWidget(sNTSCf);
         tv->addStretch();
-        grid->addWidget(GroupBox2, 1, 0);
+        grid->addWidget(GroupBox6, 1, 0);
 
-        GroupBox3->setTitle(QStringLiteral("VCD Type"));
-        auto* vt = column(GroupBox3);
+        GroupBox2->setTitle(QStringLiteral("VCD Type"));
+        auto* vt = column(GroupBox2);
         VCD1 = radio("VCD1", QStringLiteral("VCD 1.1"));
         VCD = radio("VCD", QStringLiteral("VCD 2.0"));
         SVCD = radio("SVCD", QStringLiteral("SVCD 1.0"), true);
@@ -360,21 +380,21 @@ void TForm1::buildFrameControls() {
         vt->addWidget(VCD);
         vt->addWidget(SVCD);
         vt->addStretch();
-        grid->addWidget(GroupBox3, 1, 1);
+        grid->addWidget(GroupBox2, 1, 1);
 
-        GroupBox4->setTitle(QStringLiteral("On chapter timeout to"));
-        auto* to = column(GroupBox4);
+        GroupBox1->setTitle(QStringLiteral("On chapter timeout to"));
+        auto* to = column(GroupBox1);
         MenuLoop = radio("MenuLoop", QStringLiteral("Previous menu item"), true);
         EODLoop = radio("EODLoop", QStringLiteral("End of disc"));
-        TimeoutExtro = radio("TimeoutExtro", QStringLiteral("Extro"));
+        TimeoutExtro = radio("TimeoutExtro", QStringLiteral("Extro MPEG"));
         to->addWidget(MenuLoop);
         to->addWidget(EODLoop);
         to->addWidget(TimeoutExtro);
         to->addStretch();
-        grid->addWidget(GroupBox4, 1, 2);
+        grid->addWidget(GroupBox1, 1, 2);
 
-        GroupBox5->setTitle(QStringLiteral("Chapter loop standard"));
-        auto* cl = column(GroupBox5);
+        GroupBox3->setTitle(QStringLiteral("Chapter loop standard"));
+        auto* cl = column(GroupBox3);
         LoopImmediate = radio("LoopImmediate", QStringLiteral("immediate"), true);
         LoopDelayed = radio("LoopDelayed", QStringLiteral("delayed"));
         LoopDelayed->setEnabled(false);
@@ -384,31 +404,33 @@ void TForm1::buildFrameControls() {
         cl->addWidget(LoopDelayed);
         cl->addWidget(LoopSecs);
         cl->addStretch();
-        grid->addWidget(GroupBox5, 2, 0);
+        grid->addWidget(GroupBox3, 2, 0);
 
-        GroupBox6->setTitle(QStringLiteral("Extro MPEG Loop"));
-        auto* el = column(GroupBox6);
+        GroupBox4->setTitle(QStringLiteral("Extro MPEG Loop"));
+        auto* el = column(GroupBox4);
         ExtroLoopWait = radio("ExtroLoopWait", QStringLiteral("Wait for"), true);
         ExtroLoopEndless = radio("ExtroLoopEndless", QStringLiteral("Loop Endlessly"));
         ExtroLoopSec = edit(nullptr, "ExtroLoopSec", QStringLiteral("60"));
         ExtroLoopSec->setMaximumWidth(60);
         el->addWidget(ExtroLoopWait);
         el->addWidget(ExtroLoopSec);
+        Label21 = named(new QLabel(QStringLiteral("seconds")), "Label21");
+        el->addWidget(Label21);
         el->addWidget(ExtroLoopEndless);
         el->addStretch();
-        grid->addWidget(GroupBox6, 2, 1);
+        grid->addWidget(GroupBox4, 2, 1);
 
-        GroupBox7->setTitle(QStringLiteral("Movie Player - Bar"));
-        auto* mb = column(GroupBox7);
+        GroupBox17->setTitle(QStringLiteral("Movie Player - Bar"));
+        auto* mb = column(GroupBox17);
         CScrollBar = radio("CScrollBar", QStringLiteral("ScrollBar"));
         CTrackBar = radio("CTrackBar", QStringLiteral("TrackBar"), true);
         mb->addWidget(CScrollBar);
         mb->addWidget(CTrackBar);
         mb->addStretch();
-        grid->addWidget(GroupBox7, 2, 2);
+        grid->addWidget(GroupBox17, 2, 2);
 
-        GroupBox8->setTitle(QStringLiteral("MPEG2Enc"));
-        auto* enc = new QFormLayout(GroupBox8);
+        GroupBox15->setTitle(QStringLiteral("MPEG2Enc"));
+        auto* enc = new QFormLayout(GroupBox15);
         VCDStillLoRes = edit(nullptr, "VCDStillLoRes", QStringLiteral("30"));
         VCDStillHiRes = edit(nullptr, "VCDStillHiRes", QStringLiteral("120"));
         SVCDStillLoRes = edit(nullptr, "SVCDStillLoRes", QStringLiteral("110"));
@@ -425,7 +447,7 @@ void TForm1::buildFrameControls() {
         UpDown20 = upDownRow(enc, "VCD Motion (kB)", VCDMPEG, "UpDown20", 40, 200, 120);
         UpDown21 = upDownRow(enc, "SVCD Motion (kB)", SVCDMPEG, "UpDown21", 40, 200, 200);
         UpDown15 = upDownRow(enc, "JPEG Quality", JPEGQ, "UpDown15", 1, 100, 90);
-        grid->addWidget(GroupBox8, 0, 3, 3, 1);
+        grid->addWidget(GroupBox15, 0, 3, 3, 1);
 
         MPlexVer = hiddenEdit(TabSheet2, "MPlexVer");
         MPlexVer->setText(QStringLiteral("154"));
@@ -452,9 +474,9 @@ void TForm1::buildFrameControls() {
         Option7 = edit(nullptr, "Option7", QStringLiteral("150"));
         Option8 = edit(nullptr, "Option8", QStringLiteral("0"));
         Option9 = edit(nullptr, "Option9", QStringLiteral("0"));
-        UpDown12 = upDownRow(form, "track pregap", Option7, "UpDown12", 1, 300, 150);
-        UpDown13 = upDownRow(form, "track front margin", Option8, "UpDown13", 0, 150, 0);
-        UpDown14 = upDownRow(form, "track rear margin", Option9, "UpDown14", 0, 150, 0);
+        UpDown12 = upDownRow(form, "track pregap", Option7, "UpDown12", 1, 300, 150, "Label58");
+        UpDown13 = upDownRow(form, "track front margin", Option8, "UpDown13", 0, 150, 0, "Label60");
+        UpDown14 = upDownRow(form, "track rear margin", Option9, "UpDown14", 0, 150, 0, "Label62");
         ByteSectors2336 =
             check("ByteSectors2336", QStringLiteral("use 2336 byte sectors for output"));
         form->addRow(ByteSectors2336);

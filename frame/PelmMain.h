@@ -247,8 +247,14 @@ public:
     QLabel* Image2 = nullptr; // disc-fill gauge
     QLabel* Image3 = nullptr; // memory gauge
     QLabel* Megabytes = nullptr;
+    QLabel* PelmLabel = nullptr;
+    QLabel* Label80 = nullptr; // where the guides are: three lines
+    QLabel* Label81 = nullptr;
+    QLabel* Label82 = nullptr;
     // Settings tab
+    QLabel* lSprache = nullptr;
     QComboBox* Language = nullptr;
+    QLabel* Label21 = nullptr; // unit of ExtroLoopSec
     QLineEdit* Pathtotmpgenc = nullptr;
     QPushButton* Button5 = nullptr;
     QLineEdit* binfile = nullptr;
@@ -807,7 +813,13 @@ public:
 
     // ---- services: language, plug-ins, online services (services/) --------
     void buildServicesControls();
+    // Applies the language file chosen by the text of Language.
     void LanguageChange();
+    // The Language menu under Project1; its ten items in menu order.
+    QMenu* Language1 = nullptr;
+    QList<QAction*> LanguageItems;
+    // A language item: its text into Language, only it checked, one load.
+    void LanguageItemClick(QAction* Sender);
     // Plug-ins: every file of AppDir/plugins/ whose name contains ".dll" or ".ppi".
     void LoadAllPlugins();
     // Loads one plug-in and appends its item (tag = its load number) to PlugIns1.

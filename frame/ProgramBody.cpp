@@ -9,6 +9,7 @@
 #include "menugen/TForm2.h"
 #include "menugen/TForm5.h"
 #include "project/TForm8.h"
+#include "services/MainWindowLanguage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,6 +93,7 @@ StartedForms StartProgram(const QStringList& args) {
     Form13 = new TForm13;
     forms.others.push_back(Form13);
     Form2->SetFrameCount = [](const QString& count) { Form13->FrameCount->setText(count); };
+    InstallDialogLanguages(*Form2, *Form13);
     SplashScreen->repaint();
 
     if (!forms.main->NoAnimationinSplashScreen1->isChecked()) {

@@ -19,7 +19,9 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -56,7 +58,10 @@ void TForm1::buildMenugenControls() {
     }
     auto* generator = named(new TGroupBox(QStringLiteral("Still and Motion-Menu Generator")),
                             "StillandMotionMenuGenerator");
-    MotionMenu = controls::button("MotionMenu", QStringLiteral("Generate Menu from MPEG Chapters"));
+    // Three lines; a language file gives them one key each.
+    MotionMenu = controls::button(
+        "MotionMenu",
+        QStringLiteral("     Generate Still\r\n or Motion Menues\r\nfrom your Chapters"));
     (new QVBoxLayout(generator))->addWidget(MotionMenu);
     if (auto* page = qobject_cast<QBoxLayout*>(TabSheet5->layout())) {
         page->insertWidget(1, generator);
@@ -100,6 +105,28 @@ void TForm1::buildMenugenControls() {
                    [this] { MenuGeneratorforMotionMenu1Click(); });
     ConnectGuarded(SwitchtoMenuGenerator1, &QAction::triggered, this,
                    [this] { SwitchtoMenuGenerator1Click(); });
+
+    // MenuGen tab: how menus are made, one label per line.
+    GroupBox8->setTitle(QStringLiteral("Motion and still menus"));
+    auto* lines = new QVBoxLayout(GroupBox8);
+    const struct {
+        const char* name;
+        const char* text;
+    } explanation[] = {
+        {"Memo10a", "The menu generator makes still and motion menus"},
+        {"Memo10b", "from the chapters of a movie: select the movie on"},
+        {"Memo10c", "the Menu tab, open the generator, place chapter"},
+        {"Memo10d", "pictures and texts on up to three pages and"},
+        {"Memo10e", "press Create Menu. The menu is added to your"},
+        {"Memo10f", "project with one selection per chapter."},
+    };
+    for (const auto& line : explanation) {
+        auto* label = new QLabel(QString::fromLatin1(line.text), GroupBox8);
+        label->setObjectName(QString::fromLatin1(line.name));
+        lines->addWidget(label);
+    }
+    if (auto* tab = qobject_cast<QBoxLayout*>(TabSheet5->layout()))
+        tab->insertWidget(0, GroupBox8);
 }
 
 bool TForm1::CheckForMPEG() {

@@ -149,6 +149,11 @@ TForm13::TForm13(QWidget* parent) : TMMForm(parent), DiscSettings(MainWindowSett
     sc->addWidget(SCBitmap, 2, 0);
     sc->addWidget(Label10, 2, 1);
 
+    // The boxes show no text; each keeps the caption its label shows (a
+    // language file's default).
+    for (auto [box, label] : {std::pair{MMMultiplex, Label7}, std::pair{SCFramed, Label9},
+                              std::pair{SCBitmap, Label10}})
+        box->setProperty("Caption", label->text());
     GroupBox1 = controls::named(new TGroupBox(QStringLiteral("Settings"), this), "GroupBox1");
     Label12 = Caption("Label12", QStringLiteral("VCDType"), GroupBox1);
     VCDTypeX = controls::combo("VCDTypeX", {"VCD 2.0", "SVCD 1.0", "X(S)VCD"});

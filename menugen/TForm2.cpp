@@ -276,7 +276,7 @@ void TForm2::buildMenus() {
     Paint1 = menuItem(modes, "Paint1", QStringLiteral("Paint"), QKeySequence(Qt::CTRL | Qt::Key_P),
                       true, true);
     Text1 =
-        menuItem(modes, "Text1", QStringLiteral("Text"), QKeySequence(Qt::CTRL | Qt::Key_T), true);
+        menuItem(modes, "ext1", QStringLiteral("Text"), QKeySequence(Qt::CTRL | Qt::Key_T), true);
     DesignMode1 = menuItem(modes, "DesignMode1", QStringLiteral("Design Mode"),
                            QKeySequence(Qt::CTRL | Qt::Key_D), true, true);
     PreviewMode1 = menuItem(modes, "PreviewMode1", QStringLiteral("Preview Mode"), {}, true);

@@ -91,31 +91,36 @@ TForm4::TForm4(TForm2& editor, QWidget* parent) : TMMForm(parent), editor_(edito
     Label10 = label(QStringLiteral("Visible on Menu-Page"), 100, 140);
     Label10->setObjectName(QStringLiteral("Label10"));
     MenuPage = number("MenuPage", "UpDown8", QStringLiteral("1"), 1, 3, 230, 137, UpDown8);
-    label(QStringLiteral("Visible from Frame"), 8, 168);
+    named(label(QStringLiteral("Visible from Frame"), 8, 168), "Label1");
     FromFrame = number("FromFrame", "UpDown1", QStringLiteral("0"), 0, 9999, 110, 165, UpDown1);
-    label(QStringLiteral("to Frame"), 175, 168);
+    named(label(QStringLiteral("to Frame"), 175, 168), "Label2");
     ToFrame = number("ToFrame", "UpDown2", QStringLiteral("0"), 0, 9999, 230, 165, UpDown2);
     AllFrames = box("AllFrames", 295, 168, true);
     Label14 = clickLabel("Label14", QStringLiteral("All frames"), 313, 168);
-    label(QStringLiteral("XPosition"), 8, 196);
+    named(label(QStringLiteral("X Position"), 8, 196), "Label3");
     XPos = number("XPos", "UpDown3", QStringLiteral("0"), 0, 720, 70, 193, UpDown3);
-    label(QStringLiteral("YPosition"), 140, 196);
+    named(label(QStringLiteral("Y Position"), 140, 196), "Label4");
     YPos = number("YPos", "UpDown4", QStringLiteral("0"), 0, 576, 200, 193, UpDown4);
-    label(QStringLiteral("Width"), 8, 224);
+    named(label(QStringLiteral("Width"), 8, 224), "Label8");
     CWidth = number("CWidth", "UpDown5", QStringLiteral("0"), 0, 720, 70, 221, UpDown5);
-    label(QStringLiteral("Height"), 140, 224);
+    named(label(QStringLiteral("Height"), 140, 224), "Label9");
     CHeight = number("CHeight", "UpDown6", QStringLiteral("0"), 0, 576, 200, 221, UpDown6);
     CenterTO = box("CenterTO", 8, 252, false);
     Label12 = clickLabel("Label12", QStringLiteral("Center in Text-Object"), 26, 252);
     Scroll = box("Scroll", 8, 276, false);
     Label13 = clickLabel("Label13", QStringLiteral("Scroll in Text-Object"), 26, 276);
+    // The boxes show no text; each keeps the caption its label shows (a
+    // language file's default).
+    for (auto [c, l] : {std::pair{CheckBox1, Label15}, std::pair{AllFrames, Label14},
+                        std::pair{CenterTO, Label12}, std::pair{Scroll, Label13}})
+        c->setProperty("Caption", l->text());
     Label6 = label(QStringLiteral("Pixel per Frame"), 170, 276);
     Label6->setObjectName(QStringLiteral("Label6"));
     PperF = number("PperF", "UpDown7", QStringLiteral("1"), 1, 100, 270, 273, UpDown7);
     label(QStringLiteral("Rotate Text by"), 8, 304);
     RotateBy = number("RotateBy", "UpDown9", QStringLiteral("0"), 0, 360, 100, 301, UpDown9);
     label(QStringLiteral("degrees"), 165, 304);
-    label(QStringLiteral("Reference"), 8, 332);
+    named(label(QStringLiteral("Reference"), 8, 332), "Label5");
     Reference = new QComboBox(this);
     named(Reference, "Reference");
     Reference->setEditable(true);

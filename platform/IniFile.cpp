@@ -9,11 +9,16 @@ namespace pelm {
 namespace {
 constexpr int kMaxValueBytes = 2047;
 
-QString cutValue(QString v) {
+QString unquote(QString v) {
     v = v.trimmed();
     if (v.size() >= 2 &&
         ((v.startsWith('"') && v.endsWith('"')) || (v.startsWith('\'') && v.endsWith('\''))))
         v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+QString cutValue(QString v) {
+    v = unquote(v);
     QByteArray b = v.toUtf8();
     if (b.size() > kMaxValueBytes) {
         b.truncate(kMaxValueBytes);
@@ -108,6 +113,14 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     if (k < 0)
         return def;
     return valueOf(lines_[k]);
+}
+
+QString IniFile::readUncut(const QString& section, const QString& key, const QString& def) const {
+    int k = findKey(findSection(section), key);
+    if (k < 0)
+        return def;
+    const Line& l = lines_[k];
+    return unquote(l.raw.mid(l.raw.indexOf('=') + 1));
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const {

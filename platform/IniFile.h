@@ -20,6 +20,9 @@ public:
     QString text() const;              // the content with LF line ends
 
     QString readString(const QString& section, const QString& key, const QString& def) const;
+    // The value without the 2047-byte cut, for a reader that measures it
+    // itself (a language file counts the bytes of its own code page).
+    QString readUncut(const QString& section, const QString& key, const QString& def) const;
     // Whole number; a value that is no number gives `def`.
     int readInteger(const QString& section, const QString& key, int def) const;
     // Stored as "1"/"0"; any other number counts as its truth value.

@@ -25,12 +25,12 @@ void TForm1::buildDiscControls() {
     XSVCD = new QCheckBox(QStringLiteral("X"));
     XSVCD->setObjectName(QStringLiteral("XSVCD"));
     XSVCD->setToolTip(QStringLiteral("Enable this if you want XSVCD (720x576/720x480) Output"));
-    if (auto* box = qobject_cast<QBoxLayout*>(GroupBox3->layout()))
+    if (auto* box = qobject_cast<QBoxLayout*>(GroupBox2->layout()))
         box->insertWidget(box->count() - 1, XSVCD);
 
     // MenuGen tab and the item menu: encode a picture into a still menu.
-    auto* still = new QGroupBox(QStringLiteral("Make Still Menus"));
-    still->setObjectName(QStringLiteral("MakeStillMenus"));
+    TGroupBox* still = GroupBox9;
+    still->setTitle(QStringLiteral("Make Still Menus"));
     CallTMPGEnc = new QPushButton(QStringLiteral("Then encode you Picture to Still-Menu"));
     CallTMPGEnc->setObjectName(QStringLiteral("CallTMPGEnc"));
     (new QVBoxLayout(still))->addWidget(CallTMPGEnc);

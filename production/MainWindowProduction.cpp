@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,10 +36,11 @@ void TForm1::buildProductionControls() {
     Speed = combo("Speed", {}, QStringLiteral("1x"));
     CDRDAODriver = combo("CDRDAODriver", {}, QString());
     CDRDAODriver1 = combo("CDRDAODriver1", {}, QString());
-    cd->addRow(QStringLiteral("Writer"), CDWriter);
-    cd->addRow(QStringLiteral("Writer driver"), CDRDAODriver);
-    cd->addRow(QStringLiteral("Reader"), CDReader);
-    cd->addRow(QStringLiteral("Reader driver"), CDRDAODriver1);
+    // The two driver rows share one caption.
+    cd->addRow(named(new QLabel(QStringLiteral("Writer")), "lCDWriter"), CDWriter);
+    cd->addRow(named(new QLabel(QStringLiteral("driver")), "Label47"), CDRDAODriver);
+    cd->addRow(named(new QLabel(QStringLiteral("Reader")), "lCDReader"), CDReader);
+    cd->addRow(named(new QLabel(QStringLiteral("driver")), "Label72"), CDRDAODriver1);
     cd->addRow(QStringLiteral("Speed"), Speed);
     cd->addRow(QStringLiteral("Blank mode"), BlankMode);
     CDRDAOSimulate = check("CDRDAOSimulate", QStringLiteral("Simulate"));

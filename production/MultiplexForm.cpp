@@ -92,9 +92,8 @@ void TForm1::buildMultiplexControls() {
     mux->addLayout(kind, 4, 0, 1, 4);
 
     VBR = check("VBR", QStringLiteral("VBR"), true);
-    SHeader = check("SHeader", QString(), true);
-    auto* sheaderText =
-        new QLabel(QStringLiteral("System header in every pack \nrather than just in first"));
+    // Its caption runs over two labels (given at start-up).
+    SHeader = check("SHeader", QStringLiteral("System header in every pack"), true);
     VideoBuffer = numberEdit("VideoBuffer", QStringLiteral("230"));
     Sectors = numberEdit("Sectors", QStringLiteral("2324"), 5);
     PacketsPack = numberEdit("PacketsPack", QStringLiteral("1"), 3);
@@ -106,20 +105,23 @@ void TForm1::buildMultiplexControls() {
         const char* upDownName;
         int min, max;
         const char* caption;
+        const char* captionName;
     };
     const Param params[] = {
-        {VideoBuffer, &VideoBufferUpDown, "VideoBufferUpDown", 20, 1000, "Video buffer (kB)"},
-        {Sectors, &SectorsUpDown, "SectorsUpDown", 256, 16384, "Sector size (bytes)"},
-        {PacketsPack, &PacketsPackUpDown, "PacketsPackUpDown", 0, 100, "Packets per pack"},
-        {DataRate, &DataRateUpDown, "DataRateUpDown", 0, 30000, "Data rate (kbit/s)"},
-        {Timestamps, &TimestampsUpDown, "TimestampsUpDown", 0, 100, "Video delay (ms)"},
+        {VideoBuffer, &VideoBufferUpDown, "VideoBufferUpDown", 20, 1000, "Video buffer (kB)",
+         "Label35"},
+        {Sectors, &SectorsUpDown, "SectorsUpDown", 256, 16384, "Sector size (bytes)", "Label36"},
+        {PacketsPack, &PacketsPackUpDown, "PacketsPackUpDown", 0, 100, "Packets per pack",
+         "Label37"},
+        {DataRate, &DataRateUpDown, "DataRateUpDown", 0, 30000, "Data rate (kbit/s)", "Label38"},
+        {Timestamps, &TimestampsUpDown, "TimestampsUpDown", 0, 100, "Video delay (ms)", "Label39"},
     };
     // The user parameters and their captions, enabled only with "User-Rate".
     auto userControls = std::make_shared<QList<QWidget*>>();
-    *userControls << VBR << SHeader << sheaderText;
+    *userControls << VBR << SHeader;
     int row = 5;
     for (const Param& p : params) {
-        auto* caption = new QLabel(QString::fromLatin1(p.caption));
+        auto* caption = named(new QLabel(QString::fromLatin1(p.caption)), p.captionName);
         auto* ud = named(new TUpDown(p.edit, p.min, p.max), p.upDownName);
         ud->setPosition(p.edit->text().toInt());
         *p.upDown = ud;
@@ -131,8 +133,7 @@ void TForm1::buildMultiplexControls() {
     }
     mux->addWidget(VBR, row, 0);
     auto* sheader = new QHBoxLayout;
-    sheader->addWidget(SHeader);
-    sheader->addWidget(sheaderText, 1);
+    sheader->addWidget(SHeader, 1);
     mux->addLayout(sheader, row, 1, 1, 3);
     ++row;
     for (QWidget* w : *userControls) {

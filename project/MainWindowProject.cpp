@@ -60,21 +60,24 @@ void TForm1::buildProjectControls() {
     proj->addLayout(buttons);
     menuTab->addWidget(GroupBox23, 1);
 
-    GroupBox19->setTitle(QStringLiteral("PBC"));
-    auto* pbc = new QVBoxLayout(GroupBox19);
-    StringGrid1 = new PbcGridView(App.Project, GroupBox19);
+    auto* pbcBox = new QWidget;
+    auto* pbc = new QVBoxLayout(pbcBox);
+    pbc->setContentsMargins(0, 0, 0, 0);
+    pbc->addWidget(named(new QLabel(QStringLiteral("PBC Properties")), "lMenuProp"));
+    StringGrid1 = new PbcGridView(App.Project, pbcBox);
     pbc->addWidget(StringGrid1, 1);
     MPEGRefEditing =
         named(new QCheckBox(QStringLiteral("Edit the select refs of MPEGs")), "MPEGRefEditing");
     pbc->addWidget(MPEGRefEditing);
     ComboBox1 = StringGrid1->ComboBox1;
     Wait = StringGrid1->Wait;
-    menuTab->addWidget(GroupBox19);
+    menuTab->addWidget(pbcBox);
     // The disc's volume label, intros and extro (stored in the project file).
     auto* discBox = new QWidget;
     auto* disc = new QFormLayout(discBox);
     VolumeID = named(new QLineEdit, "VolumeID");
-    disc->addRow(QStringLiteral("Volume ID"), VolumeID);
+    disc->addRow(named(new QLabel(QStringLiteral("Volume ID")), "Label34"), VolumeID);
+    disc->addRow(named(new QLabel(QStringLiteral("up to 31 letters, digits and _")), "lVolumeID"));
     MultipleIntros = named(new QCheckBox(QStringLiteral("Multiple Intros")), "MultipleIntros");
     disc->addRow(MultipleIntros);
     Intro = named(new QLineEdit, "Intro");
@@ -101,12 +104,13 @@ void TForm1::buildProjectControls() {
     MovieLength->setText(QStringLiteral("0:00")); // no movie open yet
     auto* side = new QVBoxLayout;
     chap->addLayout(side);
-    GroupBox17->setTitle(QStringLiteral("Chapters"));
-    auto* inputs = new QGridLayout(GroupBox17);
-    auto inputRow = [&](int row, const QString& before, QLineEdit*& edit, const char* name,
-                        const QString& text, const QString& after, QPushButton*& doButton,
-                        const char* doName, int upMax) {
-        inputs->addWidget(new QLabel(before), row, 0);
+    GroupBox7->setTitle(QStringLiteral("Chapters"));
+    auto* inputs = new QGridLayout(GroupBox7);
+    auto inputRow = [&](int row, const char* beforeName, const QString& before, QLineEdit*& edit,
+                        const char* name, const QString& text, const char* afterName,
+                        const QString& after, QPushButton*& doButton, const char* doName,
+                        int upMax) {
+        inputs->addWidget(named(new QLabel(before), beforeName), row, 0);
         edit = named(new QLineEdit(text), name);
         edit->setMaximumWidth(70);
         inputs->addWidget(edit, row, 1);
@@ -115,19 +119,21 @@ void TForm1::buildProjectControls() {
             ud->setPosition(0);
             inputs->addWidget(ud, row, 2);
         }
-        inputs->addWidget(new QLabel(after), row, 3);
+        inputs->addWidget(named(new QLabel(after), afterName), row, 3);
         doButton = button(doName, QStringLiteral("Do"));
         inputs->addWidget(doButton, row, 4);
     };
-    inputRow(0, QStringLiteral("Chapter after"), Seconds, "Seconds", QStringLiteral("0"),
-             QStringLiteral("seconds"), Button27, "Button27", 20000);
-    inputRow(1, QStringLiteral("Chapter after"), Minutes, "Minutes", QStringLiteral("00:00"),
-             QStringLiteral("minutes"), Button28, "Button28", 0);
-    inputRow(2, QStringLiteral("Chapter after"), sFrames, "sFrames", QStringLiteral("0"),
-             QStringLiteral("frames"), Button29, "Button29", 999999999);
-    inputRow(3, QStringLiteral("Make Chapter every"), ESeconds, "ESeconds", QStringLiteral("0"),
-             QStringLiteral("second"), Button30, "Button30", 20000);
-    side->addWidget(GroupBox17);
+    inputRow(0, "Label4", QStringLiteral("Chapter after"), Seconds, "Seconds", QStringLiteral("0"),
+             "Label2", QStringLiteral("seconds"), Button27, "Button27", 20000);
+    inputRow(1, "Label18", QStringLiteral("Chapter after"), Minutes, "Minutes",
+             QStringLiteral("00:00"), "Label19", QStringLiteral("minutes"), Button28, "Button28",
+             0);
+    inputRow(2, "Label22", QStringLiteral("Chapter after"), sFrames, "sFrames", QStringLiteral("0"),
+             "Label23", QStringLiteral("frames"), Button29, "Button29", 999999999);
+    inputRow(3, "Label17", QStringLiteral("Make Chapter every"), ESeconds, "ESeconds",
+             QStringLiteral("0"), "Label15", QStringLiteral("seconds"), Button30, "Button30",
+             20000);
+    side->addWidget(GroupBox7);
 
     GroupBox16->setTitle(QStringLiteral("Import Chapters"));
     auto* imp = new QGridLayout(GroupBox16);
@@ -138,10 +144,10 @@ void TForm1::buildProjectControls() {
     UpDown6 = named(new TUpDown(ImportOffset, -10000, 10000), "UpDown6");
     UpDown6->setPosition(0);
     imp->addWidget(UpDown6, 0, 2);
-    imp->addWidget(new QLabel(QStringLiteral("in secs")), 0, 3);
+    imp->addWidget(named(new QLabel(QStringLiteral("in secs")), "Label50"), 0, 3);
     morethanone = named(new QCheckBox(QStringLiteral("more than 1 disc")), "morethanone");
     imp->addWidget(morethanone, 1, 0, 1, 4);
-    imp->addWidget(new QLabel(QStringLiteral("CD-Size is in")), 2, 0);
+    imp->addWidget(named(new QLabel(QStringLiteral("CD-Size is in")), "Label54"), 2, 0);
     ImportStyle = named(new QComboBox, "ImportStyle");
     ImportStyle->addItems({QStringLiteral("frames"), QStringLiteral("secs")});
     imp->addWidget(ImportStyle, 2, 1, 1, 3);
@@ -156,7 +162,7 @@ void TForm1::buildProjectControls() {
         *units[i] = named(new QLabel(QStringLiteral("frames")), unitNames[i]);
         imp->addWidget(*units[i], 3 + i, 3);
     }
-    imp->addWidget(new QLabel(QStringLiteral("Import disc is No")), 7, 0);
+    imp->addWidget(named(new QLabel(QStringLiteral("Import disc is No")), "Label68"), 7, 0);
     auto* cdRow = new QWidget;
     auto* cdh = new QHBoxLayout(cdRow);
     cdh->setContentsMargins(0, 0, 0, 0);
@@ -173,7 +179,8 @@ void TForm1::buildProjectControls() {
 
     // Settings tab: the size of chapter pictures.
     if (auto* settings = qobject_cast<QGridLayout*>(TabSheet2->layout())) {
-        auto* box = new TGroupBox(QStringLiteral("Chapter picture in Chapter-Tab"));
+        TGroupBox* box = GroupBox5;
+        box->setTitle(QStringLiteral("Chapter picture in Chapter-Tab"));
         auto* pl = new QGridLayout(box);
         CWidth = named(new QLineEdit(QStringLiteral("244")), "CWidth");
         CHeight = named(new QLineEdit(QStringLiteral("180")), "CHeight");

@@ -4,6 +4,7 @@
 #include "frame/objekte.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
+#include "services/MainWindowLanguage.h"
 #include "services/MainWindowPluginCommands.h"
 #include "services/PluginForm.h"
 
@@ -42,11 +43,8 @@ void TForm1::buildServicesControls() {
     connect(UnloadPlugin1, &QAction::triggered, this,
             [this] { Guarded([&] { UnloadPlugin1Click(); }); });
     buildOnlineControls();
+    buildLanguageMenu(*this);
 }
-
-// Applies the language file chosen by the Language box; there are no
-// language files yet, so nothing is read.
-void TForm1::LanguageChange() {}
 
 void TForm1::LoadAllPlugins() {
     QStringList files;
