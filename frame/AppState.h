@@ -40,7 +40,8 @@ struct AppState {
     // The folder of the running program, which the self-update replaces;
     // empty: the executable's own folder (tests name another).
     QString ProgramDir;
-    // Certificates the update downloads trust besides the system's (tests).
+    // The certificate bundle the update downloads trust instead of the
+    // system's; empty: the system's (tests name their own authority).
     QString UpdateCAFile;
     // The replacement script to start once the window has closed.
     QString PendingUpdateScript;

@@ -60,6 +60,7 @@ class TScrollingCredits;
 struct CdrdaoSettings;
 struct IntroFields;
 struct StillMenuOptions;
+struct StillResult;
 struct ToolCommand;
 struct BatchFile;
 
@@ -553,6 +554,10 @@ public:
     // a time, Break reaches it); the exit code, -1 when it did not start (the
     // frame has said why).
     int RunEncoderFramed(const ToolCommand& command);
+    // Encodes `picture` into the still-menu MPEG `mpeg` for the current disc
+    // type and TV system, waiting for the tools, without a message of its own;
+    // the result tells the caller whether the file was made.
+    StillResult PictureToMPEG2Enc(const QString& picture, const QString& mpeg);
     void EncodeapicturetoStillMenu1Click();
     // Tool look-ups and the VCDImager test of start-up.
     void LookForTools();
@@ -775,7 +780,19 @@ public:
     // A generated menu file added as "Add Menu" adds one; nullptr when not added.
     TreeNode* addGeneratedMenu(int still, const QString& fileName);
     QPushButton* MotionMenu = nullptr;
+    QPushButton* CreateBMP = nullptr; // "First create a image (M$ Paint)"
+    QMenu* MenuGenerator1 = nullptr;  // the main menu "Menu Generator"
     QAction* MenuGeneratorforStillMenu1 = nullptr;
+    QAction* MenuGeneratorforMotionMenu1 = nullptr;
+    QAction* SwitchtoMenuGenerator1 = nullptr; // the project tree's popup
+    // True when a movie is selected (after asking which, when none is) and
+    // the generator may open on it.
+    bool CheckForMPEG();
+    void MotionMenuClick();
+    void MenuGeneratorforMotionMenu1Click();
+    void MenuGeneratorforStillMenu1Click();
+    void SwitchtoMenuGenerator1Click();
+    void CreateBMPClick();
 
     // ---- cover: cover designer (cover/) -------------------------------------
     void buildCoverControls();

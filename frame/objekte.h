@@ -47,7 +47,8 @@ void SplitFileVersion(const QString& FileVersion, QString& Version, QString& Rel
 // request is sent and the answer dropped. Never raises.
 bool DownloadFile(const QString& URL, const QString& FileName);
 // The same, for files that will be unpacked or run: https only, redirects
-// included; `caFile`, when given, adds the certificates that are trusted.
+// included; `caFile`, when given, is the certificate bundle trusted in place of
+// the system's.
 bool DownloadFileHttps(const QString& URL, const QString& FileName, const QString& caFile);
 
 // Appends the path of every file under Folder whose name contains Pattern or

@@ -1,20 +1,110 @@
-// Controls of the menu generator's hand-over on the main window.
+// The main window's entries to the menu generator: the MenuGen tab's buttons,
+// the "Menu Generator" menu, the project tree's "Switch to MenuGenerator", the
+// choice of the movie and the paint templates.
+#include "frame/AppState.h"
+#include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
+#include "menugen/PaintTemplates.h"
+#include "menugen/TForm10.h"
+#include "menugen/TForm2.h"
+#include "menugen/TForm5.h"
+#include "platform/HandlerGuard.h"
+#include "platform/MediaDisplayWidget.h"
+#include "platform/MediaPlayer.h"
+#include "platform/PaintProgram.h"
+#include "platform/Prompt.h"
+#include "project/ChapterPlayer.h"
+#include "project/ChapterTab.h"
 
+#include <QAction>
 #include <QBoxLayout>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 
 namespace pelm {
 
+namespace {
+
+const QString kCaption = QStringLiteral("PELM");
+
+// The movies of the project tree, in tree order.
+std::vector<TreeNode*> MovieNodes() {
+    std::vector<TreeNode*> movies;
+    for (TreeNode* node : App.Project.Tree.nodes()) {
+        if (node->ImageIndex == 1) {
+            movies.push_back(node);
+        }
+    }
+    return movies;
+}
+
+} // namespace
+
 void TForm1::buildMenugenControls() {
-    auto* grid = qobject_cast<QGridLayout*>(TabSheet1->layout());
+    using controls::named;
+    // MenuGen tab: the paint template beside the still encoder, and the generator.
+    CreateBMP = controls::button("CreateBMP", QStringLiteral("First create a image (M$ Paint)"));
+    if (auto* still = TabSheet5->findChild<QGroupBox*>(QStringLiteral("MakeStillMenus"))) {
+        if (auto* box = qobject_cast<QBoxLayout*>(still->layout())) {
+            box->insertWidget(0, CreateBMP);
+        }
+    }
+    auto* generator = named(new TGroupBox(QStringLiteral("Still and Motion-Menu Generator")),
+                            "StillandMotionMenuGenerator");
     // Three lines; a language file gives them one key each.
-    MotionMenu = new QPushButton(
+    MotionMenu = controls::button(
+        "MotionMenu",
         QStringLiteral("     Generate Still\r\n or Motion Menues\r\nfrom your Chapters"));
-    MotionMenu->setObjectName(QStringLiteral("MotionMenu"));
-    grid->addWidget(MotionMenu, 2, 2);
+    (new QVBoxLayout(generator))->addWidget(MotionMenu);
+    if (auto* page = qobject_cast<QBoxLayout*>(TabSheet5->layout())) {
+        page->insertWidget(1, generator);
+    }
+
+    // The "Menu Generator" menu gathers the generator's options and commands.
+    MenuGenerator1 =
+        named(new QMenu(QStringLiteral("Menu Generator"), MainMenu1), "MenuGenerator1");
+    MainMenu1->insertMenu(Options1->menuAction(), MenuGenerator1);
+    Options1->removeAction(EnableVFAPIAVIformenuwork1);
+    Options1->removeAction(EnablePreviewwithMediaPlayeronChapterTab1);
+    Items1->removeAction(EncodeapicturetoStillMenu1);
+    Items1->removeAction(MenuGeneratorforStillMenu1);
+    MenuGeneratorforStillMenu1->setText(QStringLiteral("Menu Generator for Still-Menu"));
+    MenuGeneratorforStillMenu1->setShortcut(QKeySequence(QStringLiteral("Alt+S")));
+    MenuGeneratorforMotionMenu1 =
+        named(new QAction(QStringLiteral("Menu Generator for Motion-Menu"), this),
+              "MenuGeneratorforMotionMenu1");
+    MenuGeneratorforMotionMenu1->setShortcut(QKeySequence(QStringLiteral("Alt+M")));
+    MenuGenerator1->addAction(EnableVFAPIAVIformenuwork1);
+    MenuGenerator1->addAction(EnablePreviewwithMediaPlayeronChapterTab1);
+    MenuGenerator1->addSeparator();
+    MenuGenerator1->addAction(EncodeapicturetoStillMenu1);
+    MenuGenerator1->addSeparator();
+    MenuGenerator1->addAction(MenuGeneratorforStillMenu1);
+    MenuGenerator1->addAction(MenuGeneratorforMotionMenu1);
+
+    // The tree's popup, after "Add Chapters to Movie".
+    SwitchtoMenuGenerator1 = named(new QAction(QStringLiteral("Switch to MenuGenerator"), this),
+                                   "SwitchtoMenuGenerator1");
+    const QList<QAction*> popup = PopupMenu1->actions();
+    const qsizetype after = popup.indexOf(AddChapterstoMPEG1);
+    PopupMenu1->insertAction(after >= 0 && after + 1 < popup.size() ? popup[after + 1] : nullptr,
+                             SwitchtoMenuGenerator1);
+
+    ConnectGuarded(CreateBMP, &QPushButton::clicked, this, [this] { CreateBMPClick(); });
+    ConnectGuarded(MotionMenu, &QPushButton::clicked, this, [this] { MotionMenuClick(); });
+    ConnectGuarded(MenuGeneratorforStillMenu1, &QAction::triggered, this,
+                   [this] { MenuGeneratorforStillMenu1Click(); });
+    ConnectGuarded(MenuGeneratorforMotionMenu1, &QAction::triggered, this,
+                   [this] { MenuGeneratorforMotionMenu1Click(); });
+    ConnectGuarded(SwitchtoMenuGenerator1, &QAction::triggered, this,
+                   [this] { SwitchtoMenuGenerator1Click(); });
 
     // MenuGen tab: how menus are made, one label per line.
     GroupBox8->setTitle(QStringLiteral("Motion and still menus"));
@@ -37,6 +127,115 @@ void TForm1::buildMenugenControls() {
     }
     if (auto* tab = qobject_cast<QBoxLayout*>(TabSheet5->layout()))
         tab->insertWidget(0, GroupBox8);
+}
+
+bool TForm1::CheckForMPEG() {
+    if (!EnableMP->isChecked()) {
+        return false;
+    }
+    App.MenuAllMpegs = false;
+    App.MenuMpegSelection.clear();
+    NodeTree& tree = App.Project.Tree;
+    if (!tree.selected()) {
+        tree.select(App.Project.RootNode);
+    }
+    if (tree.selected() && tree.selected()->ImageIndex == 1) {
+        return true;
+    }
+    const std::vector<TreeNode*> movies = MovieNodes();
+    TreeNode* chosen = nullptr;
+    if (movies.empty()) {
+        MessageBox(QStringLiteral("No MPEGs in Menu-Structure"), kCaption, pbOk,
+                   PromptIcon::Warning);
+    } else {
+        TForm10 dialog(movies, this);
+        dialog.SetColor(Color);
+        ShowModalForm(&dialog);
+        App.MenuAllMpegs = dialog.AllChosen;
+        chosen = dialog.Chosen;
+        if (chosen) {
+            App.MenuMpegSelection = chosen->Text;
+        }
+    }
+    bool result = false;
+    if (App.MenuAllMpegs) {
+        if (Form2) {
+            Form2->MPEGMode->setChecked(true);
+        }
+        tree.select(movies.front());
+        result = true;
+    }
+    // The chosen line's own node: another movie may carry the same text.
+    if (chosen) {
+        tree.select(chosen);
+        if (Form2) {
+            Form2->ChapterMode->setChecked(true);
+        }
+        result = true;
+    }
+    return result;
+}
+
+void TForm1::MotionMenuClick() {
+    if (Alwaysontop1->isChecked()) {
+        setTopmost(false);
+    }
+    if (!CheckForMPEG() || !Form2) {
+        return;
+    }
+    App.StillMenuMode = 0;
+    Form2->show();
+    Form2->ChapterPaint->setChecked(true);
+    TreeNode* node = App.Project.Tree.selected();
+    aDetail* record = node ? node->data() : nullptr;
+    MediaPlayer& player = *Form2->MediaPlayer1;
+    if (Form5) {
+        MediaDisplayWidget::attach(player, Form5->Panel1);
+    }
+    ChapterTab->MediaPlayer1->close();
+    if (!record || !player.open(PlayerFileOf(*record, VFAPI->isChecked()))) {
+        MessageBox(QStringLiteral("ErrorCode: 0\r\n") + player.errorMessage(), kCaption, pbOk,
+                   PromptIcon::Error);
+        return;
+    }
+    player.setStepSize(1);
+    // Left 2, top 2, right 169, bottom 121.
+    player.setDisplayRect(QRect(QPoint(2, 2), QPoint(168, 120)));
+}
+
+void TForm1::MenuGeneratorforMotionMenu1Click() {
+    if (CheckForMPEG()) {
+        MotionMenuClick();
+    }
+}
+
+void TForm1::SwitchtoMenuGenerator1Click() {
+    MenuGeneratorforMotionMenu1Click();
+}
+
+void TForm1::MenuGeneratorforStillMenu1Click() {
+    App.StillMenuMode = 1;
+    if (Form2) {
+        Form2->show();
+    }
+}
+
+void TForm1::CreateBMPClick() {
+    const bool svcd = SVCD->isChecked();
+    if (!svcd && !VCD->isChecked() && !VCD1->isChecked()) {
+        return;
+    }
+    PlacePaintTemplates(App.AppDir);
+    const QString file =
+        App.AppDir + QLatin1Char('/') + PaintTemplateName(svcd, sNTSC->isChecked());
+    if (!QFileInfo::exists(file)) {
+        throw EInOutError(
+            QStringLiteral("The template %1 is missing and cannot be written.").arg(file));
+    }
+    if (!OpenInPaintProgram(file)) {
+        throw Exception(QStringLiteral("The paint program \"%1\" cannot be started for %2.")
+                            .arg(PaintProgram(), file));
+    }
 }
 
 } // namespace pelm

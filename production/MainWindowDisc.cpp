@@ -84,6 +84,17 @@ int TForm1::RunEncoderFramed(const ToolCommand& command) {
     return r.started ? r.exitCode : -1;
 }
 
+StillResult TForm1::PictureToMPEG2Enc(const QString& picture, const QString& mpeg) {
+    try {
+        return pelm::PictureToMPEG2Enc(
+            picture, mpeg, stillMenuOptions(), FindStillTools(),
+            [this](const ToolCommand& command) { return RunEncoderFramed(command); });
+    } catch (const EInOutError& e) {
+        // An unreadable picture is a failed encoding like any other.
+        return {false, e.message()};
+    }
+}
+
 void TForm1::EncodeapicturetoStillMenu1Click() {
     CallTMPGEncClick();
 }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -331,14 +332,17 @@ StillResult PictureToMPEG2Enc(const QString& picture, const QString& target,
 
 bool CallTMPGEnc(const StillMenuOptions& options, const StillTools& tools,
                  const StillToolRunner& run) {
-    const QString picture =
-        PromptOpenFile(QString(), "Pictures (*.bmp;*.jpg;*.jpeg;*.wmf)|*.bmp;*.jpg;*.jpeg;*.wmf");
+    const QString picture = PromptOpenFile(
+        QString(), "Alle Dateien (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Bilddatei "
+                   "(*.jpg)|*.jpg|JPEG Bilddatei (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
     if (picture.isEmpty())
         return false;
-    const QString target =
-        PromptSaveFile(QString(), "MPEG Still (*.mpg)|*.mpg", "menu.mpg", ".mpg");
+    QString target = PromptSaveFile(QString(), "MPEG Still (*.mpg)|*.mpg", "menu.mpg", ".mpg");
     if (target.isEmpty())
         return false;
+    // Whatever dialog asked, a name typed without an extension is a ".mpg" file.
+    if (QFileInfo(target).suffix().isEmpty())
+        target += ".mpg";
     const StillResult r = PictureToMPEG2Enc(picture, target, options, tools, run);
     if (!r.ok)
         MessageBox("The still menu could not be made.\n" + r.message, "PELM", pbOk,

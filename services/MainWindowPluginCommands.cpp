@@ -44,9 +44,8 @@ void MainWindowPluginCommands::startVCDxBuild() {
 }
 
 void MainWindowPluginCommands::startPreview() {
-    // The preview opens from its button's click handler.
     if (f_.PreviewMode->isEnabled())
-        f_.PreviewMode->click();
+        f_.PreviewModeClick();
 }
 
 // The language items belong to the language files; a command does nothing

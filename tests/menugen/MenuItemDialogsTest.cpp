@@ -1,8 +1,8 @@
 // The menu generator's item dialogs on the started main window: the chapter
 // item dialog ("Motion-Menu Options") with its crop tool in the movie window
 // and the "Offset" dialog, and the text item dialog ("Menu-Text").
-#include "MainWindowFixture.h"
 #include "MediaFixtures.h"
+#include "MenuGenWindows.h"
 #include "MouseEvents.h"
 
 #include "frame/ColorBox.h"
@@ -44,17 +44,10 @@ void typeInto(QLineEdit* edit, const QString& text) {
     }
 }
 
-class ItemDialogs : public MainWindowFixture {
+class ItemDialogs : public MenuGenWindows {
 protected:
     void SetUp() override {
-        MainWindowFixture::SetUp();
-        start();
-        MenuGen.reset();
-        App.StillMenuMode = 0;
-        Form5 = new TForm5;
-        Form15 = new TForm15;
-        Form2 = new TForm2;
-        editor = Form2;
+        MenuGenWindows::SetUp();
         TreeNode* node =
             AddMPEGFile(App.Project, QStringLiteral("/movies/film.mpg"), App.Project.RootNode);
         // Three chapter lines for the chapter dialog.
@@ -67,14 +60,6 @@ protected:
         App.Project.Tree.select(node);
         editor->show();
         QApplication::processEvents();
-    }
-    void TearDown() override {
-        delete Form2;
-        delete Form15;
-        delete Form5;
-        MenuGen.reset();
-        App.StillMenuMode = 0;
-        MainWindowFixture::TearDown();
     }
     // `count` rectangle items drawn side by side.
     void rects(int count) {
@@ -121,8 +106,6 @@ protected:
         c.Style = QStringLiteral("Flip");
         c.Visible = i % 2 == 0;
     }
-
-    TForm2* editor = nullptr;
 };
 
 } // namespace

@@ -235,7 +235,7 @@ TEST_F(MainWindowMenus, SvcdAudioQuestionCancelledAddsNothing) {
 
 TEST_F(MainWindowMenus, EncodeAPictureCommandAndStillOptions) {
     TForm1& f = *form;
-    EXPECT_TRUE(f.Items1->actions().contains(f.EncodeapicturetoStillMenu1));
+    EXPECT_TRUE(f.MenuGenerator1->actions().contains(f.EncodeapicturetoStillMenu1));
     EXPECT_EQ(f.EncodeapicturetoStillMenu1->text(), "Encode a picture to Still-Menu");
     EXPECT_EQ(f.CallTMPGEnc->text(), "Then encode you Picture to Still-Menu");
     prompt.expectCancel(PromptKind::OpenFile);

@@ -1,5 +1,6 @@
 #include "project/ChapterTab.h"
 #include "MediaFixtures.h"
+#include "PaintRecorder.h"
 #include "ProjectFixture.h"
 #include "platform/MediaDisplayWidget.h"
 #include "platform/PaintProgram.h"
@@ -27,6 +28,7 @@
 using namespace pelm;
 using namespace pelm::test;
 using pelm::testing::frameNumberOf;
+using pelm::testing::PaintRecorder;
 
 namespace {
 
@@ -260,14 +262,7 @@ TEST_F(ChapterTab, ChapterPicturesAtTheirSizes) {
 
 TEST_F(ChapterTab, PictureToAFileOpensThePaintProgram) {
     tab->MPEG2Player();
-    const QString opened = dir.filePath("opened.txt");
-    const QString paint = dir.filePath("paint.sh");
-    QFile script(paint);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QString("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(opened).toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    SetPaintProgram(paint);
+    PaintRecorder paint(dir.path());
 
     const QString bmp = dir.filePath("Chapter.bmp");
     {
@@ -286,12 +281,7 @@ TEST_F(ChapterTab, PictureToAFileOpensThePaintProgram) {
         EXPECT_EQ(prompts.seen().at(0).fileName, "Chapter.bmp");
     }
     EXPECT_EQ(QImage(bmp).size(), QSize(244, 180));
-    QDeadlineTimer limit(10000);
-    while (!QFile::exists(opened) && !limit.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QFile out(opened);
-    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(out.readAll()), bmp);
+    EXPECT_EQ(paint.arguments(), "1\n" + bmp + "\n");
     SetPaintProgram(QString());
     EXPECT_EQ(PaintProgram(), "xdg-open");
 }

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
@@ -191,6 +192,7 @@ protected:
         App.ProgramDir.clear();
         App.UpdateCAFile.clear();
         App.PendingUpdateScript.clear();
+        App.UpdateCheckDone = false;
         MainWindowFixture::TearDown();
     }
     void settings(const QString& text) { WriteFile(dir.path() + "/pelm.ini", text.toUtf8()); }
@@ -450,6 +452,30 @@ TEST_F(UpdateCheckWindow, AWrongOrMissingSumOrAnHttpAddressRefusesTheCabinet) {
     EXPECT_TRUE(plain.requests().isEmpty()) << "refused before any request";
 }
 
+TEST_F(UpdateCheckWindow, TheFirstActivationChecksOnceWhenTheAutomaticCheckIsOn) {
+    TForm1& f = updating("https://127.0.0.1:1");
+    App.UpdateCheckDone = false;
+    f.show();
+    f.CheckfornewRelease1->setChecked(false);
+    f.FormActivate();
+    EXPECT_FALSE(App.UpdateCheckDone) << "switching it on later still checks";
+    EXPECT_TRUE(status().isEmpty());
+
+    f.CheckfornewRelease1->setChecked(true);
+    f.FormActivate();
+    EXPECT_TRUE(App.UpdateCheckDone);
+    EXPECT_EQ(status(), "Failed to connect...try again later");
+    // The status bar is itself again after the check.
+    EXPECT_FALSE(f.StatusBar1->simplePanel());
+    EXPECT_TRUE(f.InstalledUtils->isVisible());
+    EXPECT_EQ(f.ProgressBar1->value(), 0);
+
+    f.StatusBar1->setSimpleText(QString());
+    f.FormActivate();
+    EXPECT_TRUE(status().isEmpty()) << "only once";
+    App.UpdateCheckDone = false;
+}
+
 TEST_F(UpdateCheckWindow, AStaleNewerReleaseIsFetchedAgainAndNoNewVersionIsReported) {
     TlsServer server(web.path() + "/root");
     App.UpdateCAFile = server.certificate();
@@ -512,6 +538,38 @@ TEST_F(UpdateCheckWindow, OnlyCheckedPlugInRowsAreDownloadedUnderTheirRowNumber)
     ASSERT_FALSE(App.PendingUpdateScript.isEmpty());
     EXPECT_TRUE(QString::fromUtf8(ReadFile(App.PendingUpdateScript)).contains("rm -f 'down2.cab'"));
     QFile::remove(App.PendingUpdateScript);
+}
+
+TEST(UpdateSelection, RowsAreDrawnInTheirColourAndTheButtonsCheckAll) {
+    TForm61 d;
+    for (const auto& [text, state] : {std::pair{"Newer\tVersion 1.0\tVersion 1.1\tnot drawn", 255},
+                                      std::pair{"Same\tVersion 1.1\tVersion 1.1\t", 32768}}) {
+        auto* row = new QListWidgetItem(QString::fromLatin1(text), d.CheckListBox1);
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(Qt::Unchecked);
+        row->setData(kRowStateRole, state);
+    }
+    d.show();
+    const QImage shot = d.CheckListBox1->viewport()->grab().toImage();
+    auto rowHas = [&](int row, auto colour) {
+        const QRect r = d.CheckListBox1->visualItemRect(d.CheckListBox1->item(row));
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (colour(QColor(shot.pixel(x, y))))
+                    return true;
+        return false;
+    };
+    auto red = [](QColor c) { return c.red() > 150 && c.green() < 80 && c.blue() < 80; };
+    auto green = [](QColor c) { return c.green() > 80 && c.red() < 60 && c.blue() < 60; };
+    EXPECT_TRUE(rowHas(0, red));
+    EXPECT_FALSE(rowHas(0, green));
+    EXPECT_TRUE(rowHas(1, green));
+    EXPECT_FALSE(rowHas(1, red));
+
+    d.Button2->click();
+    EXPECT_EQ(d.CheckListBox1->item(1)->checkState(), Qt::Checked);
+    d.Button3->click();
+    EXPECT_EQ(d.CheckListBox1->item(0)->checkState(), Qt::Unchecked);
 }
 
 TEST(UpdateScriptRun, TheScriptReplacesTheProgramAfterItEndedAndStartsIt) {

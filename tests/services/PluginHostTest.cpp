@@ -252,6 +252,25 @@ TEST_F(PluginHostWindow, ClosePelmFromInsideStartPlugInClosesAfterTheCall) {
     EXPECT_FALSE(Loaded(plugins() + "/a.dll"));
 }
 
+TEST_F(PluginHostWindow, AWindowCloseAskedForDuringAPlugInCallComesAfterIt) {
+    TForm1& f = start();
+    f.show();
+    PinnedPlugin& a = recording("a.dll");
+    f.LoadPlugin(plugins() + "/a.dll");
+    f.VCD1->setChecked(true);
+    // The disc type the plug-in sets closes the window while the plug-in's call runs.
+    QObject::connect(f.SVCD, &QRadioButton::toggled, &f, [&f](bool on) {
+        if (on)
+            f.close();
+    });
+    a.replyWith("StartPlugIn", "SetVCDType", 3);
+    item(1)->trigger();
+    EXPECT_TRUE(f.isVisible()) << "not closed under the plug-in's feet";
+    QApplication::processEvents();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(a.calls(), QStringList({"StartPlugIn " + App.AppDir, "ClosePlugIn 0"}));
+}
+
 TEST_F(PluginHostWindow, CommandsActOnTheWindow) {
     TForm1& f = start();
     // "SelectPage": 1 to 13 choose a page; other values leave it.
@@ -280,19 +299,17 @@ TEST_F(PluginHostWindow, CommandsActOnTheWindow) {
         EXPECT_TRUE(c.checked->isChecked());
     }
 
-    // "StartPreview" does nothing while the preview button is disabled.
+    // "StartPreview" does nothing while the preview button is disabled (an
+    // unexpected dialog fails the test), else opens the preview.
     ASSERT_FALSE(f.PreviewMode->isEnabled());
-    int previews = 0;
-    QObject::connect(f.PreviewMode, &QPushButton::clicked, [&] { ++previews; });
     ::FromPlugin("StartPreview", 0, 0, 0);
-    EXPECT_EQ(previews, 0);
     f.PreviewMode->setEnabled(true);
     prompt.expectModal([](QObject* form) {
         EXPECT_EQ(form->objectName(), "PreviewWin");
         return 0;
     });
     ::FromPlugin("StartPreview", 0, 0, 0);
-    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(prompt.allAnswered());
 }
 
 TEST_F(PluginHostWindow, AChapterPointLandsInTheSelectedMovie) {
