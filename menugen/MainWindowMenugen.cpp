@@ -51,7 +51,8 @@ void TForm1::buildMenugenControls() {
     using controls::named;
     // MenuGen tab: the paint template beside the still encoder, and the generator.
     CreateBMP = controls::button("CreateBMP", QStringLiteral("First create a image (M$ Paint)"));
-    if (auto* still = TabSheet5->findChild<QGroupBox*>(QStringLiteral("MakeStillMenus"))) {
+    // The still encoder's group, whatever the language names it.
+    if (QWidget* still = CallTMPGEnc->parentWidget()) {
         if (auto* box = qobject_cast<QBoxLayout*>(still->layout())) {
             box->insertWidget(0, CreateBMP);
         }
