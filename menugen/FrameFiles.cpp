@@ -2,6 +2,8 @@
 
 #include "platform/HandlerGuard.h"
 
+#include <QSaveFile>
+
 namespace pelm {
 
 QString PadFrameNo(int n) {
@@ -12,6 +14,14 @@ QString PadFrameNo(int n) {
                                 .arg(kMaxFrameNo));
     }
     return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
+}
+
+void WriteBitmapFile(const QImage& image, const QString& fileName) {
+    QSaveFile out(fileName);
+    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "BMP") || !out.commit()) {
+        throw EInOutError(
+            QStringLiteral("Cannot write the picture %1: %2").arg(fileName, out.errorString()));
+    }
 }
 
 } // namespace pelm

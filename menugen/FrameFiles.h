@@ -1,6 +1,7 @@
 #pragma once
 // Names of the numbered frame files the menu generators write and the encoders
 // read: a prefix, a seven-digit frame number from 0 and an extension.
+#include <QImage>
 #include <QString>
 
 namespace pelm {
@@ -12,5 +13,9 @@ inline constexpr int kMaxFrameNo = 9999999;
 // Raises EConvertError for a number outside 0 .. 9 999 999, which would
 // break the numbering the encoders follow.
 QString PadFrameNo(int n);
+
+// Writes `image` as a bitmap; raises EInOutError naming the file when it
+// cannot.
+void WriteBitmapFile(const QImage& image, const QString& fileName);
 
 } // namespace pelm

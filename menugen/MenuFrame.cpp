@@ -1,6 +1,7 @@
 #include "menugen/MenuFrame.h"
 
 #include "menugen/ColourEffects.h"
+#include "menugen/FrameFiles.h"
 #include "menugen/PageRenderer.h"
 #include "platform/HandlerGuard.h"
 
@@ -35,12 +36,6 @@ QImage Picture(PictureCache& pictures, const QString& file) {
     return image;
 }
 
-void SaveBitmap(const QImage& image, const QString& file) {
-    if (!image.save(file, "BMP")) {
-        throw EInOutError(QStringLiteral("The frame %1 could not be written.").arg(file));
-    }
-}
-
 class Composer {
 public:
     Composer(const MenuGenState& s, const MenuFrameView& v, const MenuFrameCall& c, PictureCache& p)
@@ -56,7 +51,7 @@ public:
         if (!call.delivers) {
             // A layer below others keeps its picture for the frame's last layer.
             if (!out.grab.isNull()) {
-                SaveBitmap(out.grab, LayerFile(call.outFile, call.itemIndex));
+                WriteBitmapFile(out.grab, LayerFile(call.outFile, call.itemIndex));
             }
             return out;
         }
@@ -269,7 +264,7 @@ private:
     void files() {
         const int q = view.disc.jpegQuality;
         if (view.saveAlsoBmp) {
-            SaveBitmap(out.page, call.outFile);
+            WriteBitmapFile(out.page, call.outFile);
         }
         for (const DeliveryFile& d : DeliveryFiles(call.outFile, call.frameCount == 1, view.disc)) {
             if (d.size.isEmpty() || d.size == out.page.size()) {

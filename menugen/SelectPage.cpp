@@ -92,14 +92,6 @@ QImage PageOnBase(const MenuPageLook& look, const QImage& base) {
     return frame;
 }
 
-void WriteBitmapFile(const QImage& image, const QString& fileName) {
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "BMP") || !out.commit()) {
-        throw EInOutError(
-            QStringLiteral("Cannot write the picture %1: %2").arg(fileName, out.errorString()));
-    }
-}
-
 PagePreview RenderSelectMenuPage(const MenuGenState& state, const MenuPageLook& look,
                                  const QImage& panel, const QString& outFile,
                                  const QString& baseFile, int itemIndex) {

@@ -4,6 +4,7 @@
 // page file over the page background, the text items of the page, the item's
 // background picture, its name and the heading. The mark of the chosen item
 // is not drawn here; the select menu generator adds it to copies of the page.
+#include "menugen/FrameFiles.h"
 #include "menugen/MMFont.h"
 #include "menugen/MenuGenState.h"
 
@@ -54,9 +55,5 @@ PagePreview RenderSelectMenuPage(const MenuGenState& state, const MenuPageLook& 
 QImage LoadPageBase(const QString& baseFile);
 // A page of `look`'s size in its colour with `base` centred on it.
 QImage PageOnBase(const MenuPageLook& look, const QImage& base);
-
-// Writes `image` as a bitmap; raises EInOutError naming the file when it
-// cannot.
-void WriteBitmapFile(const QImage& image, const QString& fileName);
 
 } // namespace pelm
