@@ -16,6 +16,16 @@ TCaptionLabel::TCaptionLabel(QAbstractButton* control, Action action, QWidget* p
     control->installEventFilter(this);
 }
 
+void TCaptionLabel::setCaption(const QString& caption) {
+    caption_ = caption;
+    setText(caption_ + detail_);
+}
+
+void TCaptionLabel::setDetail(const QString& detail) {
+    detail_ = detail;
+    setText(caption_ + detail_);
+}
+
 bool TCaptionLabel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == control_ && event->type() == QEvent::EnabledChange)
         setEnabled(control_->isEnabled());

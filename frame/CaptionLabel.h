@@ -19,8 +19,11 @@ public:
     };
     TCaptionLabel(QAbstractButton* control, Action action, QWidget* parent = nullptr);
 
-    QString caption() const { return text(); }
-    void setCaption(const QString& caption) { setText(caption); }
+    QString caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    // Shown after the caption and set by the program, never by a language
+    // file (the service host beside "Enable Internet").
+    void setDetail(const QString& detail);
     QAbstractButton* control() const { return control_; }
 
     // Selects or inverts the control; its own handlers then run as for a
@@ -35,6 +38,8 @@ protected:
 private:
     QAbstractButton* control_;
     Action action_;
+    QString caption_;
+    QString detail_;
 };
 
 // Gives `control` caption labels named `names`, one per line of its caption:

@@ -103,11 +103,19 @@ void TForm1::buildInputHandlers() {
         {ByteSectors2336, "Label79", A::Toggle},
         {UserRate, "Label131", A::Toggle},
         {RipMPEGs, "Label120", A::Toggle},
+        {RipStills, "Label121", A::Toggle},
+        {RipFiles, "Label122", A::Toggle},
         {directBurn1, "Label123", A::Toggle},
+        {VBR, "Label132", A::Toggle},
+        {MultiFileMPlex, "Label133", A::Toggle},
+        {MVCD, "Label134", A::Toggle},
+        {MSVCD, "Label135", A::Toggle},
+        {CVDOption, "Label137", A::Toggle},
     };
     for (const auto& l : labels)
         if (l.control)
             AttachCaptionLabel(l.control, {l.label}, l.action);
+    Label86 = findChild<TCaptionLabel*>(QStringLiteral("Label86"));
     // Option1's explanation runs over five lines, each a label of its own.
     AttachCaptionLabel(Option1, {"Label91", "Label92", "Label93", "Label94", "Label95"}, A::Toggle);
     AttachCaptionLabel(SHeader, {"Label40", "Label41"}, A::Toggle)

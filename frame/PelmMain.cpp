@@ -222,10 +222,17 @@ void TForm1::onTriggered(QAction* item, void (TForm1::*handler)()) {
 }
 
 QList<TGroupBox*> TForm1::groupBoxes() const {
-    return {GroupBox1,  GroupBox2,  GroupBox3,  GroupBox4,  GroupBox5,  GroupBox6,  GroupBox7,
-            GroupBox8,  GroupBox9,  GroupBox10, GroupBox11, GroupBox12, GroupBox13, GroupBox14,
-            GroupBox15, GroupBox18, GroupBox21, GroupBox22, GroupBox23, GroupBox24, CDRDAOBox,
-            GroupBox16, GroupBox17, GroupBox19, GroupBox20};
+    QList<TGroupBox*> boxes = {GroupBox1,  GroupBox2,  GroupBox3,  GroupBox4,  GroupBox5,
+                               GroupBox6,  GroupBox7,  GroupBox8,  GroupBox9,  GroupBox10,
+                               GroupBox11, GroupBox12, GroupBox13, GroupBox14, GroupBox15,
+                               GroupBox18, GroupBox21, GroupBox22, GroupBox23, GroupBox24,
+                               CDRDAOBox,  GroupBox16, GroupBox17, GroupBox19, GroupBox20};
+    // Then the window's other group boxes (those of its dialogs are theirs),
+    // so that a colour reaches every box.
+    for (TGroupBox* g : findChildren<TGroupBox*>())
+        if (g->window() == this && !boxes.contains(g))
+            boxes << g;
+    return boxes;
 }
 
 void TForm1::buildFrameControls() {
@@ -403,6 +410,7 @@ void TForm1::buildFrameControls() {
         cl->addWidget(LoopImmediate);
         cl->addWidget(LoopDelayed);
         cl->addWidget(LoopSecs);
+        cl->addWidget(named(new QLabel(QStringLiteral("secs")), "Label52"));
         cl->addStretch();
         grid->addWidget(GroupBox3, 2, 0);
 
@@ -429,8 +437,9 @@ void TForm1::buildFrameControls() {
         mb->addStretch();
         grid->addWidget(GroupBox17, 2, 2);
 
-        GroupBox15->setTitle(QStringLiteral("MPEG2Enc"));
-        auto* enc = new QFormLayout(GroupBox15);
+        // Not a numbered box: language files give those numbers to the MPlex tab.
+        auto* encoder = named(new TGroupBox(QStringLiteral("MPEG2Enc")), "MPEG2EncBox");
+        auto* enc = new QFormLayout(encoder);
         VCDStillLoRes = edit(nullptr, "VCDStillLoRes", QStringLiteral("30"));
         VCDStillHiRes = edit(nullptr, "VCDStillHiRes", QStringLiteral("120"));
         SVCDStillLoRes = edit(nullptr, "SVCDStillLoRes", QStringLiteral("110"));
@@ -447,7 +456,7 @@ void TForm1::buildFrameControls() {
         UpDown20 = upDownRow(enc, "VCD Motion (kB)", VCDMPEG, "UpDown20", 40, 200, 120);
         UpDown21 = upDownRow(enc, "SVCD Motion (kB)", SVCDMPEG, "UpDown21", 40, 200, 200);
         UpDown15 = upDownRow(enc, "JPEG Quality", JPEGQ, "UpDown15", 1, 100, 90);
-        grid->addWidget(GroupBox15, 0, 3, 3, 1);
+        grid->addWidget(encoder, 0, 3, 3, 1);
 
         MPlexVer = hiddenEdit(TabSheet2, "MPlexVer");
         MPlexVer->setText(QStringLiteral("154"));
@@ -469,8 +478,23 @@ void TForm1::buildFrameControls() {
         Option5 = check("Option5", QStringLiteral("create TRACKS.SVD (deprecated)"));
         Option4 = check("Option4", QStringLiteral("update MPEG2 scan offsets"));
         Option6 = check("Option6", QStringLiteral("leadout pause (150 empty sectors)"));
-        for (QCheckBox* c : {Option1, Option2, Option3, Option5, Option4, Option6})
+        const auto heading = [](const char* name, const char* text) {
+            auto* label = named(new QLabel(QString::fromLatin1(text)), name);
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+            return label;
+        };
+        form->addRow(named(new QLabel(QStringLiteral("These options are handed to VCDImager when "
+                                                     "the image is built.")),
+                           "Label27"));
+        form->addRow(heading("Label29", "VCD"));
+        form->addRow(Option1);
+        form->addRow(heading("Label28", "SVCD"));
+        for (QCheckBox* c : {Option2, Option3, Option5, Option4})
             form->addRow(c);
+        form->addRow(heading("Label51", "All discs"));
+        form->addRow(Option6);
         Option7 = edit(nullptr, "Option7", QStringLiteral("150"));
         Option8 = edit(nullptr, "Option8", QStringLiteral("0"));
         Option9 = edit(nullptr, "Option9", QStringLiteral("0"));

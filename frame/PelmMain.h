@@ -55,6 +55,7 @@ class TMMFade;
 class TPrintDialog;
 class TStatusBar;
 class TClickLabel;
+class TCaptionLabel;
 class TUpDown;
 class TScrollingCredits;
 struct CdrdaoSettings;
@@ -473,7 +474,6 @@ public:
     ChapterSettings chapterSettings() const;
     // Slide shows and the playback-control preview (project/MainWindowSlideShow.cpp).
     void buildSlideShowControls();
-    TGroupBox* SlideShowBox = nullptr;
     QPushButton* Button31 = nullptr; // "Load Pictures"
     QPushButton* Button34 = nullptr; // "Clear Picture List"
     QPushButton* Button32 = nullptr; // "Convert them to Still-mpegs"
@@ -854,7 +854,7 @@ public:
     void Label5Click();
     void Label6Click();
     void Label7Click();
-    QLabel* Label86 = nullptr;
+    TCaptionLabel* Label86 = nullptr; // caption of EnableInternet, naming the service host
     QTreeWidget* TreeView4 = nullptr;
     QPushButton* PostQ = nullptr;
     QPushButton* PostA = nullptr;

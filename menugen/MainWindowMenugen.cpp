@@ -57,8 +57,8 @@ void TForm1::buildMenugenControls() {
             box->insertWidget(0, CreateBMP);
         }
     }
-    auto* generator = named(new TGroupBox(QStringLiteral("Still and Motion-Menu Generator")),
-                            "StillandMotionMenuGenerator");
+    TGroupBox* generator = GroupBox7;
+    generator->setTitle(QStringLiteral("Still and Motion-Menu Generator"));
     // Three lines; a language file gives them one key each.
     MotionMenu = controls::button(
         "MotionMenu",

@@ -267,7 +267,8 @@ void TForm2::buildMenus() {
     SaveMatrixas1 = menuItem(matrix, "SaveMatrixas1", QStringLiteral("Save Matrix as..."));
     Exit1 = menuItem(matrix, "Exit1", QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_F4));
 
-    QMenu* modes = named(MainMenu1->addMenu(QStringLiteral("Modes")), "Modes1");
+    // A language file gives this menu the caption of the group box `Mode`.
+    QMenu* modes = named(MainMenu1->addMenu(QStringLiteral("Modes")), "Mode1");
     // Where two items share a shortcut the first in menu order keeps it.
     Chapters1 = menuItem(modes, "Chapters1", QStringLiteral("Chapters"),
                          QKeySequence(Qt::CTRL | Qt::Key_C), true, true);

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -94,6 +95,9 @@ void TForm1::buildDiscToolsControls() {
     RipFiles = check("RipFiles", QStringLiteral("Rip Files"));
     DoxRip = button("DoxRip", QStringLiteral("Start"));
     auto* rip = new QVBoxLayout(GroupBox12);
+    rip->addWidget(named(new QLabel(QStringLiteral("Takes the MPEGs, stills and files out of a "
+                                                   "cue/bin or Nero image and writes its XML")),
+                         "Label20"));
     rip->addLayout(chooserRow(RipImageFile, Button10));
     rip->addLayout(chooserRow(RipXMLFile, Button17));
     auto* boxes = new QHBoxLayout;
@@ -105,13 +109,18 @@ void TForm1::buildDiscToolsControls() {
     rip->addLayout(boxes);
     tools->addWidget(GroupBox12, 0, 1);
 
-    GroupBox14->setTitle(QStringLiteral("VCDxBuild"));
+    // Boxes of this tab outside the numbered ones: language files give
+    // GroupBox13 and GroupBox14 to the MPlex tab.
+    auto* buildBox = named(new TGroupBox(QStringLiteral("VCDxBuild")), "VCDxBuildBox");
     EXMLFile = edit("EXMLFile");
     ExecuteXML = button("ExecuteXML", QStringLiteral("XML-File"));
     directBurn1 = check("directBurn1", QStringLiteral("and direct-burn the cue/bin"));
     NeroFormat = check("NeroFormat", QStringLiteral("Nero Format"));
     Button9 = button("Button9", QStringLiteral("Start"));
-    auto* build = new QVBoxLayout(GroupBox14);
+    auto* build = new QVBoxLayout(buildBox);
+    build->addWidget(
+        named(new QLabel(QStringLiteral("Builds the cue/bin image of an XML disc description")),
+              "Label33"));
     build->addLayout(chooserRow(EXMLFile, ExecuteXML));
     auto* buildRow = new QHBoxLayout;
     buildRow->addWidget(directBurn1);
@@ -119,17 +128,17 @@ void TForm1::buildDiscToolsControls() {
     buildRow->addStretch();
     buildRow->addWidget(Button9);
     build->addLayout(buildRow);
-    tools->addWidget(GroupBox14, 1, 1);
+    tools->addWidget(buildBox, 1, 1);
 
-    GroupBox13->setTitle(QStringLiteral("VCDxmInfo"));
+    auto* infoBox = named(new TGroupBox(QStringLiteral("VCDxmInfo")), "VCDxmInfoBox");
     InfoMPEG = edit("InfoMPEG");
     Button19 = button("Button19", QStringLiteral("MPEG-File"));
     Button20 = button("Button20", QStringLiteral("Start"));
-    auto* info = new QHBoxLayout(GroupBox13);
+    auto* info = new QHBoxLayout(infoBox);
     info->addWidget(InfoMPEG, 1);
     info->addWidget(Button19);
     info->addWidget(Button20);
-    tools->addWidget(GroupBox13, 2, 1);
+    tools->addWidget(infoBox, 2, 1);
 
     GroupBox24->setTitle(QStringLiteral("CDXA2MPEG"));
     CDXAMPEG = edit("CDXAMPEG");

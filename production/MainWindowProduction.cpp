@@ -50,6 +50,7 @@ void TForm1::buildProductionControls() {
     EjectCD = check("EjectCD", QStringLiteral("Eject after burn"));
     OnTheFly = check("OnTheFly", QStringLiteral("On the fly"));
     CDRDAOSettings = check("CDRDAOSettings", QStringLiteral("Save Settings"), true);
+    cd->addRow(named(new QLabel(QStringLiteral("cdrdao options")), "CDRDAOOptions"));
     for (auto* c : {CDRDAOSimulate, CDRDAOOverburn, ForceBurning, PauseBurning, EjectCD, OnTheFly,
                     CDRDAOSettings})
         cd->addRow(c);

@@ -73,23 +73,31 @@ void TForm1::buildMultiplexControls() {
     mpaFile = button("mpaFile", QStringLiteral("Audio File"));
     MOutputFile = button("MOutputFile", QStringLiteral("Ouput File"));
     NeededMPlex = named(new QLabel, "NeededMPlex");
-    mux->addWidget(mpv, 0, 0, 1, 3);
-    mux->addWidget(mpvfile, 0, 3);
-    mux->addWidget(mpa, 1, 0, 1, 3);
-    mux->addWidget(mpaFile, 1, 3);
-    mux->addWidget(Outputfile, 2, 0, 1, 3);
-    mux->addWidget(MOutputFile, 2, 3);
-    mux->addWidget(NeededMPlex, 3, 0, 1, 4);
+    // The streams and the result.
+    GroupBox15->setTitle(QStringLiteral("Files"));
+    auto* files = new QGridLayout(GroupBox15);
+    files->addWidget(named(new QLabel(QStringLiteral("Video")), "Label25"), 0, 0);
+    files->addWidget(mpv, 0, 1);
+    files->addWidget(mpvfile, 0, 2);
+    files->addWidget(named(new QLabel(QStringLiteral("Audio")), "Label32"), 1, 0);
+    files->addWidget(mpa, 1, 1);
+    files->addWidget(mpaFile, 1, 2);
+    files->addWidget(Outputfile, 2, 1);
+    files->addWidget(MOutputFile, 2, 2);
+    files->addWidget(named(new QLabel(QStringLiteral("Needed space")), "neededMB"), 3, 0);
+    files->addWidget(NeededMPlex, 3, 1, 1, 2);
+    mux->addWidget(GroupBox15, 0, 0, 1, 4);
 
     MVCD = radio("MVCD", QStringLiteral("VCD"));
     MSVCD = radio("MSVCD", QStringLiteral("SVCD"), true);
     UserRate = check("UserRate", QStringLiteral("User-Rate"));
-    auto* kind = new QHBoxLayout;
+    GroupBox13->setTitle(QStringLiteral("Stream type"));
+    auto* kind = new QHBoxLayout(GroupBox13);
     kind->addWidget(MVCD);
     kind->addWidget(MSVCD);
     kind->addWidget(UserRate);
     kind->addStretch();
-    mux->addLayout(kind, 4, 0, 1, 4);
+    mux->addWidget(GroupBox13, 1, 0, 1, 4);
 
     VBR = check("VBR", QStringLiteral("VBR"), true);
     // Its caption runs over two labels (given at start-up).
@@ -119,23 +127,26 @@ void TForm1::buildMultiplexControls() {
     // The user parameters and their captions, enabled only with "User-Rate".
     auto userControls = std::make_shared<QList<QWidget*>>();
     *userControls << VBR << SHeader;
-    int row = 5;
+    GroupBox14->setTitle(QStringLiteral("User parameters"));
+    auto* user = new QGridLayout(GroupBox14);
+    int row = 0;
     for (const Param& p : params) {
         auto* caption = named(new QLabel(QString::fromLatin1(p.caption)), p.captionName);
         auto* ud = named(new TUpDown(p.edit, p.min, p.max), p.upDownName);
         ud->setPosition(p.edit->text().toInt());
         *p.upDown = ud;
-        mux->addWidget(caption, row, 0);
-        mux->addWidget(p.edit, row, 1);
-        mux->addWidget(ud, row, 2);
+        user->addWidget(caption, row, 0);
+        user->addWidget(p.edit, row, 1);
+        user->addWidget(ud, row, 2);
         *userControls << caption << p.edit << ud;
         ++row;
     }
-    mux->addWidget(VBR, row, 0);
+    user->addWidget(VBR, row, 0);
     auto* sheader = new QHBoxLayout;
     sheader->addWidget(SHeader, 1);
-    mux->addLayout(sheader, row, 1, 1, 3);
-    ++row;
+    user->addLayout(sheader, row, 1, 1, 3);
+    mux->addWidget(GroupBox14, 2, 0, 1, 4);
+    row = 3;
     for (QWidget* w : *userControls) {
         w->setEnabled(false);
     }

@@ -98,7 +98,7 @@ void TChapterTab::build() {
     left->addWidget(Edit1);
 
     auto* lengthRow = new QHBoxLayout;
-    lengthRow->addWidget(new QLabel(QStringLiteral("Movielength"), this));
+    lengthRow->addWidget(named(new QLabel(QStringLiteral("Movielength"), this), "Label30"));
     MovieLength = named(new QLineEdit(this), "MovieLength");
     MovieLength->setFrame(false);
     lengthRow->addWidget(MovieLength);
@@ -109,8 +109,10 @@ void TChapterTab::build() {
     AddChapter->setToolTip(QStringLiteral("The currently displayed Frame is added as a Chapter"));
     left->addWidget(AddChapter);
 
-    left->addWidget(
-        new QLabel(QStringLiteral("Use this Options to copy the displayed\nMovieframe to"), this));
+    // Two lines, one label each: a language file gives each line its own key.
+    left->addWidget(named(
+        new QLabel(QStringLiteral("Use this Options to copy the displayed"), this), "Label57"));
+    left->addWidget(named(new QLabel(QStringLiteral("Movieframe to"), this), "Label16"));
     auto* pictureRow = new QHBoxLayout;
     Button3 = named(new QPushButton(QStringLiteral("M$ Paint"), this), "Button3");
     Button3->setToolTip(

@@ -45,6 +45,10 @@ void TForm1::buildProjectControls() {
     auto* menuTab = new QHBoxLayout(TabSheet3);
     GroupBox23->setTitle(QStringLiteral("Project"));
     auto* proj = new QVBoxLayout(GroupBox23);
+    proj->addWidget(
+        named(new QLabel(QStringLiteral("The menu structure of the disc: select an item to see its "
+                                        "playback control")),
+              "MenuLabel"));
     TreeView2 = named(new NodeTreeView, "TreeView2");
     TreeView2->setHeaderHidden(true);
     TreeView2->setNodeTree(&App.Project.Tree);
@@ -104,8 +108,9 @@ void TForm1::buildProjectControls() {
     MovieLength->setText(QStringLiteral("0:00")); // no movie open yet
     auto* side = new QVBoxLayout;
     chap->addLayout(side);
-    GroupBox7->setTitle(QStringLiteral("Chapters"));
-    auto* inputs = new QGridLayout(GroupBox7);
+    // Not a numbered box: language files give GroupBox7 to the MenuGen tab.
+    auto* chapterInputs = named(new TGroupBox(QStringLiteral("Chapters")), "ChapterInputBox");
+    auto* inputs = new QGridLayout(chapterInputs);
     auto inputRow = [&](int row, const char* beforeName, const QString& before, QLineEdit*& edit,
                         const char* name, const QString& text, const char* afterName,
                         const QString& after, QPushButton*& doButton, const char* doName,
@@ -133,7 +138,7 @@ void TForm1::buildProjectControls() {
     inputRow(3, "Label17", QStringLiteral("Make Chapter every"), ESeconds, "ESeconds",
              QStringLiteral("0"), "Label15", QStringLiteral("seconds"), Button30, "Button30",
              20000);
-    side->addWidget(GroupBox7);
+    side->addWidget(chapterInputs);
 
     GroupBox16->setTitle(QStringLiteral("Import Chapters"));
     auto* imp = new QGridLayout(GroupBox16);

@@ -26,8 +26,9 @@ namespace pelm {
 using namespace controls;
 
 void TForm1::buildSlideShowControls() {
-    SlideShowBox = named(new TGroupBox(QStringLiteral("Slideshow")), "SlideShowBox");
-    auto* box = new QVBoxLayout(SlideShowBox);
+    // The frame makes the numbered group boxes; this one holds the slide show.
+    GroupBox19->setTitle(QStringLiteral("Slideshow"));
+    auto* box = new QVBoxLayout(GroupBox19);
     Button31 = button("Button31", QStringLiteral("Load Pictures"));
     Button34 = button("Button34", QStringLiteral("Clear Picture List"));
     Button32 = button("Button32", QStringLiteral("Convert them to Still-mpegs"));
@@ -35,7 +36,7 @@ void TForm1::buildSlideShowControls() {
     for (QPushButton* b : {Button31, Button34, Button32, Button33})
         box->addWidget(b);
     if (auto* tab = qobject_cast<QBoxLayout*>(TabSheet3->layout()))
-        tab->addWidget(SlideShowBox);
+        tab->addWidget(GroupBox19);
     onClick(Button31, this, &TForm1::Button31Click);
     onClick(Button34, this, &TForm1::Button34Click);
     onClick(Button32, this, &TForm1::Button32Click);

@@ -2,7 +2,9 @@
 // uploaded matrices offered in the menu generator, the DEZO help page and its
 // posts, and the links of the first page.
 #include "services/OnlineServices.h"
+
 #include "frame/AppState.h"
+#include "frame/CaptionLabel.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
@@ -23,7 +25,6 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,17 +113,15 @@ std::function<int()>& ConnectionProbe() {
 }
 
 void TForm1::buildOnlineControls() {
-    Label86 = named(new QLabel(EnableInternet->parentWidget()), "Label86");
-    if (auto* form = qobject_cast<QFormLayout*>(EnableInternet->parentWidget()->layout())) {
-        form->addRow(Label86);
-    }
     connect(EnableInternet, &QCheckBox::toggled, this,
             [this] { Guarded([&] { EnableInternetClick(); }); });
 
     auto* page = new QVBoxLayout(TabSheet13);
-    page->addWidget(new QLabel(QStringLiteral("Interactive Internet Help System (only functionally "
-                                              "when Option \"Enable Internet...\" is Enabled)"),
-                               TabSheet13));
+    page->addWidget(named(new QLabel(QStringLiteral("Interactive Internet Help System (only "
+                                                    "functionally when Option \"Enable "
+                                                    "Internet...\" is Enabled)"),
+                                     TabSheet13),
+                          "Label70"));
     TreeView4 = named(new QTreeWidget(TabSheet13), "TreeView4");
     TreeView4->setHeaderHidden(true);
     page->addWidget(TreeView4, 1);
@@ -177,8 +176,8 @@ void TForm1::ApplyServiceHost() {
     const QString host = InternetSetting("ServiceHost");
     const bool on = !host.isEmpty();
     EnableInternet->setEnabled(on);
-    Label86->setEnabled(on);
-    Label86->setText(on ? QStringLiteral("Service: ") + host : QString());
+    // The check box's caption label follows the box's enabled state.
+    Label86->setDetail(on ? QStringLiteral(" (") + host + QStringLiteral(")") : QString());
     PageControl1->setTabEnabled(PageControl1->indexOf(TabSheet13), on);
     if (Form2) {
         Form2->WebMatrix->setEnabled(on);

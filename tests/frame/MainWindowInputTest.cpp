@@ -119,6 +119,11 @@ TEST_F(MainWindowInput, CaptionLabelsActLikeTheirControls) {
         {"Label95", f.Option1, false},
         {"Simulate", f.CDRDAOSimulate, false},
         {"Label79", f.ByteSectors2336, false},
+        {"Label121", f.RipStills, false},
+        {"Label122", f.RipFiles, false},
+        {"Label133", f.MultiFileMPlex, false},
+        {"Label134", f.MVCD, true},
+        {"Label137", f.CVDOption, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

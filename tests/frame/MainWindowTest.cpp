@@ -423,9 +423,18 @@ TEST_F(MainWindowStart, SkinsRecolourTheSheetsGroupBoxesAndDialogs) {
     EXPECT_EQ(App.SkinBitmap.format(), QImage::Format_Indexed8);
     EXPECT_EQ(f.Color, QColor(0, 128, 0));
     EXPECT_EQ(f.TabSheet13->Color, QColor(0, 128, 0));
-    EXPECT_EQ(f.groupBoxes().size(), 25);
-    for (TGroupBox* g : f.groupBoxes())
-        EXPECT_EQ(g->Color, QColor(0, 128, 0));
+    // The numbered boxes and CDRDAOBox first, then every other box of the
+    // window: a box the list missed would keep the old colour.
+    const QList<TGroupBox*> boxes = f.groupBoxes();
+    ASSERT_GE(boxes.size(), 25);
+    EXPECT_EQ(boxes[0], f.GroupBox1);
+    EXPECT_EQ(boxes[20], f.CDRDAOBox);
+    EXPECT_EQ(boxes[24], f.GroupBox20);
+    for (TGroupBox* g : f.findChildren<TGroupBox*>())
+        if (g->window() == &f)
+            EXPECT_TRUE(boxes.contains(g)) << g->objectName().toStdString();
+    for (TGroupBox* g : boxes)
+        EXPECT_EQ(g->Color, QColor(0, 128, 0)) << g->objectName().toStdString();
     // a dialog takes the main window's colour when it is opened
     TMMForm dialog;
     dialog.SetColor(f.Color);

@@ -4,6 +4,7 @@
 #include "services/MainWindowLanguage.h"
 #include "MainWindowFixture.h"
 #include "frame/AppState.h"
+#include "frame/CaptionLabel.h"
 #include "frame/PelmMain.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/TForm13.h"
@@ -11,6 +12,7 @@
 #include "menugen/TForm3.h"
 #include "menugen/TForm4.h"
 #include "menugen/TForm5.h"
+#include "platform/IniFile.h"
 #include "project/ProjectItems.h"
 #include "services/LanguageFile.h"
 #include "services/LanguageLoader.h"
@@ -195,6 +197,24 @@ TEST_F(MainWindowLanguage, MissingKeysKeepClearOrRestoreAsEachReadSays) {
     EXPECT_TRUE(f.ExtroLoopWait->text().isEmpty()); // the box stays without text
 }
 
+// "Enable Internet" names the service host after its caption; a language
+// changes the caption and keeps the host, load after load.
+TEST_F(MainWindowLanguage, TheInternetCaptionKeepsTheServiceHost) {
+    TForm1& f = start();
+    WritePrivateProfileString("Internet", "ServiceHost", "help.example.org",
+                              App.AppDir + "/pelm.ini");
+    f.ApplyServiceHost();
+    ASSERT_EQ(f.Label86, control(f, "Label86"));
+    EXPECT_EQ(f.Label86->text(), "Enable Internet (help.example.org)");
+    writeLanguage("german.lang", "[Settings]\r\nlInternet=Internet einschalten\r\n");
+    choose(f, "german (translated by Brank)");
+    choose(f, "german (translated by Brank)");
+    EXPECT_EQ(f.Label86->text(), "Internet einschalten (help.example.org)");
+    choose(f, "english (original by Brank)");
+    EXPECT_EQ(f.Label86->text(), "Enable Internet (help.example.org)");
+    EXPECT_TRUE(f.EnableInternet->text().isEmpty()); // the box shows no text of its own
+}
+
 TEST_F(MainWindowLanguage, HintsOfSeveralLinesAndTheirCopies) {
     TForm1& f = start();
     writeLanguage("german.lang",
@@ -255,6 +275,23 @@ TEST_F(MainWindowLanguage, TheShippedEnglishFileIsTheGeneratedOne) {
                               {TextItemReads(), &textTargets},
                               {MenuTypeReads(), &menuTypeTargets}});
     EXPECT_TRUE(generated.problems.isEmpty()) << generated.problems.join("\n").toStdString();
+    // Every control a read names is built: a renamed control would quietly
+    // keep its English text in every language.
+    const std::pair<std::span<const LanguageRead>, const WindowLanguageTargets*> tables[] = {
+        {MainWindowReads(), &mainTargets},
+        {MenuGeneratorReads(), &generatorTargets},
+        {ChapterItemReads(), &chapterTargets},
+        {TextItemReads(), &textTargets},
+        {MenuTypeReads(), &menuTypeTargets}};
+    for (const auto& [reads, targets] : tables) {
+        for (const LanguageRead& r : reads) {
+            EXPECT_TRUE(targets->has(QString::fromLatin1(r.target))) << r.target;
+            if (r.source)
+                EXPECT_TRUE(r.def == LangDefault::Fixed ||
+                            targets->has(QString::fromLatin1(r.source)))
+                    << r.source;
+        }
+    }
     QFile shipped(QStringLiteral(":/Language/english.lang"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     const QByteArray ours = shipped.readAll();

@@ -2,6 +2,7 @@
 // 127.0.0.1: the lists, the matrix choice, posting, the connection display,
 // and the update check over TLS down to the replacement script run for real.
 #include "MainWindowFixture.h"
+#include "frame/CaptionLabel.h"
 #include "frame/MainControls.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/TForm2.h"
