@@ -36,6 +36,19 @@ QImage Picture(PictureCache& pictures, const QString& file) {
     return image;
 }
 
+// A layer file lives only until the frame's last layer has read it back,
+// within the same run, so it is written plainly: syncing it to the disk would
+// cost more than composing the whole frame.
+void WriteLayerFile(const QImage& image, const QString& fileName) {
+    QFile out(fileName);
+    bool written = out.open(QIODevice::WriteOnly) && image.save(&out, "BMP");
+    out.close();
+    if (!written || out.error() != QFileDevice::NoError) {
+        throw EInOutError(
+            QStringLiteral("Cannot write the picture %1: %2").arg(fileName, out.errorString()));
+    }
+}
+
 class Composer {
 public:
     Composer(const MenuGenState& s, const MenuFrameView& v, const MenuFrameCall& c, PictureCache& p)
@@ -51,7 +64,7 @@ public:
         if (!call.delivers) {
             // A layer below others keeps its picture for the frame's last layer.
             if (!out.grab.isNull()) {
-                WriteBitmapFile(out.grab, LayerFile(call.outFile, call.itemIndex));
+                WriteLayerFile(out.grab, LayerFile(call.outFile, call.itemIndex));
             }
             return out;
         }
