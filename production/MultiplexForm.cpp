@@ -145,6 +145,7 @@ void TForm1::buildMultiplexControls() {
     auto* sheader = new QHBoxLayout;
     sheader->addWidget(SHeader, 1);
     user->addLayout(sheader, row, 1, 1, 3);
+    user->setColumnStretch(3, 1); // the numbers stay beside their captions
     mux->addWidget(GroupBox14, 2, 0, 1, 4);
     row = 3;
     for (QWidget* w : *userControls) {

@@ -45,10 +45,11 @@ void TForm1::buildProjectControls() {
     auto* menuTab = new QHBoxLayout(TabSheet3);
     GroupBox23->setTitle(QStringLiteral("Project"));
     auto* proj = new QVBoxLayout(GroupBox23);
-    proj->addWidget(
-        named(new QLabel(QStringLiteral("The menu structure of the disc: select an item to see its "
-                                        "playback control")),
-              "MenuLabel"));
+    auto* menuLabel = named(new QLabel(QStringLiteral("The menu structure of the disc: select an "
+                                                      "item to see its playback control")),
+                            "MenuLabel");
+    menuLabel->setWordWrap(true);
+    proj->addWidget(menuLabel);
     TreeView2 = named(new NodeTreeView, "TreeView2");
     TreeView2->setHeaderHidden(true);
     TreeView2->setNodeTree(&App.Project.Tree);

@@ -35,6 +35,7 @@ void TForm1::buildSlideShowControls() {
     Button33 = button("Button33", QStringLiteral("Paste them to the current (S)VCD"));
     for (QPushButton* b : {Button31, Button34, Button32, Button33})
         box->addWidget(b);
+    box->addStretch();
     if (auto* tab = qobject_cast<QBoxLayout*>(TabSheet3->layout()))
         tab->addWidget(GroupBox19);
     onClick(Button31, this, &TForm1::Button31Click);
