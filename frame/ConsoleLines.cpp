@@ -79,9 +79,11 @@ bool ConsoleLineCutter::emitLine(const char* text, int count) {
         count = int(static_cast<const char*>(nul) - text);
     }
     // Assigning Latin-1 text writes into the string's own buffer while no
-    // reader shares it; a reader that kept the last line keeps its copy.
+    // reader shares it. Once a reader (or the list) kept the last line, a new
+    // string is made anyway, and the decoder makes it faster than a Latin-1
+    // assignment does (measured with the list of bench/runner).
     QString& line = line_;
-    if (isAscii(text, count)) {
+    if (line.isDetached() && isAscii(text, count)) {
         line = QLatin1StringView(text, count);
     } else {
         line = QString::fromLocal8Bit(text, count);
