@@ -9,7 +9,29 @@ namespace pelm {
 
 ConsoleLineCutter::ConsoleLineCutter(QStringList* lines, const TConsoleLineEvent& onLine,
                                      qint64 pid, bool logText)
-    : lines_(lines), onLine_(onLine), pid_(pid), logText_(logText || lines != nullptr) {}
+    : lines_(lines), onLine_(onLine), pid_(pid), logText_(logText || lines != nullptr) {
+    line_.reserve(kConsoleLineSize);
+}
+
+namespace {
+
+// True when no byte of the text has its high bit set: such a text reads the
+// same in every 8-bit encoding, so it needs no decoder.
+bool isAscii(const char* text, int count) {
+    quint64 bits = 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        quint64 word;
+        std::memcpy(&word, text + i, sizeof word);
+        bits |= word;
+    }
+    for (; i < count; ++i) {
+        bits |= uchar(text[i]);
+    }
+    return (bits & 0x8080808080808080ULL) == 0;
+}
+
+} // namespace
 
 bool ConsoleLineCutter::feed(const char* data, qint64 size) {
     qint64 i = 0;
@@ -56,9 +78,21 @@ bool ConsoleLineCutter::emitLine(const char* text, int count) {
     if (const void* nul = std::memchr(text, '\0', size_t(count))) {
         count = int(static_cast<const char*>(nul) - text);
     }
-    QString line = QString::fromLocal8Bit(text, count);
+    // Assigning Latin-1 text writes into the string's own buffer while no
+    // reader shares it. Once a reader (or the list) kept the last line, a new
+    // string is made anyway, and the decoder makes it faster than a Latin-1
+    // assignment does (measured with the list of bench/runner).
+    QString& line = line_;
+    if (line.isDetached() && isAscii(text, count)) {
+        line = QLatin1StringView(text, count);
+    } else {
+        line = QString::fromLocal8Bit(text, count);
+    }
     static constexpr char kLogLevel[] = "log level";
-    if (logText_ && ::memmem(text, size_t(count), kLogLevel, sizeof kLogLevel - 1) != nullptr) {
+    // Without a "<" the element's text below is the whole line: only lines
+    // holding one are searched for the tag.
+    if (logText_ && std::memchr(text, '<', size_t(count)) != nullptr &&
+        ::memmem(text, size_t(count), kLogLevel, sizeof kLogLevel - 1) != nullptr) {
         // Only the text between the tags. It runs to the closing tag, since
         // vcdxbuild writes a raw "<" inside it ("(0 < 15 sectors)").
         QString inner = Copy(line, Pos(">", line) + 1, int(line.size()));

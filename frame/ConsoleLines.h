@@ -45,6 +45,9 @@ private:
     char pending_[kConsoleLineSize];
     int pendingCount_ = 0;
     bool addToList_ = true;
+    // The line handed over, filled again for every line: while no reader
+    // keeps a copy, a line costs no allocation.
+    QString line_;
 };
 
 } // namespace pelm

@@ -153,6 +153,40 @@ TEST(ConsoleLineCutter, GivesTheSameLinesWhereverTheOutputIsSplit) {
     EXPECT_EQ(longCut.list, QStringList({QString(256, 'x'), QString(256, 'x'), QString(88, 'x')}));
 }
 
+// The cutter fills the same string for every line it hands over: the lines a
+// reader keeps must stay as they were whatever follows, text beyond ASCII is
+// decoded as the system's 8-bit text, and "log level" without a tag is text.
+TEST(ConsoleLineCutter, ReadersKeepTheirLinesAndTextIsDecoded) {
+    const QByteArray out = "a longer first line\n"
+                           "short\n"
+                           "Gr\xc3\xb6\xc3\x9f"
+                           "e\n"
+                           "bad \xff byte\n"
+                           "log level: 3 > 2\n"
+                           "<log level=\"information\">after</log>\n"
+                           "x";
+    const QStringList want = {"a longer first line",
+                              "short",
+                              QString::fromUtf8("Gr\xc3\xb6\xc3\x9f"
+                                                "e"),
+                              QString::fromLocal8Bit("bad \xff byte"),
+                              "log level: 3 > 2",
+                              "after",
+                              "x"};
+    for (const bool withList : {false, true}) {
+        SCOPED_TRACE(withList);
+        QStringList list;
+        QStringList kept;
+        const TConsoleLineEvent onLine = [&](qint64, const QString& l, bool&) { kept << l; };
+        ConsoleLineCutter cutter(withList ? &list : nullptr, onLine, 1, true);
+        cutter.feed(out.constData(), out.size());
+        cutter.finish();
+        EXPECT_EQ(kept, want);
+        // The last line has no line feed: only the callback gets it.
+        EXPECT_EQ(list, withList ? want.mid(0, want.size() - 1) : QStringList());
+    }
+}
+
 TEST(RunConsoleApp, FindsWindowsNamesAndBareNames) {
     EXPECT_EQ(run(kStandin + ".exe", "two-lines", true).list, QStringList({"a", "b"}));
     const QByteArray oldPath = qgetenv("PATH");

@@ -69,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     cutter.finish();
     const Cut want = referenceCut(out);
-    if (!out.contains("log level") && (got.calls != want.calls || got.list != want.list)) {
+    // Without a "<" no line holds a log element, whatever else it says.
+    const bool markup = out.contains("log level") && out.contains('<');
+    if (!markup && (got.calls != want.calls || got.list != want.list)) {
         __builtin_trap();
     }
     // Reading a log element only ever shortens a line, never adds or drops one.
