@@ -7,6 +7,14 @@
 
 namespace pelm::bench {
 
+// The median of measured values (the upper one of an even count); 0 for none.
+inline double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // The median wall time of `runs` calls of `work`, in milliseconds.
 inline double medianMs(int runs, const std::function<void()>& work) {
     std::vector<double> times;
@@ -16,8 +24,7 @@ inline double medianMs(int runs, const std::function<void()>& work) {
         work();
         times.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
 }
 
 } // namespace pelm::bench

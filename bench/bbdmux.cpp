@@ -2,6 +2,8 @@
 // `ffmpeg -map 0:i:0x1e0 -c copy -f mpeg2video`, both as processes, measured
 // in the same run. Prints the median of five runs of each and the ratio.
 //   cmake --build build --target bbdmux_bench pelm-bbdmux && build/bench/bbdmux_bench
+#include "BenchTiming.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,8 +38,7 @@ double median(const QString& program, const QStringList& args, int runs) {
         }
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return pelm::bench::median(std::move(ms));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // backgrounds, 10 text items) against decoding the same 13 JPEGs in the same
 // run. The pictures are decoded once per change of their files, so a redraw
 // should stay near the cost of one decoding of them.
+#include "BenchTiming.h"
 #include "menugen/MenuItemModel.h"
 #include "menugen/PageRenderer.h"
 #include "production/StillMenu.h"
@@ -18,11 +19,6 @@
 using namespace pelm;
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // A picture with detail everywhere, so that its JPEG is not trivially small.
 QString MakeJpeg(const QString& file, const QSize& size, int seed) {
@@ -100,8 +96,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const double d = median(decode);
-    const double r = median(redraw);
+    const double d = bench::median(decode);
+    const double r = bench::median(redraw);
     std::printf("decoding the 13 JPEGs: %.2f ms\n", d);
     std::printf("one page redraw:       %.2f ms\n", r);
     std::printf("ratio redraw / decode: %.2f (goal: at most 1.5)\n", r / d);

@@ -1,6 +1,7 @@
 // Media player speed: stepping through 1000 frames of an SVCD movie against
 // the ffmpeg command line decoding the same frames, and frame-exact seeks.
 // Prints ratios against the reference measured in the same run.
+#include "BenchTiming.h"
 #include "MediaFixtures.h"
 #include "platform/MediaPlayer.h"
 
@@ -13,13 +14,9 @@
 #include <vector>
 
 using pelm::MediaPlayer;
+using pelm::bench::median;
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double ffmpegDecodeMs(const QString& file, int frames) {
     QElapsedTimer t;
