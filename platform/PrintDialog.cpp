@@ -1,17 +1,17 @@
 #include "platform/PrintDialog.h"
 
+#include "platform/Printer.h"
 #include "platform/Prompt.h"
-
-#include <QPrinter>
 
 namespace pelm {
 
-TPrintDialog::TPrintDialog(QObject* parent)
-    : QObject(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    printer_->setResolution(600);
-}
+TPrintDialog::TPrintDialog(QObject* parent) : QObject(parent) {}
 
 TPrintDialog::~TPrintDialog() = default;
+
+QPrinter& TPrintDialog::printer() {
+    return ProgramPrinter();
+}
 
 bool TPrintDialog::Execute() {
     PromptRequest r;

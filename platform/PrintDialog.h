@@ -1,9 +1,8 @@
 #pragma once
-// The print dialog of a window and the printer it sets up: a 600 dpi printer
-// that every print of the window uses. Running the dialog goes through the
-// prompt layer (a Print prompt whose form is this object), so tests answer it.
+// The print dialog of a window. It sets up the program's one printer, so that
+// "Printer-Setup" and the dialog shown before a print edit the same settings. Running the dialog
+// goes through the prompt layer (a Print prompt whose form is this object), so tests answer it.
 #include <QObject>
-#include <memory>
 
 class QPrinter;
 
@@ -15,12 +14,9 @@ public:
     explicit TPrintDialog(QObject* parent = nullptr);
     ~TPrintDialog() override;
 
-    QPrinter& printer() { return *printer_; }
+    QPrinter& printer();
     // Shows the dialog on the printer; true when the user confirmed it.
     bool Execute();
-
-private:
-    std::unique_ptr<QPrinter> printer_;
 };
 
 } // namespace pelm

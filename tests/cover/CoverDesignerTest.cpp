@@ -13,6 +13,7 @@
 #include "frame/MMImage.h"
 #include "platform/PaintProgram.h"
 #include "platform/PrintDialog.h"
+#include "platform/Printer.h"
 #include "platform/StrUtils.h"
 #include "production/StillMenu.h"
 
@@ -369,6 +370,8 @@ TEST_F(CoverDesignerTest, PrintGoesToAPortraitPageInsideTheFrame) {
     redBackground(App.AppDir + "/cdback.jpg");
     QPrinter& printer = f.PrintDialog1->printer();
     EXPECT_EQ(printer.resolution(), 600);
+    // "Printer-Setup" sets up the printer a cover is printed on.
+    EXPECT_EQ(&printer, &ProgramPrinter());
     struct Case {
         const char* name;
         bool rear;
