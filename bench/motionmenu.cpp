@@ -3,7 +3,9 @@
 // text) and the frame files, against mpeg2enc's encode of the same frames and
 // an ffmpeg overlay pipeline making a like menu, all in the same run. Our part
 // (everything before the encode) should stay at most 0.35 x the encode, and the
-// memory should stay flat over a 1000-frame run.
+// memory should stay flat over a 1000-frame run. The frames' layers are
+// composed and written on other cores while the movie steps on: the ratio is
+// of wall times, and the CPU time on all cores is printed beside it.
 #include "MediaFixtures.h"
 #include "menugen/FrameFiles.h"
 #include "menugen/MenuGenState.h"
@@ -22,7 +24,9 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 using namespace pelm;
@@ -30,6 +34,12 @@ using namespace pelm;
 namespace {
 
 constexpr int kItems = 6;
+
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 long RssKb() {
     QFile f("/proc/self/statm");
@@ -54,12 +64,15 @@ public:
     void showMovieWindow() override {}
     void setPanelSize(int w, int h) override { panel = QSize(w, h); }
     QImage grabPanel() override {
+        // As the movie window's GrabPanel does it: the player's picture is
+        // taken first, then drawn into the panel's.
         QElapsedTimer t;
         t.start();
+        const QImage picture = mp.displayImage();
         QImage img(panel, QImage::Format_RGB32);
         img.fill(Qt::gray);
         QPainter p(&img);
-        p.drawImage(mp.displayRect().topLeft(), mp.displayImage());
+        p.drawImage(mp.displayRect().topLeft(), picture);
         p.end();
         grabMs += double(t.nsecsElapsed()) / 1e6;
         return img;
@@ -110,9 +123,10 @@ void Layout(MenuGenState& state, const QString& background) {
     }
 }
 
-// Our part of a run of `frames` frames, in ms; the host keeps the stage times.
+// Our part of a run of `frames` frames, in ms of wall time (and in `cpuMs` the
+// CPU time of all our threads); the host keeps the stage times.
 double RunMenu(BenchHost& host, MenuGenState& state, const QString& app, const QString& movie,
-               int frames) {
+               int frames, double* cpuMs = nullptr) {
     StillMotionSettings s;
     s.frameCountText = QString::number(frames);
     s.lines = kItems;
@@ -126,8 +140,12 @@ double RunMenu(BenchHost& host, MenuGenState& state, const QString& app, const Q
         prompt.expectMessage(pbYes);
     }
     QElapsedTimer t;
+    const double cpu = CpuMs();
     t.start();
     GenerateStillMotionMenu(state, s, host);
+    if (cpuMs != nullptr) {
+        *cpuMs = CpuMs() - cpu;
+    }
     return double(t.nsecsElapsed()) / 1e6;
 }
 
@@ -184,21 +202,24 @@ int main(int argc, char** argv) {
         stepMs = double(t.nsecsElapsed()) / 1e6;
     }
     // The frame files alone: the lower layers keep their pictures in small
-    // bitmaps that the last layer reads back; it writes the frame's JPEG.
+    // bitmaps that the last layer reads back and removes; it writes the
+    // frame's JPEG. Every frame has files of its own names, as in a run (a
+    // file written again over itself is flushed by the file system).
     double filesMs = 0;
     {
         const QImage grab = back.copy(0, 0, 170, 122);
-        const QString layer = dir.path() + "/layer.bmp";
-        const QString out = dir.path() + "/frame.jpg";
         QElapsedTimer t;
         t.start();
         for (int k = 0; k < 20; ++k) {
+            const QString frame = dir.path() + QStringLiteral("/files-%1").arg(k);
             for (int i = 0; i + 1 < kItems; ++i) {
+                const QString layer = frame + QStringLiteral("-%1.bmp").arg(i);
                 grab.save(layer, "BMP");
                 LoadToBitmap(layer);
+                QFile::remove(layer);
             }
-            SaveJpeg(back.scaled(352, 288, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), out,
-                     90);
+            SaveJpeg(back.scaled(352, 288, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                     frame + ".jpg", 90);
         }
         filesMs = double(t.nsecsElapsed()) / 1e6 / 20 * frames;
     }
@@ -206,7 +227,8 @@ int main(int argc, char** argv) {
     MenuGenState state;
     Layout(state, background);
     BenchHost host;
-    const double ourMs = RunMenu(host, state, dir.path(), movie, frames);
+    double ourCpuMs = 0;
+    const double ourMs = RunMenu(host, state, dir.path(), movie, frames, &ourCpuMs);
 
     // mpeg2enc's encode of the frames just made, as the worker would run it.
     const MotionMenuJob job = PlanMotionMenu(FindStillTools(), dir.path(), dir.path() + "/",
@@ -258,6 +280,8 @@ int main(int argc, char** argv) {
     std::printf("    of which files alone %7.2f  (measured apart; noisy on a busy disk)\n",
                 filesMs / per);
     std::printf("  our part, measured    %8.2f\n", ourMs / per);
+    std::printf("    CPU on all cores    %8.2f  (%d cores)\n", ourCpuMs / per,
+                QThread::idealThreadCount());
     std::printf("  mpeg2enc encode       %8.2f\n", encodeMs / per);
     std::printf("  our part + encode     %8.2f\n", (ourMs + encodeMs) / per);
     std::printf("  ffmpeg overlay        %8.2f\n", ffmpegMs / per);

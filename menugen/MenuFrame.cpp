@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QMutex>
 #include <QPainter>
 #include <algorithm>
 
@@ -26,8 +27,12 @@ QString Prefixed(const QString& file, const QString& prefix) {
            QStringLiteral(".jpg");
 }
 
-// A picture through the cache; one that cannot be read stops the frame.
+// A picture through the cache; one that cannot be read stops the frame. The
+// layers of several frames may be composed at the same time and share the
+// cache.
 QImage Picture(PictureCache& pictures, const QString& file) {
+    static QMutex lock;
+    const QMutexLocker locked(&lock);
     QString error;
     QImage image = pictures.load(file, &error);
     if (!error.isEmpty()) {
@@ -54,12 +59,12 @@ public:
     Composer(const MenuGenState& s, const MenuFrameView& v, const MenuFrameCall& c, PictureCache& p)
         : state(s), view(v), call(c), pictures(p) {}
 
-    ComposedFrame run(const QImage& panel) {
+    ComposedFrame run(const QImage& grab) {
         const pChapter* item = nullptr;
         if (call.itemIndex >= 0 && call.itemIndex < kMenuItems) {
             item = &state.ChapterItems[size_t(call.itemIndex)];
-            out.grab = Grab(*item, panel);
-            out.grabRect = GrabPlace(*item);
+            out.grab = grab;
+            out.grabRect = MenuItemPlace(*item);
         }
         if (!call.delivers) {
             // A layer below others keeps its picture for the frame's last layer.
@@ -110,34 +115,6 @@ public:
     }
 
 private:
-    static QRect GrabPlace(const pChapter& c) {
-        return QRect(c.XPos, c.YPos + c.FilterY1, c.PicWidth - 4,
-                     c.PicHeight - 4 - (c.FilterY1 + c.FilterY2));
-    }
-
-    static QImage Grab(const pChapter& c, const QImage& panel) {
-        const int w = c.PicWidth - 4;
-        const int h = c.PicHeight - 4 - (c.FilterY1 + c.FilterY2);
-        if (w <= 0 || h <= 0) {
-            return {};
-        }
-        const QRect source(QPoint(2, c.FilterY1 + 2),
-                           QPoint(c.PicWidth - 4, c.PicHeight - 3 - c.FilterY2) - QPoint(1, 1));
-        QImage grab(w, h, QImage::Format_RGB32);
-        grab.fill(Qt::black);
-        {
-            QPainter p(&grab);
-            p.drawImage(QRect(0, 0, w, h), panel, source);
-        }
-        if (c.Inverted) {
-            grab = InvertBitmap(grab);
-        }
-        if (c.Grayscale) {
-            GrayscaleBitmap(grab);
-        }
-        return grab;
-    }
-
     void base() {
         QImage picture;
         if (!call.background.isEmpty() && QFileInfo::exists(call.background)) {
@@ -243,7 +220,7 @@ private:
             }
         }
         if (!grab.isNull()) {
-            const QRect place = GrabPlace(c);
+            const QRect place = MenuItemPlace(c);
             const std::optional<WipeCopy> copy =
                 call.frameCount == 1 ? std::optional<WipeCopy>(WipeCopy{grab.rect(), place})
                                      : MenuWipe(c.Style, c.Frames, c.Fade, call.frameCount,
@@ -391,10 +368,48 @@ int ScrollShift(int pperF, int frameIndex, int cWidth) {
     return int((s - 1) % cWidth) + 1;
 }
 
+QRect MenuItemPlace(const pChapter& c) {
+    return QRect(c.XPos, c.YPos + c.FilterY1, c.PicWidth - 4,
+                 c.PicHeight - 4 - (c.FilterY1 + c.FilterY2));
+}
+
+QImage GrabMenuItem(const pChapter& c, const QImage& panel) {
+    const int w = c.PicWidth - 4;
+    const int h = c.PicHeight - 4 - (c.FilterY1 + c.FilterY2);
+    if (w <= 0 || h <= 0) {
+        return {};
+    }
+    const QRect source(QPoint(2, c.FilterY1 + 2),
+                       QPoint(c.PicWidth - 4, c.PicHeight - 3 - c.FilterY2) - QPoint(1, 1));
+    QImage grab(w, h, QImage::Format_RGB32);
+    grab.fill(Qt::black);
+    {
+        QPainter p(&grab);
+        p.drawImage(QRect(0, 0, w, h), panel, source);
+    }
+    if (c.Inverted) {
+        grab = InvertBitmap(grab);
+    }
+    if (c.Grayscale) {
+        GrayscaleBitmap(grab);
+    }
+    return grab;
+}
+
+ComposedFrame ComposeMenuLayer(const MenuGenState& state, const MenuFrameView& view,
+                               const QImage& grab, const MenuFrameCall& call,
+                               PictureCache& pictures) {
+    return Composer(state, view, call, pictures).run(grab);
+}
+
 ComposedFrame ComposeMenuFrame(const MenuGenState& state, const MenuFrameView& view,
                                const QImage& panel, const MenuFrameCall& call,
                                PictureCache& pictures) {
-    return Composer(state, view, call, pictures).run(panel);
+    QImage grab;
+    if (call.itemIndex >= 0 && call.itemIndex < kMenuItems) {
+        grab = GrabMenuItem(state.ChapterItems[size_t(call.itemIndex)], panel);
+    }
+    return ComposeMenuLayer(state, view, grab, call, pictures);
 }
 
 QImage StillMenuPage(const MenuGenState& state, const MenuFrameView& view, PictureCache& pictures) {

@@ -95,6 +95,23 @@ std::optional<WipeCopy> MenuWipe(const QString& style, int frames, bool fadeOut,
 // without width.
 int ScrollShift(int pperF, int frameIndex, int cWidth);
 
+// Where item `item`'s whole picture lies on the page.
+QRect MenuItemPlace(const pChapter& item);
+
+// The item's picture in a frame: the panel's video (PicWidth x PicHeight,
+// video at (2, 2)) between the item's filter lines, stretched to the grab's
+// size, inverted and made grey when the item says so. Null for an item too
+// small to show a picture.
+QImage GrabMenuItem(const pChapter& item, const QImage& panel);
+
+// Composes and writes one frame layer whose item picture `grab` was taken
+// already (GrabMenuItem). Layers of different frames may be composed at the
+// same time on other threads, sharing `pictures`, once the lower layers of
+// each frame are written.
+ComposedFrame ComposeMenuLayer(const MenuGenState& state, const MenuFrameView& view,
+                               const QImage& grab, const MenuFrameCall& call,
+                               PictureCache& pictures);
+
 // Composes and writes one frame layer. `panel` is the movie panel's picture
 // (PicWidth x PicHeight, video at (2, 2)). Pictures that cannot be read and
 // files that cannot be written raise EInOutError naming the file.

@@ -14,6 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
 
 namespace pelm {
 
@@ -51,6 +58,54 @@ QString StreamFor(const QString& out, const QString& menu, const QString& tempDi
                   const QString& workName) {
     return SameFile(out, menu) ? tempDir + workName : out;
 }
+
+// Frame layers composed and written on other cores while the movie steps on.
+// Each layer is handed over with its own picture and runs once; the layers of
+// one pass over the frames belong to different frames, so they need no order
+// among themselves. finish() waits for all of them, so a pass that reads the
+// layer files of the passes before starts after those are written. Only a
+// few layers wait at any time, so the memory stays the same however long the
+// menu is. A layer that fails gives its error at the next add() or finish(),
+// the first failed layer's error first.
+class LayerQueue {
+public:
+    LayerQueue() {
+        // A few cores keep up with the movie; the rest stay with the
+        // encoders and whatever else the machine runs.
+        const int cores = std::clamp(QThread::idealThreadCount(), 1, 4);
+        pool_.setMaxThreadCount(cores);
+        limit_ = size_t(2 * cores);
+    }
+    ~LayerQueue() { pool_.waitForDone(); }
+    LayerQueue(const LayerQueue&) = delete;
+    LayerQueue& operator=(const LayerQueue&) = delete;
+
+    void add(std::function<void()> layer) {
+        while (pending_.size() >= limit_) {
+            takeOldest();
+        }
+        auto task = std::make_shared<std::packaged_task<void()>>(std::move(layer));
+        pending_.push_back(task->get_future());
+        pool_.start([task] { (*task)(); });
+    }
+
+    void finish() {
+        while (!pending_.empty()) {
+            takeOldest();
+        }
+    }
+
+private:
+    void takeOldest() {
+        std::future<void> oldest = std::move(pending_.front());
+        pending_.pop_front();
+        oldest.get();
+    }
+
+    QThreadPool pool_;
+    std::deque<std::future<void>> pending_;
+    size_t limit_ = 2;
+};
 
 class Worker {
 public:
@@ -111,6 +166,9 @@ private:
             return false;
         }
         const MenuFramePlan plan = PlanMenuFrames(state, set.lines, set.view.page, N);
+        // The layers composed on other cores read the page as it is now,
+        // whatever the window does while the movie steps.
+        page = state;
         composed.assign(size_t(N), {});
         delivered.assign(size_t(N), false);
         host.progress(0, std::max(1, set.lines * N));
@@ -133,6 +191,8 @@ private:
             }
             inFront(true);
             escaped = frameLoop(plan, index, item);
+            // The next item's layers read this item's layer files.
+            layers_.finish();
             if (escaped) {
                 break;
             }
@@ -184,8 +244,12 @@ private:
                 call.frameCount = N;
                 call.itemIndex = index;
                 call.delivers = layers.back() == index;
-                const ComposedFrame frame =
-                    ComposeMenuFrame(state, set.view, host.grabPanel(), call, pictures);
+                ComposedFrame frame;
+                frame.grab = GrabMenuItem(item, host.grabPanel());
+                frame.grabRect = MenuItemPlace(item);
+                layers_.add([this, call, grab = frame.grab] {
+                    ComposeMenuLayer(page, set.view, grab, call, pictures);
+                });
                 composed[size_t(f)].push_back(index);
                 delivered[size_t(f)] = delivered[size_t(f)] || call.delivers;
                 if (!frame.grab.isNull()) {
@@ -221,10 +285,12 @@ private:
             call.frameIndex = f;
             call.frameCount = N;
             call.delivers = true;
-            ComposeMenuFrame(state, set.view, QImage(), call, pictures);
+            layers_.add(
+                [this, call] { ComposeMenuLayer(page, set.view, QImage(), call, pictures); });
             delivered[size_t(f)] = true;
             host.pumpEvents();
         }
+        layers_.finish();
     }
 
     QString background(int f) const {
@@ -502,6 +568,9 @@ private:
     QString in;
     std::vector<std::vector<int>> composed; // per frame: the layers drawn so far
     std::vector<bool> delivered;
+    MenuGenState page; // what the layers are composed from
+    // Last: its destructor waits for layers still running, which use the above.
+    LayerQueue layers_;
 };
 
 } // namespace

@@ -26,6 +26,15 @@ QString avErrorText(int code) {
 // than a seek to the keyframe before, which may lie as far back.
 constexpr int kDecodeOnLimit = 48;
 
+// Threads for decoding or converting a picture of width x height: disc-sized
+// pictures (up to 720 x 576) go faster on the calling thread alone, since
+// handing so little work to other threads and waiting for them costs more
+// than the work itself, the more so on a busy machine; larger ones are shared
+// among all cores (0).
+int ThreadsFor(int width, int height) {
+    return qint64(width) * height <= 720 * 576 ? 1 : 0;
+}
+
 } // namespace
 
 // The FFmpeg side: demuxer, decoder and the frame shown now. Frame numbers
@@ -275,7 +284,7 @@ bool MediaPlayer::open() {
     if (!d->codec || avcodec_parameters_to_context(d->codec, st->codecpar) < 0)
         return fail(NoVideo, fileName_);
     // Slice threads add no delay, so frames come out in step with the input.
-    d->codec->thread_count = 0;
+    d->codec->thread_count = ThreadsFor(d->codec->width, d->codec->height);
     d->codec->thread_type = FF_THREAD_SLICE;
     if (avcodec_open2(d->codec, codec, nullptr) < 0)
         return fail(NoVideo, fileName_);
@@ -456,7 +465,7 @@ QImage MediaPlayer::currentFrame() const {
         av_opt_set_int(d_->sws, "dsth", f->height, 0);
         av_opt_set_int(d_->sws, "dst_format", AV_PIX_FMT_RGB32, 0);
         av_opt_set_int(d_->sws, "sws_flags", SWS_BILINEAR, 0);
-        av_opt_set_int(d_->sws, "threads", 0, 0);
+        av_opt_set_int(d_->sws, "threads", ThreadsFor(f->width, f->height), 0);
         if (sws_init_context(d_->sws, nullptr, nullptr) < 0) {
             sws_freeContext(d_->sws);
             d_->sws = nullptr;

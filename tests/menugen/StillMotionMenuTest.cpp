@@ -31,7 +31,8 @@ public:
     QStringList tools;    // "program|parameters" of every console run
     QStringList encoders; // "program|parameters" of every encoder run
     QStringList captions;
-    std::vector<int> grabbed; // the frame number each grab shows
+    std::vector<int> grabbed;   // the frame number each grab shows
+    std::vector<QImage> panels; // every grab, in the order taken
     std::function<void(const ToolCommand&)> onTool;
     std::function<void()> onEncoder;
     QString saveAs;
@@ -54,6 +55,7 @@ public:
         p.drawImage(mp.displayRect().topLeft(), mp.displayImage());
         p.end();
         grabbed.push_back(frameNumberOf(mp.displayImage()));
+        panels.push_back(img);
         return img;
     }
     void setMovieCaption(const QString& c) override { captions << c; }
@@ -183,6 +185,96 @@ TEST_F(StillMotionMenuTest, EachItemShowsItsFramesAndTheLastLayerDelivers) {
     EXPECT_EQ(host.mpeg2encs[0].audio, "");
     EXPECT_EQ(host.mpeg2encs[0].frames, 4);
     EXPECT_FALSE(host.mpeg2encs[0].targets.has_value());
+}
+
+// The layers of many frames are composed on other cores while the movie steps
+// on; each frame must come out exactly as when every layer is composed in turn
+// over the one before, from the same panel pictures.
+TEST_F(StillMotionMenuTest, FramesComposedAlongsideTheMovieMatchOneLayerAtATime) {
+    const int n = 12;
+    s.frameCountText = QString::number(n);
+    s.view.saveAlsoBmp = true;
+    s.view.heading = "Menu";
+    s.view.headingFont.Color = 0x00FFFF;
+    QImage back(704, 576, QImage::Format_RGB32);
+    back.fill(QColor(20, 60, 140));
+    const QString backFile = app.filePath("back.jpg");
+    SaveJpeg(back, backFile, 90);
+    MenuGen.BackgroundFile = backFile;
+    // Overlapping items over the heading, each with its own look.
+    const QStringList styles{"Fade From Top", "Flip", "Normal"};
+    for (int i = 0; i < 3; ++i) {
+        pChapter& c = MenuGen.ChapterItems[size_t(i)];
+        c.XPos = 250 + 60 * i;
+        c.YPos = 20 + 40 * i;
+        c.Style = styles[i];
+        c.Frames = 3;
+        c.Fade = true;
+        c.Framed = true;
+        c.FrameWidth = 3;
+        c.Name = QStringLiteral("Chapter %1").arg(i + 1);
+    }
+    MenuGen.ChapterItems[1].Inverted = true;
+    MenuGen.ChapterItems[2].Grayscale = true;
+    MenuGen.ChapterItems[2].FromFrame = 4; // frames 0..2 are delivered by item 2
+    MenuGen.ChapterItems[2].Background = backFile;
+    MenuGen.TextCount = 1;
+    pTexte& t = MenuGen.TextItems[0];
+    t.Visible = true;
+    t.AllFrames = true;
+    t.MenuPage = 1;
+    t.Scroll = true;
+    t.PperF = 7;
+    t.Lines = {"Scrolling over the items"};
+    t.XPos = 200;
+    t.YPos = 90;
+    t.CWidth = 300;
+    t.CHeight = 40;
+    t.BackGroundImage = backFile;
+    prompt.expectMessage(pbYes, "4 secs");
+    GenerateStillMotionMenu(MenuGen, s, host);
+
+    // The same layers, one at a time, into another folder.
+    QTemporaryDir ref;
+    PictureCache pictures;
+    const MenuFramePlan plan = PlanMenuFrames(MenuGen, s.lines, s.view.page, n);
+    std::vector<std::vector<int>> composed(static_cast<size_t>(n));
+    size_t grab = 0;
+    for (int item : plan.items) {
+        for (int f = 0; f < n; ++f) {
+            const std::vector<int>& layers = plan.frames[size_t(f)];
+            if (std::find(layers.begin(), layers.end(), item) == layers.end()) {
+                continue;
+            }
+            ASSERT_LT(grab, host.panels.size());
+            MenuFrameCall call;
+            call.outFile = ref.filePath("seq-" + PadFrameNo(f) + ".bmp");
+            call.background = backFile;
+            call.earlier = composed[size_t(f)];
+            call.frameIndex = f;
+            call.frameCount = n;
+            call.itemIndex = item;
+            call.delivers = layers.back() == item;
+            ComposeMenuFrame(MenuGen, s.view, host.panels[grab++], call, pictures);
+            composed[size_t(f)].push_back(item);
+        }
+    }
+    EXPECT_EQ(grab, host.panels.size());
+    auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (int f = 0; f < n; ++f) {
+        SCOPED_TRACE(f);
+        for (const QString ext : {".bmp", ".jpg"}) {
+            const QByteArray made = bytes(seq("seq-" + PadFrameNo(f) + ext));
+            EXPECT_FALSE(made.isEmpty()) << ext.toStdString();
+            EXPECT_TRUE(made == bytes(ref.filePath("seq-" + PadFrameNo(f) + ext)))
+                << ext.toStdString();
+        }
+    }
+    // No layer file is left behind.
+    EXPECT_EQ(QDir(app.filePath("seq")).entryList({"seq-*-*"}, QDir::Files), QStringList());
 }
 
 TEST_F(StillMotionMenuTest, EscapeEndsOnlyTheComposingAndLeavesNoGap) {
