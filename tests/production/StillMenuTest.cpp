@@ -2,9 +2,11 @@
 #include "production/ChangeMenu.h"
 #include "production/ToolRun.h"
 
+#include "frame/AppState.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ScriptedPrompt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -258,6 +260,59 @@ TEST(StillMenuEncode, FailsWhenNoFileIsProducedAndRefusesXsvcd) {
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.contains("XSVCD")) << r.message.toStdString();
     EXPECT_EQ(runs, 0);
+}
+
+// The JPEG frames of a still go to a fresh folder inside the program's private
+// temporary folder, never the shared system folder, and it is gone afterwards.
+TEST(StillMenuEncode, WorkFolderLivesInTheProgramsTempDirForOneRun) {
+    QTemporaryDir dir;
+    QImage img(16, 16, QImage::Format_RGB888);
+    img.fill(Qt::red);
+    const QString pic = dir.path() + "/p.bmp";
+    ASSERT_TRUE(img.save(pic, "BMP"));
+    const QString tempDir = App.TempDir;
+    App.TempDir = dir.path() + "/private/";
+    ASSERT_TRUE(QDir().mkpath(App.TempDir));
+
+    struct Case {
+        const char* name;
+        const char* prefix;
+        std::function<void(const StillToolRunner&)> encode;
+    };
+    const Case cases[] = {
+        {"still command", "pelm-still-",
+         [&](const StillToolRunner& run) {
+             PictureToMPEG2Enc(pic, dir.path() + "/menu.mpg", StillMenuOptions{}, kTools, run);
+         }},
+        {"picture chosen as menu", "pelm-menu-",
+         [&](const StillToolRunner& run) {
+             ScriptedPrompt script;
+             script.expectOpen(pic).expectMessage(pbOk, "could not be generated");
+             ChangeMenuContext c;
+             c.tools = kTools;
+             c.run = run;
+             ProjectModel m;
+             int still = 0;
+             ChosenMenu chosen;
+             EXPECT_FALSE(ChangeMenu(m, still, c, chosen));
+             EXPECT_TRUE(script.allAnswered());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList workFolders;
+        QString parameters;
+        c.encode([&](const ToolCommand& cmd) {
+            workFolders = QDir(App.TempDir).entryList({QString(c.prefix) + "*"}, QDir::Dirs);
+            parameters = cmd.parameters;
+            return 0;
+        });
+        ASSERT_EQ(workFolders.size(), 1);
+        EXPECT_TRUE(parameters.contains(App.TempDir + workFolders[0] + "/"))
+            << parameters.toStdString();
+        EXPECT_TRUE(QDir(App.TempDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+    App.TempDir = tempDir;
 }
 
 TEST(StillMenuEncode, MenuPictureExtensionsIgnoreCase) {
