@@ -26,6 +26,14 @@ struct CommandCase {
     QStringList expected; // program, parameters, program, parameters...
 };
 
+// A 16x16 bitmap "p.bmp" of one colour in `dir`; "" when it cannot be written.
+QString SmallBitmap(const QTemporaryDir& dir, Qt::GlobalColor colour) {
+    QImage img(16, 16, QImage::Format_RGB888);
+    img.fill(colour);
+    const QString pic = dir.path() + "/p.bmp";
+    return img.save(pic, "BMP") ? pic : QString();
+}
+
 } // namespace
 
 TEST(StillMenuCommands, PalNtscVcdSvcd) {
@@ -230,10 +238,8 @@ TEST(StillMenuPictures, AHugeTopDownBitmapIsRefused) {
 
 TEST(StillMenuEncode, FailsWhenNoFileIsProducedAndRefusesXsvcd) {
     QTemporaryDir dir;
-    QImage img(16, 16, QImage::Format_RGB888);
-    img.fill(Qt::blue);
-    const QString pic = dir.path() + "/p.bmp";
-    ASSERT_TRUE(img.save(pic, "BMP"));
+    const QString pic = SmallBitmap(dir, Qt::blue);
+    ASSERT_FALSE(pic.isEmpty());
     const QString target = dir.path() + "/menu.mpg";
     // A stale target of an earlier run does not count as this run's result.
     QFile stale(target);
@@ -266,10 +272,8 @@ TEST(StillMenuEncode, FailsWhenNoFileIsProducedAndRefusesXsvcd) {
 // temporary folder, never the shared system folder, and it is gone afterwards.
 TEST(StillMenuEncode, WorkFolderLivesInTheProgramsTempDirForOneRun) {
     QTemporaryDir dir;
-    QImage img(16, 16, QImage::Format_RGB888);
-    img.fill(Qt::red);
-    const QString pic = dir.path() + "/p.bmp";
-    ASSERT_TRUE(img.save(pic, "BMP"));
+    const QString pic = SmallBitmap(dir, Qt::red);
+    ASSERT_FALSE(pic.isEmpty());
     const QString tempDir = App.TempDir;
     App.TempDir = dir.path() + "/private/";
     ASSERT_TRUE(QDir().mkpath(App.TempDir));
@@ -324,10 +328,8 @@ TEST(StillMenuEncode, MenuPictureExtensionsIgnoreCase) {
 
 TEST(StillMenuEncode, EncodeAPictureCommand) {
     QTemporaryDir dir;
-    QImage img(16, 16, QImage::Format_RGB888);
-    img.fill(Qt::green);
-    const QString pic = dir.path() + "/p.bmp";
-    ASSERT_TRUE(img.save(pic, "BMP"));
+    const QString pic = SmallBitmap(dir, Qt::green);
+    ASSERT_FALSE(pic.isEmpty());
     const QString target = dir.path() + "/menu.mpg";
     struct Case {
         const char* name;
