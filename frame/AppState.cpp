@@ -1,11 +1,17 @@
 #include "frame/AppState.h"
 
+#include "platform/AppFolders.h"
+
 namespace pelm {
 
 AppState App;
 
 QString AppState::defaultProjectFileName() const {
     return AppDir + QStringLiteral("/Noname.ppf");
+}
+
+QString AppState::privateTempDir() const {
+    return TempDir.isEmpty() ? MakePrivateTempDir() : TempDir;
 }
 
 } // namespace pelm

@@ -65,6 +65,10 @@ struct AppState {
 
     // AppDir + "/Noname.ppf".
     QString defaultProjectFileName() const;
+    // TempDir; before the start has set it (logic run without the window) the
+    // same private folder, made now, so that work folders never land in the
+    // shared system folder or the current one.
+    QString privateTempDir() const;
 };
 
 extern AppState App;

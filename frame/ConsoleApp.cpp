@@ -54,9 +54,11 @@ QString resolveProgram(const QString& FileName) {
 } // namespace
 
 int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* Lines,
-                  const TConsoleLineEvent& OnLine, LogElements logElements) {
+                  const TConsoleLineEvent& OnLine, LogElements logElements,
+                  const QString& searchPath) {
     const QString program = resolveProgram(FileName);
     ChildProcess child;
+    child.setSearchPath(searchPath);
     QString error;
     if (!child.start(program, SplitCommandLine(Params), &error)) {
         throw Exception(error);

@@ -25,10 +25,12 @@ enum class LogElements {
 // parameter text Params, split into arguments by the Windows command-line
 // rules and never given to a shell. Lines, when given, receives completed
 // lines (only appended to). Raises EInOutError with the runner's messages when
-// the tool cannot be run; nothing is started then.
+// the tool cannot be run; nothing is started then. A `searchPath` becomes the
+// tool's PATH (this process's own stays as it is).
 int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* Lines = nullptr,
                   const TConsoleLineEvent& OnLine = nullptr,
-                  LogElements logElements = LogElements::TextWithList);
+                  LogElements logElements = LogElements::TextWithList,
+                  const QString& searchPath = QString());
 
 // Result of the Windows executable header probe.
 struct ExeType {

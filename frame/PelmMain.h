@@ -601,6 +601,7 @@ public:
         QString endLine;          // e.g. "VCDxBuild finished"
         TConsoleLineEvent onLine; // the run's line reader
         QString workingDir;       // the tool's current folder; empty: the program's
+        QString searchPath;       // the tool's PATH; empty: the program's
         bool showBreak = true;    // the burn hides Break while it runs
         // false: the run stays on the current tab and writes nothing to the
         // log (the stream information on the "View" tab, the CD-XA conversion).

@@ -18,4 +18,10 @@ QString PadFrameNo(int n);
 // cannot.
 void WriteBitmapFile(const QImage& image, const QString& fileName);
 
+// Copies the frame file `from` to `to` through a temporary name, so that an
+// encoder never reads half a frame; a link standing at `to` is replaced, not
+// written through. Raises EInOutError naming `to` when it cannot; a frame
+// standing at `to` then stays as it was.
+void CopyFrameFile(const QString& from, const QString& to);
+
 } // namespace pelm

@@ -7,7 +7,6 @@
 #include "project/ProjectModel.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
 #include <cmath>
@@ -127,13 +126,6 @@ void RemoveNumberedFrames(const QString& seqDir) {
 }
 
 namespace {
-
-void CopyFrameFile(const QString& from, const QString& to) {
-    QFile::remove(to);
-    if (!QFile::copy(from, to)) {
-        throw EInOutError(QStringLiteral("Cannot write the picture %1").arg(to));
-    }
-}
 
 QRect DisplayOf(const pChapter& item, int dx, int dy) {
     return QRect(2, 2, std::max(1, item.PicWidth - 5 + dx), std::max(1, item.PicHeight - 5 + dy));

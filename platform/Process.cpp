@@ -184,6 +184,11 @@ bool ChildProcess::start(const QString& program, const QStringList& args, QStrin
     });
     process_->setProgram(program);
     process_->setArguments(args);
+    if (!searchPath_.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), searchPath_);
+        process_->setProcessEnvironment(environment);
+    }
     process_->start(QIODevice::ReadOnly);
     const bool started = process_->waitForStarted(-1);
     // Only the program holds the write end now.
@@ -196,6 +201,10 @@ bool ChildProcess::start(const QString& program, const QStringList& args, QStrin
         return false;
     }
     return true;
+}
+
+void ChildProcess::setSearchPath(const QString& path) {
+    searchPath_ = path;
 }
 
 qint64 ChildProcess::pid() const {

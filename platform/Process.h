@@ -43,6 +43,9 @@ public:
     // Starts `program` with `args`; standard input is inherited. Returns false
     // with the system's text in `error` when the start fails.
     bool start(const QString& program, const QStringList& args, QString* error);
+    // PATH of the program started next; empty: this process's own. Only the
+    // program's environment changes, never this process's.
+    void setSearchPath(const QString& path);
     qint64 pid() const;
     // Blocks until output is there or every writer closed the output; reads
     // up to `maxSize` bytes. Returns the count, or -1 at the end of the output.
@@ -56,6 +59,7 @@ private:
     static void closeFd(int& fd);
 
     std::unique_ptr<QProcess> process_;
+    QString searchPath_;
     int readFd_ = -1;
     int writeFd_ = -1;
 };

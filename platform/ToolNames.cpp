@@ -3,7 +3,6 @@
 #include "platform/Process.h"
 #include "platform/StrUtils.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace pelm {
@@ -105,15 +104,12 @@ bool TmpgencPresent(const QString& tmpgencPath) {
     return QFileInfo(path).isFile() || QFileInfo(TmpgencBeside(path)).isFile();
 }
 
-ToolsFolderFirstOnPath::ToolsFolderFirstOnPath() : old_(qgetenv("PATH")) {
+QString ToolsFolderFirstSearchPath() {
     const QString folder = ExcludeTrailingPathDelimiter(toolsFolder());
-    if (!folder.isEmpty()) {
-        qputenv("PATH", QFile::encodeName(folder) + ':' + old_);
+    if (folder.isEmpty()) {
+        return QString();
     }
-}
-
-ToolsFolderFirstOnPath::~ToolsFolderFirstOnPath() {
-    qputenv("PATH", old_);
+    return folder + u':' + QString::fromLocal8Bit(qgetenv("PATH"));
 }
 
 void setToolsPath(const QString& path) {

@@ -4,7 +4,6 @@
 // The tools folder is the folder part of the program-wide tools path (the
 // main window keeps it in step with its edit `cygwinUtils`); when that folder
 // is empty the tools are looked up on PATH.
-#include <QByteArray>
 #include <QString>
 
 namespace pelm {
@@ -34,18 +33,11 @@ QString TmpgencProgram(const QString& tmpgencPath);
 // "tmpgenc" beside it; without one, our own pelm-tmpgenc.
 bool TmpgencPresent(const QString& tmpgencPath);
 
-// Puts the tools folder first on PATH while it lives, so that a program of
-// ours started meanwhile (pelm-tmpgenc) runs the tools the user chose.
-class ToolsFolderFirstOnPath {
-public:
-    ToolsFolderFirstOnPath();
-    ~ToolsFolderFirstOnPath();
-    ToolsFolderFirstOnPath(const ToolsFolderFirstOnPath&) = delete;
-    ToolsFolderFirstOnPath& operator=(const ToolsFolderFirstOnPath&) = delete;
-
-private:
-    QByteArray old_;
-};
+// PATH with the tools folder first, for a program of ours (pelm-tmpgenc) that
+// must run the tools the user chose: handed to that program alone, so the
+// program-wide PATH never changes. "" without a tools folder (the program's
+// own PATH then).
+QString ToolsFolderFirstSearchPath();
 
 // True for the Windows runtime files that have nothing to run here
 // ("cygwin1.dll", "cygz.dll"); they count as present.

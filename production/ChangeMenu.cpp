@@ -1,11 +1,11 @@
 #include "production/ChangeMenu.h"
 
+#include "frame/AppState.h"
 #include "frame/ConsoleApp.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 
 namespace pelm {
@@ -99,7 +99,7 @@ bool ChangeMenu(ProjectModel& m, int& still, const ChangeMenuContext& c, ChosenM
     chosen = {file, QString()};
     if (IsMenuPicture(file)) {
         chosen.menuPicture = file;
-        QTemporaryDir work(QDir::tempPath() + "/pelm-menu-XXXXXX");
+        QTemporaryDir work(App.privateTempDir() + "pelm-menu-XXXXXX");
         const StillJob job = PictureMenuJob(file, c.options.disc, work.path());
         const StillResult r =
             work.isValid()

@@ -33,7 +33,7 @@ void TForm1::runEncoderAudioJob(const QString& filter, const QString& ext,
     spec.params = BatchRunParameters(App.TempDir);
     spec.startLine = QStringLiteral("Starting TMPGEnc batch job...");
     spec.endLine = QStringLiteral("TMPGEnc finished");
-    const ToolsFolderFirstOnPath path;
+    spec.searchPath = ToolsFolderFirstSearchPath();
     runDplexJob(spec, out, QStringLiteral("The TMPGEnc job"), QStringLiteral("TMPGEnc"),
                 QStringLiteral("TMPGEnc"));
 }

@@ -177,7 +177,8 @@ ToolRunResult TForm1::RunToolFrame(const ToolRunSpec& spec) {
     };
     const ToolRunResult result = RunTool(
         spec.tool, spec.params, spec.onLine ? spec.onLine : logEveryLine,
-        [] { QCoreApplication::processEvents(QEventLoop::AllEvents); }, spec.workingDir);
+        [] { QCoreApplication::processEvents(QEventLoop::AllEvents); }, spec.workingDir,
+        spec.searchPath);
     if (!result.started) {
         if (spec.logTab) {
             AddLogLine(result.error);

@@ -2,17 +2,13 @@
 
 #include "frame/ConsoleApp.h"
 #include "platform/HandlerGuard.h"
-#include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
 #include "production/ToolRun.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <cstdlib>
 
 #include <csetjmp>
@@ -315,39 +311,6 @@ int RunTool(const ToolCommand& command, const std::function<void(const QString&)
     if (!r.started)
         throw EInOutError(r.error);
     return r.exitCode;
-}
-
-StillResult PictureToMPEG2Enc(const QString& picture, const QString& target,
-                              const StillMenuOptions& options, const StillTools& tools,
-                              const StillToolRunner& run) {
-    QTemporaryDir work(QDir::tempPath() + "/pelm-still-XXXXXX");
-    if (!work.isValid())
-        return {false, "Cannot create a temporary folder: " + work.errorString()};
-    const QString dir = work.path();
-    const bool svcd = options.disc == StillDisc::Svcd;
-    const StillJob job{dir, dir + (svcd ? "/still.m2v" : "/stillh.m1v"),
-                       svcd ? QString() : dir + "/stilll.m1v", target};
-    return EncodeStill(picture, options, tools, job, run);
-}
-
-bool CallTMPGEnc(const StillMenuOptions& options, const StillTools& tools,
-                 const StillToolRunner& run) {
-    const QString picture = PromptOpenFile(
-        QString(), "Alle Dateien (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Bilddatei "
-                   "(*.jpg)|*.jpg|JPEG Bilddatei (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
-    if (picture.isEmpty())
-        return false;
-    QString target = PromptSaveFile(QString(), "MPEG Still (*.mpg)|*.mpg", "menu.mpg", ".mpg");
-    if (target.isEmpty())
-        return false;
-    // Whatever dialog asked, a name typed without an extension is a ".mpg" file.
-    if (QFileInfo(target).suffix().isEmpty())
-        target += ".mpg";
-    const StillResult r = PictureToMPEG2Enc(picture, target, options, tools, run);
-    if (!r.ok)
-        MessageBox("The still menu could not be made.\n" + r.message, "PELM", pbOk,
-                   PromptIcon::Error);
-    return r.ok;
 }
 
 } // namespace pelm

@@ -55,7 +55,8 @@ QString ToolBusyMessage() {
 }
 
 ToolRunResult RunTool(const QString& tool, const QString& params, const TConsoleLineEvent& onLine,
-                      const std::function<void()>& pump, const QString& workingDir) {
+                      const std::function<void()>& pump, const QString& workingDir,
+                      const QString& searchPath) {
     ToolRunResult result;
     // A tool left running after a Break still counts: a new build or burn
     // beside it would write the same image.
@@ -113,7 +114,7 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
     // list is built that nobody reads.
     try {
         result.exitCode = RunConsoleApp(program, params, onLine ? nullptr : &result.lines, reader,
-                                        LogElements::Text);
+                                        LogElements::Text, searchPath);
         result.started = true;
     } catch (const Exception& e) {
         // The runner raises only before anything was started.

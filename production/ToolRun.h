@@ -50,10 +50,11 @@ void AfterToolRun(std::function<void()> f);
 // Runs `tool` (a Windows tool name, a path or a bare name; see RunConsoleApp)
 // with the parameter text `params`. `onLine` may be null. `pump` runs after
 // every line (the main window lets its events run there); it may be null.
-// With a `workingDir` the tool runs in that folder.
+// With a `workingDir` the tool runs in that folder; a `searchPath` is the
+// tool's PATH (the program's own PATH never changes).
 ToolRunResult RunTool(const QString& tool, const QString& params, const TConsoleLineEvent& onLine,
                       const std::function<void()>& pump = nullptr,
-                      const QString& workingDir = QString());
+                      const QString& workingDir = QString(), const QString& searchPath = QString());
 
 // The text shown when a second run is refused.
 QString ToolBusyMessage();

@@ -1,8 +1,8 @@
 // The menu generator window on the started main window: placing chapters,
 // drawing text and rectangle items, the popup commands, the background
 // sequence, still-menu mode, the preview grab and closing.
-#include "MainWindowFixture.h"
 #include "MediaFixtures.h"
+#include "MenuGenWindows.h"
 #include "MouseEvents.h"
 
 #include "frame/ColorBox.h"
@@ -32,36 +32,11 @@ using namespace pelm::testing;
 
 namespace {
 
-class MenuEditor : public MainWindowFixture {
+class MenuEditor : public MenuGenWindows {
 protected:
     void SetUp() override {
-        MainWindowFixture::SetUp();
-        start();
-        MenuGen.reset();
-        App.StillMenuMode = 0;
-        Form5 = new TForm5;
-        Form2 = new TForm2;
-        editor = Form2;
+        MenuGenWindows::SetUp();
         editor->SetFrameCount = [this](const QString& n) { frameCount = n; };
-    }
-    void TearDown() override {
-        delete Form2;
-        delete Form5;
-        MenuGen.reset();
-        App.StillMenuMode = 0;
-        MainWindowFixture::TearDown();
-    }
-    // A movie with `chapters` chapters, selected in the project tree.
-    TreeNode* movie(int chapters, const QString& file = QStringLiteral("/movies/film.mpg")) {
-        TreeNode* node = AddMPEGFile(App.Project, file, App.Project.RootNode);
-        for (int i = 1; i < chapters; ++i) {
-            auto c = std::make_unique<aDetail>();
-            c->SelectionId = QStringLiteral("chapter-%1").arg(i);
-            c->Frame = 25 * i;
-            node->data()->Chapters.push_back(std::move(c));
-        }
-        App.Project.Tree.select(node);
-        return node;
     }
     void open() {
         editor->show();
@@ -79,7 +54,6 @@ protected:
         subTool->setChecked(true);
     }
 
-    TForm2* editor = nullptr;
     QString frameCount;
 };
 
@@ -88,7 +62,7 @@ protected:
 TEST_F(MenuEditor, WindowLayoutMenusAndShortcuts) {
     EXPECT_EQ(editor->size(), QSize(926, 663));
     EXPECT_EQ(editor->windowTitle(), "Pelm Menu Generator - noname.mx");
-    movie(2);
+    selectMovie(2);
     open();
     EXPECT_EQ(editor->PageImage->parentWidget(), editor->Client);
     EXPECT_EQ(editor->PageImage->geometry(), QRect(192, 8, 704, 576));
@@ -114,7 +88,7 @@ TEST_F(MenuEditor, WindowLayoutMenusAndShortcuts) {
 }
 
 TEST_F(MenuEditor, ClicksPlaceTheSelectedChapterAndRightClicksTheNext) {
-    movie(3);
+    selectMovie(3);
     open();
     editor->MenuPage->setText("2");
     test::click(page(), QPoint(40, 50));
@@ -136,7 +110,7 @@ TEST_F(MenuEditor, ClicksPlaceTheSelectedChapterAndRightClicksTheNext) {
 }
 
 TEST_F(MenuEditor, AnEmptyPageEditChangesNothingBeforeItsError) {
-    movie(2);
+    selectMovie(2);
     open();
     editor->MenuPage->clear();
     // The press and the click's redraw each stop at the page number.
@@ -151,7 +125,7 @@ TEST_F(MenuEditor, AnEmptyPageEditChangesNothingBeforeItsError) {
 }
 
 TEST_F(MenuEditor, OverlongChapterListsAreCutAt101WithOneWord) {
-    movie(105);
+    selectMovie(105);
     prompt.expectMessage(pbOk, "first 101");
     open();
     EXPECT_EQ(editor->CheckListBox1->count(), kMenuItems);
@@ -159,7 +133,7 @@ TEST_F(MenuEditor, OverlongChapterListsAreCutAt101WithOneWord) {
 }
 
 TEST_F(MenuEditor, BandIsAnOverlayAndARectItemIsMadeWhereItWasDrawn) {
-    movie(1);
+    selectMovie(1);
     open();
     textTool(editor->PaintRect);
     const QImage before = editor->PageImage->Picture();
@@ -190,7 +164,7 @@ TEST_F(MenuEditor, BandIsAnOverlayAndARectItemIsMadeWhereItWasDrawn) {
 }
 
 TEST_F(MenuEditor, TypedTextBecomesAnItemOnTheNextClick) {
-    movie(1);
+    selectMovie(1);
     open();
     textTool(editor->PaintText);
     drag(QPoint(100, 100), QPoint(300, 150));
@@ -214,7 +188,7 @@ TEST_F(MenuEditor, TypedTextBecomesAnItemOnTheNextClick) {
 }
 
 TEST_F(MenuEditor, PopupCommandsCentreHideAndDeleteKeepingIndexes) {
-    movie(1);
+    selectMovie(1);
     open();
     textTool(editor->PaintRect);
     for (int i = 0; i < 5; ++i) {
@@ -253,7 +227,7 @@ TEST_F(MenuEditor, PopupCommandsCentreHideAndDeleteKeepingIndexes) {
 }
 
 TEST_F(MenuEditor, DraggingMovesTheItemAndItsPosition) {
-    movie(1);
+    selectMovie(1);
     open();
     textTool(editor->PaintRect);
     drag(QPoint(100, 100), QPoint(150, 140));
@@ -267,7 +241,7 @@ TEST_F(MenuEditor, DraggingMovesTheItemAndItsPosition) {
 }
 
 TEST_F(MenuEditor, AHundredAndSecondTextItemIsRefused) {
-    movie(1);
+    selectMovie(1);
     open();
     textTool(editor->PaintRect);
     MenuGen.TextCount = kMenuItems;
@@ -279,7 +253,7 @@ TEST_F(MenuEditor, AHundredAndSecondTextItemIsRefused) {
 }
 
 TEST_F(MenuEditor, DoubleClicksOpenTheDialogsOnlyForASelectedLine) {
-    movie(2);
+    selectMovie(2);
     open();
     QList<int> chapterDialogs, textDialogs;
     editor->OpenChapterDialog = [&](int i) { chapterDialogs << i; };
@@ -308,7 +282,7 @@ TEST_F(MenuEditor, SequenceFromAChosenFileStartsAtZeroAndCountsItsFrames) {
     picture("intro0000.bmp");
     picture("intro0001.bmp");
     picture("intro0042.bmp");
-    movie(3);
+    selectMovie(3);
     open();
     editor->StandardSequenceFilesMask1->setChecked(false);
     prompt.expectOpen(frames.path() + "/intro0042.bmp");
@@ -333,7 +307,7 @@ TEST_F(MenuEditor, NoSequenceMeansTheMessageAndAnUncheckedBox) {
         QFile f(frames.path() + '/' + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    movie(1);
+    selectMovie(1);
     open();
     editor->StandardSequenceFilesMask1->setChecked(false);
     struct Case {
@@ -365,7 +339,7 @@ TEST_F(MenuEditor, NoSequenceMeansTheMessageAndAnUncheckedBox) {
 }
 
 TEST_F(MenuEditor, BrokenPicturesAreSkippedAndToldOncePerOpening) {
-    movie(1);
+    selectMovie(1);
     open();
     MenuGen.BackgroundFile = dir.path() + "/nowhere.jpg";
     editor->CDName->setText("Title");
@@ -382,7 +356,7 @@ TEST_F(MenuEditor, BrokenPicturesAreSkippedAndToldOncePerOpening) {
 }
 
 TEST_F(MenuEditor, TheHeadingIsRedrawnAsItIsTyped) {
-    movie(1);
+    selectMovie(1);
     open();
     editor->ColorBox1->setSelected(Qt::red);
     editor->DesignModeClick();
@@ -403,7 +377,7 @@ TEST_F(MenuEditor, TheHeadingIsRedrawnAsItIsTyped) {
 }
 
 TEST_F(MenuEditor, BackgroundPictureColourAndHeadingFont) {
-    movie(1);
+    selectMovie(1);
     open();
     const QString picture = dir.path() + "/back.bmp";
     QImage green(704, 576, QImage::Format_RGB32);
@@ -431,7 +405,7 @@ TEST_F(MenuEditor, BackgroundPictureColourAndHeadingFont) {
 }
 
 TEST_F(MenuEditor, ModeSwitchNewAndTheOptionItems) {
-    movie(2);
+    selectMovie(2);
     AddMPEGFile(App.Project, "/movies/second.mpg", App.Project.RootNode);
     open();
     EXPECT_EQ(editor->CheckListBox1->count(), 2);
@@ -488,7 +462,7 @@ TEST_F(MenuEditor, UpdatePreviewGrabsTheShownFrameAsTheStillBackground) {
     ASSERT_FALSE(source.isEmpty());
     const QString film = dir.path() + "/film.mpg";
     ASSERT_TRUE(QFile::copy(source, film));
-    TreeNode* node = movie(1, film);
+    TreeNode* node = selectMovie(1, film);
     App.StillMenuMode = 1;
     open();
     ASSERT_TRUE(editor->MediaPlayer1->isOpen());
@@ -536,7 +510,7 @@ TEST_F(MenuEditor, UpdatePreviewGrabsTheShownFrameAsTheStillBackground) {
 }
 
 TEST_F(MenuEditor, UpdatePreviewWithoutAPlayingMovieSavesNothing) {
-    TreeNode* node = movie(1, dir.path() + "/absent.mpg");
+    TreeNode* node = selectMovie(1, dir.path() + "/absent.mpg");
     App.StillMenuMode = 1;
     open();
     prompt.expectMessage(pbOk, "ErrorCode");

@@ -1,6 +1,6 @@
 // The menu type dialog, Create Menu's hand-over to the generators and the
 // editor's matrix commands, on the started main window.
-#include "MainWindowFixture.h"
+#include "MenuGenWindows.h"
 
 #include "frame/AppState.h"
 #include "frame/ColorBox.h"
@@ -28,21 +28,15 @@ using namespace pelm::testing;
 
 namespace {
 
-class MenuType : public MainWindowFixture {
+class MenuType : public MenuGenWindows {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        start();
-        MenuGen.reset();
-        App.StillMenuMode = 0;
-        Form13 = new TForm13;
-        Form13->DiscSettings = [this] { return settings; };
+    MenuType() {
+        withGenerator = false;
+        withMenuTypeDialog = true;
     }
-    void TearDown() override {
-        delete Form13;
-        Form13 = nullptr;
-        MenuGen.reset();
-        MainWindowFixture::TearDown();
+    void SetUp() override {
+        MenuGenWindows::SetUp();
+        Form13->DiscSettings = [this] { return settings; };
     }
     QStringList types() const {
         QStringList out;
@@ -186,32 +180,13 @@ TEST_F(MenuType, TheAudioFileComesFromTheOpenDialog) {
 
 class MatrixCommands : public MenuType {
 protected:
-    void SetUp() override {
-        MenuType::SetUp();
-        Form5 = new TForm5;
-        Form2 = new TForm2;
-        editor = Form2;
-    }
-    void TearDown() override {
-        delete Form2;
-        delete Form5;
-        MenuType::TearDown();
-    }
+    MatrixCommands() { withGenerator = true; }
     // A selected movie of `chapters` chapters, the editor open on it.
     void openOn(int chapters) {
-        TreeNode* node =
-            AddMPEGFile(App.Project, QStringLiteral("/movies/film.mpg"), App.Project.RootNode);
-        for (int i = 1; i < chapters; ++i) {
-            auto c = std::make_unique<aDetail>();
-            c->SelectionId = QStringLiteral("chapter-%1").arg(i);
-            c->Frame = 25 * i;
-            node->data()->Chapters.push_back(std::move(c));
-        }
-        App.Project.Tree.select(node);
+        selectMovie(chapters);
         editor->show();
         QApplication::processEvents();
     }
-    TForm2* editor = nullptr;
 };
 
 TEST_F(MatrixCommands, SaveAndLoadAMatrix) {

@@ -1,8 +1,7 @@
 // Create Menu from the menu generator window on the started main window: a
 // motion menu encoded through the main window's mpeg2enc run, with the Log
 // tab's bars, and a still menu through our stand-in encoder.
-#include "MainWindowFixture.h"
-#include "MediaFixtures.h"
+#include "MenuGenWindows.h"
 
 #include "frame/ALProgressBarWidget.h"
 #include "menugen/MenuGenState.h"
@@ -25,48 +24,23 @@ using namespace pelm::testing;
 
 namespace {
 
-class MotionMenuForm : public MainWindowFixture {
+class MotionMenuForm : public MenuGenWindows {
 protected:
+    MotionMenuForm() { withMenuTypeDialog = true; }
     void SetUp() override {
-        MainWindowFixture::SetUp();
-        start();
-        MenuGen.reset();
-        App.StillMenuMode = 0;
-        Form5 = new TForm5;
-        Form13 = new TForm13;
-        Form2 = new TForm2;
-        const QString file = numberedMovie(NumberedMovie::Vcd, 10);
-        ASSERT_FALSE(file.isEmpty());
-        node = AddMPEGFile(App.Project, file, App.Project.RootNode);
-        auto c = std::make_unique<aDetail>();
-        c->SelectionId = QStringLiteral("chapter-1");
-        c->Frame = 50;
-        node->data()->Chapters.push_back(std::move(c));
-        App.Project.Tree.select(node);
-        Form2->show();
-        QApplication::processEvents();
-        ASSERT_EQ(Form2->CheckListBox1->count(), 2);
+        MenuGenWindows::SetUp();
+        ASSERT_NO_FATAL_FAILURE(openOnNumberedMovie(node, [](aDetail& c) { c.Frame = 50; }));
         for (int i = 0; i < 2; ++i) {
             pChapter& item = MenuGen.ChapterItems[size_t(i)];
             item.Visible = i == 0; // the second line is hidden: it still gets its selection
-            item.MenuPage = 1;
             item.XPos = 100;
             item.YPos = 200;
-            item.PicWidth = 174;
-            item.PicHeight = 126;
             item.Style = "Normal";
             item.FromFrame = 1;
             item.ToFrame = 100;
             item.FrameNo = 10;
             item.Reference = QStringLiteral("ref-%1").arg(i);
         }
-    }
-    void TearDown() override {
-        delete Form2;
-        delete Form13;
-        delete Form5;
-        MenuGen.reset();
-        MainWindowFixture::TearDown();
     }
     TreeNode* node = nullptr;
 };

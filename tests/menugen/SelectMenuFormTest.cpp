@@ -1,8 +1,7 @@
 // "Create SMenu" from the menu generator window: the controls read into the
 // run, the encoder started in the tool-run frame with its lines in the log,
 // the outcome told in a "MenuGeneration" box and the menu in the project tree.
-#include "MainWindowFixture.h"
-#include "MediaFixtures.h"
+#include "MenuGenWindows.h"
 #include "frame/AppState.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/TForm13.h"
@@ -23,49 +22,17 @@ using namespace pelm::testing;
 
 namespace {
 
-class SelectMenuForm : public MainWindowFixture {
+class SelectMenuForm : public MenuGenWindows {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        start();
-        MenuGen.reset();
-        App.StillMenuMode = 0;
-        Form13 = new TForm13;
-        Form5 = new TForm5;
-        Form2 = new TForm2;
-    }
-    void TearDown() override {
-        delete Form2;
-        delete Form5;
-        delete Form13;
-        Form2 = nullptr;
-        Form5 = nullptr;
-        Form13 = nullptr;
-        MenuGen.reset();
-        MainWindowFixture::TearDown();
-    }
+    SelectMenuForm() { withMenuTypeDialog = true; }
     // The numbered movie with one chapter, the editor open on it and both
-    // chapters placed on page 1.
+    // chapters placed side by side on page 1.
     void openOnMovie() {
-        const QString file = numberedMovie(NumberedMovie::Vcd, 10);
-        ASSERT_FALSE(file.isEmpty());
-        movie = AddMPEGFile(App.Project, file, App.Project.RootNode);
-        auto chapter = std::make_unique<aDetail>();
-        chapter->SelectionId = QStringLiteral("chapter-1");
-        chapter->Seconds = 4;
-        movie->data()->Chapters.push_back(std::move(chapter));
-        App.Project.Tree.select(movie);
-        Form2->show();
-        QApplication::processEvents();
-        ASSERT_EQ(Form2->CheckListBox1->count(), 2);
+        ASSERT_NO_FATAL_FAILURE(openOnNumberedMovie(movie, [](aDetail& c) { c.Seconds = 4; }));
         for (int i = 0; i < 2; ++i) {
             pChapter& c = MenuGen.ChapterItems[size_t(i)];
-            c.Visible = true;
-            c.MenuPage = 1;
             c.XPos = 60 + 300 * i;
             c.YPos = 150;
-            c.PicWidth = 174;
-            c.PicHeight = 126;
         }
     }
     // An encoder that writes a still stream for every marked page it finds.

@@ -2,6 +2,8 @@
 // the thumbnail goes and how big, the text items of a still page, the base,
 // and the steps, sizes and files of a zoom movie.
 #include "SolidPanel.h"
+#include "TestFiles.h"
+#include "menugen/FrameFiles.h"
 #include "menugen/MenuItemModel.h"
 #include "menugen/MoviePanel.h"
 #include "menugen/SelectPage.h"
@@ -356,4 +358,38 @@ TEST_F(ZoomMovie, AFramedItemTakesThePanelsBorderAsItsFrame) {
     EXPECT_EQ(first.pixelColor(102, 52), kVideo);
     EXPECT_NE(first.pixelColor(273, 175), kVideo);
     EXPECT_EQ(first.pixelColor(274, 176), QColor(Qt::green));
+}
+
+// A copied frame goes through a temporary name: an older frame of that name is
+// replaced, a link planted there is replaced instead of written through, and a
+// source that cannot be read leaves the frame there as it was.
+TEST(FrameFiles, CopyFrameFileIsASafeWrite) {
+    using pelm::testing::ReadTestFile;
+    using pelm::testing::WriteTestFile;
+    QTemporaryDir dir;
+    const QString from = dir.filePath("seq-0000001.bmp");
+    const QString to = dir.filePath("seq-0000002.bmp");
+    const QString elsewhere = dir.filePath("elsewhere");
+    WriteTestFile(from, "new frame");
+    WriteTestFile(to, "old frame");
+    CopyFrameFile(from, to);
+    EXPECT_EQ(ReadTestFile(to), "new frame");
+
+    WriteTestFile(elsewhere, "kept");
+    ASSERT_TRUE(QFile::remove(to));
+    ASSERT_TRUE(QFile::link(elsewhere, to));
+    CopyFrameFile(from, to);
+    EXPECT_FALSE(QFileInfo(to).isSymLink());
+    EXPECT_EQ(ReadTestFile(to), "new frame");
+    EXPECT_EQ(ReadTestFile(elsewhere), "kept");
+
+    try {
+        CopyFrameFile(dir.filePath("missing.bmp"), to);
+        ADD_FAILURE() << "a missing source was copied";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.message().contains(to)) << e.message().toStdString();
+    }
+    EXPECT_EQ(ReadTestFile(to), "new frame");
+    // No temporary file stays behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }

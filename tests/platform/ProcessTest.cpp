@@ -1,5 +1,6 @@
 #include "platform/Process.h"
 #include "platform/ToolNames.h"
+#include "production/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,17 +196,47 @@ TEST(ToolNames, TheEncoderIsTheSettingOrOurOwnProgram) {
         EXPECT_EQ(TmpgencPresent(c.setting), c.present);
     }
 
-    // While an encoder runs, the tools folder comes first on PATH.
+    // The encoder's PATH has the tools folder first; without a tools folder it
+    // keeps the program's. The program's own PATH never changes.
     qputenv("PATH", "/usr/bin:/bin");
     setToolsPath(t + "/cygwin1.dll");
-    {
-        const ToolsFolderFirstOnPath first;
-        EXPECT_EQ(qgetenv("PATH"), (t + ":/usr/bin:/bin").toLocal8Bit());
-    }
-    EXPECT_EQ(qgetenv("PATH"), "/usr/bin:/bin");
+    EXPECT_EQ(ToolsFolderFirstSearchPath(), t + ":/usr/bin:/bin");
     setToolsPath("");
-    {
-        const ToolsFolderFirstOnPath none; // no tools folder: PATH stays
-        EXPECT_EQ(qgetenv("PATH"), "/usr/bin:/bin");
+    EXPECT_EQ(ToolsFolderFirstSearchPath(), "");
+    EXPECT_EQ(qgetenv("PATH"), "/usr/bin:/bin");
+}
+
+// A search path reaches the started tool alone: while the tool runs, and
+// after, this process's PATH is what it was.
+TEST(ToolNames, ASearchPathIsTheToolsPathOnly) {
+    const QByteArray path = qgetenv("PATH");
+    struct Case {
+        const char* what;
+        QString searchPath;
+        QString childPath;
+    } cases[] = {
+        {"a search path", "/tools first:" + QString::fromLocal8Bit(path),
+         "/tools first:" + QString::fromLocal8Bit(path)},
+        {"none", QString(), QString::fromLocal8Bit(path)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList lines;
+        QList<QByteArray> parentPaths;
+        const ToolRunResult r = RunTool(
+            "sh", R"(-c "echo \"$PATH\"")",
+            [&](qint64, const QString& line, bool&) {
+                lines << line;
+                parentPaths << qgetenv("PATH");
+            },
+            nullptr, QString(), c.searchPath);
+        ASSERT_TRUE(r.started) << r.error.toStdString();
+        EXPECT_EQ(r.exitCode, 0);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines[0], c.childPath) << lines.join('|').toStdString();
+        for (const QByteArray& p : parentPaths) {
+            EXPECT_EQ(p, path);
+        }
+        EXPECT_EQ(qgetenv("PATH"), path);
     }
 }

@@ -105,6 +105,27 @@ TEST_F(EncoderAudioTab, SaveWavWritesTheJobAndRunsTheEncoderOnIt) {
     EXPECT_EQ(host.calls.size(), 1u);
 }
 
+// The encoder runs the tools of the chosen tools folder: that folder comes
+// first on the encoder's PATH, while the program's own PATH stays as it is.
+TEST_F(EncoderAudioTab, TheEncoderFindsTheToolsFolderFirst) {
+    TForm1& f = *form;
+    const QString encoder = dir.filePath("print-path");
+    QFile script(encoder);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"PATH=$PATH\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    f.Pathtotmpgenc->setText(encoder);
+    f.cygwinUtils->setText(dir.filePath("tools/cygwin1.dll"));
+    prompt.expectSave(dir.filePath("clip.wav")).expectMessage(pbOk, "wrote no");
+    f.SaveWAV->click();
+    const QString log = f.Memo5->toPlainText();
+    // (the log cuts long lines: only the start of the tool's PATH is checked)
+    EXPECT_TRUE(log.contains("\nPATH=" + dir.filePath("tools") + ":/")) << log.toStdString();
+    EXPECT_EQ(qgetenv("PATH"), path);
+}
+
 TEST_F(EncoderAudioTab, OurEncoderConvertsTheSoundAndFailuresAreReported) {
     TForm1& f = *form;
     // Our encoder program (on PATH in tests) runs when the TMPGEnc path is empty.

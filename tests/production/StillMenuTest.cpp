@@ -2,9 +2,11 @@
 #include "production/ChangeMenu.h"
 #include "production/ToolRun.h"
 
+#include "frame/AppState.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ScriptedPrompt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,6 +25,14 @@ struct CommandCase {
     StillDisc disc;
     QStringList expected; // program, parameters, program, parameters...
 };
+
+// A 16x16 bitmap "p.bmp" of one colour in `dir`; "" when it cannot be written.
+QString SmallBitmap(const QTemporaryDir& dir, Qt::GlobalColor colour) {
+    QImage img(16, 16, QImage::Format_RGB888);
+    img.fill(colour);
+    const QString pic = dir.path() + "/p.bmp";
+    return img.save(pic, "BMP") ? pic : QString();
+}
 
 } // namespace
 
@@ -228,10 +238,8 @@ TEST(StillMenuPictures, AHugeTopDownBitmapIsRefused) {
 
 TEST(StillMenuEncode, FailsWhenNoFileIsProducedAndRefusesXsvcd) {
     QTemporaryDir dir;
-    QImage img(16, 16, QImage::Format_RGB888);
-    img.fill(Qt::blue);
-    const QString pic = dir.path() + "/p.bmp";
-    ASSERT_TRUE(img.save(pic, "BMP"));
+    const QString pic = SmallBitmap(dir, Qt::blue);
+    ASSERT_FALSE(pic.isEmpty());
     const QString target = dir.path() + "/menu.mpg";
     // A stale target of an earlier run does not count as this run's result.
     QFile stale(target);
@@ -260,6 +268,57 @@ TEST(StillMenuEncode, FailsWhenNoFileIsProducedAndRefusesXsvcd) {
     EXPECT_EQ(runs, 0);
 }
 
+// The JPEG frames of a still go to a fresh folder inside the program's private
+// temporary folder, never the shared system folder, and it is gone afterwards.
+TEST(StillMenuEncode, WorkFolderLivesInTheProgramsTempDirForOneRun) {
+    QTemporaryDir dir;
+    const QString pic = SmallBitmap(dir, Qt::red);
+    ASSERT_FALSE(pic.isEmpty());
+    const QString tempDir = App.TempDir;
+    App.TempDir = dir.path() + "/private/";
+    ASSERT_TRUE(QDir().mkpath(App.TempDir));
+
+    struct Case {
+        const char* name;
+        const char* prefix;
+        std::function<void(const StillToolRunner&)> encode;
+    };
+    const Case cases[] = {
+        {"still command", "pelm-still-",
+         [&](const StillToolRunner& run) {
+             PictureToMPEG2Enc(pic, dir.path() + "/menu.mpg", StillMenuOptions{}, kTools, run);
+         }},
+        {"picture chosen as menu", "pelm-menu-",
+         [&](const StillToolRunner& run) {
+             ScriptedPrompt script;
+             script.expectOpen(pic).expectMessage(pbOk, "could not be generated");
+             ChangeMenuContext c;
+             c.tools = kTools;
+             c.run = run;
+             ProjectModel m;
+             int still = 0;
+             ChosenMenu chosen;
+             EXPECT_FALSE(ChangeMenu(m, still, c, chosen));
+             EXPECT_TRUE(script.allAnswered());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList workFolders;
+        QString parameters;
+        c.encode([&](const ToolCommand& cmd) {
+            workFolders = QDir(App.TempDir).entryList({QString(c.prefix) + "*"}, QDir::Dirs);
+            parameters = cmd.parameters;
+            return 0;
+        });
+        ASSERT_EQ(workFolders.size(), 1);
+        EXPECT_TRUE(parameters.contains(App.TempDir + workFolders[0] + "/"))
+            << parameters.toStdString();
+        EXPECT_TRUE(QDir(App.TempDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+    App.TempDir = tempDir;
+}
+
 TEST(StillMenuEncode, MenuPictureExtensionsIgnoreCase) {
     for (const char* name : {"a.bmp", "a.JPG", "a.Jpeg", "b.wmf"})
         EXPECT_TRUE(IsMenuPicture(name)) << name;
@@ -269,10 +328,8 @@ TEST(StillMenuEncode, MenuPictureExtensionsIgnoreCase) {
 
 TEST(StillMenuEncode, EncodeAPictureCommand) {
     QTemporaryDir dir;
-    QImage img(16, 16, QImage::Format_RGB888);
-    img.fill(Qt::green);
-    const QString pic = dir.path() + "/p.bmp";
-    ASSERT_TRUE(img.save(pic, "BMP"));
+    const QString pic = SmallBitmap(dir, Qt::green);
+    ASSERT_FALSE(pic.isEmpty());
     const QString target = dir.path() + "/menu.mpg";
     struct Case {
         const char* name;
