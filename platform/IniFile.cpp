@@ -31,6 +31,12 @@ QString cutValue(QString v) {
     }
     return v;
 }
+// A value the reader would change (outer spaces, or a pair of quotes around
+// it) is written inside one more pair of quotes, which the reader removes, so
+// that it reads back as written.
+QString protect(const QString& value) {
+    return unquote(value) == value ? value : QLatin1Char('"') + value + QLatin1Char('"');
+}
 } // namespace
 
 IniFile::IniFile(const QString& path) : path_(path) {
@@ -142,7 +148,8 @@ double IniFile::readFloat(const QString& section, const QString& key, double def
     return d;
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+void IniFile::writeString(const QString& section, const QString& key, const QString& text) {
+    const QString value = protect(text);
     QString raw = key + '=' + value;
     int s = findSection(section);
     if (s < 0) {
