@@ -34,7 +34,10 @@ QString cutValue(QString v) {
 // A value the reader would change (outer spaces, or a pair of quotes around
 // it) is written inside one more pair of quotes, which the reader removes, so
 // that it reads back as written.
-QString protect(const QString& value) {
+// A line break cannot stay inside one line of the file (it would end the
+// value and start a line of its own): it is stored as a space.
+QString protect(QString value) {
+    value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return unquote(value) == value ? value : QLatin1Char('"') + value + QLatin1Char('"');
 }
 } // namespace

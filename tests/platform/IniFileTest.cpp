@@ -87,6 +87,13 @@ TEST(IniFile, WrittenValuesReadBackAsWritten) {
     IniFile ini;
     ini.writeString("S", "k", "plain");
     EXPECT_TRUE(ini.text().contains("k=plain")); // a plain value is written as it is
+    // A line break would end the value and start a line of its own (here a
+    // section): it is stored as a space.
+    ini.writeString("S", "name", "two\r\n[lines]\nx=1");
+    IniFile reread;
+    reread.setText(ini.text());
+    EXPECT_EQ(reread.readString("S", "name", ""), "two  [lines] x=1");
+    EXPECT_EQ(reread.readSections(), QStringList({"S"}));
 }
 
 TEST(IniFile, FailedSaveLeavesTheOldFile) {
