@@ -31,6 +31,15 @@ QString cutValue(QString v) {
     }
     return v;
 }
+// A value the reader would change (outer spaces, or a pair of quotes around
+// it) is written inside one more pair of quotes, which the reader removes, so
+// that it reads back as written.
+// A line break cannot stay inside one line of the file (it would end the
+// value and start a line of its own): it is stored as a space.
+QString protect(QString value) {
+    value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return unquote(value) == value ? value : QLatin1Char('"') + value + QLatin1Char('"');
+}
 } // namespace
 
 IniFile::IniFile(const QString& path) : path_(path) {
@@ -142,7 +151,8 @@ double IniFile::readFloat(const QString& section, const QString& key, double def
     return d;
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+void IniFile::writeString(const QString& section, const QString& key, const QString& text) {
+    const QString value = protect(text);
     QString raw = key + '=' + value;
     int s = findSection(section);
     if (s < 0) {

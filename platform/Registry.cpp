@@ -40,9 +40,8 @@ QString Registry::value(const QString& key) const {
 void Registry::setValue(const QString& key, const QString& value) {
     IniFile ini;
     ini.setText(text_);
-    // Quoted, so that a value that starts and ends with quotes (an open command)
-    // keeps them: the reader takes one enclosing pair off.
-    ini.writeString(key, kValue, QLatin1Char('"') + value + QLatin1Char('"'));
+    // A value in quotes (an open command) keeps them: the writer protects it.
+    ini.writeString(key, kValue, value);
     text_ = ini.text();
 }
 

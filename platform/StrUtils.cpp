@@ -168,6 +168,9 @@ int MulDiv(int a, int b, int c) {
     long long r = p % c;
     if (2 * std::llabs(r) >= std::llabs((long long)c))
         q += ((p < 0) != (c < 0)) ? -1 : 1;
+    // As the Windows call: an overflow answers -1 rather than a wrapped number.
+    if (q > std::numeric_limits<int>::max() || q < std::numeric_limits<int>::min())
+        return -1;
     return int(q);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 using namespace pelm;
 
@@ -28,6 +29,35 @@ bool Same(const MatrixLayout& a, const MatrixLayout& b) {
         }
     }
     return true;
+}
+
+// A font string whose height follows from its size exactly: a resolution
+// below 72 dpi or a size whose height overflows is stored, but its height is
+// rounded on the way (and an overflow gives -1, as the platform's MulDiv did).
+bool ExactFonts(const MatrixLayout& l) {
+    for (const pChapter& c : l.items) {
+        const int ppi = c.Font.PixelsPerInch;
+        if (ppi < 72 || ppi > 4800 || std::abs(c.Font.Size()) > 1000) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A text the file cannot hold as it is: a line break is stored as a space.
+bool HasLineBreak(const MatrixLayout& l) {
+    const auto breaks = [](const QString& t) {
+        return t.contains(QLatin1Char('\r')) || t.contains(QLatin1Char('\n'));
+    };
+    if (breaks(l.CDName) || breaks(l.Backpicture)) {
+        return true;
+    }
+    for (const pChapter& c : l.items) {
+        if (breaks(c.Name) || breaks(c.Font.FontToINIString())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -52,7 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteMatrix(written, layout.CDName, layout.Backpicture, layout.items);
     IniFile reread;
     reread.setText(written.text());
-    if (!Same(ReadMatrix(reread, 3, std::vector<pChapter>(3), false), layout)) {
+    const MatrixLayout back = ReadMatrix(reread, 3, std::vector<pChapter>(3), false);
+    if (!HasLineBreak(layout) && ExactFonts(layout) && !Same(back, layout)) {
+        __builtin_trap();
+    }
+    // Whatever it held, a layout that went through the file once stays as it is.
+    IniFile again;
+    WriteMatrix(again, back.CDName, back.Backpicture, back.items);
+    IniFile againRead;
+    againRead.setText(again.text());
+    const MatrixLayout back2 = ReadMatrix(againRead, 3, std::vector<pChapter>(3), false);
+    if (!Same(back2, back)) {
         __builtin_trap();
     }
     (void)ReadDownloadedMatrix(ini, 3, layout.items);

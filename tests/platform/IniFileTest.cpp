@@ -71,6 +71,31 @@ TEST(IniFile, WriteKeepsOtherLinesCommentsAndSections) {
         QByteArray("; top comment\r\n[A]\r\n; inside\r\ny=20\r\nnew=n\r\n\r\n[C]\r\nk=v\r\n"));
 }
 
+// Whatever is written reads back the same, also values the reader would
+// trim or unquote.
+TEST(IniFile, WrittenValuesReadBackAsWritten) {
+    const QString values[] = {"plain",  " spaced ",  "'quoted'", "\"double\"", "''''x''",
+                              "\"open", "a \"b\" c", "",         "   "};
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        IniFile ini;
+        ini.writeString("S", "k", value);
+        IniFile reread;
+        reread.setText(ini.text());
+        EXPECT_EQ(reread.readString("S", "k", "default"), value);
+    }
+    IniFile ini;
+    ini.writeString("S", "k", "plain");
+    EXPECT_TRUE(ini.text().contains("k=plain")); // a plain value is written as it is
+    // A line break would end the value and start a line of its own (here a
+    // section): it is stored as a space.
+    ini.writeString("S", "name", "two\r\n[lines]\nx=1");
+    IniFile reread;
+    reread.setText(ini.text());
+    EXPECT_EQ(reread.readString("S", "name", ""), "two  [lines] x=1");
+    EXPECT_EQ(reread.readSections(), QStringList({"S"}));
+}
+
 TEST(IniFile, FailedSaveLeavesTheOldFile) {
     QTemporaryDir dir;
     IniFile ini(dir.filePath("missing-folder/t.ini"));

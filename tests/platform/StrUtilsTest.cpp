@@ -74,6 +74,9 @@ TEST(StrUtils, RoundHalvesToEven) {
     EXPECT_EQ(MulDiv(1, 3, 2), 2);
     EXPECT_EQ(MulDiv(254, 100, 255), 100);
     EXPECT_EQ(MulDiv(-1, 3, 2), -2);
+    EXPECT_EQ(MulDiv(1514, 116777215, 72), -1); // overflow
+    EXPECT_EQ(MulDiv(-1514, 116777215, 72), -1);
+    EXPECT_EQ(MulDiv(1, 1, 0), -1);
 }
 
 TEST(StrUtils, FileNamePartsLookAtTheLastComponentOnly) {
