@@ -6,6 +6,7 @@
 #include "MediaFixtures.h"
 #include "menugen/FrameFiles.h"
 #include "menugen/MenuGenState.h"
+#include "platform/HandlerGuard.h"
 #include "platform/MediaPlayer.h"
 #include "platform/ScriptedPrompt.h"
 #include "production/BatchFile.h"
@@ -275,6 +276,23 @@ TEST_F(StillMotionMenuTest, FramesComposedAlongsideTheMovieMatchOneLayerAtATime)
     }
     // No layer file is left behind.
     EXPECT_EQ(QDir(app.filePath("seq")).entryList({"seq-*-*"}, QDir::Files), QStringList());
+}
+
+// A layer that cannot be written, while other layers are on their way on other
+// cores, stops the run with the file's name; nothing is encoded.
+TEST_F(StillMotionMenuTest, ALayerThatCannotBeWrittenStopsTheRunWithItsName) {
+    s.frameCountText = "8";
+    prompt.expectMessage(pbYes, "4 secs");
+    // A folder where frame 5's lowest layer would be written.
+    ASSERT_TRUE(QDir().mkpath(seq("seq-0000005-0.bmp")));
+    try {
+        GenerateStillMotionMenu(MenuGen, s, host);
+        ADD_FAILURE() << "the run went on";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.message().contains("seq-0000005-0.bmp")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(host.mpeg2encs.empty());
+    EXPECT_TRUE(host.encoders.empty());
 }
 
 TEST_F(StillMotionMenuTest, EscapeEndsOnlyTheComposingAndLeavesNoGap) {
