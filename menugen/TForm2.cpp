@@ -413,8 +413,7 @@ void TForm2::connectHandlers() {
          false);
 
     auto redrawToggle = [this](QAction* item) {
-        connect(item, &QAction::triggered, this,
-                [this] { Guarded([this] { AktualisiereForm(); }); });
+        ConnectGuarded(item, &QAction::triggered, this, &TForm2::AktualisiereForm);
     };
     redrawToggle(Streched1);
     redrawToggle(Centered1);

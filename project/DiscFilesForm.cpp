@@ -78,10 +78,8 @@ void TForm1::buildDiscFileControls() {
     ConnectGuarded(RemFile, &QPushButton::clicked, this, &TForm1::RemFileClick);
     ConnectGuarded(AutoAddFilesButton, &QPushButton::clicked, this,
                    &TForm1::AutoAddFilesButtonClick);
-    connect(FolderName, &QLineEdit::returnPressed, this,
-            [this] { Guarded([this] { Button11Click(); }); });
-    connect(AutoAddFiles, &QCheckBox::toggled, this,
-            [this] { Guarded([this] { AutoAddFilesClick(); }); });
+    ConnectGuarded(FolderName, &QLineEdit::returnPressed, this, &TForm1::Button11Click);
+    ConnectGuarded(AutoAddFiles, &QCheckBox::toggled, this, &TForm1::AutoAddFilesClick);
 
     ISO->filesDropped = [this](const QStringList& files) {
         Guarded([&] {
