@@ -36,9 +36,9 @@ TForm9::TForm9(TForm6* designer, QWidget* parent) : QDialog(parent), designer_(d
     Button1 = button("Button1", QStringLiteral("Ok"), {270, 104, 75, 25});
     Button2 = button("Button2", QStringLiteral("Cancel"), {350, 104, 75, 25});
     Button1->setDefault(true);
-    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
+    ConnectGuarded(Button3, &QPushButton::clicked, this, &TForm9::Button3Click);
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TForm9::Button2Click);
 }
 
 void TForm9::Button3Click() {

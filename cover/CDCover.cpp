@@ -169,20 +169,17 @@ TForm6::TForm6(QWidget* parent) : TMMForm(parent) {
     Label4->setText(siteAddress_);
 
     SideLabel->installEventFilter(this);
-    auto on = [this](auto* sender, auto signal, void (TForm6::*handler)()) {
-        ConnectGuarded(sender, signal, this, [this, handler] { (this->*handler)(); });
-    };
-    on(Button1, &QPushButton::clicked, &TForm6::Button1Click);
-    on(Button2, &QPushButton::clicked, &TForm6::Button2Click);
-    on(Button3, &QPushButton::clicked, &TForm6::Button3Click);
-    on(Button4, &QPushButton::clicked, &TForm6::Button4Click);
-    on(Button5, &QPushButton::clicked, &TForm6::Button5Click);
-    on(Button6, &QPushButton::clicked, &TForm6::Button6Click);
-    on(DesignMode, &QToolButton::clicked, &TForm6::DesignModeClick);
-    on(PreviewMode, &QToolButton::clicked, &TForm6::PreviewModeClick);
-    on(Details1, &QAction::triggered, &TForm6::Details1Click);
-    on(Delete1, &QAction::triggered, &TForm6::Delete1Click);
-    on(ColorBox1, &TColorBox::colourChosen, &TForm6::ColorBox1Change);
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
+    ConnectGuarded(Button3, &QPushButton::clicked, this, &TForm6::Button3Click);
+    ConnectGuarded(Button4, &QPushButton::clicked, this, &TForm6::Button4Click);
+    ConnectGuarded(Button5, &QPushButton::clicked, this, &TForm6::Button5Click);
+    ConnectGuarded(Button6, &QPushButton::clicked, this, &TForm6::Button6Click);
+    ConnectGuarded(DesignMode, &QToolButton::clicked, this, &TForm6::DesignModeClick);
+    ConnectGuarded(PreviewMode, &QToolButton::clicked, this, &TForm6::PreviewModeClick);
+    ConnectGuarded(Details1, &QAction::triggered, this, &TForm6::Details1Click);
+    ConnectGuarded(Delete1, &QAction::triggered, this, &TForm6::Delete1Click);
+    ConnectGuarded(ColorBox1, &TColorBox::colourChosen, this, &TForm6::ColorBox1Change);
 
     // Create: the spine images start black.
     Image2->setPixmap(QPixmap::fromImage(blackSpine()));

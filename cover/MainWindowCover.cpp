@@ -82,15 +82,13 @@ void TForm1::buildCoverControls() {
     else
         menuGen->addWidget(group);
 
-    auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-        ConnectGuarded(sender, signal, this, [this, handler] { (this->*handler)(); });
-    };
-    on(MakeCDFrontCover1, &QAction::triggered, &TForm1::MakeCDFrontCover1Click);
-    on(CDRearCoverGenerator1, &QAction::triggered, &TForm1::CDRearCoverGenerator1Click);
-    on(Button39, &QPushButton::clicked, &TForm1::Button39Click);
-    on(Button40, &QPushButton::clicked, &TForm1::Button40Click);
-    on(Button4, &QPushButton::clicked, &TForm1::Button4Click);
-    on(Button21, &QPushButton::clicked, &TForm1::Button21Click);
+    ConnectGuarded(MakeCDFrontCover1, &QAction::triggered, this, &TForm1::MakeCDFrontCover1Click);
+    ConnectGuarded(CDRearCoverGenerator1, &QAction::triggered, this,
+                   &TForm1::CDRearCoverGenerator1Click);
+    ConnectGuarded(Button39, &QPushButton::clicked, this, &TForm1::Button39Click);
+    ConnectGuarded(Button40, &QPushButton::clicked, this, &TForm1::Button40Click);
+    ConnectGuarded(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    ConnectGuarded(Button21, &QPushButton::clicked, this, &TForm1::Button21Click);
 }
 
 void TForm1::MakeCDFrontCover1Click() {

@@ -325,10 +325,6 @@ void TForm2::buildMenus() {
 }
 
 void TForm2::connectHandlers() {
-    auto on = [this](auto* sender, auto signal, auto handler) {
-        connect(sender, signal, this,
-                [this, handler](auto&&...) { Guarded([&] { (this->*handler)(); }); });
-    };
     connect(ChapterMode, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
             Guarded([this] { ChapterModeClick(); });
@@ -339,20 +335,20 @@ void TForm2::connectHandlers() {
             Guarded([this] { MPEGModeClick(); });
         }
     });
-    on(ChapterPaint, &QToolButton::clicked, &TForm2::ChapterPaintClick);
-    on(TextPaint, &QToolButton::clicked, &TForm2::TextPaintClick);
-    on(DesignMode, &QToolButton::clicked, &TForm2::DesignModeClick);
-    on(PreviewMode, &QToolButton::clicked, &TForm2::PreviewModeClick);
-    on(Button4, &QPushButton::clicked, &TForm2::Button4Click);
-    on(Button6, &QPushButton::clicked, &TForm2::Button6Click);
-    on(ColorBox1, &TColorBox::colourChosen, &TForm2::ColorBox1Change);
-    on(sequence, &QCheckBox::toggled, &TForm2::sequenceClick);
-    on(Button2, &QPushButton::clicked, &TForm2::Button2Click);
-    on(UpdateScreen, &QPushButton::clicked, &TForm2::UpdateScreenClick);
+    ConnectGuarded(ChapterPaint, &QToolButton::clicked, this, &TForm2::ChapterPaintClick);
+    ConnectGuarded(TextPaint, &QToolButton::clicked, this, &TForm2::TextPaintClick);
+    ConnectGuarded(DesignMode, &QToolButton::clicked, this, &TForm2::DesignModeClick);
+    ConnectGuarded(PreviewMode, &QToolButton::clicked, this, &TForm2::PreviewModeClick);
+    ConnectGuarded(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
+    ConnectGuarded(Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
+    ConnectGuarded(ColorBox1, &TColorBox::colourChosen, this, &TForm2::ColorBox1Change);
+    ConnectGuarded(sequence, &QCheckBox::toggled, this, &TForm2::sequenceClick);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    ConnectGuarded(UpdateScreen, &QPushButton::clicked, this, &TForm2::UpdateScreenClick);
     // The heading is drawn afresh as it is typed.
-    on(CDName, &QLineEdit::textEdited, &TForm2::AktualisiereForm);
+    ConnectGuarded(CDName, &QLineEdit::textEdited, this, &TForm2::AktualisiereForm);
     for (QToolButton* arrow : UpDown1->findChildren<QToolButton*>()) {
-        on(arrow, &QToolButton::clicked, &TForm2::AktualisiereForm);
+        ConnectGuarded(arrow, &QToolButton::clicked, this, &TForm2::AktualisiereForm);
     }
     connect(CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!quiet_) {
@@ -360,33 +356,36 @@ void TForm2::connectHandlers() {
             Guarded([this, row] { CheckListBox1ClickCheck(row); });
         }
     });
-    on(CheckListBox1, &QListWidget::itemDoubleClicked, &TForm2::CheckListBox1DblClick);
+    ConnectGuarded(CheckListBox1, &QListWidget::itemDoubleClicked, this,
+                   &TForm2::CheckListBox1DblClick);
     connect(CheckListBox2, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!quiet_) {
             const int row = CheckListBox2->row(item);
             Guarded([this, row] { CheckListBox2ClickCheck(row); });
         }
     });
-    on(CheckListBox2, &QListWidget::itemClicked, &TForm2::CheckListBox2Click);
-    on(CheckListBox2, &QListWidget::itemDoubleClicked, &TForm2::CheckListBox2DblClick);
-    on(Details1, &QAction::triggered, &TForm2::Details1Click);
-    on(CenterText1, &QAction::triggered, &TForm2::CenterText1Click);
-    on(Visible1, &QAction::triggered, &TForm2::Visible1Click);
-    on(Delete1, &QAction::triggered, &TForm2::Delete1Click);
-    on(New1, &QAction::triggered, &TForm2::New1Click);
-    on(LoadMatrix, &QPushButton::clicked, &TForm2::LoadMatrixClick);
-    on(SaveMatrix, &QPushButton::clicked, &TForm2::SaveMatrixClick);
-    on(LoadMatrix1, &QAction::triggered, &TForm2::LoadMatrixClick);
-    on(SaveMatrix1, &QAction::triggered, &TForm2::SaveMatrixClick);
-    on(SaveMatrixas1, &QAction::triggered, &TForm2::SaveMatrixas1Click);
-    on(Button1, &QPushButton::clicked, &TForm2::Button1Click);
-    on(CreateMenu1, &QAction::triggered, &TForm2::Button1Click);
-    on(Button3, &QPushButton::clicked, &TForm2::Button3Click);
-    on(Button5, &QPushButton::clicked, &TForm2::Button5Click);
-    on(Exit1, &QAction::triggered, &TForm2::close);
-    on(UpdatePreview1, &QAction::triggered, &TForm2::AktualisiereForm);
-    on(SavePreviewWindowas1, &QAction::triggered, &TForm2::SavePreviewWindowas1Click);
-    on(ChaptersFramed1, &QAction::triggered, &TForm2::ChaptersFramed1Click);
+    ConnectGuarded(CheckListBox2, &QListWidget::itemClicked, this, &TForm2::CheckListBox2Click);
+    ConnectGuarded(CheckListBox2, &QListWidget::itemDoubleClicked, this,
+                   &TForm2::CheckListBox2DblClick);
+    ConnectGuarded(Details1, &QAction::triggered, this, &TForm2::Details1Click);
+    ConnectGuarded(CenterText1, &QAction::triggered, this, &TForm2::CenterText1Click);
+    ConnectGuarded(Visible1, &QAction::triggered, this, &TForm2::Visible1Click);
+    ConnectGuarded(Delete1, &QAction::triggered, this, &TForm2::Delete1Click);
+    ConnectGuarded(New1, &QAction::triggered, this, &TForm2::New1Click);
+    ConnectGuarded(LoadMatrix, &QPushButton::clicked, this, &TForm2::LoadMatrixClick);
+    ConnectGuarded(SaveMatrix, &QPushButton::clicked, this, &TForm2::SaveMatrixClick);
+    ConnectGuarded(LoadMatrix1, &QAction::triggered, this, &TForm2::LoadMatrixClick);
+    ConnectGuarded(SaveMatrix1, &QAction::triggered, this, &TForm2::SaveMatrixClick);
+    ConnectGuarded(SaveMatrixas1, &QAction::triggered, this, &TForm2::SaveMatrixas1Click);
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    ConnectGuarded(CreateMenu1, &QAction::triggered, this, &TForm2::Button1Click);
+    ConnectGuarded(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    ConnectGuarded(Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
+    ConnectGuarded(Exit1, &QAction::triggered, this, &TForm2::close);
+    ConnectGuarded(UpdatePreview1, &QAction::triggered, this, &TForm2::AktualisiereForm);
+    ConnectGuarded(SavePreviewWindowas1, &QAction::triggered, this,
+                   &TForm2::SavePreviewWindowas1Click);
+    ConnectGuarded(ChaptersFramed1, &QAction::triggered, this, &TForm2::ChaptersFramed1Click);
 
     // Menu items of a pair select their own side when not yet checked and
     // the other side when already checked (the click has toggled them).
@@ -414,8 +413,7 @@ void TForm2::connectHandlers() {
          false);
 
     auto redrawToggle = [this](QAction* item) {
-        connect(item, &QAction::triggered, this,
-                [this] { Guarded([this] { AktualisiereForm(); }); });
+        ConnectGuarded(item, &QAction::triggered, this, &TForm2::AktualisiereForm);
     };
     redrawToggle(Streched1);
     redrawToggle(Centered1);

@@ -185,24 +185,21 @@ TForm3::TForm3(TForm2& editor, QWidget* parent) : TMMForm(parent), editor_(edito
         FilterDigits(e);
     }
 
-    auto on = [this](auto* sender, auto signal, void (TForm3::*handler)()) {
-        ConnectGuarded(sender, signal, this, [this, handler] { (this->*handler)(); });
-    };
-    on(Ok, &QPushButton::clicked, &TForm3::OkClick);
-    on(Button1, &QPushButton::clicked, &TForm3::Button1Click);
-    on(Button2, &QPushButton::clicked, &TForm3::Button2Click);
-    on(Button3, &QPushButton::clicked, &TForm3::Button3Click);
-    on(Button4, &QPushButton::clicked, &TForm3::Button4Click);
-    on(Button5, &QPushButton::clicked, &TForm3::Button5Click);
-    on(Button6, &QPushButton::clicked, &TForm3::Button6Click);
-    on(LoadBackGround, &QPushButton::clicked, &TForm3::LoadBackGroundClick);
-    on(ClearBackGround, &QPushButton::clicked, &TForm3::ClearBackGroundClick);
-    on(OpenCSBackground, &QPushButton::clicked, &TForm3::OpenCSBackgroundClick);
-    on(AllFrames, &QCheckBox::toggled, &TForm3::AllFramesClick);
-    on(ShowChapter, &QCheckBox::toggled, &TForm3::ShowChapterClick);
+    ConnectGuarded(Ok, &QPushButton::clicked, this, &TForm3::OkClick);
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+    ConnectGuarded(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
+    ConnectGuarded(Button4, &QPushButton::clicked, this, &TForm3::Button4Click);
+    ConnectGuarded(Button5, &QPushButton::clicked, this, &TForm3::Button5Click);
+    ConnectGuarded(Button6, &QPushButton::clicked, this, &TForm3::Button6Click);
+    ConnectGuarded(LoadBackGround, &QPushButton::clicked, this, &TForm3::LoadBackGroundClick);
+    ConnectGuarded(ClearBackGround, &QPushButton::clicked, this, &TForm3::ClearBackGroundClick);
+    ConnectGuarded(OpenCSBackground, &QPushButton::clicked, this, &TForm3::OpenCSBackgroundClick);
+    ConnectGuarded(AllFrames, &QCheckBox::toggled, this, &TForm3::AllFramesClick);
+    ConnectGuarded(ShowChapter, &QCheckBox::toggled, this, &TForm3::ShowChapterClick);
     // The position and size arrows preview at once.
     for (TUpDown* u : {UpDown2, UpDown3, UpDown4, UpDown5}) {
-        on(u, &TUpDown::Click, &TForm3::MakePreview);
+        ConnectGuarded(u, &TUpDown::Click, this, &TForm3::MakePreview);
     }
     for (TClickLabel* l : {Label1,  Label2,  Label3,  Label4,  Label6,  Label7,  Label8,
                            Label9,  Label10, Label12, Label14, Label15, Label16, Label17,

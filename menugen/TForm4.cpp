@@ -140,22 +140,18 @@ TForm4::TForm4(TForm2& editor, QWidget* parent) : TMMForm(parent), editor_(edito
     for (QLineEdit* e : {FromFrame, ToFrame, XPos, YPos, PperF}) {
         FilterDigits(e);
     }
-    auto on = [this](auto* sender, auto signal, void (TForm4::*handler)()) {
-        connect(sender, signal, this,
-                [this, handler](auto&&...) { Guarded([&] { (this->*handler)(); }); });
-    };
-    on(Button1, &QPushButton::clicked, &TForm4::Button1Click);
-    on(Button2, &QPushButton::clicked, &TForm4::Button2Click);
-    on(Button3, &QPushButton::clicked, &TForm4::Button3Click);
-    on(Button4, &QPushButton::clicked, &TForm4::Button4Click);
-    on(Button5, &QPushButton::clicked, &TForm4::Button5Click);
-    on(Button6, &QPushButton::clicked, &TForm4::Button6Click);
-    on(Scroll, &QCheckBox::toggled, &TForm4::ScrollClick);
-    on(CenterTO, &QCheckBox::toggled, &TForm4::CenterTOClick);
-    on(CheckBox1, &QCheckBox::toggled, &TForm4::CheckBox1Click);
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
+    ConnectGuarded(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
+    ConnectGuarded(Button4, &QPushButton::clicked, this, &TForm4::Button4Click);
+    ConnectGuarded(Button5, &QPushButton::clicked, this, &TForm4::Button5Click);
+    ConnectGuarded(Button6, &QPushButton::clicked, this, &TForm4::Button6Click);
+    ConnectGuarded(Scroll, &QCheckBox::toggled, this, &TForm4::ScrollClick);
+    ConnectGuarded(CenterTO, &QCheckBox::toggled, this, &TForm4::CenterTOClick);
+    ConnectGuarded(CheckBox1, &QCheckBox::toggled, this, &TForm4::CheckBox1Click);
     // The arrows of the position and size preview at once.
     for (TUpDown* u : {UpDown3, UpDown4, UpDown5, UpDown6}) {
-        on(u, &TUpDown::Click, &TForm4::MakePreview);
+        ConnectGuarded(u, &TUpDown::Click, this, &TForm4::MakePreview);
     }
     connect(Label12, &TClickLabel::clicked, this, [this] { toggleIfEnabled(CenterTO); });
     connect(Label13, &TClickLabel::clicked, this, [this] { toggleIfEnabled(Scroll); });

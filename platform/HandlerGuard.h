@@ -53,4 +53,14 @@ QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, const QObj
     return QObject::connect(sender, signal, context, [handler](auto&&...) { Guarded(handler); });
 }
 
+// The same for the member `handler` of `receiver`, which is also the context:
+// the one shape of the forms' button and menu connections.
+// (What the member returns is not used.)
+template <class Sender, class Signal, class Receiver, class Owner, class Result>
+QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, Receiver* receiver,
+                                       Result (Owner::*handler)()) {
+    return ConnectGuarded(sender, signal, receiver,
+                          [receiver, handler] { (receiver->*handler)(); });
+}
+
 } // namespace pelm

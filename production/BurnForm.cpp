@@ -119,17 +119,14 @@ void TForm1::buildBurnControls() {
     if (auto* log = qobject_cast<QGridLayout*>(TabSheet11->layout()))
         log->addWidget(BurnPanel, 0, 3);
 
-    auto on = [this](QPushButton* b, void (TForm1::*fn)()) {
-        connect(b, &QPushButton::clicked, this, [this, fn] { Guarded([&] { (this->*fn)(); }); });
-    };
-    on(Button15, &TForm1::Button15Click);
-    on(BURNCD, &TForm1::BURNCDClick);
-    on(BlankCDRW, &TForm1::BlankCDRWClick);
-    on(CDInfo, &TForm1::CDInfoClick);
-    on(CopyCD, &TForm1::CopyCDClick);
-    on(UnlockDrive, &TForm1::UnlockDriveClick);
-    on(Button16, &TForm1::Button16Click);
-    on(Button18, &TForm1::Button18Click);
+    ConnectGuarded(Button15, &QPushButton::clicked, this, &TForm1::Button15Click);
+    ConnectGuarded(BURNCD, &QPushButton::clicked, this, &TForm1::BURNCDClick);
+    ConnectGuarded(BlankCDRW, &QPushButton::clicked, this, &TForm1::BlankCDRWClick);
+    ConnectGuarded(CDInfo, &QPushButton::clicked, this, &TForm1::CDInfoClick);
+    ConnectGuarded(CopyCD, &QPushButton::clicked, this, &TForm1::CopyCDClick);
+    ConnectGuarded(UnlockDrive, &QPushButton::clicked, this, &TForm1::UnlockDriveClick);
+    ConnectGuarded(Button16, &QPushButton::clicked, this, &TForm1::Button16Click);
+    ConnectGuarded(Button18, &QPushButton::clicked, this, &TForm1::Button18Click);
 }
 
 CdrdaoSettings TForm1::cdrdaoSettings() const {

@@ -42,10 +42,9 @@ void TForm1::buildDiscControls() {
         new QAction(QStringLiteral("Encode a picture to Still-Menu"), this);
     EncodeapicturetoStillMenu1->setObjectName(QStringLiteral("EncodeapicturetoStillMenu1"));
     Items1->insertAction(PreviewSVCD1, EncodeapicturetoStillMenu1);
-    connect(CallTMPGEnc, &QPushButton::clicked, this,
-            [this] { Guarded([this] { CallTMPGEncClick(); }); });
-    connect(EncodeapicturetoStillMenu1, &QAction::triggered, this,
-            [this] { Guarded([this] { EncodeapicturetoStillMenu1Click(); }); });
+    ConnectGuarded(CallTMPGEnc, &QPushButton::clicked, this, &TForm1::CallTMPGEncClick);
+    ConnectGuarded(EncodeapicturetoStillMenu1, &QAction::triggered, this,
+                   &TForm1::EncodeapicturetoStillMenu1Click);
 
     // A disc option changed by the user changes the project.
     for (QCheckBox* option :

@@ -72,18 +72,14 @@ void TForm1::buildDiscFileControls() {
     AttachCaptionLabel(AutoAddFiles, {"Label136"}, TCaptionLabel::Toggle);
     AttachCaptionLabel(AutostartOnCD, {"Label78"}, TCaptionLabel::Toggle);
 
-    auto on = [this](QPushButton* b, void (TForm1::*fn)()) {
-        connect(b, &QPushButton::clicked, this, [this, fn] { Guarded([&] { (this->*fn)(); }); });
-    };
-    on(Button11, &TForm1::Button11Click);
-    on(Button12, &TForm1::Button12Click);
-    on(Button38, &TForm1::Button38Click);
-    on(RemFile, &TForm1::RemFileClick);
-    on(AutoAddFilesButton, &TForm1::AutoAddFilesButtonClick);
-    connect(FolderName, &QLineEdit::returnPressed, this,
-            [this] { Guarded([this] { Button11Click(); }); });
-    connect(AutoAddFiles, &QCheckBox::toggled, this,
-            [this] { Guarded([this] { AutoAddFilesClick(); }); });
+    ConnectGuarded(Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
+    ConnectGuarded(Button12, &QPushButton::clicked, this, &TForm1::Button12Click);
+    ConnectGuarded(Button38, &QPushButton::clicked, this, &TForm1::Button38Click);
+    ConnectGuarded(RemFile, &QPushButton::clicked, this, &TForm1::RemFileClick);
+    ConnectGuarded(AutoAddFilesButton, &QPushButton::clicked, this,
+                   &TForm1::AutoAddFilesButtonClick);
+    ConnectGuarded(FolderName, &QLineEdit::returnPressed, this, &TForm1::Button11Click);
+    ConnectGuarded(AutoAddFiles, &QCheckBox::toggled, this, &TForm1::AutoAddFilesClick);
 
     ISO->filesDropped = [this](const QStringList& files) {
         Guarded([&] {

@@ -90,21 +90,18 @@ void TForm1::buildMenuCommands() {
         form->addRow(row);
     ShowIntroField(*this, MultipleIntros->isChecked());
 
-    auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-        ConnectGuarded(sender, signal, this, [this, handler] { (this->*handler)(); });
-    };
-    on(AddMenu, &QPushButton::clicked, &TForm1::AddMenu1Click);
-    on(AddMenu1, &QAction::triggered, &TForm1::AddMenu1Click);
-    on(ChangeMenu1, &QAction::triggered, &TForm1::ChangeMenu1Click);
-    on(AddAudio, &QPushButton::clicked, &TForm1::AddAudioClick);
-    on(AddAudio1, &QAction::triggered, &TForm1::AddAudio1Click);
-    on(DeleteItem1, &QPushButton::clicked, &TForm1::DeleteItem1Click);
-    on(DeleteItem, &QAction::triggered, &TForm1::DeleteItem1Click);
-    on(Button7, &QPushButton::clicked, &TForm1::Button7Click);
-    on(IntroClear, &QPushButton::clicked, &TForm1::IntroClearClick);
-    on(MultipleIntros, &QCheckBox::toggled, &TForm1::MultipleIntrosClick);
-    on(Button6, &QPushButton::clicked, &TForm1::Button6Click);
-    on(ExtroClear, &QPushButton::clicked, &TForm1::ExtroClearClick);
+    ConnectGuarded(AddMenu, &QPushButton::clicked, this, &TForm1::AddMenu1Click);
+    ConnectGuarded(AddMenu1, &QAction::triggered, this, &TForm1::AddMenu1Click);
+    ConnectGuarded(ChangeMenu1, &QAction::triggered, this, &TForm1::ChangeMenu1Click);
+    ConnectGuarded(AddAudio, &QPushButton::clicked, this, &TForm1::AddAudioClick);
+    ConnectGuarded(AddAudio1, &QAction::triggered, this, &TForm1::AddAudio1Click);
+    ConnectGuarded(DeleteItem1, &QPushButton::clicked, this, &TForm1::DeleteItem1Click);
+    ConnectGuarded(DeleteItem, &QAction::triggered, this, &TForm1::DeleteItem1Click);
+    ConnectGuarded(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    ConnectGuarded(IntroClear, &QPushButton::clicked, this, &TForm1::IntroClearClick);
+    ConnectGuarded(MultipleIntros, &QCheckBox::toggled, this, &TForm1::MultipleIntrosClick);
+    ConnectGuarded(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    ConnectGuarded(ExtroClear, &QPushButton::clicked, this, &TForm1::ExtroClearClick);
 }
 
 namespace {

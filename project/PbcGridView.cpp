@@ -41,10 +41,10 @@ PbcGridView::PbcGridView(ProjectModel& model, QWidget* parent)
     EndofCD1->setObjectName("EndofCD1");
     Clear1 = PopupMenu3->addAction(QStringLiteral("Clear"));
     Clear1->setObjectName("Clear1");
-    connect(AddtoallotherChapterinthisMPEG1, &QAction::triggered, this,
-            [this] { Guarded([this] { AddtoallotherChapterinthisMPEG1Click(); }); });
-    connect(EndofCD1, &QAction::triggered, this, [this] { Guarded([this] { EndofCD1Click(); }); });
-    connect(Clear1, &QAction::triggered, this, [this] { Guarded([this] { Clear1Click(); }); });
+    ConnectGuarded(AddtoallotherChapterinthisMPEG1, &QAction::triggered, this,
+                   &PbcGridView::AddtoallotherChapterinthisMPEG1Click);
+    ConnectGuarded(EndofCD1, &QAction::triggered, this, &PbcGridView::EndofCD1Click);
+    ConnectGuarded(Clear1, &QAction::triggered, this, &PbcGridView::Clear1Click);
     for (QWidget* editor : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(Wait)}) {
         editor->setContextMenuPolicy(Qt::CustomContextMenu);
         editor->installEventFilter(this);

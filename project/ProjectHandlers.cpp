@@ -184,10 +184,8 @@ void TForm1::connectProjectHandlers() {
     for (QLineEdit* e : {CD1Size, CD2Size, CD4Size, ThisIsCD, ImportOffset, CWidth, CHeight})
         FilterDigits(e);
     FilterDigits(CD3Size, QStringLiteral("."));
-    connect(ImportStyle, &QComboBox::currentTextChanged, this,
-            [this] { Guarded([this] { ImportStyleChange(); }); });
-    connect(morethanone, &QCheckBox::toggled, this,
-            [this] { Guarded([this] { morethanoneClick(); }); });
+    ConnectGuarded(ImportStyle, &QComboBox::currentTextChanged, this, &TForm1::ImportStyleChange);
+    ConnectGuarded(morethanone, &QCheckBox::toggled, this, &TForm1::morethanoneClick);
 
     // Switching the preview off leaves no movie length to show.
     connect(EnableMP, &QCheckBox::toggled, this, [this](bool on) {

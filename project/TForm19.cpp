@@ -57,9 +57,9 @@ TForm19::TForm19(QWidget* parent) : TMMForm(parent) {
         }
     });
     connect(NewFilename, &QLineEdit::textChanged, this, [this] { updateOk(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm19::Button1Click);
+    ConnectGuarded(Button3, &QPushButton::clicked, this, &TForm19::Button3Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TForm19::Button2Click);
 }
 
 void TForm19::setClash(const QString& oldName, const QString& folder, NameTaken taken) {

@@ -64,8 +64,8 @@ TForm60::TForm60(std::function<double()> rate, QWidget* parent)
     setTabOrder(Hundrets, frames);
     setTabOrder(frames, Button1);
     setTabOrder(Button1, Button2);
-    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm60::Button1Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TForm60::Button2Click);
 }
 
 void TForm60::setFields(const ChapterEditFields& f) {

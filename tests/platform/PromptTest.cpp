@@ -1,7 +1,9 @@
 #include "platform/HandlerGuard.h"
 #include "platform/ScriptedPrompt.h"
 
+#include <QObject>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace pelm;
 
@@ -24,4 +26,33 @@ TEST(Prompt, GuardShowsAnyExceptionInTheErrorBox) {
     EXPECT_TRUE(script.failures().isEmpty());
     EXPECT_TRUE(script.allAnswered());
     EXPECT_EQ(script.seen()[0].icon, PromptIcon::Error);
+}
+
+// A member connected behind the guard: its exception goes to the error box,
+// what it returns is not used, and the connection ends with its receiver.
+TEST(Prompt, ConnectGuardedRunsAMemberBehindTheGuard) {
+    struct Receiver : QObject {
+        int calls = 0;
+        bool fail = false;
+        bool handle() {
+            ++calls;
+            if (fail) {
+                throw EInOutError("kaputt");
+            }
+            return true;
+        }
+    };
+    QObject sender;
+    auto receiver = std::make_unique<Receiver>();
+    ConnectGuarded(&sender, &QObject::objectNameChanged, receiver.get(), &Receiver::handle);
+    ScriptedPrompt script;
+    script.expectMessage(pbOk, "kaputt");
+    sender.setObjectName("a");
+    receiver->fail = true;
+    sender.setObjectName("b");
+    EXPECT_EQ(receiver->calls, 2);
+    receiver.reset();
+    sender.setObjectName("c");
+    EXPECT_TRUE(script.allAnswered());
+    EXPECT_TRUE(script.failures().isEmpty());
 }
