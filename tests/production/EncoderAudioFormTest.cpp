@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "MediaFixtures.h"
 #include "SubmuxStandIn.h"
+#include "TestFiles.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
 #include "platform/ScriptedPrompt.h"
@@ -110,11 +111,7 @@ TEST_F(EncoderAudioTab, SaveWavWritesTheJobAndRunsTheEncoderOnIt) {
 TEST_F(EncoderAudioTab, TheEncoderFindsTheToolsFolderFirst) {
     TForm1& f = *form;
     const QString encoder = dir.filePath("print-path");
-    QFile script(encoder);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho \"PATH=$PATH\"\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteTestScript(encoder, "echo \"PATH=$PATH\"\n");
     const QByteArray path = qgetenv("PATH");
     f.Pathtotmpgenc->setText(encoder);
     f.cygwinUtils->setText(dir.filePath("tools/cygwin1.dll"));
