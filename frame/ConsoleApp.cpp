@@ -55,10 +55,11 @@ QString resolveProgram(const QString& FileName) {
 
 int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* Lines,
                   const TConsoleLineEvent& OnLine, LogElements logElements,
-                  const QString& searchPath) {
+                  const QString& searchPath, const QString& workingDir) {
     const QString program = resolveProgram(FileName);
     ChildProcess child;
     child.setSearchPath(searchPath);
+    child.setWorkingDirectory(workingDir);
     QString error;
     if (!child.start(program, SplitCommandLine(Params), &error)) {
         throw Exception(error);

@@ -26,11 +26,12 @@ enum class LogElements {
 // rules and never given to a shell. Lines, when given, receives completed
 // lines (only appended to). Raises EInOutError with the runner's messages when
 // the tool cannot be run; nothing is started then. A `searchPath` becomes the
-// tool's PATH (this process's own stays as it is).
+// tool's PATH and a `workingDir` the folder it runs in (this process's own
+// PATH and current folder stay as they are).
 int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* Lines = nullptr,
                   const TConsoleLineEvent& OnLine = nullptr,
                   LogElements logElements = LogElements::TextWithList,
-                  const QString& searchPath = QString());
+                  const QString& searchPath = QString(), const QString& workingDir = QString());
 
 // Result of the Windows executable header probe.
 struct ExeType {

@@ -189,6 +189,9 @@ bool ChildProcess::start(const QString& program, const QStringList& args, QStrin
         environment.insert(QStringLiteral("PATH"), searchPath_);
         process_->setProcessEnvironment(environment);
     }
+    if (!workingDir_.isEmpty()) {
+        process_->setWorkingDirectory(workingDir_);
+    }
     process_->start(QIODevice::ReadOnly);
     const bool started = process_->waitForStarted(-1);
     // Only the program holds the write end now.
@@ -205,6 +208,10 @@ bool ChildProcess::start(const QString& program, const QStringList& args, QStrin
 
 void ChildProcess::setSearchPath(const QString& path) {
     searchPath_ = path;
+}
+
+void ChildProcess::setWorkingDirectory(const QString& folder) {
+    workingDir_ = folder;
 }
 
 qint64 ChildProcess::pid() const {

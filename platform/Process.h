@@ -46,6 +46,9 @@ public:
     // PATH of the program started next; empty: this process's own. Only the
     // program's environment changes, never this process's.
     void setSearchPath(const QString& path);
+    // Folder the program started next runs in; empty: this process's own.
+    // This process's current folder never changes.
+    void setWorkingDirectory(const QString& folder);
     qint64 pid() const;
     // Blocks until output is there or every writer closed the output; reads
     // up to `maxSize` bytes. Returns the count, or -1 at the end of the output.
@@ -60,6 +63,7 @@ private:
 
     std::unique_ptr<QProcess> process_;
     QString searchPath_;
+    QString workingDir_;
     int readFd_ = -1;
     int writeFd_ = -1;
 };

@@ -99,22 +99,18 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
     if (tool.contains(u'/') && QFileInfo(tool).isRelative()) {
         program = QFileInfo(tool).absoluteFilePath();
     }
-    const QString previousDir = QDir::currentPath();
-    if (!workingDir.isEmpty() && !QDir::setCurrent(workingDir)) {
+    // Only the tool runs there: this program's current folder stays as it is
+    // while the window's events go on during the run.
+    if (!workingDir.isEmpty() && !QFileInfo(workingDir).isDir()) {
         result.error = QStringLiteral("Cannot change to the folder %1").arg(workingDir);
         return result;
     }
-    const auto back = qScopeGuard([&] {
-        if (!workingDir.isEmpty()) {
-            QDir::setCurrent(previousDir);
-        }
-    });
     // Readers get the text of the tools' log elements instead of the markup
     // around it. Only a caller without a reader gets the lines back, so no
     // list is built that nobody reads.
     try {
         result.exitCode = RunConsoleApp(program, params, onLine ? nullptr : &result.lines, reader,
-                                        LogElements::Text, searchPath);
+                                        LogElements::Text, searchPath, workingDir);
         result.started = true;
     } catch (const Exception& e) {
         // The runner raises only before anything was started.

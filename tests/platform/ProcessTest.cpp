@@ -240,3 +240,33 @@ TEST(ToolNames, ASearchPathIsTheToolsPathOnly) {
         EXPECT_EQ(qgetenv("PATH"), path);
     }
 }
+
+// The tool runs in the working folder; this program's current folder stays,
+// also for the handlers that run while the tool does.
+TEST(ToolRun, OnlyTheToolRunsInTheWorkingFolder) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString here = QDir::currentPath();
+    QStringList lines;
+    QStringList parentFolders;
+    const ToolRunResult r = RunTool(
+        "sh", R"(-c "pwd")",
+        [&](qint64, const QString& line, bool&) {
+            lines << line;
+            parentFolders << QDir::currentPath();
+        },
+        nullptr, folder.path());
+    ASSERT_TRUE(r.started) << r.error.toStdString();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(QFileInfo(lines[0]).canonicalFilePath(),
+              QFileInfo(folder.path()).canonicalFilePath());
+    for (const QString& f : parentFolders) {
+        EXPECT_EQ(f, here);
+    }
+    EXPECT_EQ(QDir::currentPath(), here);
+
+    const ToolRunResult missing =
+        RunTool("sh", R"(-c "pwd")", nullptr, nullptr, folder.path() + "/gone");
+    EXPECT_FALSE(missing.started);
+    EXPECT_EQ(missing.error, "Cannot change to the folder " + folder.path() + "/gone");
+}
