@@ -163,4 +163,13 @@ void MakeCdiFolder(const QString& appDir) {
     }
 }
 
+Fixture VcdImageProject(const QString& appDir, const QString& volumeId) {
+    MakeCdiFolder(appDir);
+    FixtureFiles files;
+    files.AppDir = appDir;
+    Fixture f = EmptyProject(DiscDescriptionSettings::Disc::VCD, files);
+    f.Settings.VolumeID = volumeId;
+    return f;
+}
+
 } // namespace pelm::test

@@ -24,6 +24,10 @@ QString TestMedium(Media medium);
 // cdi_text.fnt and cdi_vcd.app.
 void MakeCdiFolder(const QString& appDir);
 
+// An empty VideoCD 2.0 project whose image the real vcdxbuild can build: its
+// program folder `appDir` gets the CD-i folder, its volume is `volumeId`.
+Fixture VcdImageProject(const QString& appDir, const QString& volumeId);
+
 // Runs `program` with `arguments` in `workDir`; answers the exit code (-1 when it
 // did not start) and gives its merged output.
 int RunTool(const QString& program, const QStringList& arguments, const QString& workDir,

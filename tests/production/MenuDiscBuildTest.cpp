@@ -19,12 +19,8 @@ using namespace pelm::test;
 TEST(MenuDiscBuild, PictureMainMenuOverTwoMoviesWithChapters) {
     QTemporaryDir appDir;
     ASSERT_TRUE(appDir.isValid());
-    MakeCdiFolder(appDir.path());
-    FixtureFiles files;
-    files.AppDir = appDir.path();
-    Fixture f = EmptyProject(DiscDescriptionSettings::Disc::VCD, files);
+    Fixture f = VcdImageProject(appDir.path(), "PICMENU");
     ProjectModel& m = *f.Model;
-    f.Settings.VolumeID = "PICMENU";
 
     // Two movies under the root first: the main menu takes them over.
     const QString movie = TestMedium(Media::VcdMovie);

@@ -21,12 +21,8 @@ using namespace pelm::test;
 TEST(SlideShowDiscBuild, ThreePicturesBecomeSegmentsOfARealImage) {
     QTemporaryDir appDir;
     ASSERT_TRUE(appDir.isValid());
-    MakeCdiFolder(appDir.path());
-    FixtureFiles files;
-    files.AppDir = appDir.path();
-    Fixture f = EmptyProject(DiscDescriptionSettings::Disc::VCD, files);
+    Fixture f = VcdImageProject(appDir.path(), "SLIDES");
     ProjectModel& m = *f.Model;
-    f.Settings.VolumeID = "SLIDES";
     const QString still = TestMedium(Media::VcdStill);
     ASSERT_FALSE(still.isEmpty());
     TreeNode* menu = AddMenuNode(m, nullptr, 1, still);
