@@ -7,6 +7,7 @@
 #include "menugen/TForm3.h"
 #include "menugen/TForm4.h"
 #include "platform/HandlerGuard.h"
+#include "platform/Prompt.h"
 #include "services/LanguageFile.h"
 #include "services/WindowLanguageTargets.h"
 
@@ -33,8 +34,10 @@ QString LanguageText() {
 // no German block.
 void LoadDialogLanguage(QWidget& window, std::span<const LanguageRead> reads, bool withLeer) {
     const LanguageChoice choice = ChooseLanguage(LanguageText(), App.AppDir, withLeer);
-    if (!choice.chosen)
+    // The main window has said that the file is missing; the window keeps its texts.
+    if (!choice.chosen || !QFileInfo::exists(LanguageFilePath(App.AppDir, choice.fileName))) {
         return;
+    }
     const LanguageFile file =
         LanguageFile::open(LanguageFilePath(App.AppDir, choice.fileName), choice.charset);
     WindowLanguageTargets targets(&window);
@@ -91,8 +94,14 @@ void TForm1::LanguageChange() {
         return;
     if (choice.menuItem >= 0 && choice.menuItem < LanguageItems.size())
         LanguageItems[choice.menuItem]->setChecked(true);
-    const LanguageFile file =
-        LanguageFile::open(LanguageFilePath(App.AppDir, choice.fileName), choice.charset);
+    const QString path = LanguageFilePath(App.AppDir, choice.fileName);
+    // Reading a missing file would clear every text that has no default.
+    if (!QFileInfo::exists(path)) {
+        ShowError(QStringLiteral("The language file \"%1\" is missing: the texts stay as they are.")
+                      .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    const LanguageFile file = LanguageFile::open(path, choice.charset);
     WindowLanguageTargets targets(this);
     ApplyLanguage(file, MainWindowReads(), choice.charset, text == QLatin1String("german"),
                   targets);

@@ -117,6 +117,19 @@ TEST_F(MainWindowLanguage, TheTextChoosesTheFileAndTheCheckedItem) {
     EXPECT_EQ(f.AddMenu->property("Charset").toInt(), 0);
 }
 
+TEST_F(MainWindowLanguage, AMissingFileIsNamedAndEveryTextStays) {
+    TForm1& f = start();
+    writeLanguage("german.lang", EveryKey(MainWindowReads(), "de"));
+    choose(f, "german (translated by Brank)");
+    const QMap<QString, QString> german = Snapshot(&f, MainWindowReads());
+    ASSERT_EQ(f.AddMenu->text(), "de AddMenu");
+    prompt.expectMessage(pbOk, "french.lang");
+    choose(f, "french (translated by Harvell)");
+    EXPECT_TRUE(prompt.allAnswered());
+    EXPECT_EQ(Snapshot(&f, MainWindowReads()), german);
+    EXPECT_TRUE(prompt.messages().last().contains("missing"));
+}
+
 TEST_F(MainWindowLanguage, MenuItemsPutTheirTextAndLoadOnce) {
     TForm1& f = start();
     ASSERT_EQ(f.LanguageItems.size(), 10);
@@ -124,6 +137,7 @@ TEST_F(MainWindowLanguage, MenuItemsPutTheirTextAndLoadOnce) {
     EXPECT_TRUE(f.Project1->actions().contains(f.Language1->menuAction()));
     EXPECT_EQ(checkedItems(f), QStringList{"englishoriginalbyBrank1"});
     writeLanguage("hebrew.lang", "[Menu]\r\nAddMenu=\xf9\xec\xe5\xed\r\n");
+    writeLanguage("german.lang", "");
     QAction* hebrew = f.LanguageItems[2];
     EXPECT_EQ(hebrew->text(), "hebrew (translated by Oskel and Royle)");
     const int before = MainWindowLanguageLoads();
