@@ -153,7 +153,11 @@ void TForm1::PageControl1DrawTab(QPainter& canvas, int TabIndex, const QRect& Re
     const QFontMetrics metrics(canvas.font());
     const int x = Rect.left() + (Rect.width() / 2 - metrics.horizontalAdvance(text) / 2);
     const int y = Rect.top() + (Rect.height() / 2 - metrics.height() / 2);
-    canvas.setPen(Active ? QColor(0, 0, 255) : QColor(0, 0, 0));
+    // A page that cannot be opened looks it.
+    const QColor idle = PageControl1->isTabEnabled(TabIndex)
+                            ? QColor(0, 0, 0)
+                            : PageControl1->palette().color(QPalette::Disabled, QPalette::Text);
+    canvas.setPen(Active ? QColor(0, 0, 255) : idle);
     canvas.drawText(x, y + metrics.ascent(), text);
 }
 

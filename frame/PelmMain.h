@@ -90,7 +90,8 @@ public:
     void ChangeGroupBoxes(const QColor& value);
     void applySkin(QAction* item);
     // Draws one tab of PageControl1: the skin's background, the caption
-    // centred, blue on the active tab and black on the others.
+    // centred, blue on the active tab, black on the others and greyed on a
+    // tab that cannot be opened.
     void PageControl1DrawTab(QPainter& canvas, int TabIndex, const QRect& Rect, bool Active);
     // Runs `handler` behind the handler guard each time `item` is triggered.
     void onTriggered(QAction* item, void (TForm1::*handler)());

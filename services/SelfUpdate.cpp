@@ -248,12 +248,31 @@ void TForm1::UpdateVersion(const QStringList& files) {
     close();
 }
 
+namespace {
+
+// A check the user asked for answers even when there is nobody to ask.
+bool UpdateServerSet() {
+    if (!UpdateHost().isEmpty()) {
+        return true;
+    }
+    MessageBox(QStringLiteral("No update server is set: enter its address as UpdateHost in the "
+                              "[Internet] section of pelm.ini to check for a new release."),
+               QStringLiteral("PELM"), pbOk, PromptIcon::Information);
+    return false;
+}
+
+} // namespace
+
 void TForm1::Pelm1Click() {
-    CheckForNewVersion(1);
+    if (UpdateServerSet()) {
+        CheckForNewVersion(1);
+    }
 }
 
 void TForm1::AllPelmItems1Click() {
-    CheckForNewVersion(2);
+    if (UpdateServerSet()) {
+        CheckForNewVersion(2);
+    }
 }
 
 void TForm1::FormActivate() {

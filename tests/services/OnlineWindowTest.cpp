@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -279,6 +280,29 @@ TEST_F(OnlineWindow, WithoutAServiceHostTheOnlineControlsStayDisabled) {
     EXPECT_FALSE(f.EnableInternet->isChecked());
     EXPECT_FALSE(f.PageControl1->isTabEnabled(f.PageControl1->indexOf(f.TabSheet13)));
     EXPECT_EQ(f.panelText(3), "No Internet");
+
+    // The DEZO Help tab that cannot be opened is drawn greyed, unlike the XML tab.
+    const auto darkest = [&](TTabsheet* sheet) {
+        QImage tab(120, 24, QImage::Format_RGB32);
+        QPainter canvas(&tab);
+        f.PageControl1DrawTab(canvas, f.PageControl1->indexOf(sheet), tab.rect(), false);
+        canvas.end();
+        int gray = 255;
+        for (int y = 0; y < tab.height(); ++y)
+            for (int x = 0; x < tab.width(); ++x)
+                gray = std::min(gray, qGray(tab.pixel(x, y)));
+        return gray;
+    };
+    EXPECT_LT(darkest(f.TabSheet12), 60);
+    EXPECT_GT(darkest(f.TabSheet13), 100);
+
+    // Without an update server either check says so instead of doing nothing.
+    for (QAction* check : {f.Pelm1, f.AllPelmItems1}) {
+        SCOPED_TRACE(check->objectName().toStdString());
+        prompt.expectMessage(pbOk, "No update server is set");
+        check->trigger();
+        EXPECT_TRUE(prompt.allAnswered());
+    }
 }
 
 TEST_F(OnlineWindow, PostsArriveEncodedThenTheServiceIsToldToUpdate) {
