@@ -392,28 +392,46 @@ void offerToSave(TForm1& f, const QString& name) {
 
 } // namespace
 
-void TForm1::SaveProject1Click() {
+namespace {
+
+void writeProjectFile(TForm1& f) {
     ProjectFileData data;
     data.Marker = kProjectMarker;
-    data.Header = headerOf(*this);
+    data.Header = headerOf(f);
     data.Nodes = ProjectNodes(App.Project);
     WriteProjectBytes(App.ProjectFileName, EncodeProjectFile(data));
 }
 
+} // namespace
+
+void TForm1::SaveProject1Click() {
+    // A project without a name of its own would land as Noname.ppf in the
+    // program folder, where the user never looks for it.
+    if (App.ProjectFileName == App.defaultProjectFileName()) {
+        SaveProjectas1Click();
+        return;
+    }
+    writeProjectFile(*this);
+}
+
 void TForm1::SaveProjectas1Click() {
+    // A named project is saved again beside itself; an unnamed one where the
+    // last project went, never into the program folder it is named after.
+    if (App.ProjectFileName != App.defaultProjectFileName())
+        SetLastFolder(FileKind::Projects, QFileInfo(App.ProjectFileName).absolutePath());
     const QString chosen =
-        PromptSaveFile(QString(), kProjectFilter, ExtractFileName(App.ProjectFileName),
-                       QStringLiteral(".ppf"), ExtractFilePath(App.ProjectFileName));
+        PromptSaveFile(FileKind::Projects, QString(), kProjectFilter,
+                       ExtractFileName(App.ProjectFileName), QStringLiteral(".ppf"));
     if (chosen.isEmpty())
         return;
     App.ProjectFileName = chosen;
     setWindowTitle(Version->text() + QStringLiteral(" - ") + ExtractFileName(chosen));
-    SaveProject1Click();
+    writeProjectFile(*this);
 }
 
 void TForm1::LoadProject1Click() {
     const QString chosen =
-        PromptOpenFile(QString(), kProjectFilter, QString(), QStringLiteral("*.ppf"));
+        PromptOpenFile(FileKind::Projects, QString(), kProjectFilter, QStringLiteral("*.ppf"));
     if (chosen.isEmpty())
         return;
     const QString previous = App.ProjectFileName;

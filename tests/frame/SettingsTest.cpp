@@ -93,6 +93,14 @@ TEST(StartSwitches, Table) {
         // a switch that needs a value and comes last has none: ignored
         {{"/l"}, {}},
         {{"/b", "a.bin", "/o1"}, sw([](auto& s) { s.binFile = "a.bin"; })},
+        // a project file given alone, as a file manager starts the program
+        {{"/home/u/My Disc.ppf"}, sw([](auto& s) { s.project = "/home/u/My Disc.ppf"; })},
+        {{"/nocheck", "HOLIDAY.PPF"}, sw([](auto& s) {
+             s.project = "HOLIDAY.PPF";
+             s.noCheck = true;
+         })},
+        // a switch's value stays the switch's
+        {{"/b", "x.ppf"}, sw([](auto& s) { s.binFile = "x.ppf"; })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -191,7 +199,7 @@ TEST(SettingsFile, WriteKeepsForeignSectionsAndTheOrderOfTheTable) {
     EXPECT_LT(pelm.indexOf("plusBurn"), pelm.indexOf("ChapterBar"));
     EXPECT_LT(pelm.indexOf("ChapterBar"), pelm.indexOf("LastProjectStartUp"));
     EXPECT_EQ(f.readSections(), QStringList({"PELM", "JobControl", "CDRDAO", "Options", "Internet",
-                                             "MPLEX", "mpeg2enc"}));
+                                             "MPLEX", "mpeg2enc", "Folders"}));
     EXPECT_EQ(f.readSection("CDRDAO").last(), "ForceBurn");
     EXPECT_EQ(f.readSection("mpeg2enc"),
               QStringList({"VCDStillLoRes", "VCDStillHiRes", "SVCDStillLoRes", "SVCDStillHiRes",

@@ -205,6 +205,42 @@ TEST_F(ProjectForm, SaveAsThenLoadGivesTheSameProjectAndFile) {
     EXPECT_EQ(QDir(dir.filePath("sub dir")).entryList(QDir::Files), QStringList{"my disc.ppf"});
 }
 
+TEST_F(ProjectForm, SavingAnUnnamedProjectAsksForItsName) {
+    TForm1& f = start();
+    fill();
+    const QString noname = App.defaultProjectFileName();
+    ASSERT_EQ(App.ProjectFileName, noname);
+    // cancelled: nothing is written anywhere and the name stays
+    prompt.expectCancel(PromptKind::SaveFile);
+    f.SaveProject1->trigger();
+    EXPECT_FALSE(QFile::exists(noname));
+    EXPECT_EQ(App.ProjectFileName, noname);
+    // named: the project goes where the user said, under that name
+    const QString chosen = dir.filePath("holiday.ppf");
+    prompt.expectSave(chosen);
+    f.SaveProject1->trigger();
+    EXPECT_FALSE(QFile::exists(noname));
+    EXPECT_EQ(App.ProjectFileName, chosen);
+    EXPECT_EQ(f.windowTitle(), f.Version->text() + " - holiday.ppf");
+    EXPECT_EQ(DecodeProjectFile(read(chosen)).Nodes.size(), ProjectNodes(App.Project).size());
+    // saved again without a question
+    f.SaveProject1->trigger();
+    EXPECT_TRUE(prompt.allAnswered());
+}
+
+TEST_F(ProjectForm, AProjectFileGivenAloneOpensAsTheNamedOneDoes) {
+    ProjectFileData d;
+    d.Header.VolumeID = "ALONE";
+    const QString path = dir.filePath("alone.ppf");
+    QFile o(path);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.write(EncodeProjectFile(d));
+    o.close();
+    TForm1& f = start({path});
+    EXPECT_EQ(App.ProjectFileName, path);
+    EXPECT_EQ(f.VolumeID->text(), "ALONE");
+}
+
 TEST_F(ProjectForm, LoadingWithUnsavedChangesSavesTheOldProjectFirst) {
     TForm1& f = start();
     const QString other = dir.filePath("other.ppf");
