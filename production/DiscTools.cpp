@@ -69,6 +69,11 @@ QString RipFailure(const ToolRunResult& run) {
     return {};
 }
 
+QStringList RipWrittenLines(const RipSettings& s) {
+    return {QStringLiteral("Description written: ") + QFileInfo(RipXMLName(s)).absoluteFilePath(),
+            QStringLiteral("Tracks written to: ") + RipFolder(s)};
+}
+
 ChosenBuild ChosenBuildRun(const QString& binFile, const QString& xml, bool nero) {
     ChosenBuild b;
     b.folder = folderOf(xml);
@@ -95,6 +100,15 @@ ChosenBuild ChosenBuildRun(const QString& binFile, const QString& xml, bool nero
     }
     b.params += QStringLiteral(" -p --gui");
     return b;
+}
+
+QStringList BuildWrittenLines(const ChosenBuild& b) {
+    QStringList lines;
+    if (!b.cueFile.isEmpty()) {
+        lines << QStringLiteral("Cue sheet written: ") + QFileInfo(b.cueFile).absoluteFilePath();
+    }
+    lines << QStringLiteral("Image written: ") + QFileInfo(b.image).absoluteFilePath();
+    return lines;
 }
 
 BuildVerdict JudgeBuild(bool parseFailed, const ToolRunResult& run) {

@@ -33,6 +33,9 @@ QString RipFolder(const RipSettings& s);
 QString RipRefusal(const RipSettings& s);
 // What went wrong with a rip run; empty for a rip that ended well.
 QString RipFailure(const ToolRunResult& run);
+// The log's closing lines of a rip that ended well: where the description
+// and the tracks went.
+QStringList RipWrittenLines(const RipSettings& s);
 
 // The image build of a description the user chose.
 struct ChosenBuild {
@@ -48,6 +51,9 @@ struct ChosenBuild {
 // with `-o nrg="<bin file as .nrg>"` before the description, and
 // ` --image-type=nrg` ends the text.
 ChosenBuild ChosenBuildRun(const QString& binFile, const QString& xml, bool nero);
+// The log's closing lines of a build that ended well: the cue sheet (none for
+// a Nero image) and the image, as absolute paths.
+QStringList BuildWrittenLines(const ChosenBuild& b);
 
 // How an image build ended.
 enum class BuildVerdict { Built, Failed, Stopped };

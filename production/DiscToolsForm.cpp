@@ -167,8 +167,9 @@ void TForm1::buildDiscToolsControls() {
 }
 
 void TForm1::Button10Click() {
-    const QString name =
-        PromptOpenFile(QString(), QStringLiteral("cue/bin-File|*.bin|Nero File|*.nrg"));
+    const QString name = PromptOpenFile(
+        FileKind::Images, QString(),
+        QStringLiteral("Disc images|*.bin;*.nrg|cue/bin-File|*.bin|Nero File|*.nrg"));
     if (!name.isEmpty()) {
         RipImageFile->setText(withDefaultExt(name, QStringLiteral(".bin")));
     }
@@ -207,6 +208,10 @@ void TForm1::DoxRipClick() {
     }
     if (const QString failure = RipFailure(run); !failure.isEmpty()) {
         reportToolFailure(failure, QStringLiteral("VCDxRip"));
+        return;
+    }
+    for (const QString& line : RipWrittenLines(s)) {
+        AddLogLine(line);
     }
 }
 
@@ -261,6 +266,9 @@ void TForm1::Button9Click(QObject* Sender) {
     case BuildVerdict::Built:
         break;
     }
+    for (const QString& line : BuildWrittenLines(b)) {
+        AddLogLine(line);
+    }
     if (!directBurn1->isChecked()) {
         return;
     }
@@ -274,7 +282,8 @@ void TForm1::Button9Click(QObject* Sender) {
 }
 
 void TForm1::Button19Click() {
-    const QString name = PromptOpenFile(QString(), QStringLiteral("MPEG Files|*.mpg;*.mpv;*.mpa"));
+    const QString name =
+        PromptOpenFile(FileKind::Movies, QString(), QStringLiteral("MPEG Files|*.mpg;*.mpv;*.mpa"));
     if (!name.isEmpty()) {
         InfoMPEG->setText(name);
     }
@@ -354,8 +363,10 @@ void TForm1::XMLToTree(qint64, const QString& Line, bool& Abort) {
 }
 
 void TForm1::Button41Click() {
-    const QString in = PromptOpenFile(QString(), QStringLiteral("MPEG Files (*.mpg)|*.mpg"),
-                                      QString(), QStringLiteral("*.mpg"));
+    // A track copied off a disc without raw access is a CD-XA file named *.dat.
+    const QString in = PromptOpenFile(
+        FileKind::Movies, QString(),
+        QStringLiteral("CD-XA Files (*.dat;*.mpg)|*.dat;*.mpg|MPEG Files (*.mpg)|*.mpg"));
     if (in.isEmpty()) {
         return;
     }

@@ -118,7 +118,10 @@ TEST_F(ToolsTab, RipsABuiltImageBesideItsDescriptionAndBuildsItAgain) {
     build(source + "/disc.xml");
     QStringList log = form->LogLines();
     EXPECT_EQ(log.first(), "Starting VCDxBuild process...");
-    EXPECT_EQ(log.last(), "VCDxBuild finished");
+    // the log ends saying where the image went, as "Create cue/bin" does
+    EXPECT_EQ(log.mid(log.size() - 3),
+              (QStringList{"VCDxBuild finished", "Cue sheet written: " + source + "/videocd.cue",
+                           "Image written: " + source + "/videocd.bin"}));
     ASSERT_GT(QFile(source + "/videocd.bin").size(), 0) << log.join("\n").toStdString();
     ASSERT_TRUE(QFile::exists(source + "/videocd.cue"));
 
@@ -129,7 +132,9 @@ TEST_F(ToolsTab, RipsABuiltImageBesideItsDescriptionAndBuildsItAgain) {
     form->DoxRip->click();
     log = form->LogLines();
     EXPECT_EQ(log.first(), "Starting VCDxRip process...");
-    EXPECT_EQ(log.last(), "VCDxRip finished");
+    EXPECT_EQ(log.mid(log.size() - 3),
+              (QStringList{"VCDxRip finished", "Description written: " + ripped + "/again.xml",
+                           "Tracks written to: " + ripped}));
     ASSERT_TRUE(QFile::exists(ripped + "/again.xml")) << log.join("\n").toStdString();
     EXPECT_TRUE(bytesOf(ripped + "/avseq01.mpg") == bytesOf(movie));
     EXPECT_FALSE(QFile::exists(dir.filePath("avseq01.mpg")));
@@ -159,6 +164,7 @@ TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
     build(source + "/disc.xml");
     EXPECT_GT(QFile(dir.filePath("out/nero disc.nrg")).size(), 0)
         << form->LogLines().join("\n").toStdString();
+    EXPECT_TRUE(form->LogLines().contains("Image written: " + dir.filePath("out/nero disc.nrg")));
     EXPECT_TRUE(form->LogLines().last().contains("not burnt"));
     EXPECT_EQ(form->burnbinfile->text(), "untouched");
 
