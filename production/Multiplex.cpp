@@ -89,11 +89,10 @@ QString MplexRefusal(const MplexSettings& s) {
 }
 
 QString NeededSpaceText(qint64 chosenBytes, std::optional<qint64> otherBytes) {
-    qint64 mb = chosenBytes / kMiB;
-    if (otherBytes) {
-        mb += *otherBytes / kMiB;
-    }
-    return QString::number(mb) + QStringLiteral(" MB");
+    // Sum the bytes first: cutting each stream to whole MiB lost up to a MiB
+    // a stream, and a started MiB still needs its room.
+    const qint64 bytes = chosenBytes + otherBytes.value_or(0);
+    return QString::number((bytes + kMiB - 1) / kMiB) + QStringLiteral(" MB");
 }
 
 QString BbdmuxParams(const QString& stream, const QString& streamId, const QString& output) {

@@ -50,8 +50,8 @@ QString MplexParams(const MplexSettings& s);
 // of the streams; empty when it may.
 QString MplexRefusal(const MplexSettings& s);
 
-// The needed space: the chosen file in whole MiB plus the other stream's file
-// in whole MiB when there is one, as "<n> MB".
+// The needed space: the chosen file plus the other stream's file when there
+// is one, in MiB rounded up, as "<n> MB".
 QString NeededSpaceText(qint64 chosenBytes, std::optional<qint64> otherBytes);
 
 // The video and audio stream ids bbDMUX takes.

@@ -88,7 +88,7 @@ TEST_F(MplexTab, MultiplexesAndDemultiplexesWithTheRealTools) {
     chooseStreams(muxed);
     const qint64 mib = 1048576;
     EXPECT_EQ(form->NeededMPlex->text(),
-              QString::number(QFile(video).size() / mib + QFile(audio).size() / mib) + " MB");
+              QString::number((QFile(video).size() + QFile(audio).size() + mib - 1) / mib) + " MB");
     form->MVCD->setChecked(true);
     EXPECT_EQ(form->DataRate->text(), "3528");
     EXPECT_EQ(form->VideoBuffer->text(), "46");

@@ -101,12 +101,15 @@ TEST(Multiplex, RefusesAnEmptyOutputAndAnOutputThatIsAStream) {
     EXPECT_FALSE(MplexRefusal(splitOnto).isEmpty()); // writes /in/a1.mpa first
 }
 
-TEST(Multiplex, NeededSpaceSumsWholeMebibytes) {
+TEST(Multiplex, NeededSpaceSumsTheStreamsRealSizesAndRoundsUp) {
     const qint64 mib = 1048576;
     EXPECT_EQ(NeededSpaceText(700 * mib, 50 * mib), "750 MB");
-    EXPECT_EQ(NeededSpaceText(700 * mib + mib - 1, 50 * mib + mib - 1), "750 MB");
+    // two streams of 1.7 MiB need 3.4 MiB: room for 4, never 2
+    EXPECT_EQ(NeededSpaceText(17 * mib / 10, 17 * mib / 10), "4 MB");
+    EXPECT_EQ(NeededSpaceText(700 * mib + mib - 1, 50 * mib + mib - 1), "752 MB");
     EXPECT_EQ(NeededSpaceText(700 * mib, std::nullopt), "700 MB");
-    EXPECT_EQ(NeededSpaceText(mib - 1, 0), "0 MB");
+    EXPECT_EQ(NeededSpaceText(mib - 1, 0), "1 MB");
+    EXPECT_EQ(NeededSpaceText(0, std::nullopt), "0 MB");
 }
 
 TEST(Multiplex, DemuxArgumentsAndJobTexts) {
