@@ -136,6 +136,12 @@ std::vector<SettingKey> buildTable() {
         upDown(M, "VCDMPEG", "120", 'C', 5, "VCDMPEG", "UpDown20", 40, 200),
         upDown(M, "SVCDMPEG", "200", 'C', 6, "SVCDMPEG", "UpDown21", 40, 200),
         upDown(M, "JPEGQ", "90", 'C', 7, "JPEGQ", "UpDown15", 1, 100),
+        // The folder each kind of file was last taken from: its dialogs open there.
+        str("Folders", "Movies", "", 'B', 54, "LastFolder.Movies"),
+        str("Folders", "Pictures", "", 'B', 55, "LastFolder.Pictures"),
+        str("Folders", "Projects", "", 'B', 56, "LastFolder.Projects"),
+        str("Folders", "Images", "", 'B', 57, "LastFolder.Images"),
+        str("Folders", "Matrices", "", 'B', 58, "LastFolder.Matrices"),
         // Written once the file association is made, at start-up only.
         boolean(P, "Registered", false, 'R', 1, "").notAtClose(),
     };

@@ -66,6 +66,8 @@ inline constexpr const char* kProjectFileName = "ProjectFileName";
 inline constexpr const char* kAutoAddDir = "AutoAddDir";
 inline constexpr const char* kLastVCDImagerVersion = "LastVCDImagerVersion";
 inline constexpr const char* kVCDImagerPanel = "StatusBar1.Panel4";
+// "LastFolder." + FileKindKey(kind): the prompt layer's last folder of a kind.
+inline constexpr const char* kLastFolderPrefix = "LastFolder.";
 
 // The controls the settings live in, by name.
 class SettingsControls {

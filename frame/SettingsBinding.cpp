@@ -2,13 +2,34 @@
 #include "frame/AppState.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
+#include "platform/Prompt.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <optional>
 
 namespace pelm {
+
+namespace {
+
+// The kind a "LastFolder.<key>" name stands for.
+std::optional<FileKind> LastFolderKind(const QString& control) {
+    if (!control.startsWith(QLatin1String(kLastFolderPrefix))) {
+        return std::nullopt;
+    }
+    const QString key = control.mid(int(qstrlen(kLastFolderPrefix)));
+    for (FileKind kind : {FileKind::Movies, FileKind::Pictures, FileKind::Projects,
+                          FileKind::Images, FileKind::Matrices}) {
+        if (FileKindKey(kind) == key) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 QString MainWindowSettings::text(const QString& control) const {
     if (control == QLatin1String(kProjectFileName))
@@ -19,6 +40,9 @@ QString MainWindowSettings::text(const QString& control) const {
         return App.LastVCDImagerVersion;
     if (control == QLatin1String(kVCDImagerPanel))
         return form_->panelText(4);
+    if (const std::optional<FileKind> kind = LastFolderKind(control)) {
+        return LastFolder(*kind);
+    }
     QObject* o = form_->findChild<QObject*>(control);
     if (auto* e = qobject_cast<QLineEdit*>(o))
         return e->text();
@@ -36,6 +60,8 @@ void MainWindowSettings::setText(const QString& control, const QString& value) {
         App.LastVCDImagerVersion = value;
     else if (control == QLatin1String(kVCDImagerPanel))
         form_->setPanelText(4, value);
+    else if (const std::optional<FileKind> kind = LastFolderKind(control))
+        SetLastFolder(*kind, value);
     else {
         QObject* o = form_->findChild<QObject*>(control);
         if (auto* e = qobject_cast<QLineEdit*>(o))

@@ -13,6 +13,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/PaintProgram.h"
 #include "platform/Prompt.h"
+#include "production/DiscTypeCheck.h"
 #include "project/ChapterPlayer.h"
 #include "project/ChapterTab.h"
 
@@ -178,6 +179,9 @@ bool TForm1::CheckForMPEG() {
 }
 
 void TForm1::MotionMenuClick() {
+    if (RefuseOnVcd11(VCD1->isChecked())) {
+        return;
+    }
     if (Alwaysontop1->isChecked()) {
         setTopmost(false);
     }
@@ -205,6 +209,9 @@ void TForm1::MotionMenuClick() {
 }
 
 void TForm1::MenuGeneratorforMotionMenu1Click() {
+    if (RefuseOnVcd11(VCD1->isChecked())) {
+        return;
+    }
     if (CheckForMPEG()) {
         MotionMenuClick();
     }
@@ -215,6 +222,9 @@ void TForm1::SwitchtoMenuGenerator1Click() {
 }
 
 void TForm1::MenuGeneratorforStillMenu1Click() {
+    if (RefuseOnVcd11(VCD1->isChecked())) {
+        return;
+    }
     App.StillMenuMode = 1;
     if (Form2) {
         Form2->show();

@@ -1095,7 +1095,7 @@ void TForm2::MenuPageClick(int page) {
 
 void TForm2::Button4Click() {
     const QString file =
-        PromptOpenFile(QStringLiteral("Load Background"), kPictureFilter, QString(), QString());
+        PromptOpenFile(FileKind::Pictures, QStringLiteral("Load Background"), kPictureFilter);
     if (file.isEmpty()) {
         return;
     }

@@ -95,8 +95,8 @@ void TForm2::SaveMatrixas1Click() {
     const int n = CheckListBox1->count();
     const QString folder = MatrixFolder(App.AppDir);
     QDir().mkpath(folder);
-    const QString file =
-        PromptSaveFile(QString(), MatrixSaveFilter(n), MatrixFileNameFor(n), QString(), folder);
+    const QString file = PromptSaveFile(FileKind::Matrices, QString(), MatrixSaveFilter(n),
+                                        MatrixFileNameFor(n), QString(), folder);
     if (file.isEmpty()) {
         return;
     }

@@ -1,5 +1,8 @@
 #include "platform/Prompt.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace pelm {
 namespace {
 
@@ -109,6 +112,116 @@ QString PromptFolder(const QString& title, const QString& initialDir) {
     r.initialDir = initialDir;
     PromptAnswer a = prompts().ask(r);
     return a.accepted ? a.text : QString();
+}
+
+namespace {
+
+QString& folderOf(FileKind kind) {
+    static QString folders[5];
+    return folders[int(kind)];
+}
+
+// The start folder of a dialog for `kind`.
+QString startFolder(FileKind kind, const QString& firstFolder = QString()) {
+    for (const QString& folder : {LastFolder(kind), firstFolder}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            return folder;
+        }
+    }
+    return QDir::homePath();
+}
+
+void remember(FileKind kind, const QString& file) {
+    if (!file.isEmpty()) {
+        SetLastFolder(kind, QFileInfo(file).absolutePath());
+    }
+}
+
+// "*.mpg" as "*.[mM][pP][gG]": the dialog's name filters follow the file
+// system's letter case, the tools do not.
+QString AnyCase(const QString& pattern) {
+    QString out;
+    for (const QChar c : pattern) {
+        if (c.toLower() != c.toUpper()) {
+            out += u'[' + QString(c.toLower()) + QString(c.toUpper()) + u']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString FileKindKey(FileKind kind) {
+    switch (kind) {
+    case FileKind::Movies:
+        return QStringLiteral("Movies");
+    case FileKind::Pictures:
+        return QStringLiteral("Pictures");
+    case FileKind::Projects:
+        return QStringLiteral("Projects");
+    case FileKind::Images:
+        return QStringLiteral("Images");
+    case FileKind::Matrices:
+        return QStringLiteral("Matrices");
+    }
+    return {};
+}
+
+QString LastFolder(FileKind kind) {
+    return folderOf(kind);
+}
+
+void SetLastFolder(FileKind kind, const QString& folder) {
+    folderOf(kind) = folder;
+}
+
+QString PromptOpenFile(FileKind kind, const QString& title, const QString& filter,
+                       const QString& fileName, const QString& firstFolder) {
+    const QString file = PromptOpenFile(title, filter, startFolder(kind, firstFolder), fileName);
+    remember(kind, file);
+    return file;
+}
+
+QStringList PromptOpenFiles(FileKind kind, const QString& title, const QString& filter) {
+    const QStringList files = PromptOpenFiles(title, filter, startFolder(kind));
+    if (!files.isEmpty()) {
+        remember(kind, files.first());
+    }
+    return files;
+}
+
+QString PromptSaveFile(FileKind kind, const QString& title, const QString& filter,
+                       const QString& fileName, const QString& defaultExt,
+                       const QString& firstFolder) {
+    const QString file =
+        PromptSaveFile(title, filter, fileName, defaultExt, startFolder(kind, firstFolder));
+    remember(kind, file);
+    return file;
+}
+
+QString QtFilterFromPipes(const QString& filter) {
+    if (filter.isEmpty()) {
+        return QString();
+    }
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i];
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(u';', Qt::SkipEmptyParts)) {
+            patterns << AnyCase(p.trimmed());
+        }
+        if (desc.contains(u'(')) {
+            desc = desc.left(desc.indexOf(u'(')).trimmed();
+        }
+        out << desc + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    if (parts.size() % 2 == 1 && out.isEmpty()) {
+        out << parts[0];
+    }
+    return out.join(QStringLiteral(";;"));
 }
 
 FontChoice PromptFont(const QString& title, const QFont& current, unsigned colour) {

@@ -96,6 +96,28 @@ struct FontChoice {
 // cancelled, `font` and `colour` are the ones passed in.
 FontChoice PromptFont(const QString& title, const QFont& current, unsigned colour);
 
+// The kinds of file whose dialogs open in the folder last used for that kind.
+enum class FileKind { Movies, Pictures, Projects, Images, Matrices };
+// The settings key of a kind ("Movies", "Pictures", ...).
+QString FileKindKey(FileKind kind);
+// The folder a dialog for `kind` last took a file from (empty: none yet). The
+// settings file keeps these between runs.
+QString LastFolder(FileKind kind);
+void SetLastFolder(FileKind kind, const QString& folder);
+// The dialogs above for one kind of file: they open in the kind's last folder
+// (before the first use `firstFolder`, else the home folder) and remember the
+// folder of the file the user chose.
+QString PromptOpenFile(FileKind kind, const QString& title, const QString& filter,
+                       const QString& fileName = QString(), const QString& firstFolder = QString());
+QStringList PromptOpenFiles(FileKind kind, const QString& title, const QString& filter);
+QString PromptSaveFile(FileKind kind, const QString& title, const QString& filter,
+                       const QString& fileName = QString(), const QString& defaultExt = QString(),
+                       const QString& firstFolder = QString());
+
+// A "Description|*.a;*.b|..." filter as the Qt file dialog takes it; each
+// pattern matches its files in any letter case ("*.mpg" also "X.MPG").
+QString QtFilterFromPipes(const QString& filter);
+
 // Shows `form` modally and returns its modal result.
 int ShowModalForm(QObject* form, const QString& caption = QString());
 

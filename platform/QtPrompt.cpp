@@ -9,8 +9,11 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -25,26 +28,41 @@ QWidget* owner() {
 }
 } // namespace
 
+namespace {
+
+// The file dialog reads a name typed with a '"' as a list of quoted names;
+// where one file is asked for, such a name is the file the user means.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    // The name typed with a quote in it, as a path; empty otherwise.
+    const QString& typed() const { return typed_; }
+
+    void accept() override {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString text = edit ? edit->text() : QString();
+        if (fileMode() == ExistingFiles || !text.contains(u'"')) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString path = QDir(directory()).absoluteFilePath(text);
+        if (fileMode() == ExistingFile && !QFileInfo(path).isFile()) {
+            QMessageBox::warning(this, windowTitle(),
+                                 QStringLiteral("%1\nFile not found.").arg(path));
+            return;
+        }
+        typed_ = path;
+        QDialog::accept();
+    }
+
+private:
+    QString typed_;
+};
+
+} // namespace
+
 void QtPrompt::setOwner(QWidget* w) {
     g_owner = w;
-}
-
-QString QtFilterFromPipes(const QString& filter) {
-    if (filter.isEmpty())
-        return QString();
-    QStringList parts = filter.split('|');
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString desc = parts[i];
-        QString pat = parts[i + 1];
-        pat.replace(';', ' ');
-        if (desc.contains('('))
-            desc = desc.left(desc.indexOf('(')).trimmed();
-        out << desc + " (" + pat + ")";
-    }
-    if (parts.size() % 2 == 1 && out.isEmpty())
-        out << parts[0];
-    return out.join(";;");
 }
 
 PromptAnswer QtPrompt::ask(const PromptRequest& r) {
@@ -92,31 +110,27 @@ PromptAnswer QtPrompt::ask(const PromptRequest& r) {
             a.accepted = false;
         return a;
     }
-    case PromptKind::OpenFile: {
-        QString filter = QtFilterFromPipes(r.filter);
-        QString start = r.fileName.isEmpty() ? r.initialDir : r.initialDir + "/" + r.fileName;
-        if (r.multiSelect) {
-            a.files = QFileDialog::getOpenFileNames(owner(), r.text, start, filter);
-            a.accepted = !a.files.isEmpty();
-        } else {
-            a.text = QFileDialog::getOpenFileName(owner(), r.text, start, filter);
-            a.accepted = !a.text.isEmpty();
-            if (a.accepted)
-                a.files = {a.text};
-        }
-        a.button = a.accepted ? pbOk : pbCancel;
-        return a;
-    }
+    case PromptKind::OpenFile:
     case PromptKind::SaveFile: {
-        QFileDialog dlg(owner(), r.text, r.initialDir, QtFilterFromPipes(r.filter));
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        const bool save = r.kind == PromptKind::SaveFile;
+        FileDialog dlg(owner(), r.text, r.initialDir.isEmpty() ? QDir::homePath() : r.initialDir,
+                       QtFilterFromPipes(r.filter));
+        // The filters' patterns are spelt for every letter case; the names say enough.
+        dlg.setOption(QFileDialog::HideNameFilterDetails);
+        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(save            ? QFileDialog::AnyFile
+                        : r.multiSelect ? QFileDialog::ExistingFiles
+                                        : QFileDialog::ExistingFile);
         if (!r.defaultExt.isEmpty())
             dlg.setDefaultSuffix(r.defaultExt.startsWith('.') ? r.defaultExt.mid(1) : r.defaultExt);
         if (!r.fileName.isEmpty())
             dlg.selectFile(r.fileName);
-        a.accepted = dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty();
+        if (dlg.exec() == QDialog::Accepted) {
+            a.files = dlg.typed().isEmpty() ? dlg.selectedFiles() : QStringList{dlg.typed()};
+        }
+        a.accepted = !a.files.isEmpty();
         if (a.accepted)
-            a.text = dlg.selectedFiles().first();
+            a.text = a.files.first();
         a.button = a.accepted ? pbOk : pbCancel;
         return a;
     }

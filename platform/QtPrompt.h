@@ -13,7 +13,4 @@ public:
     static void setOwner(QWidget* owner);
 };
 
-// Turns the program's "Text (*.txt)|*.txt|All (*.*)|*.*" filters into Qt's form.
-QString QtFilterFromPipes(const QString& filter);
-
 } // namespace pelm

@@ -144,8 +144,8 @@ CdrdaoSettings TForm1::cdrdaoSettings() const {
 
 void TForm1::Button15Click() {
     // The dialog's old-style and short-name options have no meaning here.
-    const QString name =
-        PromptOpenFile(QString(), QStringLiteral("cue|*.cue|toc (Audio-CD)|*.toc"));
+    const QString name = PromptOpenFile(FileKind::Images, QString(),
+                                        QStringLiteral("cue|*.cue|toc (Audio-CD)|*.toc"));
     if (!name.isEmpty())
         burnbinfile->setText(name);
 }

@@ -252,7 +252,8 @@ MplexSettings TForm1::mplexSettings() const {
 }
 
 void TForm1::mpvfileClick() {
-    chooseStream(mpv, mpa, QStringLiteral("Video stream|*.mpv"), QStringLiteral("*.mpv"));
+    // mplex takes elementary video streams by any of their names.
+    chooseStream(mpv, mpa, QStringLiteral("Video stream|*.mpv;*.m1v;*.m2v"), QString());
 }
 
 void TForm1::mpaFileClick() {
@@ -261,7 +262,7 @@ void TForm1::mpaFileClick() {
 
 void TForm1::chooseStream(QLineEdit* chosen, QLineEdit* other, const QString& filter,
                           const QString& fileName) {
-    const QString name = PromptOpenFile(QString(), filter, QString(), fileName);
+    const QString name = PromptOpenFile(FileKind::Movies, QString(), filter, fileName);
     if (name.isEmpty()) {
         return;
     }
@@ -333,8 +334,8 @@ void TForm1::MPlexStartClick() {
 }
 
 void TForm1::OpenStreamClick() {
-    const QString name = PromptOpenFile(QString(), QStringLiteral("MPEG Files|*.mpg"), QString(),
-                                        QStringLiteral("*.mpg"));
+    const QString name = PromptOpenFile(
+        FileKind::Movies, QString(), QStringLiteral("MPEG Files|*.mpg"), QStringLiteral("*.mpg"));
     if (name.isEmpty()) {
         return;
     }

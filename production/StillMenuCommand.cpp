@@ -26,9 +26,10 @@ StillResult PictureToMPEG2Enc(const QString& picture, const QString& target,
 
 bool CallTMPGEnc(const StillMenuOptions& options, const StillTools& tools,
                  const StillToolRunner& run) {
-    const QString picture = PromptOpenFile(
-        QString(), "Alle Dateien (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Bilddatei "
-                   "(*.jpg)|*.jpg|JPEG Bilddatei (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
+    const QString picture =
+        PromptOpenFile(FileKind::Pictures, QString(),
+                       "Alle Dateien (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Bilddatei "
+                       "(*.jpg)|*.jpg|JPEG Bilddatei (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
     if (picture.isEmpty())
         return false;
     QString target = PromptSaveFile(QString(), "MPEG Still (*.mpg)|*.mpg", "menu.mpg", ".mpg");

@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "platform/ToolNames.h"
 #include "production/ChangeMenu.h"
+#include "production/DiscTypeCheck.h"
 #include "project/ChapterTab.h"
 #include "project/IntroExtro.h"
 #include "project/Menus.h"
@@ -153,6 +154,8 @@ void RunAudioMux(TForm1& f, const ToolCommand& command) {
 } // namespace
 
 void TForm1::AddMenu1Click() {
+    if (RefuseOnVcd11(VCD1->isChecked()))
+        return;
     ProjectModel& m = App.Project;
     m.ProjectChanged = true;
     if (!MenuHasRoom(m.Tree.selected()))
@@ -179,11 +182,13 @@ void TForm1::AddMenu1Click() {
 }
 
 void TForm1::AddAudioClick() {
+    if (RefuseOnVcd11(VCD1->isChecked()))
+        return;
     ProjectModel& m = App.Project;
     m.ProjectChanged = true;
-    const QString file = PromptOpenFile(
-        QString(), QStringLiteral("MPEG SVCD Audio|*.mpg;*.mpeg|SVCD Audio|*.mp2;*.mpa"), QString(),
-        QString());
+    const QString file =
+        PromptOpenFile(FileKind::Movies, QString(),
+                       QStringLiteral("MPEG SVCD Audio|*.mpg;*.mpeg|SVCD Audio|*.mp2;*.mpa"));
     if (file.isEmpty())
         return;
     AudioAddContext add;
@@ -238,7 +243,7 @@ void ChangeIntroFields(TForm1& f, const std::function<void(IntroFields&)>& chang
 void ChooseIntroExtro(TForm1& f, void (*add)(ProjectModel&, IntroFields&, const QString&)) {
     App.Project.ProjectChanged = true;
     const QString file =
-        PromptOpenFile(QString(), QStringLiteral("MPEG Files|*.mpg"), QString(), "*.mpg");
+        PromptOpenFile(FileKind::Movies, QString(), QStringLiteral("MPEG Files|*.mpg"), "*.mpg");
     if (!file.isEmpty())
         ChangeIntroFields(f, [&](IntroFields& fields) { add(App.Project, fields, file); });
 }

@@ -4,6 +4,7 @@
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "platform/Prompt.h"
+#include "production/DiscTypeCheck.h"
 #include "production/StillMenu.h"
 #include "production/ToolRun.h"
 #include "project/ChapterTab.h"
@@ -86,6 +87,8 @@ void TForm1::Button32Click() {
 }
 
 void TForm1::Button33Click() {
+    if (RefuseOnVcd11(VCD1->isChecked()))
+        return;
     if (PasteSlideShow(App.Project, slideShowForm()->picturePaths(), App.AppDir) ==
         SlidePaste::Added)
         TreeView2Changing();

@@ -93,7 +93,7 @@ bool AcceptMovieFile(const QString& file) {
 
 TreeNode* AddMovieCommand(ProjectModel& m, bool vfapi) {
     m.ProjectChanged = true;
-    const QString file = PromptOpenFile(QStringLiteral("Add Movie"),
+    const QString file = PromptOpenFile(FileKind::Movies, QStringLiteral("Add Movie"),
                                         QStringLiteral("MPEG (S)VCD Files|*.mpg;*.mpeg"));
     if (file.isEmpty())
         return nullptr;
@@ -102,8 +102,8 @@ TreeNode* AddMovieCommand(ProjectModel& m, bool vfapi) {
     TreeNode* node = AddMPEGFile(m, file, ParentForNewMovie(m));
     if (vfapi)
         node->data()->VfapiFile =
-            PromptOpenFile(QStringLiteral("VFAPI-AVI"), QStringLiteral("VFAPI-AVI|*.avi"),
-                           QString(), QStringLiteral("*.avi"));
+            PromptOpenFile(FileKind::Movies, QStringLiteral("VFAPI-AVI"),
+                           QStringLiteral("VFAPI-AVI|*.avi"), QStringLiteral("*.avi"));
     return node;
 }
 

@@ -8,6 +8,7 @@
 #include "frame/Settings.h"
 #include "frame/Skins.h"
 #include "platform/IniFile.h"
+#include "platform/Prompt.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
 #include "project/PbcGridView.h"
@@ -298,6 +299,34 @@ TEST_F(MainWindowStart, SettingsReachTheControlsAndTheCloseWritesThemBack) {
     EXPECT_EQ(ini.readString("Plugin X", "Version", ""), "4");
     EXPECT_EQ(ini.readString("PELM", "Registered", ""), "1");
     EXPECT_FALSE(QFile::exists(dir.filePath("pelmini.old")));
+}
+
+// The folders the file dialogs last used live in pelm.ini between runs.
+TEST_F(MainWindowStart, TheLastFolderOfEachKindOfFileIsKeptInTheSettingsFile) {
+    {
+        IniFile ini(dir.filePath("pelm.ini"));
+        ini.writeString("Folders", "Movies", "/media/films");
+        ini.writeString("Folders", "Matrices", "/home/u/matrices");
+        ini.writeString("PELM", "Language", "english (original by Brank)");
+        ASSERT_TRUE(ini.save());
+    }
+    TForm1& f = start();
+    EXPECT_EQ(LastFolder(FileKind::Movies), "/media/films");
+    EXPECT_EQ(LastFolder(FileKind::Matrices), "/home/u/matrices");
+    EXPECT_EQ(LastFolder(FileKind::Pictures), "");
+    SetLastFolder(FileKind::Pictures, "/home/u/photos");
+    SetLastFolder(FileKind::Images, "/srv/images");
+    f.WriteSettings();
+    IniFile ini(dir.filePath("pelm.ini"));
+    const char* const expected[][2] = {{"Movies", "/media/films"},
+                                       {"Pictures", "/home/u/photos"},
+                                       {"Projects", ""},
+                                       {"Images", "/srv/images"},
+                                       {"Matrices", "/home/u/matrices"}};
+    for (const auto& [key, folder] : expected) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(ini.readString("Folders", key, "none"), folder);
+    }
 }
 
 TEST_F(MainWindowStart, ProjectFromTheCommandLineOrTheLastOne) {

@@ -61,6 +61,37 @@ protected:
 
 } // namespace
 
+// A VCD 1.1 has no playback control: each way of adding what it cannot hold
+// says so at once, before a file is asked for or anything is encoded.
+TEST_F(MainWindowMenus, Vcd11RefusesMenusSlideShowsAndAudioWhenAdded) {
+    form->VCD1->setChecked(true);
+    App.Project.Tree.select(App.Project.RootNode);
+    const int nodes = int(App.Project.Tree.nodes().size());
+    const struct {
+        const char* what;
+        void (TForm1::*add)();
+    } adders[] = {
+        {"Add Menu", &TForm1::AddMenu1Click},
+        {"Add Audio", &TForm1::AddAudioClick},
+        {"paste the slide show", &TForm1::Button33Click},
+        {"still menu generator", &TForm1::MenuGeneratorforStillMenu1Click},
+        {"motion menu generator", &TForm1::MenuGeneratorforMotionMenu1Click},
+        {"motion menu button", &TForm1::MotionMenuClick},
+    };
+    for (const auto& adder : adders) {
+        SCOPED_TRACE(adder.what);
+        prompt.expectMessage(pbOk, "A VCD 1.1 has no playback control");
+        (form.get()->*adder.add)();
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_TRUE(prompt.messages().last().contains("VCD 2.0 or SVCD"));
+        EXPECT_EQ(int(App.Project.Tree.nodes().size()), nodes);
+    }
+    // a VCD 2.0 project asks for the audio file as before
+    form->VCD->setChecked(true);
+    prompt.expectCancel(PromptKind::OpenFile);
+    form->AddAudioClick();
+}
+
 TEST_F(MainWindowMenus, IntroExtroButtonsAndTheDescriptionSnapshot) {
     TForm1& f = *form;
     ProjectModel& m = App.Project;
