@@ -24,6 +24,24 @@ QString RemoteKeyTarget(const aDetail& current, RemoteKey key, int number) {
     return {};
 }
 
+std::optional<int> PreviewTimeoutWaitMs(const TreeNode* node) {
+    const aDetail* d = node ? node->data() : nullptr;
+    if (!d) {
+        return std::nullopt;
+    }
+    const QString wait = d->Wait.trimmed();
+    if (wait.isEmpty()) {
+        // The disc description gives menus a wait of 1 second when none is set.
+        return IsMenuNode(node) ? 1000 : 0;
+    }
+    bool ok = false;
+    const int seconds = wait.toInt(&ok);
+    if (!ok || seconds < 0) {
+        return std::nullopt;
+    }
+    return seconds * 1000;
+}
+
 TreeNode* FirstPreviewNode(const ProjectModel& m) {
     const std::vector<TreeNode*> nodes = m.Tree.nodes();
     for (TreeNode* node : nodes)

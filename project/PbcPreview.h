@@ -31,6 +31,12 @@ bool PreviewPlays(const TreeNode* node);
 // x fps), each rounded to the nearest whole frame with halves to even.
 int PreviewStartFrame(const aDetail& d, double fps);
 
+// How long an item that has ended (a movie played out, a still shown) stays
+// before the preview follows its Timeout, as the disc does: its Wait in
+// seconds; without one a menu waits 1 second and other items none. Nothing
+// (it stays for ever) for "-1" and for a node without a record.
+std::optional<int> PreviewTimeoutWaitMs(const TreeNode* node);
+
 // Where a followed link leads.
 struct PreviewMove {
     TreeNode* node = nullptr; // the new PreviewNode

@@ -1,6 +1,7 @@
 #include "project/PreviewWin.h"
 
 #include "frame/objekte.h"
+#include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MediaDisplayWidget.h"
 #include "platform/MediaPlayer.h"
@@ -199,7 +200,14 @@ TPreviewWin::TPreviewWin(ProjectModel& model, const PreviewSettings& settings, Q
     MediaPlayer1 = new MediaPlayer(this);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
     // The player's notification is re-armed each time it reports.
-    connect(MediaPlayer1, &MediaPlayer::notify, this, [this] { MediaPlayer1->setNotify(true); });
+    connect(MediaPlayer1, &MediaPlayer::notify, this, [this] {
+        MediaPlayer1->setNotify(true);
+        Guarded([this] { itemEnded(); });
+    });
+    // The wait is measured on the program clock, so that it can be stepped.
+    timeoutCheck_.setInterval(50);
+    connect(&timeoutCheck_, &QTimer::timeout, this,
+            [this] { Guarded([this] { checkTimeout(); }); });
 
     Image6 = new QLabel(this);
     Image6->setObjectName(QStringLiteral("Image6"));
@@ -306,10 +314,33 @@ void TPreviewWin::FormShow() {
     showId(PreviewNode->data() ? PreviewNode->data()->SelectionId : QString());
     if (!opened)
         return;
-    if (PreviewPlays(PreviewNode))
+    if (PreviewPlays(PreviewNode)) {
         MediaPlayer1->play(0);
-    else
+    } else {
         MediaPlayer1->step(); // a still shows its picture
+        itemEnded();
+    }
+}
+
+void TPreviewWin::itemEnded() {
+    const std::optional<int> wait = PreviewTimeoutWaitMs(PreviewNode);
+    if (!wait) {
+        return;
+    }
+    timeoutAt_ = clocks().tickMs() + *wait;
+    timeoutCheck_.start();
+    checkTimeout();
+}
+
+void TPreviewWin::checkTimeout() {
+    if (timeoutAt_ < 0 || clocks().tickMs() < timeoutAt_) {
+        return;
+    }
+    timeoutAt_ = -1;
+    timeoutCheck_.stop();
+    if (PreviewNode && PreviewNode->data()) {
+        ChooseSelection(PreviewNode->data()->Timeout, PreviewNode, 0);
+    }
 }
 
 void TPreviewWin::ChooseSelection(const QString& target, TreeNode* node, int key) {
@@ -319,6 +350,9 @@ void TPreviewWin::ChooseSelection(const QString& target, TreeNode* node, int key
         pelm::ChooseSelection(m_, target, node, key, heldFile_, s_.vfapi, s_.fps);
     if (!move)
         return;
+    // The new item ends in its own time.
+    timeoutAt_ = -1;
+    timeoutCheck_.stop();
     PreviewNode = move->node;
     const bool ready = move->reopen ? openFile(move->file) : !heldFile_.isEmpty();
     MediaPlayer1->setNotify(true);

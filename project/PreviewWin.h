@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QPixmap>
+#include <QTimer>
 
 class QFrame;
 class QLabel;
@@ -87,6 +88,9 @@ protected:
 private:
     TRemoteKey* key(const char* name, const QString& released, const QString& pressed, QPoint at);
     void keyClicked(RemoteKey key, int number);
+    // The shown item has ended: its Timeout is followed once its wait is over.
+    void itemEnded();
+    void checkTimeout();
     void showId(const QString& id);
     // Gives the player `file`; false (the display black) when it cannot open it.
     bool openFile(const QString& file);
@@ -96,6 +100,10 @@ private:
     QString heldFile_;
     QString displayText_;
     bool started_ = false;
+    // The program clock's tick at which the shown item's Timeout is followed;
+    // negative while nothing waits.
+    qint64 timeoutAt_ = -1;
+    QTimer timeoutCheck_;
 };
 
 } // namespace pelm

@@ -6,8 +6,11 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace pelm {
 
@@ -27,6 +30,53 @@ TreeNode* SlidePictureOf(TreeNode* line) {
     while (line && line->parent())
         line = line->parent();
     return line;
+}
+
+namespace {
+
+// Compares names as a file list shows them: runs of digits by their value,
+// the rest without regard to letter case.
+int CompareNames(const QString& a, const QString& b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a[ei].isDigit()) {
+                ++ei;
+            }
+            while (ej < b.size() && b[ej].isDigit()) {
+                ++ej;
+            }
+            // Leading zeros aside, a longer run is a larger number.
+            const QString x = a.mid(i, ei - i).remove(QRegularExpression(QStringLiteral("^0+")));
+            const QString y = b.mid(j, ej - j).remove(QRegularExpression(QStringLiteral("^0+")));
+            if (x.size() != y.size()) {
+                return x.size() < y.size() ? -1 : 1;
+            }
+            if (const int c = x.compare(y); c != 0) {
+                return c;
+            }
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const QChar x = a[i].toLower(), y = b[j].toLower();
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+        ++i;
+        ++j;
+    }
+    return int(a.size() - i) - int(b.size() - j);
+}
+
+} // namespace
+
+QStringList InNameOrder(QStringList files) {
+    std::stable_sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        return CompareNames(QFileInfo(a).fileName(), QFileInfo(b).fileName()) < 0;
+    });
+    return files;
 }
 
 QStringList SlidePicturePaths(const NodeTree& list) {

@@ -24,6 +24,9 @@ TreeNode* AddSlidePicture(NodeTree& list, const QString& path, QSize size);
 TreeNode* SlidePictureOf(TreeNode* line);
 // Full paths of the pictures in slide order.
 QStringList SlidePicturePaths(const NodeTree& list);
+// Chosen pictures in the order the file dialog lists them: by name, numbers
+// by their value ("slide2" before "slide10"), letter case aside.
+QStringList InNameOrder(QStringList files);
 // Up / Down of the selected line's picture; false when it is already first / last.
 bool MoveSlidePictureUp(NodeTree& list, TreeNode* line);
 bool MoveSlidePictureDown(NodeTree& list, TreeNode* line);

@@ -86,12 +86,12 @@ void TForm8::showPicture(const QImage& picture) {
 }
 
 void TForm8::AddPicClick() {
-    const QStringList files = PromptOpenFiles(
-        QString(), QStringLiteral("Pictures (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp"));
+    const QStringList files =
+        PromptOpenFiles(FileKind::Pictures, QString(),
+                        QStringLiteral("Pictures (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp"));
     QStringList skipped;
-    // The dialog hands the files over in reverse: the last chosen comes first.
-    for (qsizetype i = files.size() - 1; i >= 0; --i) {
-        const QString& file = files[i];
+    // The list keeps the order the user saw in the dialog; Up and Down change it.
+    for (const QString& file : InNameOrder(files)) {
         try {
             const QImage picture = LoadToBitmap(file);
             if (picture.isNull()) {

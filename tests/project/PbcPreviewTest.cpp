@@ -134,3 +134,23 @@ TEST(PbcPreview, TheFileIsTheFrameServedSourceWhenAsked) {
     EXPECT_TRUE(PreviewPlays(p.subMenus[0]));
     EXPECT_EQ(FirstPreviewNode(ProjectModel()), nullptr);
 }
+
+TEST(PbcPreview, AnEndedItemWaitsItsWaitBeforeItsTimeout) {
+    PreviewProject p;
+    struct Case {
+        TreeNode* node;
+        const char* wait;
+        std::optional<int> ms;
+    };
+    const Case cases[] = {
+        {p.movie, "", 0},      {p.movie, "5", 5000},  {p.movie, "0", 0},
+        {p.movie, "-1", {}},   {p.movie, "soon", {}}, {p.menu, "", 1000},
+        {p.menu, " 2 ", 2000}, {p.chapter(1), "", 0}, {p.subMenus[0], "-1", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(c.node->Text + " wait '%1'").arg(c.wait).toStdString());
+        c.node->data()->Wait = c.wait;
+        EXPECT_EQ(PreviewTimeoutWaitMs(c.node), c.ms);
+    }
+    EXPECT_EQ(PreviewTimeoutWaitMs(nullptr), std::nullopt);
+}

@@ -3,7 +3,9 @@
 #include "MainWindowFixture.h"
 #include "MediaFixtures.h"
 
+#include "platform/Clock.h"
 #include "platform/MediaPlayer.h"
+#include "production/DiscDescription.h"
 #include "production/StillMenu.h"
 #include "project/ChapterTab.h"
 #include "project/Chapters.h"
@@ -14,7 +16,9 @@
 #include "project/SlideShow.h"
 #include "project/TForm8.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,7 +75,7 @@ protected:
 
 } // namespace
 
-TEST_F(SlideShowWindow, TheDialogAddsInReverseSkipsUnreadablePicturesAndMovesWholePictures) {
+TEST_F(SlideShowWindow, TheDialogAddsInNameOrderSkipsUnreadablePicturesAndMovesWholePictures) {
     TForm1& f = start();
     TForm8& d = *f.slideShowForm();
     const QString a = Picture(dir.path(), "a.jpg", {40, 30}, Qt::red);
@@ -82,35 +86,36 @@ TEST_F(SlideShowWindow, TheDialogAddsInReverseSkipsUnreadablePicturesAndMovesWho
     broken.write("no picture");
     broken.close();
 
-    prompt.expectOpenFiles({a, b});
+    // The list keeps the order the dialog shows, whatever order it hands over.
+    prompt.expectOpenFiles({b, a});
     d.AddPic->click();
-    EXPECT_EQ(TopTexts(d.Pictures), QStringList({"b.jpg", "a.jpg"}));
-    EXPECT_EQ(d.Pictures.top(1)->child(1)->Text, "Size: 40x30");
-    EXPECT_EQ(d.picturePaths(), QStringList({b, a}));
+    EXPECT_EQ(TopTexts(d.Pictures), QStringList({"a.jpg", "b.jpg"}));
+    EXPECT_EQ(d.Pictures.top(0)->child(1)->Text, "Size: 40x30");
+    EXPECT_EQ(d.picturePaths(), QStringList({a, b}));
 
     // An unreadable picture is reported and skipped; the rest are added.
     prompt.expectOpenFiles({a, bad, b}).expectMessage(pbOk, "broken.jpg");
     d.AddPic->click();
-    EXPECT_EQ(TopTexts(d.Pictures), QStringList({"b.jpg", "a.jpg", "b.jpg", "a.jpg"}));
+    EXPECT_EQ(TopTexts(d.Pictures), QStringList({"a.jpg", "b.jpg", "a.jpg", "b.jpg"}));
 
     // Up on the first and Down on the last do nothing.
     d.Pictures.select(d.Pictures.top(0));
     d.Button2->click();
     d.Pictures.select(d.Pictures.top(3)->child(0));
     d.Button3->click();
-    EXPECT_EQ(d.picturePaths(), QStringList({b, a, b, a}));
+    EXPECT_EQ(d.picturePaths(), QStringList({a, b, a, b}));
     // Up on a size line moves its picture; Del on a path line deletes its picture.
     d.Pictures.select(d.Pictures.top(1)->child(1));
     d.Button2->click();
-    EXPECT_EQ(d.picturePaths(), QStringList({a, b, b, a}));
+    EXPECT_EQ(d.picturePaths(), QStringList({b, a, a, b}));
     EXPECT_EQ(d.Pictures.selected(), d.Pictures.top(0));
     d.Pictures.select(d.Pictures.top(3)->child(0));
     d.DelPic->click();
-    EXPECT_EQ(d.picturePaths(), QStringList({a, b, b}));
+    EXPECT_EQ(d.picturePaths(), QStringList({b, a, a}));
     EXPECT_EQ(d.Pictures.count(), 9);
 
     // A click on a picture shows it; showing the dialog paints the preview black.
-    d.Pictures.select(d.Pictures.top(0));
+    d.Pictures.select(d.Pictures.top(1));
     d.TreeView1Click();
     EXPECT_EQ(d.Image1->pixmap().toImage().pixelColor(5, 5).red(), 254);
     d.FormShow();
@@ -121,6 +126,33 @@ TEST_F(SlideShowWindow, TheDialogAddsInReverseSkipsUnreadablePicturesAndMovesWho
     EXPECT_EQ(d.Pictures.topCount(), 3);
     f.Button34->click();
     EXPECT_EQ(d.Pictures.topCount(), 0);
+}
+
+TEST_F(SlideShowWindow, SlidesReachTheDiscInTheOrderTheListShows) {
+    TForm1& f = start();
+    TForm8& d = *f.slideShowForm();
+    QStringList slides;
+    for (const char* name : {"slide1.jpg", "slide2.jpg", "slide3.jpg", "slide10.jpg"})
+        slides << Picture(dir.path(), name, {16, 16}, Qt::green);
+    // handed over last first, as a dialog may
+    prompt.expectOpenFiles({slides[3], slides[2], slides[1], slides[0]});
+    d.AddPic->click();
+    ASSERT_EQ(TopTexts(d.Pictures),
+              QStringList({"slide1.jpg", "slide2.jpg", "slide3.jpg", "slide10.jpg"}));
+    // Up moves slide3 before slide2, and the disc follows
+    d.Pictures.select(d.Pictures.top(2));
+    d.Button2->click();
+    ProjectModel& m = App.Project;
+    m.Tree.select(m.RootNode);
+    f.Button33->click();
+    const QString xml = BuildDiscDescription(m, f.ReadDiscDescriptionSettings()).Text;
+    qsizetype at = -1;
+    for (const char* slide : {"/slide1.mpg", "/slide3.mpg", "/slide2.mpg", "/slide10.mpg"}) {
+        SCOPED_TRACE(slide);
+        const qsizetype next = xml.indexOf(slide);
+        EXPECT_GT(next, at) << xml.toStdString();
+        at = next;
+    }
 }
 
 TEST_F(SlideShowWindow, LoadPicturesShowsTheGeneratorAndPasteAddsTheShowUnderTheSelection) {
@@ -209,6 +241,52 @@ TEST_F(SlideShowWindow, ThePreviewWalksChaptersByKeyAndGivesThePlayerBackAfterwa
     m.Tree.select(m.RootNode);
     preview(f, [](TPreviewWin&) {});
     EXPECT_FALSE(f.ChapterTab->MediaPlayer1->isOpen());
+}
+
+// An ended movie stays on its last frame for its wait, then the preview goes
+// where its Timeout leads, as the disc does; "-1" waits for ever.
+TEST_F(SlideShowWindow, ThePreviewFollowsAnEndedMoviesTimeoutOnceItsWaitIsOver) {
+    TForm1& f = start();
+    const QString file = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Vcd, 1);
+    ASSERT_FALSE(file.isEmpty());
+    ProjectModel& m = App.Project;
+    TreeNode* first = AddMPEGFile(m, file, m.RootNode);
+    TreeNode* second = AddMPEGFile(m, file, m.RootNode);
+    first->data()->Timeout = second->data()->SelectionId;
+    first->data()->Wait = "3";
+    second->data()->Timeout = first->data()->SelectionId;
+    second->data()->Wait = "-1";
+    ManualClock clock;
+    Clock* previous = setClock(&clock);
+    const auto pump = [](int ms) {
+        QDeadlineTimer limit(ms);
+        while (!limit.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    preview(f, [&](TPreviewWin& w) {
+        ASSERT_EQ(w.PreviewNode, first);
+        const auto playOut = [&] {
+            QDeadlineTimer limit(15000);
+            while (w.MediaPlayer1->isPlaying() && !limit.hasExpired())
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            pump(200);
+        };
+        playOut();
+        EXPECT_EQ(w.PreviewNode, first) << "the movie's wait has not begun to pass";
+        clock.advance(2999);
+        pump(200);
+        EXPECT_EQ(w.PreviewNode, first);
+        clock.advance(1);
+        pump(200);
+        EXPECT_EQ(w.PreviewNode, second);
+        EXPECT_EQ(w.displayText(), second->data()->SelectionId);
+        EXPECT_TRUE(w.MediaPlayer1->isPlaying());
+        playOut();
+        clock.advance(3600 * 1000);
+        pump(200);
+        EXPECT_EQ(w.PreviewNode, second);
+    });
+    setClock(previous);
 }
 
 TEST_F(SlideShowWindow, AFirstStillShowsItsPictureAndAnAudioItemShowsBlackWithoutError) {
