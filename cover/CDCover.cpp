@@ -310,11 +310,10 @@ void TForm6::Button3Click() {
 
 void TForm6::Button4Click() {
     const QString file = PromptOpenFile(
-        QString(),
+        FileKind::Pictures, QString(),
         QStringLiteral("Alle (*.jpg;*.jpeg;*.bmp*.wmf)|*.jpg;*.jpeg;*.bmp;*.wmf|JPEG-Grafikdatei "
                        "(*.jpg)|*.jpg|JPEG-Grafikdatei (*.jpeg)|*.jpeg|WMF (*.wmf)|*.wmf|Bitmaps "
-                       "(*.bmp)|*.bmp"),
-        QString(), QString());
+                       "(*.bmp)|*.bmp"));
     if (file.isEmpty())
         return;
     modelStep([&] { Design.loadSidePicture(file); });
@@ -402,8 +401,7 @@ void TForm6::Button5Click() {
 }
 
 void TForm6::Button2Click() {
-    const QImage cover = Design.Cover.copy();
-    const QImage work = PassThroughWorkFile(cover, App.AppDir + QStringLiteral("/pelm.tmp"));
+    PassThroughWorkFile(Design.Cover.copy(), App.AppDir + QStringLiteral("/pelm.tmp"));
     const QRect rect = CoverPrintRect(CDHeight->text(), CDWidth->text());
     if (!Form1 || !Form1->PrintDialog1) {
         ShowError(QStringLiteral("There is no printer to print the cover on."));
@@ -419,7 +417,7 @@ void TForm6::Button2Click() {
                                  "try again."));
         return;
     }
-    DrawCoverPage(painter, rect, work);
+    DrawCoverPage(painter, rect, Design);
     if (!painter.end())
         ShowError(QStringLiteral("The printer could not finish the cover's page."));
 }

@@ -133,39 +133,73 @@ void CoverDesign::redraw() {
         QPainter painter(&Cover);
         painter.drawImage(Cover.rect(), background);
     }
-    if (CoverControl* picture = currentPicture()) {
+    if (CoverControl* picture = currentPicture())
         picture->Visible = !PrintMode;
-        if (PrintMode) {
-            QPainter painter(&Cover);
-            painter.drawImage(picture->Pos - QPoint(kCoverLeft, kCoverTop), picture->Bitmap);
+    for (pCoverText& item : CoverTexts) {
+        item.Image.Visible = item.Active && !PrintMode;
+        if (item.Active && !PrintMode)
+            drawItemControl(item);
+    }
+    if (PrintMode) {
+        QPainter painter(&Cover);
+        paintComposition(painter, false);
+    }
+    SpinesVisible = isRear();
+}
+
+namespace {
+
+// A font as the cover image draws it: point sizes at the image's 96 dots per
+// inch, so that a painter scaled onto a printer keeps the layout.
+QFont InCoverPixels(QFont font) {
+    if (font.pixelSize() <= 0 && font.pointSizeF() > 0) {
+        font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
+    }
+    return font;
+}
+
+} // namespace
+
+void CoverDesign::paintForPrinter(QPainter& painter) const {
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(QRect(0, 0, CoverWidth, kCoverHeight), Background);
+    painter.drawImage(QRect(0, 0, CoverWidth, kCoverHeight), LoadCoverPicture(CoverPictureFile));
+    paintComposition(painter, true);
+    painter.restore();
+}
+
+void CoverDesign::paintComposition(QPainter& painter, bool fromFiles) const {
+    const CoverControl* picture = isFront() ? (FrontPicture ? &*FrontPicture : nullptr)
+                                            : (RearPicture ? &*RearPicture : nullptr);
+    if (picture) {
+        const QPoint at = picture->Pos - QPoint(kCoverLeft, kCoverTop);
+        const QImage source = fromFiles && !picture->SourceFile.isEmpty()
+                                  ? LoadCoverPicture(picture->SourceFile)
+                                  : QImage();
+        if (source.isNull()) {
+            painter.drawImage(at, picture->Bitmap);
+        } else {
+            painter.drawImage(QRect(at, picture->Bitmap.size()), source);
         }
     }
-    for (pCoverText& item : CoverTexts) {
-        if (!item.Active) {
-            item.Image.Visible = false;
+    for (const pCoverText& item : CoverTexts) {
+        if (!item.Active)
             continue;
-        }
-        item.Image.Visible = !PrintMode;
-        if (!PrintMode) {
-            drawItemControl(item);
-            continue;
-        }
-        QPainter painter(&Cover);
-        painter.setFont(item.Font.qfont());
+        const QFont font = item.Font.qfont();
+        painter.setFont(fromFiles ? InCoverPixels(font) : font);
         painter.setPen(item.Font.qcolor());
-        const int lineHeight = QFontMetrics(item.Font.qfont()).height();
+        const int lineHeight = QFontMetrics(font).height();
         for (int j = 0; j < item.Lines.size(); ++j)
             drawTextAt(painter, item.Left, item.Top + j * lineHeight, item.Lines[j]);
     }
-    if (PrintMode && isRear()) {
+    if (isRear()) {
         const QString label = SideLabel;
-        QPainter painter(&Cover);
-        painter.setFont(SpineLabelFont());
+        painter.setFont(fromFiles ? InCoverPixels(SpineLabelFont()) : SpineLabelFont());
         painter.setPen(Qt::white);
         DrawTurnedText(painter, 4, SpineLabelY(900, label) + 8, 900, label);
         DrawTurnedText(painter, kRightSpinePos.x() + 12, SpineLabelY(2700, label) + 8, 2700, label);
     }
-    SpinesVisible = isRear();
 }
 
 // The control of a text item in design mode: the cover under it, its lines and
@@ -227,6 +261,7 @@ void CoverDesign::loadSidePicture(const QString& fileName) {
     side->Index = -1;
     side->Pos = QPoint(kCoverLeft, kCoverTop);
     side->Bitmap = picture.convertToFormat(QImage::Format_RGB32);
+    side->SourceFile = fileName;
     side->Visible = true;
 }
 

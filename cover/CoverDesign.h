@@ -132,8 +132,16 @@ public:
     // Replaces the text and font of the current item; its control keeps its size.
     // Returns false when CurrentCoverText names no item.
     bool setDetails(const QString& text, const TMMFont& font);
+    // Paints the print-mode composition onto `painter` in cover-image
+    // coordinates (the caller scales them onto the page): the same layout as
+    // the cover image, but with texts as text and the pictures drawn from
+    // their files, so that a printer gets them at its own resolution.
+    void paintForPrinter(QPainter& painter) const;
 
 private:
+    // The print-mode composition; `fromFiles` draws the pictures from their
+    // files and sizes the fonts in pixels of the cover image.
+    void paintComposition(QPainter& painter, bool fromFiles) const;
     void drawItemControl(pCoverText& item);
     void drawSpineLabel(QImage& spine, int x, int escapement, const QString& text,
                         const QColor& color);

@@ -1,5 +1,6 @@
 #include "cover/CoverPrint.h"
 
+#include "cover/CoverDesign.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
 
@@ -28,7 +29,9 @@ QImage PassThroughWorkFile(const QImage& cover, const QString& workFile) {
     return back;
 }
 
-void DrawCoverPage(QPainter& painter, const QRect& rect, const QImage& cover) {
+namespace {
+
+void DrawFrame(QPainter& painter, const QRect& rect) {
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
@@ -37,7 +40,23 @@ void DrawCoverPage(QPainter& painter, const QRect& rect, const QImage& cover) {
     painter.drawRect(QRect(rect.left(), rect.bottom(), rect.width(), 1));
     painter.drawRect(QRect(rect.left(), rect.top(), 1, rect.height()));
     painter.drawRect(QRect(rect.right(), rect.top(), 1, rect.height()));
+    painter.restore();
+}
+
+} // namespace
+
+void DrawCoverPage(QPainter& painter, const QRect& rect, const QImage& cover) {
+    DrawFrame(painter, rect);
     painter.drawImage(rect, cover);
+}
+
+void DrawCoverPage(QPainter& painter, const QRect& rect, const CoverDesign& design) {
+    DrawFrame(painter, rect);
+    painter.save();
+    painter.setClipRect(rect);
+    painter.translate(rect.topLeft());
+    painter.scale(double(rect.width()) / design.CoverWidth, double(rect.height()) / kCoverHeight);
+    design.paintForPrinter(painter);
     painter.restore();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Printing a composed cover: the cover picture goes through the work file
-// (a bitmap file) and is stretched into the print rectangle of the page, whose
-// corners are (300, 300) and the print size the designer's fields give.
+// Printing a composed cover into the print rectangle of the page, whose
+// corners are (300, 300) and the print size the designer's fields give. The
+// cover picture still goes through the work file (a bitmap file); the page is
+// drawn from the design at the printer's resolution.
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -9,6 +10,8 @@
 class QPainter;
 
 namespace pelm {
+
+class CoverDesign;
 
 // The document title of every cover print, front or rear.
 QString CoverPrintTitle(); // "FrontCover PELM"
@@ -24,5 +27,9 @@ QImage PassThroughWorkFile(const QImage& cover, const QString& workFile);
 
 // The page: a black one-pixel frame around `rect`, then `cover` stretched into it.
 void DrawCoverPage(QPainter& painter, const QRect& rect, const QImage& cover);
+// The page: the same frame, then the print-mode composition of `design` laid
+// out as on its cover image and scaled into `rect`: texts stay text and each
+// picture is scaled once, from its file to the page.
+void DrawCoverPage(QPainter& painter, const QRect& rect, const CoverDesign& design);
 
 } // namespace pelm

@@ -17,6 +17,7 @@ struct CoverControl {
     QPoint Pos;          // top-left corner in window coordinates
     QImage Bitmap;       // what the control shows; its size is the control's size
     bool Visible = true; // shown on the window
+    QString SourceFile;  // a side picture's file: the printer draws it from there
     QRect geometry() const { return {Pos, Bitmap.size()}; }
 };
 

@@ -426,6 +426,57 @@ TEST_F(CoverDesignerTest, PrintGoesToAPortraitPageInsideTheFrame) {
     }
 }
 
+// The page is drawn from the design at the printer's resolution: its texts
+// can be read out of the PDF and its picture keeps the file's own pixels.
+TEST_F(CoverDesignerTest, PrintKeepsTextsAsTextAndThePictureAtThreeHundredPpiOrMore) {
+    TForm1& f = startWithMovies(2);
+    QImage big(2400, 2400, QImage::Format_RGB32);
+    big.fill(kRed);
+    SaveJpeg(big, App.AppDir + "/cdfront.jpg", 90);
+    QPrinter& printer = f.PrintDialog1->printer();
+    const QString pdf = dir.filePath("sharp.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    f.Button39->click();
+    TForm6& d = *Form6;
+    d.Button3->click();
+    d.PreviewMode->click();
+    d.Button2->click();
+    d.close();
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* item : {"01. Film 1 (2001).mpg", "02. Film 2 (2001).mpg"})
+        EXPECT_TRUE(words.contains(QString::fromLatin1(item))) << item << "\n"
+                                                               << words.toStdString();
+
+    QProcess images;
+    images.start("pdfimages", {"-list", pdf});
+    ASSERT_TRUE(images.waitForFinished(60000));
+    const QStringList rows = QString::fromUtf8(images.readAllStandardOutput())
+                                 .split('\n', Qt::SkipEmptyParts)
+                                 .mid(2); // two heading lines
+    ASSERT_FALSE(rows.isEmpty());
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+    int widest = 0;
+    for (const QString& row : rows) {
+        const QStringList cells = row.simplified().split(' ');
+        ASSERT_GE(cells.size(), 14) << row.toStdString();
+        if (cells[3].toInt() < widest)
+            continue;
+        widest = cells[3].toInt();
+        SCOPED_TRACE(row.toStdString());
+        EXPECT_GE(cells[12].toInt(), 300);
+        EXPECT_GE(cells[13].toInt(), 300);
+    }
+    EXPECT_EQ(widest, 2400);
+}
+
 TEST_F(CoverDesignerTest, PrintThatCannotStartSaysSo) {
     TForm1& f = start();
     f.Button39->click();
