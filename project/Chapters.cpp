@@ -1,6 +1,7 @@
 #include "project/Chapters.h"
 
 #include "platform/HandlerGuard.h"
+#include "platform/MediaPlayer.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 
@@ -215,23 +216,51 @@ QString FramesInput(ProjectModel& m, const ChapterSettings& s, const QString& te
     return QString();
 }
 
+namespace {
+
+// The selected movie's length in seconds, measured from its file; 0 when it
+// cannot be read.
+double MeasuredMovieSeconds(const ProjectModel& m) {
+    const TreeNode* movie = SelectedMovie(m);
+    const aDetail* d = movie ? movie->data() : nullptr;
+    if (!d || d->FileName.isEmpty()) {
+        return 0;
+    }
+    MediaPlayer player;
+    if (!player.open(d->FileName) || player.frameRate() <= 0) {
+        return 0;
+    }
+    return player.length() / player.frameRate();
+}
+
+} // namespace
+
 void EverySecondsInput(ProjectModel& m, const ChapterSettings& s, const QString& text,
                        const QString& movieLength) {
     m.ProjectChanged = true;
     const int n = text.isEmpty() ? 0 : StrToIntDef(text, 0);
     // A negative step would put chapters before the movie's start (with no
     // length known it even makes ten of them): ignored like 0.
-    if (n <= 0)
+    if (n <= 0) {
         return;
-    int length = MinutesSeconds(movieLength, Pos(QStringLiteral(":"), movieLength));
-    if (length == 0)
-        length = n * 10;
-    const int count = length / n;
-    if (count <= 0)
-        return;
+    }
+    // "0:00" is what the field shows with the player off: the file tells.
+    double length = MinutesSeconds(movieLength, Pos(QStringLiteral(":"), movieLength));
+    if (length <= 0) {
+        length = MeasuredMovieSeconds(m);
+    }
     const double rate = ChapterFrameRate(s);
-    for (int i = 1; i <= count; ++i)
+    if (length <= 0) {
+        for (int i = 1; i <= 10; ++i) {
+            AddChapterToMPEG(m, s, ChapterAtSeconds(n * i, rate));
+        }
+        return;
+    }
+    // vcdxbuild moves an entry in the track's last second to 64 sectors
+    // before its end: such a chapter would not be where the user put it.
+    for (int i = 1; n * i < length - 1.0; ++i) {
         AddChapterToMPEG(m, s, ChapterAtSeconds(n * i, rate));
+    }
 }
 
 bool DeleteChapterLine(ProjectModel& m, int line) {

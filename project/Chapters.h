@@ -63,7 +63,9 @@ QString MinutesInput(ProjectModel& m, const ChapterSettings& s, const QString& t
 // Frame number: "." or "," gives "Please typ in only frame numbers.". Returns the
 // field's new text (emptied after a chapter).
 QString FramesInput(ProjectModel& m, const ChapterSettings& s, const QString& text);
-// A chapter every N seconds over the length "mm:ss" (N x 10 seconds when 0).
+// A chapter every N seconds over the length "mm:ss", none in the movie's last
+// second. A length of 0 is measured from the selected movie's file; when that
+// cannot be read either, ten chapters are made.
 void EverySecondsInput(ProjectModel& m, const ChapterSettings& s, const QString& text,
                        const QString& movieLength);
 

@@ -1,4 +1,5 @@
 #include "project/Chapters.h"
+#include "MediaFixtures.h"
 #include "ProjectFixture.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ScriptedPrompt.h"
@@ -143,7 +144,12 @@ TEST_F(OneMovie, EveryNSeconds) {
         QStringList want;
     };
     const Case cases[] = {
-        {"60", "05:00", {"60.000", "120.000", "180.000", "240.000", "300.000"}},
+        // none in the last second, where vcdxbuild would move it
+        {"60", "05:00", {"60.000", "120.000", "180.000", "240.000"}},
+        {"60", "05:01", {"60.000", "120.000", "180.000", "240.000"}},
+        {"60", "05:02", {"60.000", "120.000", "180.000", "240.000", "300.000"}},
+        {"1", "0:03", {"1.000"}},
+        // no length, and no file to measure: ten chapters
         {"60",
          "0:00",
          {"60.000", "120.000", "180.000", "240.000", "300.000", "360.000", "420.000", "480.000",
@@ -161,6 +167,23 @@ TEST_F(OneMovie, EveryNSeconds) {
     }
     EXPECT_EQ(ch(0).TimeText, "0.000");
     EXPECT_THROW(EverySecondsInput(m, ChapterSettings{}, "60", ""), EConvertError);
+}
+
+// With the player off the field reads "0:00": the file gives the length.
+TEST(EveryNSeconds, WithoutALengthTheMoviesFileIsMeasured) {
+    const QString file = pelm::testing::makeMovie(
+        "seven-and-a-half-seconds.mpg",
+        {"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t", "7.5", "-target", "pal-vcd"});
+    ASSERT_FALSE(file.isEmpty());
+    ProjectModel m;
+    NewProject(m);
+    TreeNode* movie = AddMPEGFile(m, file, m.RootNode);
+    m.Tree.select(movie);
+    EverySecondsInput(m, ChapterSettings{}, "2", "0:00");
+    QStringList times;
+    for (size_t i = 1; i < movie->data()->Chapters.size(); ++i)
+        times << movie->data()->Chapters[i]->TimeText;
+    EXPECT_EQ(times, QStringList({"2.000", "4.000", "6.000"}));
 }
 
 TEST_F(OneMovie, ChapterRecordValues) {
