@@ -583,13 +583,19 @@ void TForm1::VCD1Click() {
 // ---- closing ----
 
 bool TForm1::CloseProjectWindow() {
-    return Guarded([&] {
+    bool nameCancelled = false;
+    const bool done = Guarded([&] {
         ProjectModel& m = App.Project;
         if (m.ProjectChanged) {
             if (MessageBox(kSaveQuestion, QStringLiteral("PELM"), pbYesNo, PromptIcon::Warning) ==
-                pbYes)
+                pbYes) {
                 SaveProject1Click();
-            else
+                // No name given for an unnamed project: nothing was saved, so
+                // the window and the project stay.
+                nameCancelled = App.ProjectFileName == App.defaultProjectFileName();
+                if (nameCancelled)
+                    return;
+            } else
                 m.ProjectChanged = false;
         }
         TreeView2->setAcceptDrops(false);
@@ -599,6 +605,7 @@ bool TForm1::CloseProjectWindow() {
         ReleaseOnlineLists();
         CloseAllPlugins();
     });
+    return done && !nameCancelled;
 }
 
 // ---- file association and disc files ----

@@ -109,9 +109,10 @@ TEST_F(ProjectWindow, AddMovieChaptersByEveryInputAndTheGrid) {
     f.MovieLength->setText("05:00");
     f.ESeconds->setText("60");
     f.Button30->click();
+    // none at the movie's very end
     EXPECT_EQ(listLines(), QStringList({"0.000", "12.500", "135.000", "4.400", "60.000", "120.000",
-                                        "180.000", "240.000", "300.000"}));
-    EXPECT_EQ(movie->count(), 8);
+                                        "180.000", "240.000"}));
+    EXPECT_EQ(movie->count(), 7);
     EXPECT_EQ(movie->data()->Chapters[1]->Frame, 312);
 
     // NTSC with the rate text "29,97": 1000 frames are 33.360 s.
@@ -125,7 +126,7 @@ TEST_F(ProjectWindow, AddMovieChaptersByEveryInputAndTheGrid) {
     prompt.expectMessage(pbOk, QString::fromUtf8("'0' ist kein gültiger Gleitkommawert"));
     f.Seconds->setText("7");
     f.Button27->click();
-    EXPECT_EQ(movie->count(), 9);
+    EXPECT_EQ(movie->count(), 8);
     f.sPAL->setChecked(true);
 
     // A grid edit on a chapter reaches that chapter's record.

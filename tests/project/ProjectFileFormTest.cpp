@@ -210,6 +210,13 @@ TEST_F(ProjectForm, SavingAnUnnamedProjectAsksForItsName) {
     fill();
     const QString noname = App.defaultProjectFileName();
     ASSERT_EQ(App.ProjectFileName, noname);
+    // closing with "Yes" but no name: nothing is lost, the window stays open
+    prompt.expectMessage(pbYes, "Do you want to save your project?")
+        .expectCancel(PromptKind::SaveFile);
+    f.close();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(App.Project.ProjectChanged);
+    EXPECT_FALSE(QFile::exists(noname));
     // cancelled: nothing is written anywhere and the name stays
     prompt.expectCancel(PromptKind::SaveFile);
     f.SaveProject1->trigger();
