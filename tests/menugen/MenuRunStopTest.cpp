@@ -1,5 +1,7 @@
 // Long runs of the menu generator that the user ends early, with the real
-// tools: Break on the Log tab ends the motion menu's whole encoder pipeline.
+// tools: Break on the Log tab ends the motion menu's whole encoder pipeline,
+// and closing the generator in the middle of a run stops the run instead of
+// pulling the window out from under it.
 #include "MenuGenWindows.h"
 
 #include "frame/ALProgressBarWidget.h"
@@ -121,6 +123,24 @@ protected:
         form->VCD->setChecked(true);
         form->Pathtotmpgenc->clear(); // our own encoder
     }
+    // Both chapter buttons placed side by side on page 1, shown from the
+    // first frame on (the window sets its items anew whenever it opens).
+    static void placeItems() {
+        for (int i = 0; i < 2; ++i) {
+            pChapter& item = MenuGen.ChapterItems[size_t(i)];
+            item.Visible = true;
+            item.MenuPage = 1;
+            item.PicWidth = 174;
+            item.PicHeight = 126;
+            item.XPos = 60 + 300 * i;
+            item.YPos = 150;
+            item.Style = "Normal";
+            item.FromFrame = 1;
+            item.ToFrame = 1000;
+            item.FrameNo = 10;
+            item.Reference = QStringLiteral("ref-%1").arg(i);
+        }
+    }
     int nodeCount() const { return int(App.Project.Tree.nodes().size()); }
 
     TreeNode* movie = nullptr;
@@ -170,6 +190,73 @@ TEST_F(MenuRunStop, BreakEndsTheWholeEncoderPipelineAndAddsNothing) {
     EXPECT_FALSE(QFile::exists(App.TempDir + "motion.m1v"));
     // The next run starts at once.
     EXPECT_TRUE(form->RunToolFrame({.tool = "sh", .params = "-c true"}).started);
+}
+
+TEST_F(MenuRunStop, ClosingTheGeneratorMidRunStopsTheRunAndKeepsTheProject) {
+    struct Case {
+        const char* name;
+        bool select; // Create SMenu, else Create Menu
+        bool zoom;
+        bool encodes; // closed while the encoder runs, after the save dialog
+        QString frames;
+        QString copies;
+        std::function<bool()> closeWhen;
+    };
+    const Case cases[] = {
+        // Item 2's first frame would be drawn into the page of a closed window.
+        {"motion menu while composing", false, false, false, "40", "0",
+         [] { return Form2->ALProgressBar1->Position() >= 10; }},
+        {"motion menu while mpeg2enc encodes", false, false, true, "30", "600",
+         [this] { return form->ALProgressBar2->Position() >= 20; }},
+        {"select menu while grabbing the chapters", true, false, false, "1", "0",
+         [] { return Form2->ALProgressBar1->Position() >= 1; }},
+        {"zoom chapters while composing the zoom", true, true, false, "1", "0",
+         [] { return QFile::exists(App.AppDir + "/seq/seq-0000010.bmp"); }},
+    };
+    ASSERT_NO_FATAL_FAILURE(openOnMovie());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form2->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(Form2->isVisible());
+        placeItems();
+        const int nodes = nodeCount();
+        Form13->FrameCount->setText(c.frames);
+        Form13->PlusFrames->setText(c.copies);
+        Form2->ZoomChapters->setChecked(c.zoom);
+        Form2->Encodewithmpeg2enc1->setChecked(true);
+        Form2->EncodewithTMPGEnc1->setChecked(false);
+        if (!c.select && c.frames.toInt() < 100) {
+            prompt.expectMessage(pbYes, "Motion Menu has to be 4 secs at least");
+        }
+        const QString menu = dir.filePath("closed.mpg");
+        if (c.encodes) {
+            prompt.expectSave(menu);
+        }
+        prompt.expectMessage(pbYes, "A menu is being made");
+        QList<qint64> tools;
+        MidRun closer(c.closeWhen, [&] {
+            tools = runningDescendants();
+            Form2->close();
+        });
+        if (c.select) {
+            Form2->Button5Click();
+        } else {
+            Form2->Button3Click();
+        }
+        ASSERT_TRUE(closer.done);
+        QApplication::processEvents(); // the close that waited for the end
+        EXPECT_FALSE(Form2->isVisible());
+        EXPECT_FALSE(Form2->menuRunGoing());
+        EXPECT_TRUE(stillRunning(tools).isEmpty());
+        EXPECT_EQ(ReaperPending(), 0);
+        EXPECT_FALSE(ToolRunBusy());
+        EXPECT_EQ(nodeCount(), nodes);
+        EXPECT_EQ(App.Project.MainMenuNode, nullptr);
+        EXPECT_EQ(movie->parent(), App.Project.RootNode);
+        EXPECT_FALSE(QFile::exists(menu));
+        EXPECT_TRUE(prompt.allAnswered());
+    }
 }
 
 } // namespace
