@@ -235,9 +235,10 @@ int main(int argc, char** argv) {
                                              dir.path() + "/menu.mpv", "PAL", "VCD", "120", "");
     QElapsedTimer te;
     te.start();
-    const QString missing = EncodeMotionMenu(job, [](const ToolCommand& c, bool) {
+    const auto run = [](const ToolCommand& c, bool) {
         return pelm::RunTool(c.program, c.parameters, nullptr).started;
-    });
+    };
+    const QString missing = EncodeMotionMenu(job, run).missing;
     const double encodeMs = double(te.nsecsElapsed()) / 1e6;
     if (!missing.isEmpty()) {
         std::fprintf(stderr, "encode failed: %s missing\n", qPrintable(missing));

@@ -55,7 +55,8 @@ QString resolveProgram(const QString& FileName) {
 
 int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* Lines,
                   const TConsoleLineEvent& OnLine, LogElements logElements,
-                  const QString& searchPath, const QString& workingDir) {
+                  const QString& searchPath, const QString& workingDir,
+                  const std::function<bool()>& endOnStop) {
     const QString program = resolveProgram(FileName);
     ChildProcess child;
     child.setSearchPath(searchPath);
@@ -75,6 +76,11 @@ int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* L
             break;
         }
         stopRequested = cutter.feed(block.get(), n);
+        if (stopRequested && endOnStop && endOnStop()) {
+            // No further read: a tool that has gone quiet would hold it.
+            child.end(kEndGraceMs);
+            break;
+        }
     }
     const int exitCode = child.waitForExit(kExitWaitMs) ? child.exitCode() : kStillActive;
     cutter.finish();

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace pelm {
 
@@ -28,10 +29,18 @@ enum class LogElements {
 // the tool cannot be run; nothing is started then. A `searchPath` becomes the
 // tool's PATH and a `workingDir` the folder it runs in (this process's own
 // PATH and current folder stay as they are).
+// A stop asked by the callback only stops the reading; the tool goes on,
+// unless `endOnStop` says true at that moment: then the tool and everything
+// it started (every program of a shell pipeline) are ended before the runner
+// returns, within about 2 x kEndGraceMs.
 int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* Lines = nullptr,
                   const TConsoleLineEvent& OnLine = nullptr,
                   LogElements logElements = LogElements::TextWithList,
-                  const QString& searchPath = QString(), const QString& workingDir = QString());
+                  const QString& searchPath = QString(), const QString& workingDir = QString(),
+                  const std::function<bool()>& endOnStop = nullptr);
+
+// How long an ended tool is given to go after SIGTERM before SIGKILL.
+constexpr int kEndGraceMs = 800;
 
 // Result of the Windows executable header probe.
 struct ExeType {

@@ -195,9 +195,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
         });
         return;
     }
-    // A tool run lets window events through its line reader: the window
-    // stays until the run is over and closes then.
-    if (ToolRunBusy()) {
+    // A tool run lets window events through its line reader, a long run
+    // (such as a menu being made) through its steps: the window stays until
+    // the run is over and closes then.
+    if (RunGoing()) {
         event->ignore();
         if (!closeAfterToolRun_) {
             closeAfterToolRun_ = true;

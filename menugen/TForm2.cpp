@@ -16,6 +16,7 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "production/StillMenu.h"
+#include "production/ToolRun.h"
 #include "project/ChapterPlayer.h"
 #include "project/ChapterTab.h"
 
@@ -39,6 +40,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -462,8 +465,50 @@ void TForm2::hideEvent(QHideEvent* event) {
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
+    // The run uses the page, the player and the movie window at every step:
+    // they stay until it has ended.
+    if (running_) {
+        event->ignore();
+        Guarded([this] {
+            if (stopRun_ ||
+                MessageBox(QStringLiteral("A menu is being made. Stop making it and close the "
+                                          "Menu Generator?"),
+                           QStringLiteral("MenuGeneration"), pbYesNo,
+                           PromptIcon::Question) != pbYes) {
+                return;
+            }
+            stopRun_ = true;
+            closeAfterRun_ = true;
+            RequestToolBreak();
+        });
+        return;
+    }
     Guarded([this] { FormClose(); });
     TMMForm::closeEvent(event);
+}
+
+void TForm2::leaveIfStopped() const {
+    if (stopRun_) {
+        throw RunStopped{};
+    }
+}
+
+void TForm2::runMenu(const std::function<void()>& body) {
+    const LongRun run;
+    running_ = true;
+    stopRun_ = false;
+    const auto ended = qScopeGuard([this] {
+        running_ = false;
+        if (closeAfterRun_) {
+            closeAfterRun_ = false;
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
+    });
+    try {
+        body();
+    } catch (const RunStopped&) {
+        // Stopped by the user: nothing more to say or to do.
+    }
 }
 
 void TForm2::FormShow() {

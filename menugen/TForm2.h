@@ -73,6 +73,14 @@ public:
     // what Create Menu hands over to unless a test put another generator in.
     void CreateSelectMenu();
 
+    // A menu being made. Closing the window meanwhile asks whether to stop
+    // it; stopped, the run ends at its next step or tool end (RunStopped
+    // leaves it), the tool running is ended, and the window closes after it.
+    struct RunStopped {};
+    bool menuRunGoing() const { return running_; }
+    // Raises RunStopped once the user stopped the run.
+    void leaveIfStopped() const;
+
     // The one redraw of the page.
     void AktualisiereForm();
 
@@ -230,6 +238,8 @@ private:
     void refuseTextItem();
     void paintBand(QPainter& p);
     void openTextDialog(int index);
+    // Runs one Create Menu run as a long run that a close can stop.
+    void runMenu(const std::function<void()>& body);
 
     std::array<TMMImage*, kMenuItems> textImages_{};
     PictureCache pictures_;
@@ -237,6 +247,9 @@ private:
     bool quiet_ = false;     // list changes made by code, not by the user
     bool bandShown_ = false;
     bool opened_ = false;
+    bool running_ = false;       // a Create Menu run is going on
+    bool stopRun_ = false;       // the user stopped the last run by closing the window
+    bool closeAfterRun_ = false; // the window closes once the run has ended
 };
 
 extern TForm2* Form2;

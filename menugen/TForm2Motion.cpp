@@ -77,13 +77,20 @@ public:
             }
         }
     }
-    void pumpEvents() override { QCoreApplication::processEvents(); }
+    // A close of the window during the run may stop it here.
+    void pumpEvents() override {
+        QCoreApplication::processEvents();
+        form_.leaveIfStopped();
+    }
     bool escapeDown() override { return EscapeKeyDown(); }
     void progress(int position, int maximum) override {
         form_.ALProgressBar1->SetMax(std::max(1, maximum));
         form_.ALProgressBar1->SetPosition(position);
     }
     void preview(const ComposedFrame& frame, const pChapter& item) override {
+        if (!form_.PageImage) {
+            return;
+        }
         QImage page = form_.PageImage->Picture();
         QPainter p(&page);
         p.drawImage(frame.grabRect.topLeft(), frame.grab);
@@ -112,7 +119,9 @@ public:
         spec.startLine = QStringLiteral("Starting ") + ExtractFileName(command.program) +
                          QStringLiteral(" process...");
         spec.endLine = ExtractFileName(command.program) + QStringLiteral(" finished");
-        return Form1->RunToolFrame(spec).started;
+        const bool started = Form1->RunToolFrame(spec).started;
+        form_.leaveIfStopped();
+        return started;
     }
     void runEncoder(const QString& program, const QString& parameters) override {
         TForm1::ToolRunSpec spec;
@@ -121,6 +130,7 @@ public:
         spec.startLine = QStringLiteral("Starting TMPGEnc batch job...");
         spec.endLine = QStringLiteral("TMPGEnc finished");
         Form1->RunToolFrame(spec);
+        form_.leaveIfStopped();
     }
     bool mpeg2Enc(const QString& target, const QString& tv, const QString& disc,
                   const QString& audio, int frameTotal,
@@ -128,6 +138,7 @@ public:
         Form1->show();
         Form1->repaint();
         const bool made = Form1->MPEG2Enc(target, tv, disc, audio, frameTotal, targets);
+        form_.leaveIfStopped();
         showGenerator();
         return made;
     }
@@ -185,7 +196,7 @@ void TForm2::GenerateStillOrMotionMenu() {
     }
     s.addAsMenu = Form13->AddAsMenu->isChecked();
     WindowHost host(*this);
-    GenerateStillMotionMenu(MenuGen, s, host);
+    runMenu([&] { GenerateStillMotionMenu(MenuGen, s, host); });
 }
 
 } // namespace pelm

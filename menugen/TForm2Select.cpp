@@ -74,7 +74,11 @@ public:
             movie_->show();
         }
     }
-    void pump() override { QCoreApplication::processEvents(); }
+    // A close of the window during the run may stop it here.
+    void pump() override {
+        QCoreApplication::processEvents();
+        editor_.leaveIfStopped();
+    }
     bool escapeHeld() override { return EscapeKeyDown(); }
     void setProgress(int position, int maximum) override {
         MoviePanel::setProgress(position, maximum);
@@ -144,12 +148,15 @@ void TForm2::CreateSelectMenu() {
             Form5->setWindowTitle(QStringLiteral("MenuGenerator Movie"));
         }
         ALProgressBar1->SetPosition(0);
-        show();
-        raise();
-        activateWindow();
+        // A run stopped by a close leaves the window to close.
+        if (!stopRun_) {
+            show();
+            raise();
+            activateWindow();
+        }
     });
     SelectMenuHost host;
-    host.run = [](const QString& program, const QString& params) {
+    host.run = [this](const QString& program, const QString& params) {
         if (!Form1) {
             return -1;
         }
@@ -160,6 +167,7 @@ void TForm2::CreateSelectMenu() {
                          QStringLiteral(" for the select menu...");
         spec.endLine = ExtractFileName(program) + QStringLiteral(" finished");
         const ToolRunResult r = Form1->RunToolFrame(spec);
+        leaveIfStopped();
         return r.started ? r.exitCode : -1;
     };
     host.preview = [this](const PagePreview& preview) {
@@ -171,9 +179,11 @@ void TForm2::CreateSelectMenu() {
         PageImage->setPicture(page);
         PageImage->repaint();
     };
-    const SelectMenuResult r = pelm::CreateSelectMenu(MenuGen, App.Project, s, panel, host);
-    MessageBox(r.message, QStringLiteral("MenuGeneration"), pbOk,
-               r.made ? PromptIcon::Information : PromptIcon::Warning);
+    runMenu([&] {
+        const SelectMenuResult r = pelm::CreateSelectMenu(MenuGen, App.Project, s, panel, host);
+        MessageBox(r.message, QStringLiteral("MenuGeneration"), pbOk,
+                   r.made ? PromptIcon::Information : PromptIcon::Warning);
+    });
 }
 
 } // namespace pelm

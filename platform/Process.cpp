@@ -2,6 +2,7 @@
 
 #include "platform/StrUtils.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 #include <vector>
 
@@ -175,9 +177,12 @@ bool ChildProcess::start(const QString& program, const QStringList& args, QStrin
     const int writeEnd = writeFd_;
     // Runs in the child between fork and exec: only async-signal-safe calls.
     // A write to the pipe after the runner stopped reading fails with an
-    // error instead of ending the program by a signal: the runner never stops
-    // a tool, it only stops listening.
+    // error instead of ending the program by a signal: the runner stops a
+    // tool only when asked to (end()), otherwise it only stops listening.
+    // Its own session makes the program the leader of a process group that
+    // whatever it starts joins, so that end() reaches all of them.
     process_->setChildProcessModifier([writeEnd] {
+        ::setsid();
         ::dup2(writeEnd, STDOUT_FILENO);
         ::dup2(writeEnd, STDERR_FILENO);
         ::signal(SIGPIPE, SIG_IGN);
@@ -203,6 +208,7 @@ bool ChildProcess::start(const QString& program, const QStringList& args, QStrin
         closeFd(readFd_);
         return false;
     }
+    group_ = process_->processId();
     return true;
 }
 
@@ -239,6 +245,45 @@ bool ChildProcess::waitForExit(int ms) {
         return true;
     }
     return process_->waitForFinished(ms);
+}
+
+bool ChildProcess::drainFor(int ms) {
+    if (readFd_ < 0) {
+        return true;
+    }
+    QDeadlineTimer deadline(ms);
+    char sink[4096];
+    for (;;) {
+        pollfd p{readFd_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            return false; // time is up (or poll failed): the output is still open
+        }
+        const ssize_t n = ::read(readFd_, sink, sizeof sink);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return true;
+        }
+    }
+}
+
+void ChildProcess::end(int graceMs) {
+    if (group_ <= 0) {
+        return;
+    }
+    // The group outlives its leader: the shell may be gone while the programs
+    // of its pipeline still write.
+    ::kill(pid_t(-group_), SIGTERM);
+    if (!drainFor(graceMs)) {
+        ::kill(pid_t(-group_), SIGKILL);
+        drainFor(graceMs);
+    }
+    closeFd(readFd_);
 }
 
 int ChildProcess::exitCode() const {

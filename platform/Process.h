@@ -32,7 +32,9 @@ bool IsRunnable(const QString& path);
 // when this object goes away is handed to the reaper: never killed, and waited
 // for when it ends, so it does not stay behind as a zombie. The program starts
 // with SIGPIPE ignored, so writing after the reader left is an error it sees,
-// not a signal that ends it.
+// not a signal that ends it. It starts in a session (and process group) of its
+// own, so that end() reaches whatever it started too: every program of a shell
+// pipeline.
 class ChildProcess {
 public:
     ChildProcess();
@@ -55,17 +57,26 @@ public:
     qint64 read(char* data, qint64 maxSize);
     // Waits at most `ms` milliseconds for the program to end; true when it ended.
     bool waitForExit(int ms);
+    // Ends the program and everything it started (its process group): asked
+    // with SIGTERM first, made with SIGKILL when the output is still open after
+    // `graceMs`. What they still write is read and dropped. Returns once every
+    // writer has closed the output, at most about 2 x `graceMs` later.
+    void end(int graceMs);
     // The exit code of an ended program; 128 + signal number after a crash.
     int exitCode() const;
 
 private:
     static void closeFd(int& fd);
+    // Reads and drops output until every writer closed it or `ms` passed;
+    // true when it was closed.
+    bool drainFor(int ms);
 
     std::unique_ptr<QProcess> process_;
     QString searchPath_;
     QString workingDir_;
     int readFd_ = -1;
     int writeFd_ = -1;
+    qint64 group_ = 0; // the program's process group, kept after it ended
 };
 
 // Number of programs the reaper still keeps (tests look at this).

@@ -100,10 +100,10 @@ void TForm1::buildLogTab() {
     connect(SaveLogas1, &QAction::triggered, this, [this] { Guarded([&] { SaveLogas1Click(); }); });
 }
 
-// "Break": asks the running build or rip to stop; a build being stopped is
-// not burnt afterwards.
+// "Break": stops the running tool with everything it started; a build being
+// stopped is not burnt afterwards.
 void TForm1::Button14Click() {
-    Production.ToolAbortRequested = true;
+    RequestToolBreak();
     plusBurn->setChecked(false);
 }
 

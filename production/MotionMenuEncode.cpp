@@ -53,17 +53,38 @@ MotionMenuJob PlanMotionMenu(const StillTools& tools, const QString& appDir, con
     return job;
 }
 
-QString EncodeMotionMenu(const MotionMenuJob& job,
-                         const std::function<bool(const ToolCommand&, bool encoder)>& run) {
+MotionMenuResult EncodeMotionMenu(const MotionMenuJob& job,
+                                  const std::function<bool(const ToolCommand&, bool encoder)>& run,
+                                  const std::function<bool()>& stopped) {
     QFile::remove(job.menu);
     QFile::remove(job.stream);
-    if (!run(job.encode, true) || QFileInfo(job.stream).size() <= 0) {
-        return job.stream;
+    MotionMenuResult r;
+    const auto wasStopped = [&] {
+        if (!stopped || !stopped()) {
+            return false;
+        }
+        QFile::remove(job.menu);
+        QFile::remove(job.stream);
+        r.stopped = true;
+        return true;
+    };
+    // The stream first, then the menu made from it.
+    struct Step {
+        const ToolCommand& command;
+        bool encoder;
+        const QString& file;
+    };
+    for (const Step& step : {Step{job.encode, true, job.stream}, Step{job.mux, false, job.menu}}) {
+        const bool started = run(step.command, step.encoder);
+        if (wasStopped()) {
+            return r;
+        }
+        if (!started || QFileInfo(step.file).size() <= 0) {
+            r.missing = step.file;
+            return r;
+        }
     }
-    if (!run(job.mux, false) || QFileInfo(job.menu).size() <= 0) {
-        return job.menu;
-    }
-    return QString();
+    return r;
 }
 
 } // namespace pelm

@@ -37,12 +37,19 @@ MotionMenuJob PlanMotionMenu(const StillTools& tools, const QString& appDir, con
                              const QString& target, const QString& tv, const QString& disc,
                              const QString& size, const QString& audio);
 
+struct MotionMenuResult {
+    QString missing;      // the file that is missing or empty, "" when the menu was made
+    bool stopped = false; // a run was stopped (Break): the files it began are removed
+};
+
 // Runs the job: `run` runs one command (`encoder` true for the pipeline) and
-// says whether it started. Files of an earlier run are removed first; the
-// result is judged by the files, not by exit codes (mplex may end with 1 and a
-// usable menu). Gives the file that is missing or empty, or "" when the menu
-// was made.
-QString EncodeMotionMenu(const MotionMenuJob& job,
-                         const std::function<bool(const ToolCommand&, bool encoder)>& run);
+// says whether it started; `stopped`, asked after each run, says whether the
+// user stopped it. Files of an earlier run are removed first; the result is
+// judged by the files, not by exit codes (mplex may end with 1 and a usable
+// menu). A stopped run leaves neither the stream nor the menu behind, so that
+// no half-made menu passes for a made one.
+MotionMenuResult EncodeMotionMenu(const MotionMenuJob& job,
+                                  const std::function<bool(const ToolCommand&, bool encoder)>& run,
+                                  const std::function<bool()>& stopped = nullptr);
 
 } // namespace pelm

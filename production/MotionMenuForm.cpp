@@ -49,26 +49,44 @@ bool TForm1::MPEG2Enc(const QString& Target, const QString& TVSystem, const QStr
     ShowBar(ALProgressBar5, display.ALProgressBar5);
     ALProgressBar5->show();
     PageControl1->setCurrentWidget(TabSheet11);
-    const QString missing = EncodeMotionMenu(job, [this](const ToolCommand& c, bool encoder) {
-        ToolRunSpec spec;
-        spec.tool = c.program;
-        spec.params = c.parameters;
-        if (encoder) {
-            spec.startLine = QStringLiteral("Starting mpeg2enc process...");
-            spec.endLine = QStringLiteral("mpeg2enc finished");
-            spec.onLine = [this](qint64 process, const QString& line, bool& abort) {
-                RunningMPEG2Enc(process, line, abort);
-            };
-        } else {
-            spec.startLine = QStringLiteral("Starting Multiplexing process...");
-            spec.endLine = QStringLiteral("Multiplexing finished");
-        }
-        return RunToolFrame(spec).started;
-    });
+    bool broken = false;
+    const MotionMenuResult encoded = EncodeMotionMenu(
+        job,
+        [this, &broken](const ToolCommand& c, bool encoder) {
+            ToolRunSpec spec;
+            spec.tool = c.program;
+            spec.params = c.parameters;
+            if (encoder) {
+                spec.startLine = QStringLiteral("Starting mpeg2enc process...");
+                spec.endLine = QStringLiteral("mpeg2enc finished");
+                spec.onLine = [this](qint64 process, const QString& line, bool& abort) {
+                    RunningMPEG2Enc(process, line, abort);
+                };
+            } else {
+                spec.startLine = QStringLiteral("Starting Multiplexing process...");
+                spec.endLine = QStringLiteral("Multiplexing finished");
+            }
+            const ToolRunResult r = RunToolFrame(spec);
+            // The encoder's reader never stops a run: only Break does.
+            broken = r.aborted;
+            return r.started;
+        },
+        [&broken] { return broken; });
+    if (encoded.stopped) {
+        // The log keeps the tools' lines up to the Break; the user asked for
+        // the stop, so no box tells it again.
+        display.Stopped();
+        ShowBar(ALProgressBar2, display.ALProgressBar2);
+        ALProgressBar5->setVisible(display.ALProgressBar5Visible);
+        AddLogLine(QStringLiteral(
+            "The motion menu was stopped with Break: nothing was added to the project."));
+        return false;
+    }
     display.Finish();
     ShowBar(ALProgressBar2, display.ALProgressBar2);
     ALProgressBar5->setVisible(display.ALProgressBar5Visible);
-    if (!missing.isEmpty()) {
+    if (!encoded.missing.isEmpty()) {
+        const QString missing = encoded.missing;
         AddLogLine(
             QStringLiteral("The motion menu was not made: %1 is missing or empty.").arg(missing));
         MessageBox(QStringLiteral("The motion menu was not made: %1 is missing or empty. The "

@@ -39,4 +39,10 @@ void TMpeg2EncDisplay::Finish() {
     ALProgressBar5Visible = false;
 }
 
+void TMpeg2EncDisplay::Stopped() {
+    ALProgressBar2.PosTextPrefix = QStringLiteral("Stopped at ");
+    ALProgressBar2.PosTextSuffix = QStringLiteral("%");
+    ALProgressBar5Visible = false;
+}
+
 } // namespace pelm

@@ -25,6 +25,9 @@ public:
     std::optional<QString> RunningMPEG2Enc(const QString& line);
     // The bars after the run: the first full with "% done", the second hidden.
     void Finish();
+    // The bars after a run stopped with Break: the first stays where the
+    // encoder got to and says "Stopped at ...%", the second hidden.
+    void Stopped();
 };
 
 } // namespace pelm

@@ -21,27 +21,67 @@ bool& busyFlag() {
     return busy;
 }
 
+// Break pressed during the tool run going on: unlike ToolAbortRequested,
+// which readers consume, it stays set until the next run starts.
+bool& breakFlag() {
+    static bool pressed = false;
+    return pressed;
+}
+
+int& longRuns() {
+    static int depth = 0;
+    return depth;
+}
+
 std::vector<std::function<void()>>& afterRun() {
     static std::vector<std::function<void()>> waiting;
     return waiting;
 }
 
-// Ends the run: the flag drops, then whoever waited for the end is called.
-void endRun() {
-    busyFlag() = false;
+// Whoever waited for the end is called once nothing runs any more.
+void callWaiting() {
+    if (RunGoing()) {
+        return;
+    }
     std::vector<std::function<void()>> waiting;
     waiting.swap(afterRun());
     for (const auto& f : waiting) {
         f();
     }
 }
+
+// Ends the run: the flag drops, then whoever waited for the end is called.
+void endRun() {
+    busyFlag() = false;
+    callWaiting();
+}
 } // namespace
 
+LongRun::LongRun() {
+    ++longRuns();
+}
+
+LongRun::~LongRun() {
+    --longRuns();
+    callWaiting();
+}
+
+bool RunGoing() {
+    return busyFlag() || longRuns() > 0;
+}
+
 void AfterToolRun(std::function<void()> f) {
-    if (busyFlag()) {
+    if (RunGoing()) {
         afterRun().push_back(std::move(f));
     } else {
         f();
+    }
+}
+
+void RequestToolBreak() {
+    Production.ToolAbortRequested = true;
+    if (busyFlag()) {
+        breakFlag() = true;
     }
 }
 
@@ -70,6 +110,7 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
     busyFlag() = true;
     const auto release = qScopeGuard(endRun);
     Production.ToolAbortRequested = false;
+    breakFlag() = false;
     // An exception of the reader stops the run and is raised again once the
     // runner has let go of the tool.
     std::exception_ptr readerError;
@@ -82,7 +123,7 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
                 pump();
             }
             // Break reaches every run, whatever its reader.
-            if (Production.ToolAbortRequested) {
+            if (Production.ToolAbortRequested || breakFlag()) {
                 abort = true;
             }
         } catch (...) {
@@ -109,8 +150,9 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
     // around it. Only a caller without a reader gets the lines back, so no
     // list is built that nobody reads.
     try {
-        result.exitCode = RunConsoleApp(program, params, onLine ? nullptr : &result.lines, reader,
-                                        LogElements::Text, searchPath, workingDir);
+        result.exitCode =
+            RunConsoleApp(program, params, onLine ? nullptr : &result.lines, reader,
+                          LogElements::Text, searchPath, workingDir, [] { return breakFlag(); });
         result.started = true;
     } catch (const Exception& e) {
         // The runner raises only before anything was started.

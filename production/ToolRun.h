@@ -43,9 +43,31 @@ struct ToolRunResult {
 // True while a run is going on: the one flag that says a tool runs.
 bool ToolRunBusy();
 
-// Calls `f` once the run going on has ended (at once when none is going on):
-// a window that is asked to close during a run closes after it.
+// A window's long run that starts tools on its way (a menu composed frame by
+// frame and then encoded, a slide show converted picture by picture): while
+// one lives, a window asked to close waits for its end as for a tool run.
+class LongRun {
+public:
+    LongRun();
+    ~LongRun();
+    LongRun(const LongRun&) = delete;
+    LongRun& operator=(const LongRun&) = delete;
+};
+
+// True while a tool or a long run is going on.
+bool RunGoing();
+
+// Calls `f` once the tool run and the long runs going on have ended (at once
+// when none is going on): a window that is asked to close during a run closes
+// after it.
 void AfterToolRun(std::function<void()> f);
+
+// "Break": asks the run going on to stop. Line readers that honour
+// ToolAbortRequested see the request; the tool itself, with every program it
+// started (each one of a shell pipeline), is ended at its next output line,
+// whatever its reader does. Without a tool running only ToolAbortRequested is
+// set (a run resets it when it starts).
+void RequestToolBreak();
 
 // Runs `tool` (a Windows tool name, a path or a bare name; see RunConsoleApp)
 // with the parameter text `params`. `onLine` may be null. `pump` runs after

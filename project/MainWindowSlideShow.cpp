@@ -67,6 +67,9 @@ void TForm1::Button34Click() {
 }
 
 void TForm1::Button32Click() {
+    // The window waits for the whole show, not only for the picture whose
+    // tools run when it is asked to close.
+    const LongRun run;
     const QStringList pictures = slideShowForm()->picturePaths();
     ProgressBar1->setRange(0, int(pictures.size()));
     ProgressBar1->setValue(0);

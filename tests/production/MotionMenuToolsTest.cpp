@@ -68,8 +68,9 @@ public:
                   const QString& audio, int, const std::optional<QStringList>& targets) override {
         const MotionMenuJob job = PlanMotionMenu(FindStillTools(), appDir, tempDir, target, tv,
                                                  disc, disc == "SVCD" ? "200" : "120", audio);
-        const QString missing =
-            EncodeMotionMenu(job, [this](const ToolCommand& c, bool) { return runTool(c); });
+        const QString missing = EncodeMotionMenu(job, [this](const ToolCommand& c, bool) {
+                                    return runTool(c);
+                                }).missing;
         EXPECT_TRUE(missing.isEmpty()) << missing.toStdString() << "\n"
                                        << log.join("\n").toStdString();
         if (!missing.isEmpty()) {

@@ -205,6 +205,24 @@ TEST_F(RunFrame, CloseDuringARunWaitsForTheEnd) {
     EXPECT_TRUE(QFile::exists(settings));
 }
 
+TEST_F(RunFrame, CloseDuringALongRunWaitsForItsEndToo) {
+    // A menu being made lets window events through between its tool runs.
+    const QString settings = dir.filePath("pelm.ini");
+    {
+        const LongRun run;
+        form->close();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->RunToolFrame(shell("true")).started);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(QFile::exists(settings));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(QFile::exists(settings));
+}
+
 TEST_F(RunFrame, BlinkingAlternatesTheIconsAndEndsOnTheNormalOne) {
     QPixmap normal(16, 16), alternate(16, 16);
     normal.fill(Qt::red);
