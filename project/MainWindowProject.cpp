@@ -396,6 +396,7 @@ void TForm1::SaveProject1Click() {
     ProjectFileData data;
     data.Marker = kProjectMarker;
     data.Header = headerOf(*this);
+    data.Header.DiscEntries = ProjectDiscEntries(App.Project);
     data.Nodes = ProjectNodes(App.Project);
     WriteProjectBytes(App.ProjectFileName, EncodeProjectFile(data));
 }
