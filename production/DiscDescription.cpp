@@ -136,6 +136,20 @@ private:
 
     void line(const QString& text) { lines_ << text; }
     static QString esc(const QString& text) { return XmlEscaped(text); }
+    // An item's stored play-item line, written again from the stream it names:
+    // the line comes from the project file and is never taken as XML. An empty
+    // line stays empty; anything but a play-item gives no line.
+    void playItemLine(const QString& stored) {
+        static const QRegularExpression form(
+            QStringLiteral("^      <play-item ref=\"([^\"]*)\"/>$"));
+        if (stored.isEmpty()) {
+            line(stored);
+            return;
+        }
+        const QRegularExpressionMatch m = form.match(stored);
+        if (m.hasMatch())
+            line("      <play-item ref=\"" + esc(m.captured(1)) + "\"/>");
+    }
 
     bool isVideoCd() const { return s_.DiscType != Disc::SVCD; }
     // A VCD carries the CD-i application only when its files are there.
@@ -504,7 +518,7 @@ private:
         ref("timeout", "a" + d.SelectionId);
         wait("0");
         line("      <loop jump-timing=\"immediate\">1</loop>");
-        line(d.PlayItemLine);
+        playItemLine(d.PlayItemLine);
         selectionEnd();
 
         selectionStart("a" + d.SelectionId);
@@ -525,7 +539,7 @@ private:
         ref("timeout", d.Timeout);
         waitOrOne(d);
         loop(d);
-        line(d.PlayItemLine);
+        playItemLine(d.PlayItemLine);
         selectList(d);
         selectionEnd();
     }
@@ -586,7 +600,7 @@ private:
         if (!d.Wait.isEmpty())
             wait(d.Wait);
         loop(d);
-        line(d.PlayItemLine);
+        playItemLine(d.PlayItemLine);
         chapterKeys(d);
         selectionEnd();
 
@@ -660,7 +674,8 @@ private:
 QString XmlEscaped(const QString& text) {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         switch (c.unicode()) {
         case '&':
             out += "&amp;";
@@ -674,8 +689,25 @@ QString XmlEscaped(const QString& text) {
         case '"':
             out += "&quot;";
             break;
+        // kept as written, also inside attribute values
+        case '\t':
+            out += "&#9;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
         default:
-            out += c;
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                out += c;
+                out += text[++i];
+            } else if (c.unicode() >= 0x20 && !c.isSurrogate() && c.unicode() != 0xfffe &&
+                       c.unicode() != 0xffff) {
+                out += c;
+            }
+            // any other character has no form in XML 1.0: it is left out
         }
     }
     return out;

@@ -86,7 +86,10 @@ bool WriteDiscDescription(const ProjectModel& model, const DiscDescriptionSettin
                           const QString& path, QString* error,
                           DiscDescription* description = nullptr);
 
-// Text and attribute values with &, <, > and " escaped.
+// Text and attribute values with &, <, > and " escaped, tab, line feed and return
+// as character references (so that attribute values keep them), and every
+// character XML 1.0 cannot carry (the other control characters, unpaired
+// surrogates, U+FFFE and U+FFFF) left out.
 QString XmlEscaped(const QString& text);
 
 } // namespace pelm

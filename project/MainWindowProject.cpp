@@ -398,6 +398,7 @@ void writeProjectFile(TForm1& f) {
     ProjectFileData data;
     data.Marker = kProjectMarker;
     data.Header = headerOf(f);
+    data.Header.DiscEntries = ProjectDiscEntries(App.Project);
     data.Nodes = ProjectNodes(App.Project);
     WriteProjectBytes(App.ProjectFileName, EncodeProjectFile(data));
 }

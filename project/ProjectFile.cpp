@@ -9,10 +9,23 @@
 namespace pelm {
 
 bool ProjectMarkerHasLevels(int marker) {
-    return marker == kProjectMarker || marker == kProjectMarker998;
+    return marker == kProjectMarker || marker == kProjectMarker999 || marker == kProjectMarker998;
+}
+
+bool ProjectMarkerHasDefaults(int marker) {
+    return marker == kProjectMarker || marker == kProjectMarker999;
 }
 
 namespace {
+
+// The first control character of `bytes` (U+0000-U+001F in UTF-8 as in the
+// single-byte code page), -1 when there is none.
+qsizetype ControlCharacterAt(const QByteArray& bytes) {
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (quint8(bytes[i]) < 0x20)
+            return i;
+    return -1;
+}
 
 // ---- writing ----
 
@@ -33,6 +46,12 @@ public:
                     .arg(QString::fromLatin1(what), s)
                     .arg(bytes.size())
                     .arg(kProjectMaxText));
+        if (const qsizetype at = ControlCharacterAt(bytes); at >= 0)
+            throw EProjectFileError(
+                QStringLiteral("The project cannot be saved: the %1 \"%2\" holds the control "
+                               "character %3, which a project file cannot keep. Please rename it.")
+                    .arg(QString::fromLatin1(what), QString(s).replace(QChar(0), QChar(0xfffd)))
+                    .arg(int(quint8(bytes[at]))));
         Int(int(bytes.size()));
         out_.append(char(quint8(bytes.size())));
         out_.append(bytes);
@@ -65,7 +84,7 @@ void WriteNode(Writer& w, const ProjectFileNode& n, int marker) {
                                                             {&n.AudioFile, "audio file name"}};
     for (const auto& [text, what] : texts)
         w.Str(*text, what);
-    if (marker == kProjectMarker) {
+    if (ProjectMarkerHasDefaults(marker)) {
         w.Str(n.Default, "default target");
         w.Str(n.PictureFile, "menu picture file name");
     }
@@ -79,9 +98,14 @@ void WriteNode(Writer& w, const ProjectFileNode& n, int marker) {
 
 // ---- reading ----
 
+// Reads the elements in order. A reader that keeps nothing checks every element
+// as the other does and answers empty texts, so that a whole file can be checked
+// without building anything.
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : in_(bytes) {}
+    Reader(const QByteArray& bytes, bool keep) : in_(bytes), keep_(keep) {}
+
+    bool keeps() const { return keep_; }
 
     bool atEnd() const { return pos_ >= in_.size(); }
     qsizetype left() const { return in_.size() - pos_; }
@@ -107,16 +131,21 @@ public:
                          .arg(QString::fromLatin1(what))
                          .arg(length)
                          .arg(shortLength));
-        const QByteArray bytes = in_.mid(pos_ + 1, length);
+        const QByteArray bytes =
+            QByteArray::fromRawData(in_.constData() + pos_ + 1, qsizetype(length));
+        if (const qsizetype bad = ControlCharacterAt(bytes); bad >= 0)
+            fail(at, QStringLiteral("the %1 holds the control character %2")
+                         .arg(QString::fromLatin1(what))
+                         .arg(int(quint8(bytes[bad]))));
         pos_ += 1 + length;
-        return Text(bytes);
+        return keep_ ? Text(bytes) : QString();
     }
-    // A count of Str elements that must follow: never negative, never more than the
-    // bytes left can hold (5 bytes at least each), never above `limit`.
-    int Count(const char* what, int limit) {
+    // A count of elements that must follow, each `each` bytes at least: never
+    // negative, never more than the bytes left can hold, never above `limit`.
+    int Count(const char* what, int limit, int each = 5) {
         const qsizetype at = pos_;
         const int n = Int(what);
-        if (n < 0 || n > limit || qint64(n) * 5 > left())
+        if (n < 0 || n > limit || qint64(n) * each > left())
             fail(at,
                  QStringLiteral("the %1 %2 is impossible").arg(QString::fromLatin1(what)).arg(n));
         return n;
@@ -146,6 +175,7 @@ private:
     }
 
     const QByteArray& in_;
+    const bool keep_;
     qsizetype pos_ = 0;
 };
 
@@ -168,14 +198,81 @@ ProjectFileNode ReadNode(Reader& r, int marker) {
         *t = r.Str("node text");
     if (levels)
         n.AudioFile = r.Str("audio file name");
-    if (marker == kProjectMarker) {
+    if (ProjectMarkerHasDefaults(marker)) {
         n.Default = r.Str("default target");
         n.PictureFile = r.Str("menu picture file name");
     }
     const int count = r.Count("selection count", 99);
-    for (int k = 0; k < count; ++k)
-        n.Select << r.Str("selection target");
+    if (r.keeps())
+        n.Select.reserve(count);
+    for (int k = 0; k < count; ++k) {
+        QString target = r.Str("selection target");
+        if (r.keeps())
+            n.Select << target;
+    }
     return n;
+}
+
+// The smallest disc entry: two Ints and three empty Strs.
+constexpr int kSmallestDiscEntry = 2 * 4 + 3 * 5;
+
+// Reads the header into `d`, then every node record: kept in `d` when the reader
+// keeps, else only counted. Answers the number of records.
+size_t ReadFile(Reader& r, ProjectFileData& d, size_t records) {
+    if (r.atEnd())
+        r.fail(0, QStringLiteral("the file is empty"));
+    d.Marker = r.Int("marker");
+    ProjectFileHeader& h = d.Header;
+    h.VolumeID = r.Str("volume label");
+    h.DiscType = r.Int("disc type");
+    h.TvSystem = r.Int("TV system");
+    h.NtscRate = r.Str("NTSC frame rate");
+    h.EndLoop = r.Int("loop choice");
+    h.MultipleIntros = r.Int("intro choice") == 1;
+    if (h.MultipleIntros) {
+        const int n = r.Count("intro count", 0x7fffffff);
+        for (int i = 0; i < n; ++i) {
+            QString intro = r.Str("intro file name");
+            if (r.keeps())
+                h.MIntro << intro;
+        }
+    } else {
+        h.Intro = r.Str("intro file name");
+    }
+    h.Extro = r.Str("extro file name");
+    h.ExtroLoop = r.Int("extro loop choice");
+    h.ExtroLoopSec = r.Str("extro wait");
+    h.binfile = r.Str("image file name");
+    h.Pathtotmpgenc = r.Str("TMPGEnc path");
+    h.cygwinUtils = r.Str("tools path");
+    for (bool& b : h.Options)
+        b = r.Bool("disc option");
+    h.Option7 = r.Str("track pregap");
+    h.Option8 = r.Str("front margin");
+    h.Option9 = r.Str("rear margin");
+    if (d.Marker == kProjectMarker) {
+        const int n = r.Count("disc entry count", 0x7fffffff, kSmallestDiscEntry);
+        if (r.keeps())
+            h.DiscEntries.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            ProjectFileDiscEntry e;
+            e.Level = r.Int("disc entry level");
+            e.ImageIndex = r.Int("disc entry kind");
+            e.Text = r.Str("disc entry text");
+            e.SourcePath = r.Str("disc entry source");
+            e.ShortName = r.Str("disc entry name");
+            if (r.keeps())
+                h.DiscEntries.push_back(std::move(e));
+        }
+    }
+    d.Nodes.reserve(records);
+    size_t count = 0;
+    for (; !r.atEnd(); ++count) {
+        ProjectFileNode n = ReadNode(r, d.Marker);
+        if (r.keeps())
+            d.Nodes.push_back(std::move(n));
+    }
+    return count;
 }
 
 } // namespace
@@ -183,7 +280,7 @@ ProjectFileNode ReadNode(Reader& r, int marker) {
 QByteArray EncodeProjectFile(const ProjectFileData& data) {
     if (!ProjectMarkerHasLevels(data.Marker))
         throw EProjectFileError(
-            QStringLiteral("Project files are written with marker 999 or 998, not %1.")
+            QStringLiteral("Project files are written with marker 1000, 999 or 998, not %1.")
                 .arg(data.Marker));
     const ProjectFileHeader& h = data.Header;
     Writer w;
@@ -212,44 +309,32 @@ QByteArray EncodeProjectFile(const ProjectFileData& data) {
     w.Str(h.Option7, "track pregap");
     w.Str(h.Option8, "front margin");
     w.Str(h.Option9, "rear margin");
+    if (data.Marker == kProjectMarker) {
+        w.Int(int(h.DiscEntries.size()));
+        for (const ProjectFileDiscEntry& e : h.DiscEntries) {
+            w.Int(e.Level);
+            w.Int(e.ImageIndex);
+            w.Str(e.Text, "disc entry");
+            w.Str(e.SourcePath, "disc entry's source");
+            w.Str(e.ShortName, "disc entry's name");
+        }
+    }
     for (const ProjectFileNode& n : data.Nodes)
         WriteNode(w, n, data.Marker);
     return w.take();
 }
 
+size_t ProjectFileRecordCount(const QByteArray& bytes) {
+    Reader r(bytes, false);
+    ProjectFileData unkept;
+    return ReadFile(r, unkept, 0);
+}
+
 ProjectFileData DecodeProjectFile(const QByteArray& bytes) {
-    Reader r(bytes);
+    const size_t records = ProjectFileRecordCount(bytes);
+    Reader r(bytes, true);
     ProjectFileData d;
-    if (bytes.isEmpty())
-        r.fail(0, QStringLiteral("the file is empty"));
-    d.Marker = r.Int("marker");
-    ProjectFileHeader& h = d.Header;
-    h.VolumeID = r.Str("volume label");
-    h.DiscType = r.Int("disc type");
-    h.TvSystem = r.Int("TV system");
-    h.NtscRate = r.Str("NTSC frame rate");
-    h.EndLoop = r.Int("loop choice");
-    h.MultipleIntros = r.Int("intro choice") == 1;
-    if (h.MultipleIntros) {
-        const int n = r.Count("intro count", 0x7fffffff);
-        for (int i = 0; i < n; ++i)
-            h.MIntro << r.Str("intro file name");
-    } else {
-        h.Intro = r.Str("intro file name");
-    }
-    h.Extro = r.Str("extro file name");
-    h.ExtroLoop = r.Int("extro loop choice");
-    h.ExtroLoopSec = r.Str("extro wait");
-    h.binfile = r.Str("image file name");
-    h.Pathtotmpgenc = r.Str("TMPGEnc path");
-    h.cygwinUtils = r.Str("tools path");
-    for (bool& b : h.Options)
-        b = r.Bool("disc option");
-    h.Option7 = r.Str("track pregap");
-    h.Option8 = r.Str("front margin");
-    h.Option9 = r.Str("rear margin");
-    while (!r.atEnd())
-        d.Nodes.push_back(ReadNode(r, d.Marker));
+    ReadFile(r, d, records);
     return d;
 }
 
@@ -271,10 +356,27 @@ bool KnownKind(int image) {
     case imgAudio:
     case imgSlideShow:
     case imgSlidePicture:
+    case imgGeneratedMenu:
         return true;
     default:
         return false;
     }
+}
+
+// stack[k] is the last folder entry at level k (-1, "CD", at 0).
+std::vector<int> PlanDiscEntries(const std::vector<ProjectFileDiscEntry>& entries) {
+    std::vector<int> parent(entries.size(), ProjectLoadPlan::kDropped);
+    std::vector<int> stack{-1};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ProjectFileDiscEntry& e = entries[i];
+        if (e.ImageIndex != isoUserFolder && e.ImageIndex != isoUserFile)
+            continue;
+        stack.resize(size_t(std::clamp(e.Level, 1, int(stack.size()))));
+        parent[i] = stack.back();
+        if (e.ImageIndex == isoUserFolder)
+            stack.push_back(int(i));
+    }
+    return parent;
 }
 
 } // namespace
@@ -283,6 +385,7 @@ ProjectLoadPlan PlanProjectLoad(const ProjectFileData& data) {
     const auto& nodes = data.Nodes;
     ProjectLoadPlan plan;
     plan.parent.assign(nodes.size(), ProjectLoadPlan::kDropped);
+    plan.discParent = PlanDiscEntries(data.Header.DiscEntries);
     auto image = [&](int i) { return i < 0 ? int(imgRoot) : nodes[size_t(i)].ImageIndex; };
 
     if (ProjectMarkerHasLevels(data.Marker)) {

@@ -4,6 +4,7 @@
 #include "project/ProjectItems.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
@@ -47,6 +48,40 @@ std::vector<ProjectFileNode> ProjectNodes(const ProjectModel& m) {
         }
         out.push_back(std::move(n));
     }
+    return out;
+}
+
+namespace {
+
+// The user entries below `folder`, `level` deep below "CD"; the fixed folders
+// and files of the layout are left out with everything below them.
+void CollectDiscEntries(const TreeNode* folder, int level, std::vector<ProjectFileDiscEntry>& out) {
+    for (int i = 0; i < folder->count(); ++i) {
+        const TreeNode* node = folder->child(i);
+        if (node->ImageIndex != isoUserFolder && node->ImageIndex != isoUserFile)
+            continue;
+        ProjectFileDiscEntry e;
+        e.Level = level;
+        e.ImageIndex = node->ImageIndex;
+        e.Text = node->Text;
+        if (const auto* f = std::get_if<aFiles>(&node->IsoData)) {
+            e.SourcePath = f->SourcePath;
+            e.ShortName = f->ShortName;
+        } else if (const auto* d = std::get_if<aDirs>(&node->IsoData)) {
+            e.SourcePath = d->SourcePath;
+            e.ShortName = d->ShortName;
+        }
+        out.push_back(std::move(e));
+        CollectDiscEntries(node, level + 1, out);
+    }
+}
+
+} // namespace
+
+std::vector<ProjectFileDiscEntry> ProjectDiscEntries(const ProjectModel& m) {
+    std::vector<ProjectFileDiscEntry> out;
+    if (m.CdRootNode)
+        CollectDiscEntries(m.CdRootNode, 1, out);
     return out;
 }
 
@@ -128,7 +163,7 @@ void ApplyStoredFields(aDetail& d, const ProjectFileNode& n, int marker) {
     d.Return = n.Return;
     for (int k = 1; k <= kSelectCount; ++k)
         d.setSelect(k, k <= n.Select.size() ? n.Select[k - 1] : QString());
-    if (marker == kProjectMarker) {
+    if (ProjectMarkerHasDefaults(marker)) {
         d.Default = n.Default;
         d.PictureFile = n.PictureFile;
     }
@@ -166,6 +201,30 @@ void ContinueCounters(ProjectModel& m) {
         default:
             break;
         }
+    }
+}
+
+// The user's entries below "CD" as they were saved.
+void RestoreDiscEntries(ProjectModel& m, const std::vector<ProjectFileDiscEntry>& entries,
+                        const std::vector<int>& parents) {
+    if (!m.CdRootNode)
+        return;
+    std::vector<TreeNode*> made(entries.size(), nullptr);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int p = i < parents.size() ? parents[i] : ProjectLoadPlan::kDropped;
+        if (p == ProjectLoadPlan::kDropped)
+            continue;
+        const ProjectFileDiscEntry& e = entries[i];
+        TreeNode* node = m.Iso.add(p < 0 ? m.CdRootNode : made[size_t(p)], e.Text, e.ImageIndex);
+        if (e.ImageIndex == isoUserFile) {
+            const QFileInfo info(e.SourcePath);
+            const qint64 bytes = info.isFile() ? info.size() : 0;
+            m.addBytes(bytes);
+            node->IsoData = aFiles{e.SourcePath, e.ShortName, bytes};
+        } else {
+            node->IsoData = aDirs{e.SourcePath, e.ShortName};
+        }
+        made[i] = node;
     }
 }
 
@@ -236,10 +295,13 @@ void BuildProjectFromFile(ProjectModel& m, const ProjectFileData& data, const Pr
             node = AddMPEGAFile(m, n.FileName, parent);
             break;
         case imgSlideShow:
-        case imgSlidePicture: {
-            node = m.Tree.add(parent, QString(), n.ImageIndex);
+        case imgSlidePicture:
+        case imgGeneratedMenu: {
+            const bool generated = n.ImageIndex == imgGeneratedMenu;
+            node = m.Tree.add(parent, generated ? QStringLiteral("GeneratedMenu") : QString(),
+                              n.ImageIndex);
             auto record = std::make_unique<aDetail>();
-            record->Kind = kindSlideShow;
+            record->Kind = generated ? kindGeneratedMenu : kindSlideShow;
             node->setOwnedData(std::move(record));
             break;
         }
@@ -266,6 +328,8 @@ void BuildProjectFromFile(ProjectModel& m, const ProjectFileData& data, const Pr
         if (aDetail* d = node->data())
             ApplyStoredFields(*d, nodes[i], data.Marker);
     }
+
+    RestoreDiscEntries(m, data.Header.DiscEntries, plan.discParent);
 
     // 3. What follows from the stored ids.
     for (TreeNode* node : m.Tree.nodes())

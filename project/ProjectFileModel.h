@@ -14,6 +14,10 @@ namespace pelm {
 // The records of every node of `m.Tree` but the root, in pre-order.
 std::vector<ProjectFileNode> ProjectNodes(const ProjectModel& m);
 
+// The user's extra files and folders of the disc file system, in pre-order below
+// "CD".
+std::vector<ProjectFileDiscEntry> ProjectDiscEntries(const ProjectModel& m);
+
 // What the adders need beyond the model.
 struct ProjectLoadContext {
     bool svcd = false;        // the disc type after the header was applied
@@ -25,7 +29,9 @@ struct ProjectLoadContext {
 // chapter lists), then every record takes its stored fields, so that the chaining
 // of later nodes cannot overwrite stored links. Afterwards the node texts and
 // TargetList follow the stored ids, and each item counter continues after the
-// highest number stored, so that no id is handed out twice.
+// highest number stored, so that no id is handed out twice. A generated menu
+// comes back as the node the generator made. The disc entries go below "CD" as
+// they were, each file counting with its present size to the total.
 void BuildProjectFromFile(ProjectModel& m, const ProjectFileData& data, const ProjectLoadPlan& plan,
                           const ProjectLoadContext& context);
 

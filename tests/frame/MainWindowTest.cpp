@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -71,18 +72,17 @@ protected:
         // the desktop's own tools, where installed, agree
         if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty())
             EXPECT_EQ(QProcess::execute("desktop-file-validate", {entry.fileName()}), 0);
-        if (!QStandardPaths::findExecutable("update-mime-database").isEmpty() &&
-            !QStandardPaths::findExecutable("xdg-mime").isEmpty()) {
-            QFile project(user.filePath("x.ppf"));
-            ASSERT_TRUE(project.open(QIODevice::WriteOnly));
-            project.close();
-            QProcess query;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("XDG_DATA_HOME", dataHome);
-            query.setProcessEnvironment(env);
-            query.start("xdg-mime", {"query", "filetype", project.fileName()});
-            ASSERT_TRUE(query.waitForFinished(20000));
-            EXPECT_EQ(query.readAllStandardOutput().trimmed(), "application/x-pelm-project");
+        // The program compiled the database the desktops read: the type and its
+        // glob are in it (asked of the database itself, not of a guess from the
+        // file's bytes, which tells nothing about an empty file).
+        if (!QStandardPaths::findExecutable("update-mime-database").isEmpty()) {
+            QFile globs(dataHome + "/mime/globs2");
+            ASSERT_TRUE(globs.open(QIODevice::ReadOnly));
+            const QList<QByteArray> rules = globs.readAll().split('\n');
+            EXPECT_TRUE(std::any_of(rules.begin(), rules.end(), [](const QByteArray& rule) {
+                return rule.endsWith(":application/x-pelm-project:*.ppf");
+            }));
+            EXPECT_TRUE(QFile::exists(dataHome + "/mime/application/x-pelm-project.xml"));
         }
     }
     void writeIni(const QByteArray& text) {

@@ -559,16 +559,22 @@ TEST(DiscDescription, EntryChapterIsADefaultEntryFromVersion079On) {
 
 TEST(DiscDescription, TextAndPathsAreEscaped) {
     const struct {
-        const char* raw;
+        QString raw;
         const char* escaped;
     } cases[] = {
         {"plain", "plain"},
         {"A&B", "A&amp;B"},
         {R"(<"x">)", "&lt;&quot;x&quot;&gt;"},
         {"&amp;", "&amp;amp;"},
+        // characters XML 1.0 cannot carry are left out, the three it can are kept
+        {QString::fromLatin1("sele\0\0\0cn-m1-0", 14), "selecn-m1-0"},
+        {"endliQ\x03\x1f\x0b", "endliQ"},
+        {"a\tb\nc\rd", "a&#9;b&#10;c&#13;d"},
+        {QString(QChar(0xd800)) + "x" + QChar(0xdc00) + QChar(0xfffe) + QChar(0xffff), "x"},
+        {QString::fromUtf8("\xf0\x9f\x8e\xac \xc3\xa9"), "\xf0\x9f\x8e\xac \xc3\xa9"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(XmlEscaped(c.raw), QString(c.escaped));
+        EXPECT_EQ(XmlEscaped(c.raw), QString::fromUtf8(c.escaped));
 
     FixtureFiles files;
     files.AppDir = "/home/a&b";
@@ -583,6 +589,32 @@ TEST(DiscDescription, TextAndPathsAreEscaped) {
         lines.contains(R"(      <file src="/home/a&amp;b/CDI/cdi_imag.rtf" format="mixed">)"));
     EXPECT_TRUE(lines.contains(
         R"(    <sequence-item src="/home/a&amp;b/&quot;clip&quot; &lt;1&gt;.mpg" id="sequence-1">)"));
+
+    // A stored play-item line is written again from the stream it names, never
+    // taken as XML.
+    aDetail* movie = nullptr;
+    for (TreeNode* n : f.Model->Tree.nodes())
+        if (n->ImageIndex == imgMovie)
+            movie = n->data();
+    ASSERT_NE(movie, nullptr);
+    const struct {
+        QString stored;
+        const char* written; // nullptr: no play-item line at all
+    } items[] = {
+        {R"(      <play-item ref="sequence-1"/>)", R"(      <play-item ref="sequence-1"/>)"},
+        {"      <play-item ref=\"se&q<\x01\"/>", R"(      <play-item ref="se&amp;q&lt;"/>)"},
+        {R"(      <play-item ref="sequence-1"/><evil/>)", nullptr},
+        {"</selection>", nullptr},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.stored.toStdString());
+        movie->PlayItemLine = item.stored;
+        const QString text = f.build().Text;
+        EXPECT_EQ(Lines(text).filter("<play-item").size(), item.written ? 1 : 0);
+        if (item.written)
+            EXPECT_TRUE(Lines(text).contains(item.written));
+        EXPECT_FALSE(text.contains("evil") || text.contains("</selection>\r\n</selection>"));
+    }
 }
 
 // A menu with gaps and empty links, and generated select pages under it.

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pelm;
@@ -84,6 +85,8 @@ ProjectFileNode Node(int level, int image, const QString& file, const QString& i
 TEST(ProjectFileCodec, RootOnlyProjectIsTheHeaderAlone) {
     ProjectFileData d;
     d.Header = SampleHeader();
+    EXPECT_EQ(EncodeProjectFile(d), SampleHeaderBytes(1000) + I(0)); // no disc entries
+    d.Marker = 999;
     EXPECT_EQ(EncodeProjectFile(d), SampleHeaderBytes(999));
     d.Marker = 998;
     EXPECT_EQ(EncodeProjectFile(d), SampleHeaderBytes(998));
@@ -100,8 +103,8 @@ TEST(ProjectFileCodec, MultipleIntrosStoreTheirCountAndEntries) {
     d.Header.MIntro = QStringList{"/v/a.mpg", "/v/b.mpg"};
     d.Header.Intro = "ignored";
     const QByteArray bytes = EncodeProjectFile(d);
-    const QByteArray expected = I(999) + S("") + I(3) + I(1) + S("") + I(1) + I(1) + I(2) +
-                                S("/v/a.mpg") + S("/v/b.mpg") + S("");
+    const QByteArray expected = I(kProjectMarker) + S("") + I(3) + I(1) + S("") + I(1) + I(1) +
+                                I(2) + S("/v/a.mpg") + S("/v/b.mpg") + S("");
     EXPECT_EQ(bytes.left(expected.size()), expected);
     const ProjectFileData back = DecodeProjectFile(bytes);
     EXPECT_TRUE(back.Header.MultipleIntros);
@@ -129,6 +132,16 @@ TEST(ProjectFileCodec, StringsEmptyLongestAndTooLong) {
     } catch (const EProjectFileError& e) {
         EXPECT_TRUE(e.message().contains("file name")) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains("256 bytes")) << e.message().toStdString();
+    }
+    // a control character is refused too: the file could not be read again
+    d.Nodes = {Node(1, imgMovie, "/v/a.mpg", QString::fromLatin1("sele\0cn-m1-0", 12))};
+    d.Nodes[0].Return = "endliQ\x03";
+    try {
+        EncodeProjectFile(d);
+        FAIL() << "a control character was written";
+    } catch (const EProjectFileError& e) {
+        EXPECT_TRUE(e.message().contains("selection id")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("control character 0")) << e.message().toStdString();
     }
     // a text of the older single-byte code page reads as Latin-1
     bytes = EncodeProjectFile(ProjectFileData{});
@@ -215,18 +228,122 @@ TEST(ProjectFileCodec, OlderLayoutTakesTheFirstIntAsEveryLevel) {
 }
 
 TEST(ProjectFilePlan, LevelsGiveTheSavedParentsAndUnknownKindsAreDropped) {
-    ProjectFileData d;
-    d.Nodes = {Node(1, imgMenu, "m", "smenu-0"),    Node(2, imgMovie, "a", "selection-m1-0"),
-               Node(3, imgChapter, "a", "x"),       Node(3, imgChapter, "a", "y"),
-               Node(2, imgMenu, "s", "smenu-1"),    Node(3, 9, "g", "page"),
-               Node(3, imgMovie, "b", "m2"),        Node(2, imgAudio, "c", "saudio-1"),
-               Node(2, imgSlideShow, "", "ss"),     Node(3, imgSlidePicture, "p0", "ss"),
-               Node(3, imgSlidePicture, "p1", "s1")};
-    const ProjectLoadPlan plan = PlanProjectLoad(d);
     const int dropped = ProjectLoadPlan::kDropped;
-    // the sub menu after chapters stays below the main menu (the climbing rule
-    // would have put it one level higher)
-    EXPECT_EQ(plan.parent, (std::vector<int>{-1, 0, 1, 1, 0, dropped, 4, 0, 0, 8, 8}));
+    struct Case {
+        const char* what;
+        std::vector<ProjectFileNode> nodes;
+        std::vector<int> parents;
+    };
+    const Case cases[] = {
+        // the sub menu after chapters stays below the main menu (the climbing
+        // rule would have put it one level higher)
+        {"menus, movies, audio and slide shows",
+         {Node(1, imgMenu, "m", "smenu-0"), Node(2, imgMovie, "a", "selection-m1-0"),
+          Node(3, imgChapter, "a", "x"), Node(3, imgChapter, "a", "y"),
+          Node(2, imgMenu, "s", "smenu-1"), Node(3, 3, "g", "unknown"),
+          Node(3, imgMovie, "b", "m2"), Node(2, imgAudio, "c", "saudio-1"),
+          Node(2, imgSlideShow, "", "ss"), Node(3, imgSlidePicture, "p0", "ss"),
+          Node(3, imgSlidePicture, "p1", "s1")},
+         {-1, 0, 1, 1, 0, dropped, 4, 0, 0, 8, 8}},
+        // the generator moves the movie below its menu: the chapters stay the movie's
+        {"generated select menu holding a movie with chapters",
+         {Node(1, imgGeneratedMenu, "", "genmenu-0-"), Node(2, imgMovie, "a", "selection-m1-0"),
+          Node(3, imgChapter, "a", "selection-m1-1"), Node(3, imgChapter, "a", "selection-m1-2"),
+          Node(1, imgMovie, "b", "selection-m2-0")},
+         {-1, 0, 1, 1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectFileData d;
+        d.Nodes = c.nodes;
+        EXPECT_EQ(PlanProjectLoad(d).parent, c.parents);
+    }
+}
+
+TEST(ProjectFileCodec, DiscEntriesFollowTheHeaderOfTheCurrentLayout) {
+    auto entry = [](int level, int image, const QString& text, const QString& source,
+                    const QString& name) {
+        return ProjectFileDiscEntry{level, image, text, source, name};
+    };
+    ProjectFileData d;
+    d.Header = SampleHeader();
+    d.Header.DiscEntries = {
+        entry(1, isoUserFolder, "Extras", "/h/Extras", "Extras"),
+        entry(2, isoUserFile, "/h/Extras/a.txt", "/h/Extras/a.txt", "A.TXT"),
+        entry(3, isoUserFile, "/h/b.txt", "/h/b.txt", "B.TXT"), // deeper than its folder
+        entry(1, isoUserFolder, "New", "", "New"),
+        entry(2, isoUserFolder, "Deep", "", "Deep"),
+        entry(1, isoUserFile, "/h/readme", "/h/readme", "README.0"),
+        entry(2, isoUserFile, "/h/c.txt", "/h/c.txt", "C.TXT"), // a file holds nothing
+        entry(1, isoTrack, "AVSEQ01.MPG", "", ""),              // no user entry
+    };
+    d.Nodes = {Node(1, imgMovie, "/v/a.mpg", "selection-m1-0")};
+    QByteArray entries = I(8);
+    for (const ProjectFileDiscEntry& e : d.Header.DiscEntries)
+        entries += I(e.Level) + I(e.ImageIndex) + S(e.Text.toUtf8()) + S(e.SourcePath.toUtf8()) +
+                   S(e.ShortName.toUtf8());
+    const QByteArray bytes = EncodeProjectFile(d);
+    EXPECT_TRUE(bytes.startsWith(SampleHeaderBytes(1000) + entries));
+    const ProjectFileData back = DecodeProjectFile(bytes);
+    EXPECT_EQ(back.Header, d.Header);
+    EXPECT_EQ(back.Nodes, d.Nodes);
+    const int dropped = ProjectLoadPlan::kDropped;
+    EXPECT_EQ(PlanProjectLoad(back).discParent,
+              (std::vector<int>{-1, 0, 0, -1, 3, -1, -1, dropped}));
+
+    // the older layouts have no room for them and still read
+    for (int marker : {999, 998}) {
+        SCOPED_TRACE(marker);
+        d.Marker = marker;
+        const ProjectFileData older = DecodeProjectFile(EncodeProjectFile(d));
+        EXPECT_TRUE(older.Header.DiscEntries.empty());
+        EXPECT_EQ(older.Nodes.size(), 1u);
+    }
+    // a count beyond what the file can hold
+    QByteArray cut = SampleHeaderBytes(1000) + I(2) + entries.mid(4, 23);
+    EXPECT_THROW(DecodeProjectFile(cut), EProjectFileError);
+}
+
+TEST(ProjectFileCodec, TheWholeFileIsCheckedBeforeRecordsAreKeptInOneAllocation) {
+    ProjectFileData d;
+    d.Header = SampleHeader();
+    d.Nodes.assign(40, Node(1, imgMovie, "/v/a.mpg", "selection-m1-0"));
+    const QByteArray good = EncodeProjectFile(d);
+    EXPECT_EQ(ProjectFileRecordCount(good), 40u);
+    const ProjectFileData back = DecodeProjectFile(good);
+    EXPECT_EQ(back.Nodes.size(), 40u);
+    EXPECT_EQ(back.Nodes.capacity(), back.Nodes.size()); // memory for what the file holds
+
+    auto refusal = [](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const EProjectFileError& e) {
+            return e.message();
+        }
+        return QString("accepted");
+    };
+    QByteArray huge = good;
+    huge.replace(good.size() - 4, 4, I(0x7fffffff)); // the last selection count
+    // zeros: the older layout, 103 header bytes and 1019 records of 98 bytes, the
+    // last one cut inside its third text
+    const QByteArray zeros(100000, '\0');
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"huge selection count", huge,
+         QString("damaged at byte %1: the selection count 2147483647 is impossible")
+             .arg(good.size() - 4)},
+        {"zeros", zeros, "damaged at byte 99999: the file ends inside the node text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // the check alone refuses it, with the message of the whole read
+        const QString checked = refusal([&] { ProjectFileRecordCount(c.bytes); });
+        EXPECT_TRUE(checked.contains(c.message)) << checked.toStdString();
+        EXPECT_EQ(refusal([&] { DecodeProjectFile(c.bytes); }), checked);
+    }
 }
 
 TEST(ProjectFilePlan, DamagedStructuresAreRefused) {
@@ -276,7 +393,7 @@ TEST(ProjectFileCodec, CorruptBytesGiveAMessageAndNeverReadOutside) {
     struct Case {
         const char* what;
         QByteArray bytes;
-        const char* message;
+        QString message;
     };
     auto patched = [&](int at, const QByteArray& with) {
         QByteArray b = good;
@@ -294,6 +411,11 @@ TEST(ProjectFileCodec, CorruptBytesGiveAMessageAndNeverReadOutside) {
         {"lengths differ", patched(8, QByteArray(1, char(3))), "lengths"},
         {"negative selection count", patched(selectCount, I(-5)), "selection count -5"},
         {"selection count above 99", patched(selectCount, I(100)), "selection count 100"},
+        {"control character in the volume label", patched(9 + 3, "\x03"),
+         "damaged at byte 4: the volume label holds the control character 3"},
+        {"NUL in a selection target", patched(good.size() - 1, QByteArray(1, '\0')),
+         QString("damaged at byte %1: the selection target holds the control character 0")
+             .arg(good.size() - 6)},
         {"intro count beyond the file",
          EncodeProjectFile(ProjectFileData{}).replace(4 + 5 + 8 + 5 + 4, 9, I(1) + I(1000000)),
          "intro count"},

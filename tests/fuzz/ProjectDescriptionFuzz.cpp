@@ -1,0 +1,77 @@
+// Fuzz target from a project file to the disc description: any bytes that load
+// as a project are built into the model as the main window loads them, and the
+// description written from that model is well-formed XML, whatever the file's
+// texts hold.
+#include "production/DiscDescription.h"
+#include "project/NewProject.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectFileModel.h"
+
+#include <QXmlStreamReader>
+#include <cstddef>
+#include <cstdint>
+
+using namespace pelm;
+
+namespace {
+
+// The main window's disc controls as the loaded header sets them.
+DiscDescriptionSettings SettingsOf(const ProjectFileHeader& h) {
+    using Disc = DiscDescriptionSettings::Disc;
+    DiscDescriptionSettings s;
+    s.DiscType = h.DiscType == 1 ? Disc::VCD1 : h.DiscType == 3 ? Disc::SVCD : Disc::VCD;
+    s.Option1 = h.Options[0];
+    s.Option2 = h.Options[1];
+    s.Option3 = h.Options[2];
+    s.Option4 = h.Options[3];
+    s.Option5 = h.Options[4];
+    s.Option6 = h.Options[5];
+    s.Option7 = h.Option7;
+    s.Option8 = h.Option8;
+    s.Option9 = h.Option9;
+    s.VolumeID = h.VolumeID;
+    s.AppDir = QStringLiteral("/nonexistent/pelm");
+    s.CdiFiles = false;
+    const IntroFields intros = IntroFieldsOf(h);
+    s.MultipleIntros = intros.MultipleIntros;
+    s.MIntro = intros.MIntroItems;
+    s.Intro = intros.Intro;
+    s.Extro = intros.Extro;
+    s.ExtroLoopSec = h.ExtroLoopSec;
+    s.ExtroLoopEndless = h.ExtroLoop == 1;
+    s.TimeoutExtro = h.EndLoop == 3;
+    return s;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    ProjectFileData file;
+    ProjectLoadPlan plan;
+    try {
+        file = DecodeProjectFile(bytes);
+        plan = PlanProjectLoad(file);
+    } catch (const EProjectFileError&) {
+        return 0;
+    }
+    const bool svcd = file.Header.DiscType == 3;
+    ProjectModel m;
+    ResetProjectForNew(m);
+    BuildDiscLayout(m, svcd);
+    ProjectLoadContext context;
+    context.svcd = svcd;
+    BuildProjectFromFile(m, file, plan, context);
+    RebuildDiscLayout(m, svcd, IntroFieldsOf(file.Header));
+
+    const QString xml = BuildDiscDescription(m, SettingsOf(file.Header)).Text;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError()) {
+        fprintf(stderr, "%s\n%s\n", qPrintable(reader.errorString()), qPrintable(xml));
+        __builtin_trap();
+    }
+    return 0;
+}
