@@ -254,9 +254,9 @@ void TForm1::MemoryShow() {
     Label73->setText(system.systemName());
     Label71->setText(system.processorName());
     const int processors = system.processorCount();
-    // asprintf formats without the locale: the speed always has a point.
-    CPUSpeed->setText(
-        QString::asprintf("%d CPU, Speed: %.2f MHz", processors, GetCpuSpeedMHz() * processors));
+    // asprintf formats without the locale: the speed always has a point. The
+    // speed is one processor's: a sum over the processors is no clock at all.
+    CPUSpeed->setText(QString::asprintf("%d CPU, Speed: %.2f MHz", processors, GetCpuSpeedMHz()));
 }
 
 void TForm1::ScrollingCredits1Click() {
