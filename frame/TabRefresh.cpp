@@ -98,7 +98,7 @@ void TForm1::buildDisplayControls() {
             [this] { Guarded([&] { ListBox3Click(); }); });
     creditsColumn->addWidget(creditsPlace);
     creditsColumn->addStretch();
-    grid->addLayout(creditsColumn, 1, 0, 1, 2);
+    grid->addLayout(creditsColumn, 2, 0, 1, 2);
 
     // The system block beside the memory gauge.
     auto* sys = qobject_cast<QHBoxLayout*>(GroupBox22->layout());
@@ -127,7 +127,7 @@ void TForm1::buildDisplayControls() {
         label->adjustSize();
         label->move(column - label->width() / 2, 0);
     }
-    grid->addWidget(minutes, 4, 0, 1, 3);
+    grid->addWidget(minutes, 5, 0, 1, 3);
 
     // "View": the summary tree above the tab's bar.
     auto* view = new QVBoxLayout(TabSheet10);
