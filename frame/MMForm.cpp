@@ -3,10 +3,15 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace pelm {
 
@@ -27,7 +32,68 @@ void PaintSkinBackground(QWidget* w, const QColor& color, const QRect& rect) {
     }
 }
 
+void KeepInWorkArea(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    // The frame the window manager adds is known once the window was shown;
+    // before that it counts as nothing.
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    const QSize room = (area.size() - frame).expandedTo(window->minimumSize());
+    if (window->width() > room.width() || window->height() > room.height()) {
+        window->resize(window->size().boundedTo(room));
+    }
+    QRect outer = window->frameGeometry();
+    if (!area.contains(outer)) {
+        outer.moveLeft(std::clamp(outer.left(), area.left(),
+                                  std::max(area.left(), area.right() + 1 - outer.width())));
+        outer.moveTop(std::clamp(outer.top(), area.top(),
+                                 std::max(area.top(), area.bottom() + 1 - outer.height())));
+        window->move(outer.topLeft());
+    }
+}
+
+QScrollArea* ScrollPageContents(QWidget* page) {
+    const QList<QWidget*> children = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    auto* contents = new QWidget;
+    contents->setObjectName(page->objectName() + QStringLiteral("Contents"));
+    if (QLayout* layout = page->layout()) {
+        // takes the layout over, with the widgets it places
+        contents->setLayout(layout);
+    }
+    for (QWidget* w : children) {
+        if (w->parentWidget() == page) {
+            const QPoint at = w->pos();
+            w->setParent(contents);
+            w->move(at);
+        }
+    }
+    auto* area = new QScrollArea(page);
+    area->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(contents);
+    // the page paints the background (the skin) under everything
+    area->viewport()->setAutoFillBackground(false);
+    contents->setAutoFillBackground(false);
+    auto* fill = new QVBoxLayout(page);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(area);
+    // sizes asked for before hold the page's old contents
+    page->updateGeometry();
+    return area;
+}
+
 TMMForm::TMMForm(QWidget* parent) : QDialog(parent), Color(ButtonFaceColor()) {}
+
+void TMMForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    KeepInWorkArea(this);
+    // Once shown, the window manager's frame is known: place it again with it.
+    QTimer::singleShot(0, this, [this] { KeepInWorkArea(this); });
+}
 
 void TMMForm::SetColor(const QColor& value) {
     if (value == Color)

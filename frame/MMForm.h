@@ -10,6 +10,7 @@
 #include <functional>
 
 class QPainter;
+class QScrollArea;
 
 namespace pelm {
 
@@ -19,7 +20,19 @@ QColor ButtonFaceColor();
 // tiled skin bitmap (from the window origin) when `color` is not button face.
 void PaintSkinBackground(QWidget* w, const QColor& color, const QRect& rect);
 
-// Base form of the main window and of most dialogs.
+// Moves and, as far as its smallest size allows, shrinks a window so that it
+// lies inside its screen's work area (the screen less panels and docks).
+void KeepInWorkArea(QWidget* window);
+
+// Puts what `page` holds (its layout and child widgets) into a scroll area
+// that fills the page: a page that holds more than the window shows scrolls
+// instead of making the window larger than the screen. The controls keep
+// their names and stay inside the page; the page's own background shows
+// through. Returns the scroll area.
+QScrollArea* ScrollPageContents(QWidget* page);
+
+// Base form of the main window and of most dialogs. It opens inside the
+// screen's work area.
 class TMMForm : public QDialog {
     Q_OBJECT
 public:
@@ -30,6 +43,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };
 
 // Tab sheet of the main window's page control.

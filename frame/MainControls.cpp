@@ -1,10 +1,14 @@
 #include "frame/MainControls.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pelm {
 
@@ -53,7 +57,8 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-TStatusBar::TStatusBar(const std::vector<int>& widths, QWidget* parent) : QWidget(parent) {
+TStatusBar::TStatusBar(const std::vector<int>& widths, QWidget* parent)
+    : QWidget(parent), widths_(widths) {
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(2);
@@ -70,6 +75,13 @@ TStatusBar::TStatusBar(const std::vector<int>& widths, QWidget* parent) : QWidge
     }
     placed_.resize(widths.size(), nullptr);
     setFixedHeight(22);
+    // The bar asks for the panels' given widths only: panels widened for a
+    // long text must not make the window wider than a small screen.
+    int given = lay->spacing() * int(widths.size() - 1);
+    for (int w : widths) {
+        given += w;
+    }
+    setMinimumWidth(given);
 }
 
 QString TStatusBar::panelText(int index) const {
@@ -79,8 +91,43 @@ QString TStatusBar::panelText(int index) const {
 }
 
 void TStatusBar::setPanelText(int index, const QString& text) {
-    if (index >= 0 && index < panelCount())
+    if (index >= 0 && index < panelCount()) {
         panels_[index]->setText(text);
+        fitPanel(index);
+    }
+}
+
+void TStatusBar::fitPanel(int index) {
+    if (index + 1 >= panelCount()) {
+        return; // the last panel takes the rest of the bar
+    }
+    QLabel* panel = panels_[index];
+    // a label's size hint is its text with the frame and indent around it
+    int need = panel->text().isEmpty() ? 0 : panel->sizeHint().width();
+    if (auto* c = qobject_cast<QComboBox*>(placed_[index])) {
+        QStyleOptionComboBox option;
+        option.initFrom(c);
+        option.editable = c->isEditable();
+        option.frame = c->hasFrame();
+        const QSize text(c->fontMetrics().horizontalAdvance(c->currentText()) + 8,
+                         c->fontMetrics().height());
+        need = std::max(
+            need, c->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, c).width());
+    }
+    const int width = std::max(widths_[size_t(index)], need);
+    if (panel->width() != width || panel->minimumWidth() != width) {
+        panel->setFixedWidth(width);
+        layout()->activate();
+        placeControls();
+    }
+}
+
+void TStatusBar::placeControls() {
+    for (int i = 0; i < panelCount(); ++i) {
+        if (placed_[size_t(i)]) {
+            placed_[size_t(i)]->setGeometry(panelRect(i));
+        }
+    }
 }
 
 QRect TStatusBar::panelRect(int index) const {
@@ -97,6 +144,10 @@ void TStatusBar::placeInPanel(int index, QWidget* w) {
     w->show();
     w->raise();
     placed_[index] = w;
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        connect(c, &QComboBox::currentTextChanged, this, [this, index] { fitPanel(index); });
+    }
+    fitPanel(index);
 }
 
 void TStatusBar::setSimplePanel(bool on) {
@@ -134,9 +185,7 @@ void TStatusBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (simple_)
         simple_->setGeometry(rect());
-    for (int i = 0; i < panelCount(); ++i)
-        if (placed_[i])
-            placed_[i]->setGeometry(panelRect(i));
+    placeControls();
 }
 
 } // namespace pelm

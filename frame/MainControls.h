@@ -52,8 +52,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// A status bar of panels with fixed widths, each holding a text; a control
-// can be laid over a panel.
+// A status bar of panels, each holding a text; a control can be laid over a
+// panel. A panel has the width it was given, or more when its text (or the
+// text of the control on it) needs more: no panel cuts its text off.
 class TStatusBar : public QWidget {
     Q_OBJECT
 public:
@@ -74,6 +75,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitPanel(int index);
+    void placeControls();
+
+    std::vector<int> widths_;
     std::vector<QLabel*> panels_;
     std::vector<QWidget*> placed_;
     QLabel* simple_ = nullptr;

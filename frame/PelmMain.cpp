@@ -100,7 +100,6 @@ TForm1::TForm1(QWidget* parent) : TMMForm(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window);
     setWindowTitle(QStringLiteral("PELM"));
-    resize(1000, 720);
     buildMenus();
     buildFrameControls();
     buildStatusBar();
@@ -116,6 +115,19 @@ TForm1::TForm1(QWidget* parent) : TMMForm(parent) {
     for (TGroupBox* g : groupBoxes())
         if (g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
             g->hide();
+    // The window opens as large as its pages want, within the screen; on a
+    // smaller screen a page scrolls rather than pushing the window (and the
+    // controls at its edge) off the screen.
+    const QSize natural = sizeHint();
+    for (TTabsheet* sheet :
+         {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6, TabSheet7, TabSheet8,
+          TabSheet9, TabSheet10, TabSheet11, TabSheet12, TabSheet13}) {
+        ScrollPageContents(sheet);
+    }
+    PageControl1->updateGeometry();
+    layout()->invalidate();
+    resize(natural);
+    KeepInWorkArea(this);
 }
 
 TForm1::~TForm1() {
@@ -299,7 +311,11 @@ void TForm1::buildFrameControls() {
         Image3->setFixedSize(25, 81);
         sys->addWidget(Image3);
         sys->addStretch();
-        grid->addWidget(GroupBox22, 1, 2);
+        // Rows of the tab, each holding one thing so nothing is drawn over
+        // another: 0 title and fader, 1 the texts about the program, 2 the
+        // credits, 3 the build button, 4 and 5 the disc-fill gauge with its
+        // minutes, 6 the online links. The system box stands beside rows 1-3.
+        grid->addWidget(GroupBox22, 1, 2, 3, 1, Qt::AlignTop);
         auto* gauge = new QHBoxLayout;
         Image2 = named(new QLabel(TabSheet1), "Image2");
         Image2->setFixedSize(340, 14);
@@ -307,7 +323,7 @@ void TForm1::buildFrameControls() {
         Megabytes = named(new QLabel(QStringLiteral("0 MB"), TabSheet1), "Megabytes");
         gauge->addWidget(Megabytes);
         gauge->addStretch();
-        grid->addLayout(gauge, 3, 0, 1, 3);
+        grid->addLayout(gauge, 4, 0, 1, 3);
         auto* about = new QVBoxLayout;
         PelmLabel =
             named(new QLabel(QStringLiteral("PELM - Video CD and Super Video CD authoring")),
@@ -321,10 +337,10 @@ void TForm1::buildFrameControls() {
             about->addWidget(*label);
         }
         about->addStretch();
-        grid->addLayout(about, 1, 0, 2, 2);
+        grid->addLayout(about, 1, 0, 1, 2);
         grid->setColumnStretch(0, 1);
         grid->setColumnStretch(1, 1);
-        grid->setRowStretch(1, 1);
+        grid->setRowStretch(2, 1);
     }
 
     // Settings tab.

@@ -70,8 +70,11 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     const auto C = Qt::AlignHCenter;
     Image2 =
         picture(this, "Image2", {48, 24, 249, 57}, SkinPicture(SkinPictureId::SplashImage2), false);
-    Label5 = label(this, "Label5", {8, 72, 297, 25}, sans, 13, QColor(192, 192, 192), C,
+    // The long title is wider than its column in the fonts found here: it
+    // wraps onto a second line, in the room left above the version.
+    Label5 = label(this, "Label5", {8, 72, 297, 40}, sans, 13, QColor(192, 192, 192), C,
                    QStringLiteral("PELM - Program for Easy Layout of (S)VCD Menus"));
+    Label5->setWordWrap(true);
     Label2 = label(this, "Label2", {0, 112, 305, 41}, arial, 27, QColor(128, 0, 0), C);
     Label6 = label(this, "Label6", {5, 144, 300, 41}, arial, 27, QColor(128, 0, 0), C);
     Label3 = label(this, "Label3", {8, 192, 473, 25}, arial, 16, QColor(128, 128, 128), C);

@@ -98,7 +98,7 @@ void TForm1::buildDisplayControls() {
             [this] { Guarded([&] { ListBox3Click(); }); });
     creditsColumn->addWidget(creditsPlace);
     creditsColumn->addStretch();
-    grid->addLayout(creditsColumn, 1, 0, 1, 2);
+    grid->addLayout(creditsColumn, 2, 0, 1, 2);
 
     // The system block beside the memory gauge.
     auto* sys = qobject_cast<QHBoxLayout*>(GroupBox22->layout());
@@ -127,7 +127,7 @@ void TForm1::buildDisplayControls() {
         label->adjustSize();
         label->move(column - label->width() / 2, 0);
     }
-    grid->addWidget(minutes, 4, 0, 1, 3);
+    grid->addWidget(minutes, 5, 0, 1, 3);
 
     // "View": the summary tree above the tab's bar.
     auto* view = new QVBoxLayout(TabSheet10);
@@ -254,9 +254,9 @@ void TForm1::MemoryShow() {
     Label73->setText(system.systemName());
     Label71->setText(system.processorName());
     const int processors = system.processorCount();
-    // asprintf formats without the locale: the speed always has a point.
-    CPUSpeed->setText(
-        QString::asprintf("%d CPU, Speed: %.2f MHz", processors, GetCpuSpeedMHz() * processors));
+    // asprintf formats without the locale: the speed always has a point. The
+    // speed is one processor's: a sum over the processors is no clock at all.
+    CPUSpeed->setText(QString::asprintf("%d CPU, Speed: %.2f MHz", processors, GetCpuSpeedMHz()));
 }
 
 void TForm1::ScrollingCredits1Click() {

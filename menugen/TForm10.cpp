@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 namespace pelm {
 
@@ -16,14 +17,16 @@ TForm10::TForm10(const std::vector<TreeNode*>& movies, QWidget* parent)
     using controls::named;
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("MPEG for Menu Selection"));
-    setFixedSize(365, 305);
     Label1 = named(
         new QLabel(QStringLiteral("Select the MPEG for MotionMenu creation, or check ALL MPEGs"),
                    this),
         "Label1");
-    Label1->setGeometry(8, 8, 349, 17);
+    // As wide as the sentence on top needs, so that it is read whole.
+    const int inner = std::max(349, Label1->sizeHint().width());
+    setFixedSize(inner + 16, 305);
+    Label1->setGeometry(8, 8, inner, 17);
     SelectBox = named(new QListWidget(this), "SelectBox");
-    SelectBox->setGeometry(8, 32, 349, 201);
+    SelectBox->setGeometry(8, 32, inner, 201);
     for (const TreeNode* node : movies_) {
         SelectBox->addItem(node->Text);
     }
@@ -32,10 +35,10 @@ TForm10::TForm10(const std::vector<TreeNode*>& movies, QWidget* parent)
     Label2 = named(new TClickLabel(QStringLiteral("All MPEGs"), this), "Label2");
     Label2->move(26, 242);
     bOK = named(new QPushButton(QStringLiteral("Ok"), this), "bOK");
-    bOK->setGeometry(196, 268, 75, 25);
+    bOK->setGeometry(inner + 8 - 161, 268, 75, 25);
     bOK->setDefault(true);
     bCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "bCancel");
-    bCancel->setGeometry(282, 268, 75, 25);
+    bCancel->setGeometry(inner + 8 - 75, 268, 75, 25);
     controls::onClick(bOK, this, &TForm10::bOKClick);
     controls::onClick(bCancel, this, &TForm10::bCancelClick);
     ConnectGuarded(Label2, &TClickLabel::clicked, this, [this] { Label2Click(); });

@@ -85,7 +85,6 @@ TForm13::TForm13(QWidget* parent) : TMMForm(parent), DiscSettings(MainWindowSett
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(QStringLiteral("Menu Generator"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(606, 210);
 
     Label1 = Caption("Label1", QStringLiteral("Generate"), this);
     FrameCount = Edit("FrameCount", QStringLiteral("1"), this);
@@ -203,6 +202,9 @@ TForm13::TForm13(QWidget* parent) : TMMForm(parent), DiscSettings(MainWindowSett
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
     layout->addLayout(buttons, 2, 0, 1, 2);
+    // At least the designed size, more where a caption needs it in the fonts
+    // used here: no caption is cut off.
+    setFixedSize(sizeHint().expandedTo(QSize(606, 210)));
 
     for (QLabel* l : {Label7, Label8, Label11}) {
         l->installEventFilter(this);

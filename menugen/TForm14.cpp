@@ -77,6 +77,9 @@ TForm14::TForm14(const QString& appDir, QWidget* parent) : TMMForm(parent) {
     Wert2 = NumberEdit("Wert2", QStringLiteral("0"), this);
     UpDown2 = controls::named(new TUpDown(Wert2, 0, 32000, this), "UpDown2");
     ComboBox1 = controls::combo("ComboBox1", {}, QStringLiteral("ComboBox1"));
+    // the field shows its text whole, though the list starts empty
+    ComboBox1->setMinimumContentsLength(12);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ColorBox1 = controls::named(new TColorBox(this), "ColorBox1");
     ColorBox1->setSelected(Qt::black);
     Button1 = controls::named(new QPushButton(QStringLiteral("Ok"), this), "Button1");

@@ -60,8 +60,11 @@ const QString kSequenceFilter =
                    "JPEG-Grafikdatei (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
 const QString kNoSequence =
     QStringLiteral("No BMP or JPG found! Make Sequentional BMP or JPGs with TMPGEnc first!");
-// Where the page sits in the client area.
-constexpr int kPageLeft = 192;
+// The column of controls left of the page: wide enough for its longest
+// caption ("Sequence Background Files" with its box) in the fonts used here.
+constexpr int kColumnWidth = 208;
+// Where the page sits in the client area: right of the column.
+constexpr int kPageLeft = 8 + kColumnWidth + 8;
 constexpr int kPageTop = 8;
 
 using controls::named;
@@ -101,7 +104,7 @@ bool MainVfapi() {
 TForm2::TForm2(QWidget* parent) : TMMForm(parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowFlags(Qt::Window);
-    resize(926, 663);
+    resize(kPageLeft + 704 + 30, 663);
     buildControls();
     buildMenus();
     connectHandlers();
@@ -147,7 +150,7 @@ void TForm2::buildControls() {
 
     QWidget* c = Client;
     Mode = named(new TGroupBox(QStringLiteral("Mode"), c), "Mode");
-    Mode->setGeometry(8, 4, 176, 44);
+    Mode->setGeometry(8, 4, kColumnWidth, 44);
     ChapterMode = named(new QRadioButton(QStringLiteral("Chapters"), Mode), "ChapterMode");
     ChapterMode->setGeometry(8, 18, 80, 20);
     ChapterMode->setChecked(true);
@@ -188,54 +191,54 @@ void TForm2::buildControls() {
     group1->addButton(PreviewMode);
 
     Label1 = named(new QLabel(QStringLiteral("Doubleclick for Properties"), c), "Label1");
-    Label1->setGeometry(8, 106, 176, 16);
+    Label1->setGeometry(8, 106, kColumnWidth, 16);
     CheckListBox1 = named(new QListWidget(c), "CheckListBox1");
-    CheckListBox1->setGeometry(8, 122, 176, 150);
+    CheckListBox1->setGeometry(8, 122, kColumnWidth, 150);
     Label4 = named(new QLabel(QStringLiteral("Doubleclick for Properties"), c), "Label4");
-    Label4->setGeometry(8, 278, 176, 16);
+    Label4->setGeometry(8, 278, kColumnWidth, 16);
     CheckListBox2 = named(new QListWidget(c), "CheckListBox2");
-    CheckListBox2->setGeometry(8, 296, 176, 89);
+    CheckListBox2->setGeometry(8, 296, kColumnWidth, 89);
 
     Button4 = named(new QPushButton(QStringLiteral("Load Background"), c), "Button4");
-    Button4->setGeometry(8, 390, 120, 24);
+    Button4->setGeometry(8, 390, kColumnWidth - 56, 24);
     Button6 = named(new QPushButton(QStringLiteral("Clear"), c), "Button6");
-    Button6->setGeometry(130, 390, 54, 24);
+    Button6->setGeometry(8 + kColumnWidth - 54, 390, 54, 24);
     sequence = named(new QCheckBox(QStringLiteral("Sequence Background Files"), c), "sequence");
-    sequence->setGeometry(8, 416, 176, 20);
+    sequence->setGeometry(8, 416, kColumnWidth, 20);
     Label2 = named(new QLabel(QStringLiteral("Background"), c), "Label2");
-    Label2->setGeometry(8, 438, 176, 16);
+    Label2->setGeometry(8, 438, kColumnWidth, 16);
     ColorBox1 = named(new TColorBox(c), "ColorBox1");
-    ColorBox1->setGeometry(8, 454, 176, 22);
+    ColorBox1->setGeometry(8, 454, kColumnWidth, 22);
     Label3 = named(new QLabel(QStringLiteral("Menu Heading"), c), "Label3");
-    Label3->setGeometry(8, 478, 176, 16);
+    Label3->setGeometry(8, 478, kColumnWidth, 16);
     CDName = named(new QLineEdit(c), "CDName");
-    CDName->setGeometry(8, 494, 130, 22);
+    CDName->setGeometry(8, 494, kColumnWidth - 46, 22);
     Button2 = named(new QPushButton(QStringLiteral("Font"), c), "Button2");
-    Button2->setGeometry(140, 494, 44, 22);
+    Button2->setGeometry(8 + kColumnWidth - 44, 494, 44, 22);
     LoadMatrix = named(new QPushButton(QStringLiteral("Load Matrix"), c), "LoadMatrix");
-    LoadMatrix->setGeometry(8, 520, 86, 24);
+    LoadMatrix->setGeometry(8, 520, kColumnWidth / 2 - 2, 24);
     SaveMatrix = named(new QPushButton(QStringLiteral("Save Matrix"), c), "SaveMatrix");
-    SaveMatrix->setGeometry(98, 520, 86, 24);
+    SaveMatrix->setGeometry(8 + kColumnWidth / 2 + 2, 520, kColumnWidth / 2 - 2, 24);
     WebMatrix = named(new QComboBox(c), "WebMatrix");
-    WebMatrix->setGeometry(8, 546, 176, 22);
+    WebMatrix->setGeometry(8, 546, kColumnWidth, 22);
     WebMatrix->setEnabled(false);
     WebMatrix->installEventFilter(this); // it takes no keys
     UpdateScreen = named(new QPushButton(QStringLiteral("Update Preview"), c), "UpdateScreen");
-    UpdateScreen->setGeometry(8, 570, 176, 24);
+    UpdateScreen->setGeometry(8, 570, kColumnWidth, 24);
     Label5 = named(new QLabel(QStringLiteral("Menupage"), c), "Label5");
-    Label5->setGeometry(8, 598, 60, 22);
+    Label5->setGeometry(8, 598, 64, 22);
     MenuPage = named(new QLineEdit(QStringLiteral("1"), c), "MenuPage");
-    MenuPage->setGeometry(70, 598, 40, 22);
+    MenuPage->setGeometry(74, 598, 40, 22);
     MenuPage->setToolTip(QStringLiteral("Select the Menu-Page"));
     // Digits and Backspace only.
     MenuPage->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), MenuPage));
     UpDown1 = named(new TUpDown(MenuPage, 1, 3, c), "UpDown1");
-    UpDown1->move(110, 598);
+    UpDown1->move(114, 598);
     UpDown1->setPosition(1);
     UpDown1->setToolTip(QStringLiteral("Select the Menu-Page"));
     Button1 = named(new QPushButton(QStringLiteral("Create Menu"), c), "Button1");
-    Button1->setGeometry(130, 598, 54, 22);
+    Button1->setGeometry(134, 598, 8 + kColumnWidth - 134, 22);
     Button3 = named(new QPushButton(QStringLiteral("Create Menu"), c), "Button3");
     Button3->setToolTip(QStringLiteral("Use this to make a motion menu"));
     Button3->hide();

@@ -82,12 +82,7 @@ double measureCpuSpeedMHz() {
     const double us = double(duration_cast<microseconds>(t1 - t0).count());
     return us > 0 ? double(c1 - c0) / us : 0.0;
 #else
-    for (const QByteArray& line : readFile("/proc/cpuinfo").split('\n')) {
-        if (line.startsWith("cpu MHz")) {
-            return line.mid(line.indexOf(':') + 1).trimmed().toDouble();
-        }
-    }
-    return 0.0;
+    return ParseCpuMHz(readFile("/proc/cpuinfo"));
 #endif
 }
 
@@ -123,7 +118,10 @@ QString SystemInfo::systemName() {
 // The time-stamp counter runs at a fixed rate: one measurement serves the
 // whole run, so showing the first tab again does not stall the window.
 double SystemInfo::cpuSpeedMHz() {
-    static const double measured = measureCpuSpeedMHz();
+    static const double measured = [] {
+        const double tsc = measureCpuSpeedMHz();
+        return tsc > 0 ? tsc : ParseCpuMHz(readFile("/proc/cpuinfo"));
+    }();
     return measured;
 }
 
@@ -168,6 +166,19 @@ QString ParseCpuModelName(const QByteArray& text) {
         }
     }
     return {};
+}
+
+double ParseCpuMHz(const QByteArray& text) {
+    for (const QByteArray& line : text.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0 || line.left(colon).trimmed() != "cpu MHz") {
+            continue;
+        }
+        bool ok = false;
+        const double mhz = line.mid(colon + 1).trimmed().toDouble(&ok);
+        return ok && mhz > 0 && mhz < 1e6 ? mhz : 0.0;
+    }
+    return 0.0;
 }
 
 QString ParseOsReleasePrettyName(const QByteArray& text) {

@@ -22,7 +22,8 @@ public:
     virtual QString processorName();
     // The system's pretty name, else the kernel's name and release.
     virtual QString systemName();
-    // The processor clock in MHz, measured over half a second (0 when unknown).
+    // One processor's clock in MHz, measured over half a second (0 when
+    // unknown). Every processor runs at it: it is not the machine's sum.
     virtual double cpuSpeedMHz();
 };
 
@@ -53,6 +54,9 @@ SystemInfo* setSystemInfo(SystemInfo* info);
 MemoryStatus ParseMemInfo(const QByteArray& text);
 // /proc/cpuinfo: the first "model name".
 QString ParseCpuModelName(const QByteArray& text);
+// /proc/cpuinfo: the first processor's "cpu MHz" (every processor has its
+// own line); 0 when there is none or it is not a number.
+double ParseCpuMHz(const QByteArray& text);
 // os-release: PRETTY_NAME with its quoting and escapes undone.
 QString ParseOsReleasePrettyName(const QByteArray& text);
 

@@ -24,7 +24,7 @@ void TForm1::buildProductionControls() {
     row->addWidget(CreateCUEBIN);
     row->addWidget(plusBurn);
     row->addStretch();
-    grid->addLayout(row, 2, 0, 1, 2);
+    grid->addLayout(row, 3, 0, 1, 2);
 
     // Tools tab.
     auto* tools = new QGridLayout(TabSheet8);

@@ -25,6 +25,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,8 +151,9 @@ void TForm1::buildOnlineControls() {
         links->addWidget(l);
     }
     links->addStretch();
-    if (auto* box = qobject_cast<QBoxLayout*>(TabSheet1->layout())) {
-        box->addLayout(links);
+    // The tab's last row: shown, the links stand apart from its other texts.
+    if (auto* grid = qobject_cast<QGridLayout*>(TabSheet1->layout())) {
+        grid->addLayout(links, 6, 0, 1, 3);
     }
     connect(Label5, &TClickLabel::clicked, this, [this] { Guarded([&] { Label5Click(); }); });
     connect(Label6, &TClickLabel::clicked, this, [this] { Guarded([&] { Label6Click(); }); });

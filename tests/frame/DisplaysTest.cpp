@@ -98,7 +98,7 @@ TEST_F(Displays, MemoryShowTellsTheMachine) {
     if (cLocale)
         std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(previous);
-    EXPECT_EQ(f.CPUSpeed->text(), "4 CPU, Speed: 11200.00 MHz");
+    EXPECT_EQ(f.CPUSpeed->text(), "4 CPU, Speed: 2800.00 MHz");
     EXPECT_EQ(f.Label31->text(), "Memory: 976562 KB (953 MB)");
     EXPECT_EQ(f.Label43->text(), "Free: 97656 KB (95 MB)");
     EXPECT_EQ(memoryPixel(8), QApplication::palette().color(QPalette::ToolTipBase));

@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     if (ParseCpuModelName(bytes).size() > bytes.size())
         __builtin_trap();
+    const double mhz = ParseCpuMHz(bytes);
+    if (!(mhz >= 0 && mhz < 1e6))
+        __builtin_trap();
     if (ParseOsReleasePrettyName(bytes).size() > bytes.size())
         __builtin_trap();
     return 0;

@@ -60,12 +60,12 @@ protected:
 } // namespace
 
 TEST_F(MenuEditor, WindowLayoutMenusAndShortcuts) {
-    EXPECT_EQ(editor->size(), QSize(926, 663));
+    EXPECT_EQ(editor->size(), QSize(958, 663));
     EXPECT_EQ(editor->windowTitle(), "Pelm Menu Generator - noname.mx");
     selectMovie(2);
     open();
     EXPECT_EQ(editor->PageImage->parentWidget(), editor->Client);
-    EXPECT_EQ(editor->PageImage->geometry(), QRect(192, 8, 704, 576));
+    EXPECT_EQ(editor->PageImage->geometry(), QRect(224, 8, 704, 576));
     EXPECT_EQ(editor->StatusBar1->panelCount(), 3);
     EXPECT_EQ(editor->Chapters1->shortcut(), QKeySequence("Ctrl+C"));
     EXPECT_TRUE(editor->CreateMenu1->shortcut().isEmpty()) << "Ctrl+C stays with Chapters";
@@ -155,7 +155,7 @@ TEST_F(MenuEditor, BandIsAnOverlayAndARectItemIsMadeWhereItWasDrawn) {
     TMMImage* control = editor->textImage(0);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->Index, 0);
-    EXPECT_EQ(control->pos(), QPoint(792, 8));
+    EXPECT_EQ(control->pos(), editor->PageImage->pos() + QPoint(600, 0));
     EXPECT_TRUE(control->Picture().pixelColor(50, 50) == editor->ColorBox1->Selected());
     EXPECT_TRUE(control->Picture().pixelColor(0, 0) == QColor(Qt::white));
     EXPECT_EQ(editor->CheckListBox2->item(0)->text(), "Rect0");
@@ -169,7 +169,8 @@ TEST_F(MenuEditor, TypedTextBecomesAnItemOnTheNextClick) {
     textTool(editor->PaintText);
     drag(QPoint(100, 100), QPoint(300, 150));
     ASSERT_TRUE(editor->Memo1->isVisible());
-    EXPECT_EQ(editor->Memo1->geometry(), QRect(292, 108, 200, 55));
+    EXPECT_EQ(editor->Memo1->geometry(),
+              QRect(editor->PageImage->pos() + QPoint(100, 100), QSize(200, 55)));
     editor->Memo1->setPlainText("Hello\nWorld");
     test::click(page(), QPoint(400, 400));
     ASSERT_EQ(MenuGen.TextCount, 1);
@@ -234,10 +235,11 @@ TEST_F(MenuEditor, DraggingMovesTheItemAndItsPosition) {
     TMMImage* control = editor->textImage(0);
     test::press(control, QPoint(5, 5));
     test::move(control, QPoint(20, 10));
-    EXPECT_EQ(control->pos(), QPoint(312, 118));
+    EXPECT_EQ(control->pos(), editor->PageImage->pos() + QPoint(120, 110));
     EXPECT_EQ(QPoint(MenuGen.TextItems[0].XPos, MenuGen.TextItems[0].YPos), QPoint(120, 110));
     test::release(control, QPoint(20, 10));
-    EXPECT_EQ(control->pos(), QPoint(312, 118)) << "the redraw keeps it there";
+    EXPECT_EQ(control->pos(), editor->PageImage->pos() + QPoint(120, 110))
+        << "the redraw keeps it there";
 }
 
 TEST_F(MenuEditor, AHundredAndSecondTextItemIsRefused) {

@@ -140,7 +140,8 @@ TEST_F(MenuEntries, NoMoviesIsToldAndOpensNothing) {
 
 TEST_F(MenuEntries, TheAllMpegsLabelTogglesItsBox) {
     TForm10 d({}, nullptr);
-    EXPECT_EQ(d.size(), QSize(365, 305));
+    // the designed height; wide enough for the sentence on top
+    EXPECT_EQ(d.size(), QSize(394, 305));
     EXPECT_EQ(d.windowTitle(), "MPEG for Menu Selection");
     emit d.Label2->clicked();
     EXPECT_TRUE(d.AllMPEGs->isChecked());

@@ -28,8 +28,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace pelm;
 using namespace pelm::testing;
@@ -447,7 +449,8 @@ TEST_F(ItemDialogs, TextDialogShowsTheItemAndOkWritesEveryFieldBack) {
     EXPECT_EQ(t.RotateBy, 45);
     EXPECT_EQ(t.MenuPage, 1);
     EXPECT_TRUE(t.Reference.isEmpty()) << "the reference is offered, not stored";
-    EXPECT_EQ(editor->textImage(0)->geometry(), QRect(292, 128, 200, 60));
+    EXPECT_EQ(editor->textImage(0)->geometry(),
+              QRect(editor->PageImage->pos() + QPoint(100, 120), QSize(200, 60)));
     EXPECT_EQ(editor->CheckListBox2->item(0)->text(), "One\nTwo\nThree");
 }
 
@@ -668,8 +671,12 @@ TEST_F(ItemDialogs, CropToolShowsTheStillAndOkHandsTopAndBottomToTheChapterDialo
     EXPECT_EQ(Form5->Image2->geometry(), Form5->Panel1->geometry());
     EXPECT_FALSE(Form5->Panel1->isVisible());
     EXPECT_TRUE(Form15->isVisible());
-    EXPECT_EQ(Form15->pos(), QPoint(Form5->frameGeometry().x() + Form5->frameGeometry().width(),
-                                    Form5->frameGeometry().y()));
+    // right of the movie window, as far as the screen's work area allows
+    const int right = Form5->frameGeometry().x() + Form5->frameGeometry().width();
+    const QRect area = Form15->screen()->availableGeometry();
+    EXPECT_EQ(Form15->pos(),
+              QPoint(std::min(right, area.right() + 1 - Form15->frameGeometry().width()),
+                     Form5->frameGeometry().y()));
     EXPECT_EQ(MenuGen.PageBitmap.size(), QSize(174, 126));
     EXPECT_EQ(frameNumberOf(Form5->Image1->Picture().copy(player.displayRect())), 37);
 

@@ -55,6 +55,36 @@ TEST(SystemInfoReaders, ProcessorAndSystemNames) {
     }
 }
 
+TEST(SystemInfoReaders, OneProcessorsClockFromCpuInfo) {
+    // Every processor has its own "cpu MHz" line: the clock is one of them,
+    // never their sum.
+    const char* eightCores = "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Fast CPU\n"
+                             "cpu MHz\t\t: 2096.064\ncache size\t: 16384 KB\n\n"
+                             "processor\t: 1\ncpu MHz\t\t: 2096.064\n\nprocessor\t: 2\n"
+                             "cpu MHz\t\t: 2096.064\n\nprocessor\t: 3\ncpu MHz\t\t: 2096.064\n\n"
+                             "processor\t: 4\ncpu MHz\t\t: 2096.064\n\nprocessor\t: 5\n"
+                             "cpu MHz\t\t: 2096.064\n\nprocessor\t: 6\ncpu MHz\t\t: 2096.064\n\n"
+                             "processor\t: 7\ncpu MHz\t\t: 2096.064\n";
+    struct Case {
+        const char* text;
+        double mhz;
+    };
+    const std::vector<Case> cases = {
+        {eightCores, 2096.064},
+        // cores at different clocks: the first one's
+        {"processor : 0\ncpu MHz : 800.000\nprocessor : 1\ncpu MHz : 3400.5\n", 800.0},
+        {"cpu MHz\t: fast\n", 0},
+        {"cpu MHz\t: -5\n", 0},
+        {"cpu MHz\n", 0},
+        {"processor\t: 0\nBogoMIPS\t: 48.00\n", 0}, // a machine that does not say
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(ParseCpuMHz(c.text), c.mhz);
+    }
+}
+
 TEST(SystemInfoReaders, TheRealMachineAndATestDouble) {
     SystemInfo& real = systemInfo();
     EXPECT_GT(real.memory().totalBytes, 0);
