@@ -15,6 +15,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace pelm {
 
@@ -687,6 +690,36 @@ private:
     __m128i evenAmount_;
 };
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same arithmetic on 32 bytes at a time where the processor has AVX2;
+// returns how many bytes of the row it did.
+__attribute__((target("avx2"))) int PosterizeRowWide(const uchar* s, uchar* d, int n, int a) {
+    const __m256i amount = _mm256_set1_epi16(short(a));
+    const __m256i half = _mm256_set1_epi16(short(a / 2));
+    const __m256i reciprocal = _mm256_set1_epi16(short(65536 / a + 1));
+    const __m256i evenAmount = _mm256_set1_epi16(a % 2 == 0 ? 1 : 0);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        // Unpacking and packing both work within each 16-byte half, so the
+        // bytes come back in their order.
+        __m256i halves[2] = {_mm256_unpacklo_epi8(v, zero), _mm256_unpackhi_epi8(v, zero)};
+        for (__m256i& h : halves) {
+            const __m256i x = _mm256_add_epi16(h, half);
+            const __m256i q = _mm256_mulhi_epu16(x, reciprocal);
+            const __m256i tie =
+                _mm256_cmpeq_epi16(_mm256_sub_epi16(x, _mm256_mullo_epi16(q, amount)), zero);
+            const __m256i down = _mm256_and_si256(_mm256_and_si256(tie, q), evenAmount);
+            h = _mm256_mullo_epi16(_mm256_sub_epi16(q, down), amount);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            _mm256_packus_epi16(halves[0], halves[1]));
+    }
+    return i;
+}
+#endif
+
 // Whether the arithmetic gives the table's value for every byte.
 bool StepMatchesTable(const PosterizeStep& step, const uchar* table) {
     for (int v = 0; v < 256; v += 16) {
@@ -721,10 +754,20 @@ void Posterize(const QImage& source, QImage& destination, int amount) {
     if (a >= 2 && a <= 171) {
         const PosterizeStep step(a);
         if (StepMatchesTable(step, table)) {
+#if defined(__x86_64__) && defined(__GNUC__)
+            const bool wide = __builtin_cpu_supports("avx2");
+#else
+            const bool wide = false;
+#endif
             for (int y = 0; y < src.height(); ++y) {
                 const uchar* s = src.constScanLine(y);
                 uchar* d = destination.scanLine(y);
                 int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+                if (wide) {
+                    i = PosterizeRowWide(s, d, n, a);
+                }
+#endif
                 for (; i + 16 <= n; i += 16) {
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), step(Load(s + i)));
                 }
