@@ -603,6 +603,65 @@ QImage PrepareDestination(const QImage& source, QImage& destination) {
 
 } // namespace
 
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
+// Solorize on 32 pixels (96 bytes) at a time where the processor has AVX2,
+// from the row's second pixel on: every byte sums its own pixel's three
+// bytes, read one or two bytes before or after it by its place in the pixel,
+// so nothing needs spreading over the pixel afterwards. Returns the first
+// byte not done (a pixel's first byte).
+__attribute__((target("avx2"))) int SolorizeRowWide(const uchar* s, uchar* d, int n, short below) {
+    constexpr int kWideBytes = 96;
+    // 255 where a byte is the pixel's first, second or third, per register.
+    alignas(32) uchar places[3][kWideBytes];
+    for (int place = 0; place < 3; ++place) {
+        for (int i = 0; i < kWideBytes; ++i) {
+            places[place][i] = i % 3 == place ? 0xFF : 0;
+        }
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i limit = _mm256_set1_epi16(below);
+    int x = 3;
+    // The last register reads two bytes past its end.
+    for (; x + kWideBytes + 2 <= n; x += kWideBytes) {
+        for (int r = 0; r < 3; ++r) {
+            const uchar* at = s + x + 32 * r;
+            const __m256i first =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places[0] + 32 * r));
+            const __m256i second =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places[1] + 32 * r));
+            const __m256i third =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places[2] + 32 * r));
+            const __m256i back2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 2));
+            const __m256i back1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+            const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+            const __m256i next1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+            const __m256i next2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2));
+            const __m256i one = _mm256_or_si256(
+                _mm256_or_si256(_mm256_and_si256(next1, first), _mm256_and_si256(back1, second)),
+                _mm256_and_si256(back2, third));
+            const __m256i two = _mm256_or_si256(
+                _mm256_or_si256(_mm256_and_si256(next2, first), _mm256_and_si256(next1, second)),
+                _mm256_and_si256(back1, third));
+            const __m256i low = _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_unpacklo_epi8(own, zero), _mm256_unpacklo_epi8(one, zero)),
+                _mm256_unpacklo_epi8(two, zero));
+            const __m256i high = _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_unpackhi_epi8(own, zero), _mm256_unpackhi_epi8(one, zero)),
+                _mm256_unpackhi_epi8(two, zero));
+            const __m256i invert =
+                _mm256_packs_epi16(_mm256_cmpgt_epi16(low, limit), _mm256_cmpgt_epi16(high, limit));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x + 32 * r),
+                                _mm256_xor_si256(own, invert));
+        }
+    }
+    return x;
+}
+
+} // namespace
+#endif
+
 void Solorize(const QImage& source, QImage& destination, int threshold) {
     const QImage src = PrepareDestination(source, destination);
     const int w = src.width();
@@ -614,16 +673,33 @@ void Solorize(const QImage& source, QImage& destination, int threshold) {
     for (int sum = 0; sum <= 3 * 255; ++sum) {
         invert[sum] = sum >= least ? 0xFF : 0;
     }
+    const auto one = [&invert](const uchar* s, uchar* d, int x) {
+        const uchar m = invert[s[x] + s[x + 1] + s[x + 2]];
+        d[x] = s[x] ^ m;
+        d[x + 1] = s[x + 1] ^ m;
+        d[x + 2] = s[x + 2] ^ m;
+    };
     const int n = 3 * w;
+    // The greatest channel sum that is left as it is.
+    const short limit = short(std::clamp<qint64>(least - 1, -1, 3 * 255));
+#if defined(__x86_64__) && defined(__GNUC__)
+    const bool wide = __builtin_cpu_supports("avx2");
+#endif
 #if defined(__SSE2__)
     const Group starts = PixelStarts();
     const __m128i zero = _mm_setzero_si128();
-    const __m128i below = _mm_set1_epi16(short(std::clamp<qint64>(least - 1, -1, 3 * 255)));
+    const __m128i below = _mm_set1_epi16(limit);
 #endif
     for (int y = 0; y < src.height(); ++y) {
         const uchar* s = src.constScanLine(y);
         uchar* d = destination.scanLine(y);
         int x = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (wide && n >= 3) {
+            one(s, d, 0);
+            x = SolorizeRowWide(s, d, n, limit);
+        }
+#endif
 #if defined(__SSE2__)
         for (; x + kGroupReach <= n; x += kGroupBytes) {
             Group over;
@@ -650,10 +726,7 @@ void Solorize(const QImage& source, QImage& destination, int threshold) {
         }
 #endif
         for (; x < n; x += 3) {
-            const uchar m = invert[s[x] + s[x + 1] + s[x + 2]];
-            d[x] = s[x] ^ m;
-            d[x + 1] = s[x + 1] ^ m;
-            d[x + 2] = s[x + 2] ^ m;
+            one(s, d, x);
         }
     }
 }
