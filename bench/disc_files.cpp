@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace pelm;
 using pelm::bench::medianMs;
@@ -76,5 +77,8 @@ int main(int argc, char** argv) {
     std::printf("QDirIterator walk:            %8.1f ms\n", reference);
     std::printf("Add Folder, disc tree shown:  %8.1f ms\n", adding);
     std::printf("ratio (Add Folder / walk):    %8.1f\n", adding / reference);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak resident size:           %8ld MB\n", usage.ru_maxrss / 1024);
     return 0;
 }

@@ -84,6 +84,15 @@ int main(int argc, char** argv) {
          [](QImage& p) { ButtonizeOval(p, 30, 128, "round"); },
          {},
          {"-raise", "30x30"}},
+        // The rings are kept between calls of one size, depth and style; a
+        // depth changing on every call draws them every time.
+        {"Buttonize Oval new",
+         [](QImage& p) {
+             static int call = 0;
+             ButtonizeOval(p, 30 + (call++ % 2), 128, "round");
+         },
+         {},
+         {"-raise", "30x30"}},
         {"Seamless",
          [](QImage& p) { Seamless(p, 30); },
          [](oracle::Picture& p) { oracle::Seamless(p, 30); },

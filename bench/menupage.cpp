@@ -1,7 +1,8 @@
 // One redraw of a PAL menu page (JPEG background, 12 chapter items with JPEG
 // backgrounds, 10 text items) against decoding the same 13 JPEGs in the same
 // run. The pictures are decoded once per change of their files, so a redraw
-// should stay near the cost of one decoding of them.
+// should stay near the cost of one decoding of them. The cold redraw, the one
+// a user meets on opening a page, decodes every picture with a new cache.
 #include "BenchTiming.h"
 #include "menugen/MenuItemModel.h"
 #include "menugen/PageRenderer.h"
@@ -75,10 +76,22 @@ int main(int argc, char** argv) {
     view.chapterLines = 12;
 
     const int runs = 15;
-    std::vector<double> decode, redraw;
+    std::vector<double> decode, redraw, cold;
     PictureCache cache;
     RenderPage(state, view, cache); // the first redraw decodes every picture
     for (int run = 0; run < runs; ++run) {
+        {
+            PictureCache fresh;
+            QElapsedTimer t;
+            t.start();
+            const RenderedPage page = RenderPage(state, view, fresh);
+            cold.push_back(t.nsecsElapsed() / 1e6);
+            if (!page.failed.isEmpty() || fresh.decodes() != files.size()) {
+                std::fprintf(stderr, "the cold redraw decoded %d of %lld pictures\n",
+                             fresh.decodes(), static_cast<long long>(files.size()));
+                return 1;
+            }
+        }
         QElapsedTimer t;
         t.start();
         for (const QString& f : files) {
@@ -101,6 +114,8 @@ int main(int argc, char** argv) {
     std::printf("decoding the 13 JPEGs: %.2f ms\n", d);
     std::printf("one page redraw:       %.2f ms\n", r);
     std::printf("ratio redraw / decode: %.2f (goal: at most 1.5)\n", r / d);
+    const double c = bench::median(cold);
+    std::printf("cold redraw (decodes): %.2f ms, ratio to decode %.2f\n", c, c / d);
     std::printf("decodings in the cache: %d\n", cache.decodes());
     return 0;
 }

@@ -27,6 +27,7 @@
 #include <QThread>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace pelm;
@@ -34,6 +35,14 @@ using namespace pelm;
 namespace {
 
 constexpr int kItems = 6;
+
+// CPU time of the finished child processes (the encoder's tools), in ms.
+double ChildrenCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 double CpuMs() {
     timespec t{};
@@ -234,12 +243,14 @@ int main(int argc, char** argv) {
     const MotionMenuJob job = PlanMotionMenu(FindStillTools(), dir.path(), dir.path() + "/",
                                              dir.path() + "/menu.mpv", "PAL", "VCD", "120", "");
     QElapsedTimer te;
+    const double encodeCpuBefore = ChildrenCpuMs();
     te.start();
     const auto run = [](const ToolCommand& c, bool) {
         return pelm::RunTool(c.program, c.parameters, nullptr).started;
     };
     const QString missing = EncodeMotionMenu(job, run).missing;
     const double encodeMs = double(te.nsecsElapsed()) / 1e6;
+    const double encodeCpuMs = ChildrenCpuMs() - encodeCpuBefore;
     if (!missing.isEmpty()) {
         std::fprintf(stderr, "encode failed: %s missing\n", qPrintable(missing));
     }
@@ -284,21 +295,29 @@ int main(int argc, char** argv) {
     std::printf("    CPU on all cores    %8.2f  (%d cores)\n", ourCpuMs / per,
                 QThread::idealThreadCount());
     std::printf("  mpeg2enc encode       %8.2f\n", encodeMs / per);
+    std::printf("    its CPU time        %8.2f\n", encodeCpuMs / per);
     std::printf("  our part + encode     %8.2f\n", (ourMs + encodeMs) / per);
     std::printf("  ffmpeg overlay        %8.2f\n", ffmpegMs / per);
     std::printf("ratio our part / mpeg2enc encode: %.3f (goal <= 0.35)\n", ourMs / encodeMs);
+    std::printf("ratio our CPU on all cores / mpeg2enc encode: %.3f, to its CPU time: %.3f\n",
+                ourCpuMs / encodeMs, ourCpuMs / encodeCpuMs);
     std::printf("ratio (our part + encode) / ffmpeg overlay: %.2f\n",
                 (ourMs + encodeMs) / ffmpegMs);
 
-    // Memory over 1000 frames: resident size after 100 frames and the peak.
-    BenchHost longHost;
-    Layout(state, background);
-    state.ChapterItems[0].FrameNo = 10;
-    for (int i = 1; i < kItems; ++i) {
-        state.ChapterItems[size_t(i)].Visible = false;
+    // Memory over 1000 frames: resident size after 100 frames and the peak,
+    // with one thumbnail and with all six.
+    for (const int visible : {1, kItems}) {
+        BenchHost longHost;
+        Layout(state, background);
+        state.ChapterItems[0].FrameNo = 10;
+        for (int i = visible; i < kItems; ++i) {
+            state.ChapterItems[size_t(i)].Visible = false;
+        }
+        RunMenu(longHost, state, dir.path(), movie, 1000);
+        std::printf("memory over 1000 frames (%d item%s): %ld kB after 100 frames, peak %ld kB "
+                    "(+%ld kB)\n",
+                    visible, visible > 1 ? "s" : "", longHost.rssAt100, longHost.rssPeak,
+                    longHost.rssPeak - longHost.rssAt100);
     }
-    RunMenu(longHost, state, dir.path(), movie, 1000);
-    std::printf("memory over 1000 frames (1 item): %ld kB after 100 frames, peak %ld kB\n",
-                longHost.rssAt100, longHost.rssPeak);
     return 0;
 }

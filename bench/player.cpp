@@ -1,12 +1,16 @@
 // Media player speed: stepping through 1000 frames of an SVCD movie against
 // the ffmpeg command line decoding the same frames, and frame-exact seeks.
-// Prints ratios against the reference measured in the same run.
+// Prints ratios against the reference measured in the same run. A seek counts
+// as exact when the picture it shows is ffmpeg's decode of that frame (their
+// checksums agree), not when the player merely says it is at that frame.
 #include "BenchTiming.h"
 #include "MediaFixtures.h"
 #include "platform/MediaPlayer.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +30,32 @@ double ffmpegDecodeMs(const QString& file, int frames) {
             {"-v", "error", "-i", file, "-frames:v", QString::number(frames), "-f", "null", "-"});
     p.waitForFinished(-1);
     return t.nsecsElapsed() / 1e6;
+}
+
+// The MD5 of every frame of `file` as ffmpeg decodes it, in presentation
+// order, converted as the player converts (32-bit BGRA, bilinear).
+QStringList FfmpegFrameSums(const QString& file) {
+    QProcess p;
+    p.start("ffmpeg", {"-v", "error", "-i", file, "-map", "0:v", "-fps_mode", "passthrough",
+                       "-sws_flags", "bilinear", "-pix_fmt", "bgra", "-f", "framemd5", "-"});
+    p.waitForFinished(-1);
+    QStringList sums;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        if (line.startsWith('#') || line.trimmed().isEmpty()) {
+            continue;
+        }
+        sums << QString::fromLatin1(line.split(',').last().trimmed());
+    }
+    return sums;
+}
+
+QString PictureSum(const QImage& picture) {
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    for (int y = 0; y < picture.height(); ++y) {
+        md5.addData(QByteArrayView(reinterpret_cast<const char*>(picture.constScanLine(y)),
+                                   4 * picture.width()));
+    }
+    return QString::fromLatin1(md5.result().toHex());
 }
 
 } // namespace
@@ -74,17 +104,29 @@ int main(int argc, char** argv) {
     player.open(file);
     std::mt19937 random(20261212);
     std::uniform_int_distribution<int> any(0, player.length() - 1);
+    const QStringList sums = FfmpegFrameSums(file);
     std::vector<double> seeks;
-    for (int i = 0; i < 100; ++i) {
+    int exact = 0;
+    int otherFrame = 0;
+    const int seekCount = 100;
+    for (int i = 0; i < seekCount; ++i) {
         const int n = any(random);
         QElapsedTimer t;
         t.start();
         player.seek(n);
-        (void)player.currentFrame();
+        const QImage picture = player.currentFrame();
         seeks.push_back(t.nsecsElapsed() / 1e6);
-        if (player.position() != n) {
-            std::fprintf(stderr, "seek to %d showed %d\n", n, player.position());
-            return 1;
+        const QString sum = PictureSum(picture);
+        if (n < sums.size() && sums[n] == sum) {
+            ++exact;
+        } else {
+            const qsizetype shown = sums.indexOf(sum);
+            if (shown >= 0) {
+                ++otherFrame;
+            }
+            std::fprintf(stderr, "seek to %d (position %d) showed %s\n", n, player.position(),
+                         shown >= 0 ? qPrintable(QStringLiteral("frame %1").arg(shown))
+                                    : "a picture ffmpeg does not decode");
         }
     }
 
@@ -97,7 +139,10 @@ int main(int argc, char** argv) {
                 median(stepOnly), median(stepOnly) / ref);
     std::printf("player step x%d + picture:      %8.1f ms  ratio %.2f\n", frames - 1,
                 median(stepShown), median(stepShown) / ref);
-    std::printf("random frame-exact seek (100):   median %.1f ms, max %.1f ms\n", median(seeks),
-                *std::max_element(seeks.begin(), seeks.end()));
+    std::printf("random frame-exact seek (%d):   median %.1f ms, max %.1f ms\n", seekCount,
+                median(seeks), *std::max_element(seeks.begin(), seeks.end()));
+    std::printf("exact pictures (checksum = ffmpeg's decode of the frame, %lld frames summed): "
+                "%d of %d, %d showed another frame\n",
+                static_cast<long long>(sums.size()), exact, seekCount, otherFrame);
     return 0;
 }

@@ -78,13 +78,17 @@ bool ConsoleLineCutter::emitLine(const char* text, int count) {
     if (const void* nul = std::memchr(text, '\0', size_t(count))) {
         count = int(static_cast<const char*>(nul) - text);
     }
-    // Assigning Latin-1 text writes into the string's own buffer while no
-    // reader shares it. Once a reader (or the list) kept the last line, a new
-    // string is made anyway, and the decoder makes it faster than a Latin-1
-    // assignment does (measured with the list of bench/runner).
+    // ASCII text reads the same in every 8-bit encoding: it is copied as
+    // Latin-1, into the string's own buffer while no reader shares it, and
+    // into a new string once a reader (or the list) kept the last line; only
+    // other text goes through the locale's decoder.
     QString& line = line_;
-    if (line.isDetached() && isAscii(text, count)) {
-        line = QLatin1StringView(text, count);
+    if (isAscii(text, count)) {
+        if (line.isDetached()) {
+            line = QLatin1StringView(text, count);
+        } else {
+            line = QString::fromLatin1(text, count);
+        }
     } else {
         line = QString::fromLocal8Bit(text, count);
     }

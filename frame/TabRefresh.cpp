@@ -22,9 +22,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -236,6 +238,30 @@ void TForm1::ShowProjectSize() {
     ProgressShow(App.Project.megabytes());
 }
 
+namespace {
+
+// Measuring the processor clock takes half a second: it is measured on a
+// worker thread and shown once known, so neither the start nor the first tab
+// waits for it.
+void ShowCpuSpeedWhenMeasured(QLabel* label, int processors) {
+    const QPointer<QLabel> target(label);
+    QThreadPool::globalInstance()->start([target, processors] {
+        const double mhz = GetCpuSpeedMHz();
+        QMetaObject::invokeMethod(
+            qApp,
+            [target, processors, mhz] {
+                if (target) {
+                    // asprintf formats without the locale: the speed always has a point.
+                    // The speed is one processor's: a sum over the processors is no clock.
+                    target->setText(QString::asprintf("%d CPU, Speed: %.2f MHz", processors, mhz));
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace
+
 void TForm1::MemoryShow() {
     SystemInfo& system = systemInfo();
     const MemoryStatus memory = system.memory();
@@ -253,10 +279,7 @@ void TForm1::MemoryShow() {
     Image3->setPixmap(QPixmap::fromImage(gauge));
     Label73->setText(system.systemName());
     Label71->setText(system.processorName());
-    const int processors = system.processorCount();
-    // asprintf formats without the locale: the speed always has a point. The
-    // speed is one processor's: a sum over the processors is no clock at all.
-    CPUSpeed->setText(QString::asprintf("%d CPU, Speed: %.2f MHz", processors, GetCpuSpeedMHz()));
+    ShowCpuSpeedWhenMeasured(CPUSpeed, system.processorCount());
 }
 
 void TForm1::ScrollingCredits1Click() {

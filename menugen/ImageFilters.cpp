@@ -4,10 +4,20 @@
 #include "platform/StrUtils.h"
 
 #include <QPainter>
+#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace pelm {
 
@@ -157,25 +167,6 @@ int TileSize(const QImage& picture, int amount) {
     return std::min({picture.width() / 2, amount, picture.height() / 2});
 }
 
-// The ring of index i is the outline of the ellipse inscribed in (i, i)-(W-i, H-i);
-// its halves meet on the radials towards the corners (0, H) and (W, 0).
-void DrawRingHalf(QPainter& painter, int w, int h, int i, const QColor& colour, bool lowerRight) {
-    const int rw = w - 2 * i - 1;
-    const int rh = h - 2 * i - 1;
-    if (rw < 0 || rh < 0) {
-        return;
-    }
-    // Angles on an ellipse are parametric: the point at angle t is
-    // (rx cos t, ry sin t), so the radial towards (W, 0) sits where
-    // tan t = (H / W) * (rx / ry).
-    const double rx = rw / 2.0;
-    const double ry = rh / 2.0;
-    const double t = (rx <= 0 || ry <= 0) ? 45.0 : std::atan2(h * rx, w * ry) * 180.0 / M_PI;
-    const double start = lowerRight ? 180.0 + t : t;
-    painter.setPen(QPen(colour, 1, Qt::SolidLine));
-    painter.drawArc(QRect(i, i, rw, rh), qRound(start * 16), 180 * 16);
-}
-
 struct Kernel {
     int k[9];
     int divisor;
@@ -234,6 +225,24 @@ std::vector<uchar> PaddedSource(const QImage& src, int edge) {
 }
 
 } // namespace
+
+void DrawOvalRingHalf(QPainter& painter, int w, int h, int i, const QColor& colour,
+                      bool lowerRight) {
+    const int rw = w - 2 * i - 1;
+    const int rh = h - 2 * i - 1;
+    if (rw < 0 || rh < 0) {
+        return;
+    }
+    // Angles on an ellipse are parametric: the point at angle t is
+    // (rx cos t, ry sin t), so the radial towards (W, 0) sits where
+    // tan t = (H / W) * (rx / ry).
+    const double rx = rw / 2.0;
+    const double ry = rh / 2.0;
+    const double t = (rx <= 0 || ry <= 0) ? 45.0 : std::atan2(h * rx, w * ry) * 180.0 / M_PI;
+    const double start = lowerRight ? 180.0 + t : t;
+    painter.setPen(QPen(colour, 1, Qt::SolidLine));
+    painter.drawArc(QRect(i, i, rw, rh), qRound(start * 16), 180 * 16);
+}
 
 bool HasTransparentBlack(const QImage& picture) {
     return picture.text(QLatin1String(kTransparentKey)) == QLatin1String("#000000");
@@ -304,6 +313,88 @@ void Buttonize(QImage& picture, int depth, int weight) {
     }
 }
 
+namespace {
+
+// A pixel of the oval rings: lightened or darkened by its strength.
+struct RingPixel {
+    int x;
+    int y;
+    bool lighter;
+    uchar strength;
+};
+
+using RingPixels = std::vector<RingPixel>;
+
+// The ring pixels of a picture's size, depth and style, row by row, as
+// QPainter draws the rings (later rings over earlier ones).
+RingPixels PaintRings(int w, int h, int d, const QString& style) {
+    const bool rimmed = style == QLatin1String("rimmed");
+    const bool round = style == QLatin1String("round") || style == QLatin1String("doubleround");
+    if (!rimmed && !round) {
+        return {};
+    }
+    // Green 2 lightens, green 1 darkens; the blue is the strength.
+    QImage mask(w, h, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (int i = 0; i < d; ++i) {
+            const int strength = rimmed ? i : d - 1 - i;
+            DrawOvalRingHalf(painter, w, h, i, QColor(0, rimmed ? 2 : 1, strength), true);
+            DrawOvalRingHalf(painter, w, h, i, QColor(0, rimmed ? 1 : 2, strength), false);
+        }
+        if (style == QLatin1String("doubleround")) {
+            for (int i = d; i < 2 * d; ++i) {
+                DrawOvalRingHalf(painter, w, h, i, QColor(0, 2, i % 256), true);
+                DrawOvalRingHalf(painter, w, h, i, QColor(0, 1, i % 256), false);
+            }
+        }
+    }
+    RingPixels rings;
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = 0; y < h; ++y) {
+        const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if (m[x] == white) {
+                continue;
+            }
+            const int g = qGreen(m[x]);
+            if (g == 1 || g == 2) {
+                rings.push_back({x, y, g == 2, static_cast<uchar>(qBlue(m[x]))});
+            }
+        }
+    }
+    return rings;
+}
+
+// Drawing the rings costs more than the rest of the effect, and a preview or
+// a page of buttons asks for the same rings again and again (only the weight
+// changes): the last rings drawn are kept.
+std::shared_ptr<const RingPixels> Rings(int w, int h, int d, const QString& style) {
+    struct Kept {
+        int w = -1;
+        int h = -1;
+        int d = -1;
+        QString style;
+        std::shared_ptr<const RingPixels> rings;
+    };
+    static std::mutex lock;
+    static Kept kept;
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (kept.rings && kept.w == w && kept.h == h && kept.d == d && kept.style == style) {
+            return kept.rings;
+        }
+    }
+    auto rings = std::make_shared<const RingPixels>(PaintRings(w, h, d, style));
+    const std::lock_guard<std::mutex> hold(lock);
+    kept = Kept{w, h, d, style, rings};
+    return rings;
+}
+
+} // namespace
+
 void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style) {
     const int d = depth & 0xFF;
     if (d == 0 || picture.isNull()) {
@@ -311,57 +402,56 @@ void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style)
     }
     const int w = picture.width();
     const int h = picture.height();
-    QImage mask(w, h, QImage::Format_RGB32);
-    mask.fill(Qt::white);
-    {
-        QPainter painter(&mask);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        const bool rimmed = style == QLatin1String("rimmed");
-        const bool round = style == QLatin1String("round") || style == QLatin1String("doubleround");
-        for (int i = 0; i < d && (rimmed || round); ++i) {
-            const int strength = rimmed ? i : d - 1 - i;
-            DrawRingHalf(painter, w, h, i, QColor(0, rimmed ? 2 : 1, strength), true);
-            DrawRingHalf(painter, w, h, i, QColor(0, rimmed ? 1 : 2, strength), false);
-        }
-        if (style == QLatin1String("doubleround")) {
-            for (int i = d; i < 2 * d; ++i) {
-                DrawRingHalf(painter, w, h, i, QColor(0, 2, i % 256), true);
-                DrawRingHalf(painter, w, h, i, QColor(0, 1, i % 256), false);
-            }
-        }
-    }
+    const std::shared_ptr<const RingPixels> rings = Rings(w, h, d, style);
     To24(picture);
-    for (int y = 0; y < h; ++y) {
-        const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        uchar* p = picture.scanLine(y);
-        for (int x = 0; x < w; ++x) {
-            const int g = qGreen(m[x]);
-            if (g != 1 && g != 2) {
-                continue;
-            }
-            const qint64 amount = static_cast<qint64>(double(qBlue(m[x])) / d * weight);
-            for (int c = 0; c < 3; ++c) {
-                const qint64 v = p[3 * x + c];
-                p[3 * x + c] =
-                    g == 2 ? Clamp(v + ((255 - v) * amount) / 255) : Clamp(v - (v * amount) / 255);
+    // What a ring pixel of each strength and kind becomes, per byte value;
+    // a table is made when a ring first needs it.
+    std::vector<uchar> tables;
+    int tableAt[2][256];
+    std::fill(&tableAt[0][0], &tableAt[0][0] + 2 * 256, -1);
+    auto tableFor = [&](bool lighter, int strength) {
+        int& at = tableAt[lighter ? 1 : 0][strength];
+        if (at < 0) {
+            at = int(tables.size());
+            const qint64 amount = static_cast<qint64>(double(strength) / d * weight);
+            for (qint64 v = 0; v < 256; ++v) {
+                tables.push_back(lighter ? Clamp(v + ((255 - v) * amount) / 255)
+                                         : Clamp(v - (v * amount) / 255));
             }
         }
+        return tables.data() + at;
+    };
+    uchar* const bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    for (const RingPixel& ring : *rings) {
+        uchar* p = bits + ring.y * stride + 3 * ring.x;
+        const uchar* table = tableFor(ring.lighter, ring.strength);
+        p[0] = table[p[0]];
+        p[1] = table[p[1]];
+        p[2] = table[p[2]];
     }
     // Smoothing reads its neighbours as they stand: the row above and the left
-    // neighbour are already smoothed.
+    // neighbour are already smoothed. Every inner pixel is smoothed (no ring
+    // colour has green 0). The sums that do not wait on the left neighbour are
+    // made for the whole row first; the left neighbour is carried along.
+    std::vector<quint16> sums(static_cast<size_t>(3) * w);
     for (int y = 1; y <= h - 2; ++y) {
-        const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
         const uchar* above = picture.constScanLine(y - 1);
         const uchar* below = picture.constScanLine(y + 1);
         uchar* p = picture.scanLine(y);
-        for (int x = 1; x <= w - 2; ++x) {
-            if (qGreen(m[x]) == 0) {
-                continue;
-            }
-            for (int c = 0; c < 3; ++c) {
-                const int i = 3 * x + c;
-                p[i] = static_cast<uchar>((above[i] + below[i] + p[i - 3] + p[i + 3]) >> 2);
-            }
+        for (int i = 3; i < 3 * (w - 1); ++i) {
+            sums[size_t(i)] = quint16(above[i] + below[i] + p[i + 3]);
+        }
+        unsigned b = p[0];
+        unsigned g = p[1];
+        unsigned r = p[2];
+        for (int i = 3; i < 3 * (w - 1); i += 3) {
+            b = (sums[size_t(i)] + b) >> 2;
+            g = (sums[size_t(i) + 1] + g) >> 2;
+            r = (sums[size_t(i) + 2] + r) >> 2;
+            p[i] = uchar(b);
+            p[i + 1] = uchar(g);
+            p[i + 2] = uchar(r);
         }
     }
 }
@@ -430,6 +520,75 @@ void ConvolveFilter(int kernel, int edge, QImage& picture) {
 
 namespace {
 
+#if defined(__SSE2__)
+// Sixteen 3-byte pixels (48 bytes) at a time with SSE2. A pixel's three bytes
+// are compared or summed at its first byte by reading the row again one and
+// two bytes further on; the answer at a pixel's first byte is then spread to
+// its other two bytes. A group reads two bytes past its end, so rows are done
+// in groups while 50 bytes are left and the rest pixel by pixel.
+constexpr int kGroupBytes = 48;
+constexpr int kGroupReach = kGroupBytes + 2;
+
+struct Group {
+    __m128i v[3];
+};
+
+// The three bytes `pixel` repeated over a group, starting `phase` bytes into a pixel.
+Group RepeatPixel(const uchar pixel[3], int phase) {
+    alignas(16) uchar bytes[kGroupBytes];
+    for (int i = 0; i < kGroupBytes; ++i) {
+        bytes[i] = pixel[(i + phase) % 3];
+    }
+    Group g;
+    for (int r = 0; r < 3; ++r) {
+        g.v[r] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * r));
+    }
+    return g;
+}
+
+// 255 at the first byte of every pixel of a group.
+Group PixelStarts() {
+    const uchar on[3] = {0xFF, 0, 0};
+    return RepeatPixel(on, 0);
+}
+
+__m128i Load(const uchar* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// Copies each pixel's first byte over its other two bytes.
+Group SpreadOverPixels(Group starts) {
+    Group out;
+    __m128i previous = _mm_setzero_si128();
+    for (int r = 0; r < 3; ++r) {
+        const __m128i x = starts.v[r];
+        const __m128i one = _mm_or_si128(_mm_slli_si128(x, 1), _mm_srli_si128(previous, 15));
+        const __m128i two = _mm_or_si128(_mm_slli_si128(x, 2), _mm_srli_si128(previous, 14));
+        out.v[r] = _mm_or_si128(x, _mm_or_si128(one, two));
+        previous = x;
+    }
+    return out;
+}
+#endif
+
+// Looks every byte of `from` up in `table`, eight at a time: one load and one
+// store per eight bytes instead of per byte.
+void MapBytes(const uchar* from, uchar* to, int n, const uchar* table) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 in;
+        std::memcpy(&in, from + i, 8);
+        quint64 out = 0;
+        for (int k = 0; k < 8; ++k) {
+            out |= quint64(table[(in >> (8 * k)) & 0xFF]) << (8 * k);
+        }
+        std::memcpy(to + i, &out, 8);
+    }
+    for (; i < n; ++i) {
+        to[i] = table[from[i]];
+    }
+}
+
 // Makes `destination` a 24-bit picture of `source`'s size for the two effects
 // that write a second picture.
 QImage PrepareDestination(const QImage& source, QImage& destination) {
@@ -444,26 +603,215 @@ QImage PrepareDestination(const QImage& source, QImage& destination) {
 
 } // namespace
 
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
+// Solorize on 32 pixels (96 bytes) at a time where the processor has AVX2,
+// from the row's second pixel on: every byte sums its own pixel's three
+// bytes, read one or two bytes before or after it by its place in the pixel,
+// so nothing needs spreading over the pixel afterwards. Returns the first
+// byte not done (a pixel's first byte).
+__attribute__((target("avx2"))) int SolorizeRowWide(const uchar* s, uchar* d, int n, short below) {
+    constexpr int kWideBytes = 96;
+    // 255 where a byte is the pixel's first, second or third, per register.
+    alignas(32) uchar places[3][kWideBytes];
+    for (int place = 0; place < 3; ++place) {
+        for (int i = 0; i < kWideBytes; ++i) {
+            places[place][i] = i % 3 == place ? 0xFF : 0;
+        }
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i limit = _mm256_set1_epi16(below);
+    int x = 3;
+    // The last register reads two bytes past its end.
+    for (; x + kWideBytes + 2 <= n; x += kWideBytes) {
+        for (int r = 0; r < 3; ++r) {
+            const uchar* at = s + x + 32 * r;
+            const __m256i first =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places[0] + 32 * r));
+            const __m256i second =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places[1] + 32 * r));
+            const __m256i third =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(places[2] + 32 * r));
+            const __m256i back2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 2));
+            const __m256i back1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+            const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+            const __m256i next1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+            const __m256i next2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2));
+            const __m256i one = _mm256_or_si256(
+                _mm256_or_si256(_mm256_and_si256(next1, first), _mm256_and_si256(back1, second)),
+                _mm256_and_si256(back2, third));
+            const __m256i two = _mm256_or_si256(
+                _mm256_or_si256(_mm256_and_si256(next2, first), _mm256_and_si256(next1, second)),
+                _mm256_and_si256(back1, third));
+            const __m256i low = _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_unpacklo_epi8(own, zero), _mm256_unpacklo_epi8(one, zero)),
+                _mm256_unpacklo_epi8(two, zero));
+            const __m256i high = _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_unpackhi_epi8(own, zero), _mm256_unpackhi_epi8(one, zero)),
+                _mm256_unpackhi_epi8(two, zero));
+            const __m256i invert =
+                _mm256_packs_epi16(_mm256_cmpgt_epi16(low, limit), _mm256_cmpgt_epi16(high, limit));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x + 32 * r),
+                                _mm256_xor_si256(own, invert));
+        }
+    }
+    return x;
+}
+
+} // namespace
+#endif
+
 void Solorize(const QImage& source, QImage& destination, int threshold) {
     const QImage src = PrepareDestination(source, destination);
     const int w = src.width();
+    // A pixel whose channel mean (rounded down) is above the threshold is
+    // inverted: its channel sum is at least 3 * (threshold + 1). Inverting a
+    // byte is an exclusive or with 255, so a per-sum mask replaces the branch.
+    uchar invert[3 * 255 + 1];
+    const qint64 least = 3 * (qint64(threshold) + 1);
+    for (int sum = 0; sum <= 3 * 255; ++sum) {
+        invert[sum] = sum >= least ? 0xFF : 0;
+    }
+    const auto one = [&invert](const uchar* s, uchar* d, int x) {
+        const uchar m = invert[s[x] + s[x + 1] + s[x + 2]];
+        d[x] = s[x] ^ m;
+        d[x + 1] = s[x + 1] ^ m;
+        d[x + 2] = s[x + 2] ^ m;
+    };
+    const int n = 3 * w;
+    // The greatest channel sum that is left as it is.
+    const short limit = short(std::clamp<qint64>(least - 1, -1, 3 * 255));
+#if defined(__x86_64__) && defined(__GNUC__)
+    const bool wide = __builtin_cpu_supports("avx2");
+#endif
+#if defined(__SSE2__)
+    const Group starts = PixelStarts();
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i below = _mm_set1_epi16(limit);
+#endif
     for (int y = 0; y < src.height(); ++y) {
         const uchar* s = src.constScanLine(y);
         uchar* d = destination.scanLine(y);
-        for (int x = 0; x < 3 * w; x += 3) {
-            const int m = (s[x] + s[x + 1] + s[x + 2]) / 3;
-            if (m > threshold) {
-                d[x] = 255 - s[x];
-                d[x + 1] = 255 - s[x + 1];
-                d[x + 2] = 255 - s[x + 2];
-            } else {
-                d[x] = s[x];
-                d[x + 1] = s[x + 1];
-                d[x + 2] = s[x + 2];
+        int x = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (wide && n >= 3) {
+            one(s, d, 0);
+            x = SolorizeRowWide(s, d, n, limit);
+        }
+#endif
+#if defined(__SSE2__)
+        for (; x + kGroupReach <= n; x += kGroupBytes) {
+            Group over;
+            for (int r = 0; r < 3; ++r) {
+                const uchar* at = s + x + 16 * r;
+                const __m128i a = Load(at);
+                const __m128i b = Load(at + 1);
+                const __m128i c = Load(at + 2);
+                const __m128i low = _mm_add_epi16(
+                    _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
+                    _mm_unpacklo_epi8(c, zero));
+                const __m128i high = _mm_add_epi16(
+                    _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)),
+                    _mm_unpackhi_epi8(c, zero));
+                over.v[r] = _mm_and_si128(
+                    _mm_packs_epi16(_mm_cmpgt_epi16(low, below), _mm_cmpgt_epi16(high, below)),
+                    starts.v[r]);
             }
+            const Group mask = SpreadOverPixels(over);
+            for (int r = 0; r < 3; ++r) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 16 * r),
+                                 _mm_xor_si128(Load(s + x + 16 * r), mask.v[r]));
+            }
+        }
+#endif
+        for (; x < n; x += 3) {
+            one(s, d, x);
         }
     }
 }
+
+#if defined(__SSE2__)
+namespace {
+
+// Posterizing sixteen bytes by arithmetic: q = (v + a / 2) / a by a
+// multiplication, less one where an even amount meets a half exactly and q is
+// odd (halves go to the even neighbour), times a, saturated at 255.
+class PosterizeStep {
+public:
+    explicit PosterizeStep(int a)
+        : a_(_mm_set1_epi16(short(a))), half_(_mm_set1_epi16(short(a / 2))),
+          reciprocal_(_mm_set1_epi16(short(65536 / a + 1))),
+          evenAmount_(_mm_set1_epi16(a % 2 == 0 ? 1 : 0)) {}
+    __m128i operator()(__m128i v) const {
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_packus_epi16(half(_mm_unpacklo_epi8(v, zero)), half(_mm_unpackhi_epi8(v, zero)));
+    }
+
+private:
+    __m128i half(__m128i v) const {
+        const __m128i x = _mm_add_epi16(v, half_);
+        const __m128i q = _mm_mulhi_epu16(x, reciprocal_);
+        const __m128i tie =
+            _mm_cmpeq_epi16(_mm_sub_epi16(x, _mm_mullo_epi16(q, a_)), _mm_setzero_si128());
+        const __m128i down = _mm_and_si128(_mm_and_si128(tie, q), evenAmount_);
+        return _mm_mullo_epi16(_mm_sub_epi16(q, down), a_);
+    }
+    __m128i a_;
+    __m128i half_;
+    __m128i reciprocal_;
+    __m128i evenAmount_;
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same arithmetic on 32 bytes at a time where the processor has AVX2;
+// returns how many bytes of the row it did.
+__attribute__((target("avx2"))) int PosterizeRowWide(const uchar* s, uchar* d, int n, int a) {
+    const __m256i amount = _mm256_set1_epi16(short(a));
+    const __m256i half = _mm256_set1_epi16(short(a / 2));
+    const __m256i reciprocal = _mm256_set1_epi16(short(65536 / a + 1));
+    const __m256i evenAmount = _mm256_set1_epi16(a % 2 == 0 ? 1 : 0);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        // Unpacking and packing both work within each 16-byte half, so the
+        // bytes come back in their order.
+        __m256i halves[2] = {_mm256_unpacklo_epi8(v, zero), _mm256_unpackhi_epi8(v, zero)};
+        for (__m256i& h : halves) {
+            const __m256i x = _mm256_add_epi16(h, half);
+            const __m256i q = _mm256_mulhi_epu16(x, reciprocal);
+            const __m256i tie =
+                _mm256_cmpeq_epi16(_mm256_sub_epi16(x, _mm256_mullo_epi16(q, amount)), zero);
+            const __m256i down = _mm256_and_si256(_mm256_and_si256(tie, q), evenAmount);
+            h = _mm256_mullo_epi16(_mm256_sub_epi16(q, down), amount);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            _mm256_packus_epi16(halves[0], halves[1]));
+    }
+    return i;
+}
+#endif
+
+// Whether the arithmetic gives the table's value for every byte.
+bool StepMatchesTable(const PosterizeStep& step, const uchar* table) {
+    for (int v = 0; v < 256; v += 16) {
+        alignas(16) uchar in[16];
+        alignas(16) uchar out[16];
+        for (int i = 0; i < 16; ++i) {
+            in[i] = uchar(v + i);
+        }
+        _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                        step(_mm_load_si128(reinterpret_cast<const __m128i*>(in))));
+        if (std::memcmp(out, table + v, 16) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+#endif
 
 void Posterize(const QImage& source, QImage& destination, int amount) {
     const QImage src = PrepareDestination(source, destination);
@@ -473,12 +821,37 @@ void Posterize(const QImage& source, QImage& destination, int amount) {
         table[v] = Clamp(Round(double(v) / a) * a);
     }
     const int n = 3 * src.width();
-    for (int y = 0; y < src.height(); ++y) {
-        const uchar* s = src.constScanLine(y);
-        uchar* d = destination.scanLine(y);
-        for (int i = 0; i < n; ++i) {
-            d[i] = table[s[i]];
+#if defined(__SSE2__)
+    // The multiplication is exact for amounts up to 171; the table stays the
+    // rule and is checked against before the arithmetic is used.
+    if (a >= 2 && a <= 171) {
+        const PosterizeStep step(a);
+        if (StepMatchesTable(step, table)) {
+#if defined(__x86_64__) && defined(__GNUC__)
+            const bool wide = __builtin_cpu_supports("avx2");
+#else
+            const bool wide = false;
+#endif
+            for (int y = 0; y < src.height(); ++y) {
+                const uchar* s = src.constScanLine(y);
+                uchar* d = destination.scanLine(y);
+                int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+                if (wide) {
+                    i = PosterizeRowWide(s, d, n, a);
+                }
+#endif
+                for (; i + 16 <= n; i += 16) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), step(Load(s + i)));
+                }
+                MapBytes(s + i, d + i, n - i, table);
+            }
+            return;
         }
+    }
+#endif
+    for (int y = 0; y < src.height(); ++y) {
+        MapBytes(src.constScanLine(y), destination.scanLine(y), n, table);
     }
 }
 
@@ -504,16 +877,47 @@ namespace {
 
 void KeepOrBlackOut(QImage& picture, const QColor& colour, bool keepMatches) {
     To24(picture);
-    const uchar b = static_cast<uchar>(colour.blue());
-    const uchar g = static_cast<uchar>(colour.green());
-    const uchar r = static_cast<uchar>(colour.red());
+    const uchar key[3] = {static_cast<uchar>(colour.blue()), static_cast<uchar>(colour.green()),
+                          static_cast<uchar>(colour.red())};
+    // Kept pixels are and-ed with 255, blacked out ones with 0: no branch on
+    // the pixels' colours.
+    const uchar keepIfMatch = keepMatches ? 0xFF : 0;
+    const int n = 3 * picture.width();
+#if defined(__SSE2__)
+    const Group starts = PixelStarts();
+    const Group at0 = RepeatPixel(key, 0);
+    const Group at1 = RepeatPixel(key, 1);
+    const Group at2 = RepeatPixel(key, 2);
+#endif
     for (int y = 0; y < picture.height(); ++y) {
         uchar* p = picture.scanLine(y);
-        for (int x = 0; x < 3 * picture.width(); x += 3) {
-            const bool match = p[x] == b && p[x + 1] == g && p[x + 2] == r;
-            if (match != keepMatches) {
-                p[x] = p[x + 1] = p[x + 2] = 0;
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + kGroupReach <= n; x += kGroupBytes) {
+            Group match;
+            for (int r = 0; r < 3; ++r) {
+                const uchar* at = p + x + 16 * r;
+                const __m128i same =
+                    _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(Load(at), at0.v[r]),
+                                                _mm_cmpeq_epi8(Load(at + 1), at1.v[r])),
+                                  _mm_cmpeq_epi8(Load(at + 2), at2.v[r]));
+                match.v[r] = _mm_and_si128(same, starts.v[r]);
             }
+            const Group mask = SpreadOverPixels(match);
+            for (int r = 0; r < 3; ++r) {
+                uchar* at = p + x + 16 * r;
+                const __m128i kept = keepMatches ? _mm_and_si128(mask.v[r], Load(at))
+                                                 : _mm_andnot_si128(mask.v[r], Load(at));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at), kept);
+            }
+        }
+#endif
+        for (; x < n; x += 3) {
+            const bool match = ((p[x] ^ key[0]) | (p[x + 1] ^ key[1]) | (p[x + 2] ^ key[2])) == 0;
+            const uchar keep = match ? keepIfMatch : uchar(~keepIfMatch);
+            p[x] &= keep;
+            p[x + 1] &= keep;
+            p[x + 2] &= keep;
         }
     }
     picture.setText(QLatin1String(kTransparentKey), QStringLiteral("#000000"));

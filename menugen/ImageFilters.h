@@ -1,12 +1,15 @@
 #pragma once
 // The picture effects offered for chapter pictures. Each one changes the picture
 // it is given (Solorize and Posterize write a second picture) and keeps nothing
-// between calls. Pixel work runs on 24-bit pictures (blue, green, red bytes), so
-// an effect converts its picture first; the two Texturize effects only draw and
-// keep the picture's format.
+// between calls but Buttonize Oval's last rings, which depend only on the
+// picture's size, the depth and the style. Pixel work runs on 24-bit pictures (blue, green, red
+// bytes), so an effect converts its picture first; the two Texturize effects only draw and keep the
+// picture's format.
 #include <QColor>
 #include <QImage>
 #include <QString>
+
+class QPainter;
 
 namespace pelm {
 
@@ -22,6 +25,11 @@ void OvalMask(QImage& picture, const QColor& colour);
 void Buttonize(QImage& picture, int depth, int weight);
 // `style` is "rimmed", "round" or "doubleround"; any other word only smooths.
 void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style);
+// Draws half of Buttonize Oval's ring `i` on a `w` x `h` mask: the outline of the
+// ellipse inscribed in (i, i)-(w-i, h-i), the halves meeting on the radials
+// towards the corners (0, h) and (w, 0).
+void DrawOvalRingHalf(QPainter& painter, int w, int h, int i, const QColor& colour,
+                      bool lowerRight);
 void Seamless(QImage& picture, int depth);
 // `kernel` 0..8 (above 8: nothing), `edge` 0 wrap, 1 repeat, 2 frame untouched.
 void ConvolveFilter(int kernel, int edge, QImage& picture);

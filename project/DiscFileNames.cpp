@@ -61,16 +61,20 @@ QString Candidate(const QString& stem, qint64 k, int& width) {
     return stem.left(std::max<qsizetype>(0, stem.size() - width)) + digits;
 }
 
-QString Counted(const QString& stem, const QString& rest, const NameTaken& taken) {
+QString Counted(const QString& stem, const QString& rest, const NameTaken& taken,
+                qint64* knownTaken = nullptr) {
     if (!taken(stem + rest))
         return stem + rest;
     int width = 1;
-    for (qint64 k = 0;; ++k) {
+    for (qint64 k = knownTaken ? *knownTaken : 0;; ++k) {
         const QString c = Candidate(stem, k, width) + rest;
         if (width > 8)
             break;
         if (!taken(c))
             return c;
+        if (knownTaken) {
+            *knownTaken = k + 1;
+        }
     }
     throw Exception(QStringLiteral("No free name is left for %1.").arg(stem + rest));
 }
@@ -98,11 +102,16 @@ QString FolderShortName(const QString& folderName) {
     return n.isEmpty() ? QStringLiteral("_") : n;
 }
 
-QString ChangeFile(const QString& name, const NameTaken& taken) {
+QString ChangeFile(const QString& name, const NameTaken& taken, qint64* knownTaken) {
     const int point = int(name.indexOf(QLatin1Char('.')));
-    if (point < 0)
-        return Counted(name, QString(), taken);
-    return Counted(name.left(point), name.mid(point), taken);
+    if (point < 0) {
+        return Counted(name, QString(), taken, knownTaken);
+    }
+    return Counted(name.left(point), name.mid(point), taken, knownTaken);
+}
+
+QString ChangeFile(const QString& name, const NameTaken& taken) {
+    return ChangeFile(name, taken, nullptr);
 }
 
 QString UniqueFolderName(const QString& name, const NameTaken& taken) {

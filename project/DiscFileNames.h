@@ -31,6 +31,12 @@ QString FolderShortName(const QString& folderName);
 // same 36 digits ("00" to "ZZ"), then the last three, and so on. A name not
 // taken comes back unchanged. Throws when every candidate is taken.
 QString ChangeFile(const QString& name, const NameTaken& taken);
+// The same, for a caller that renames many files alike in a folder that only
+// gains names: `knownTaken` holds how many of the name's first candidates were
+// found taken before; counting starts after them and the count grows with
+// every candidate found taken, so a folder of clashes is not counted through
+// again for every file.
+QString ChangeFile(const QString& name, const NameTaken& taken, qint64* knownTaken);
 
 // The same counting over the last characters of a folder name.
 QString UniqueFolderName(const QString& name, const NameTaken& taken);

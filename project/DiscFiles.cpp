@@ -193,7 +193,7 @@ void DiscFiles::scan(TreeNode* parent, QString path, const QString& mask, bool a
             // Whatever the answer, the disc gets a valid name no other entry has.
             if (!IsValidDiscFileName(name))
                 name = ListedFileShortName(e.fileName());
-            name = ChangeFile(name, isTaken);
+            name = ChangeFile(name, isTaken, &knownTaken_[{parent, name}]);
         }
         take(parent, name);
         const qint64 bytes = e.size();

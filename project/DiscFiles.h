@@ -76,7 +76,9 @@ private:
 
     ProjectModel& m_;
     QHash<const TreeNode*, QSet<QString>> names_; // upper-cased disc names per folder
-    QSet<QString> scanning_;                      // canonical paths of the folders being scanned
+    // Per folder and clashing name: how many of its renamed candidates are taken.
+    QHash<QPair<const TreeNode*, QString>, qint64> knownTaken_;
+    QSet<QString> scanning_; // canonical paths of the folders being scanned
 };
 
 // Removes the selected user file or user folder of the disc tree with

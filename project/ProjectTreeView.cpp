@@ -73,46 +73,72 @@ TreeNode* NodeTreeView::nodeOf(const QTreeWidgetItem* item) const {
     return static_cast<TreeNode*>(item->data(0, kNodeRole).value<void*>());
 }
 
-QIcon NodeTreeView::iconFor(int imageIndex, bool discTree) {
-    QStyle* s = QApplication::style();
+namespace {
+
+QStyle::StandardPixmap PixmapFor(int imageIndex, bool discTree) {
     if (discTree) {
         switch (imageIndex) {
         case isoRoot:
-            return s->standardIcon(QStyle::SP_DriveCDIcon);
+            return QStyle::SP_DriveCDIcon;
         case isoFixedFolder:
         case isoUserFolder:
-            return s->standardIcon(QStyle::SP_DirIcon);
+            return QStyle::SP_DirIcon;
         case isoTrack:
-            return s->standardIcon(QStyle::SP_MediaPlay);
+            return QStyle::SP_MediaPlay;
         case isoAudioItem:
-            return s->standardIcon(QStyle::SP_MediaVolume);
+            return QStyle::SP_MediaVolume;
         default:
-            return s->standardIcon(QStyle::SP_FileIcon);
+            return QStyle::SP_FileIcon;
         }
     }
     switch (imageIndex) {
     case imgRoot:
-        return s->standardIcon(QStyle::SP_DriveCDIcon);
+        return QStyle::SP_DriveCDIcon;
     case imgMovie:
-        return s->standardIcon(QStyle::SP_MediaPlay);
+        return QStyle::SP_MediaPlay;
     case imgMenu:
     case imgGeneratedMenu:
-        return s->standardIcon(QStyle::SP_FileDialogListView);
+        return QStyle::SP_FileDialogListView;
     case imgChapter:
-        return s->standardIcon(QStyle::SP_MediaSeekForward);
+        return QStyle::SP_MediaSeekForward;
     case imgSlideShow:
-        return s->standardIcon(QStyle::SP_DirIcon);
+        return QStyle::SP_DirIcon;
     case imgAudio:
-        return s->standardIcon(QStyle::SP_MediaVolume);
+        return QStyle::SP_MediaVolume;
     default:
-        return s->standardIcon(QStyle::SP_FileIcon);
+        return QStyle::SP_FileIcon;
     }
+}
+
+} // namespace
+
+QIcon NodeTreeView::iconFor(int imageIndex, bool discTree) {
+    return QApplication::style()->standardIcon(PixmapFor(imageIndex, discTree));
+}
+
+const QIcon& NodeTreeView::shownIcon(int imageIndex) {
+    // The style makes a new icon (decoding its picture) on every call, and a
+    // folder of thousands of files would hold thousands of copies: every item
+    // shares one icon of each kind until the style changes.
+    const QStyle::StandardPixmap kind = PixmapFor(imageIndex, discTree_);
+    auto it = icons_.find(kind);
+    if (it == icons_.end()) {
+        it = icons_.insert(kind, QApplication::style()->standardIcon(kind));
+    }
+    return it.value();
+}
+
+void NodeTreeView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange) {
+        icons_.clear();
+    }
+    QTreeWidget::changeEvent(event);
 }
 
 void NodeTreeView::addItems(QTreeWidgetItem* parentItem, TreeNode* node) {
     auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(this);
     item->setText(0, node->Text);
-    item->setIcon(0, iconFor(node->ImageIndex, discTree_));
+    item->setIcon(0, shownIcon(node->ImageIndex));
     item->setData(0, kNodeRole, QVariant::fromValue<void*>(node));
     items_.insert(node, item);
     for (int i = 0; i < node->count(); ++i)

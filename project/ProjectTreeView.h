@@ -54,16 +54,20 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void addItems(QTreeWidgetItem* parentItem, TreeNode* node);
     bool takesFiles(const QDropEvent* event) const;
     void showModelSelection();
+    // The icon of an image index, made once per kind while the style stays.
+    const QIcon& shownIcon(int imageIndex);
 
     NodeTree* tree_ = nullptr;
     QHash<const TreeNode*, QTreeWidgetItem*> items_;
     bool syncing_ = false;
     bool discTree_ = false;
+    QHash<int, QIcon> icons_;
 };
 
 } // namespace pelm

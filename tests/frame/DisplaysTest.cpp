@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +26,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QTreeWidget>
+#include <atomic>
 #include <clocale>
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,6 +36,16 @@
 using namespace pelm;
 
 namespace {
+
+// A fixed machine that notes the thread its processor clock is read on.
+class ClockNotingSystemInfo : public FixedSystemInfo {
+public:
+    double cpuSpeedMHz() override {
+        clockThread = QThread::currentThread();
+        return FixedSystemInfo::cpuSpeedMHz();
+    }
+    std::atomic<QThread*> clockThread{nullptr};
+};
 
 class Displays : public pelm::testing::MainWindowFixture {
 protected:
@@ -61,7 +74,7 @@ protected:
         return form->Image3->pixmap().toImage().pixelColor(12, row);
     }
 
-    FixedSystemInfo machine;
+    ClockNotingSystemInfo machine;
     SystemInfo* previousInfo = nullptr;
     FakeTrayIcon* tray = nullptr;
 };
@@ -93,8 +106,18 @@ TEST_F(Displays, MemoryShowTellsTheMachine) {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const bool cLocale = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    // The clock is measured off the window's thread and shown once known.
+    f.CPUSpeed->clear();
     show(f.TabSheet2);
     show(f.TabSheet1);
+    QElapsedTimer waited;
+    waited.start();
+    while (f.CPUSpeed->text().isEmpty() && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    // Measuring the clock takes a while: never on the window's thread.
+    EXPECT_NE(machine.clockThread.load(), nullptr);
+    EXPECT_NE(machine.clockThread.load(), QThread::currentThread());
     if (cLocale)
         std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(previous);

@@ -1,4 +1,7 @@
 #include "FilterOracle.h"
+#include "menugen/ImageFilters.h"
+
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -103,6 +106,57 @@ void Buttonize(Picture& p, int depth, int weight) {
         for (int x = 0; x <= D; ++x) {
             LightenAt(p, x, y, weight);
             DarkenAt(p, W - 1 - x, y, weight);
+        }
+    }
+}
+
+void ButtonizeOval(Picture& p, int depth, int weight, const QString& style) {
+    const int d = depth & 0xFF;
+    if (d == 0 || p.w == 0 || p.h == 0) {
+        return;
+    }
+    // Ring pixels, drawn as the effect draws its rings: green 2 lightens,
+    // green 1 darkens, blue is the strength.
+    QImage mask(p.w, p.h, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const bool rimmed = style == QLatin1String("rimmed");
+        const bool round = style == QLatin1String("round") || style == QLatin1String("doubleround");
+        for (int i = 0; i < d && (rimmed || round); ++i) {
+            const int strength = rimmed ? i : d - 1 - i;
+            DrawOvalRingHalf(painter, p.w, p.h, i, QColor(0, rimmed ? 2 : 1, strength), true);
+            DrawOvalRingHalf(painter, p.w, p.h, i, QColor(0, rimmed ? 1 : 2, strength), false);
+        }
+        if (style == QLatin1String("doubleround")) {
+            for (int i = d; i < 2 * d; ++i) {
+                DrawOvalRingHalf(painter, p.w, p.h, i, QColor(0, 2, i % 256), true);
+                DrawOvalRingHalf(painter, p.w, p.h, i, QColor(0, 1, i % 256), false);
+            }
+        }
+    }
+    for (int y = 0; y < p.h; ++y) {
+        for (int x = 0; x < p.w; ++x) {
+            const QRgb m = mask.pixel(x, y);
+            const long long k = static_cast<long long>(double(qBlue(m)) / d * weight);
+            if (qGreen(m) == 2) {
+                LightenAt(p, x, y, int(k));
+            } else if (qGreen(m) == 1) {
+                DarkenAt(p, x, y, int(k));
+            }
+        }
+    }
+    // Every inner pixel becomes the mean of its four neighbours as they stand
+    // in reading order.
+    for (int y = 1; y + 1 < p.h; ++y) {
+        for (int x = 1; x + 1 < p.w; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                p.set(x, y, c,
+                      (p.get(x, y - 1, c) + p.get(x, y + 1, c) + p.get(x - 1, y, c) +
+                       p.get(x + 1, y, c)) >>
+                          2);
+            }
         }
     }
 }

@@ -20,6 +20,9 @@ struct Picture {
 };
 
 void Buttonize(Picture& p, int depth, int weight);
+// The oval rings drawn with QPainter, as the effect draws them; the rest is
+// plain loops.
+void ButtonizeOval(Picture& p, int depth, int weight, const QString& style);
 void Seamless(Picture& p, int depth);
 void Convolve(Picture& p, int kernel, int edge);
 void Solorize(const Picture& s, Picture& d, int threshold);

@@ -113,6 +113,29 @@ TEST(DiscFileNames, ClashesCountOnInThirtySixDigits) {
     EXPECT_EQ(given[39], "HOLIDA02.JPG");
     for (const QString& n : given)
         EXPECT_TRUE(IsValidDiscFileName(n)) << n.toStdString();
+    {
+        // With the count of taken candidates kept between calls, the names are
+        // the same, a result left unused is given again, and no folder of
+        // clashes is counted through again for every file.
+        QSet<QString> kept;
+        int asked = 0;
+        const NameTaken counting = [&](const QString& n) {
+            ++asked;
+            return kept.contains(n);
+        };
+        qint64 knownTaken = 0;
+        QStringList keptGiven;
+        for (int i = 0; i < 40; ++i) {
+            const QString name = ListedFileShortName(QString("Holiday photo %1.jpg").arg(i));
+            const QString unused = ChangeFile(name, counting, &knownTaken);
+            const QString n = ChangeFile(name, counting, &knownTaken);
+            EXPECT_EQ(unused, n);
+            kept.insert(n);
+            keptGiven << n;
+        }
+        EXPECT_EQ(keptGiven, given);
+        EXPECT_LT(asked, 4 * 2 * 40);
+    }
 
     struct Case {
         const char* name;
