@@ -1,5 +1,6 @@
 #include "frame/ScreenshotFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
 #include "production/StillMenu.h"
@@ -9,9 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
-#include <cstdio>
 
 namespace pelm {
 
@@ -43,13 +41,6 @@ QByteArray Dib(const QImage& image) {
         s.writeRawData(row.constData(), stride);
     }
     return out;
-}
-
-void WriteAtomically(const QString& fileName, const QByteArray& bytes) {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EInOutError(
-            QStringLiteral("The screenshot could not be written to %1.").arg(fileName));
 }
 
 } // namespace
@@ -112,27 +103,17 @@ void SaveScreenshot(const QImage& image, const QString& fileName) {
         buffer.open(QIODevice::WriteOnly);
         if (!image.save(&buffer, "BMP"))
             throw EInOutError(QStringLiteral("The screenshot could not be made."));
-        WriteAtomically(fileName, bytes);
+        WriteFileAtomically(fileName, bytes);
         return;
     }
-    case ScreenshotKind::Jpeg: {
-        // libjpeg writes a file: it goes beside the target and is renamed over it.
-        QTemporaryFile part(fileName + QStringLiteral(".XXXXXX"));
-        if (!part.open())
-            throw EInOutError(
-                QStringLiteral("The screenshot could not be written to %1.").arg(fileName));
-        part.close();
-        SaveJpeg(image, part.fileName(), kJpegQuality);
-        // A rename over the old file replaces it in one step.
-        if (std::rename(QFile::encodeName(part.fileName()).constData(),
-                        QFile::encodeName(fileName).constData()) != 0)
-            throw EInOutError(
-                QStringLiteral("The screenshot could not be written to %1.").arg(fileName));
-        part.setAutoRemove(false);
+    case ScreenshotKind::Jpeg:
+        WriteFileAtomically(fileName, [&](const QString& part) {
+            SaveJpeg(image, part, kJpegQuality);
+            return true;
+        });
         return;
-    }
     case ScreenshotKind::Metafile:
-        WriteAtomically(fileName, PlaceableMetafile(image));
+        WriteFileAtomically(fileName, PlaceableMetafile(image));
         return;
     case ScreenshotKind::None:
         break;

@@ -10,6 +10,7 @@
 #include "menugen/MenuGenState.h"
 #include "menugen/PageRenderer.h"
 #include "menugen/TForm5.h"
+#include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MediaDisplayWidget.h"
 #include "platform/MediaPlayer.h"
@@ -1248,7 +1249,10 @@ void TForm2::SavePreviewWindowas1Click() {
         return;
     }
     const int quality = Form1 && Form1->JPEGQ ? StrToInt(Form1->JPEGQ->text()) : 90;
-    SaveJpeg(PageImage->Picture(), file, quality);
+    WriteFileAtomically(file, [&](const QString& part) {
+        SaveJpeg(PageImage->Picture(), part, quality);
+        return true;
+    });
 }
 
 // ---- menu items ---------------------------------------------------------------
