@@ -1,5 +1,6 @@
 #include "frame/objekte.h"
 
+#include "frame/AppState.h"
 #include "frame/ConsoleApp.h"
 #include "platform/AppFolders.h"
 #include "platform/Clock.h"
@@ -116,26 +117,38 @@ void GetVersionInfo(QString& ProductName, QString& FileDescription, QString& Ver
 
 namespace {
 
+// Where the answer goes, and how much of it may come.
+struct DownloadTarget {
+    QSaveFile* file = nullptr; // null: the answer is dropped
+    qint64 written = 0;
+    qint64 maxBytes = 0;
+};
+
 size_t writeToSaveFile(char* data, size_t size, size_t count, void* target) {
-    auto* file = static_cast<QSaveFile*>(target);
+    auto* t = static_cast<DownloadTarget*>(target);
     const qint64 n = qint64(size * count);
-    if (!file) {
+    t->written += n;
+    // Returning less than was given ends the transfer with an error.
+    if (t->written > t->maxBytes) {
+        return 0;
+    }
+    if (!t->file) {
         return size * count;
     }
-    return file->write(data, n) == n ? size * count : 0;
+    return t->file->write(data, n) == n ? size * count : 0;
 }
 
 } // namespace
 
 namespace {
 
-bool Download(const QString& URL, const QString& FileName, bool httpsOnly, const QString& caFile) {
+bool Download(const QString& URL, const QString& FileName, const QString& caFile, qint64 maxBytes) {
     const QUrl url(URL);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != "https" && (httpsOnly || scheme != "http"))) {
+    if (!url.isValid() || url.scheme().toLower() != QLatin1String("https") || maxBytes <= 0) {
         return false;
     }
-    const char* protocols = httpsOnly ? "https" : "http,https";
+    // Redirects are followed over https only.
+    const char* protocols = "https";
     static std::once_flag curlInit;
     std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -167,8 +180,12 @@ bool Download(const QString& URL, const QString& FileName, bool httpsOnly, const
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "PELM/" PELM_VERSION_TEXT);
+    // A stated length above the limit ends the transfer before it starts; an
+    // unstated one is counted as it comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
+    DownloadTarget target{file.get(), 0, maxBytes};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToSaveFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file.get());
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -187,12 +204,13 @@ bool Download(const QString& URL, const QString& FileName, bool httpsOnly, const
 
 } // namespace
 
-bool DownloadFile(const QString& URL, const QString& FileName) {
-    return Download(URL, FileName, false, QString());
+bool DownloadFile(const QString& URL, const QString& FileName, qint64 maxBytes) {
+    return Download(URL, FileName, App.UpdateCAFile, maxBytes);
 }
 
-bool DownloadFileHttps(const QString& URL, const QString& FileName, const QString& caFile) {
-    return Download(URL, FileName, true, caFile);
+bool DownloadFileHttps(const QString& URL, const QString& FileName, const QString& caFile,
+                       qint64 maxBytes) {
+    return Download(URL, FileName, caFile, maxBytes);
 }
 
 // --- file search ------------------------------------------------------------
