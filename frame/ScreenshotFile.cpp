@@ -5,11 +5,11 @@
 #include "platform/StrUtils.h"
 #include "production/StillMenu.h"
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 namespace pelm {
 
@@ -96,31 +96,36 @@ QByteArray PlaceableMetafile(const QImage& image) {
 }
 
 void SaveScreenshot(const QImage& image, const QString& fileName) {
+    std::function<bool(const QString&)> write;
     switch (ScreenshotKindOf(fileName)) {
-    case ScreenshotKind::Bitmap: {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "BMP"))
-            throw EInOutError(QStringLiteral("The screenshot could not be made."));
-        WriteFileAtomically(fileName, bytes);
-        return;
-    }
+    case ScreenshotKind::Bitmap:
+        write = [&](const QString& part) { return image.save(part, "BMP"); };
+        break;
     case ScreenshotKind::Jpeg:
-        WriteFileAtomically(fileName, [&](const QString& part) {
+        write = [&](const QString& part) {
             SaveJpeg(image, part, kJpegQuality);
             return true;
-        });
-        return;
-    case ScreenshotKind::Metafile:
-        WriteFileAtomically(fileName, PlaceableMetafile(image));
-        return;
-    case ScreenshotKind::None:
+        };
+        break;
+    case ScreenshotKind::Metafile: {
+        const QByteArray bytes = PlaceableMetafile(image);
+        write = [bytes](const QString& part) {
+            QFile f(part);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+        };
         break;
     }
-    throw Exception(QStringLiteral("A screenshot is saved as a .bmp, .jpg, .jpeg or .wmf file; "
-                                   "%1 has none of these extensions.")
-                        .arg(ExtractFileName(fileName)));
+    case ScreenshotKind::None:
+        throw Exception(QStringLiteral("A screenshot is saved as a .bmp, .jpg, .jpeg or .wmf "
+                                       "file; %1 has none of these extensions.")
+                            .arg(ExtractFileName(fileName)));
+    }
+    try {
+        WriteFileAtomically(fileName, write);
+    } catch (const EInOutError& e) {
+        throw EInOutError(QStringLiteral("The screenshot could not be written to %1.\n%2")
+                              .arg(fileName, e.message()));
+    }
 }
 
 } // namespace pelm
