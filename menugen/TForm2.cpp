@@ -39,7 +39,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -1224,8 +1223,10 @@ void TForm2::UpdateScreenClick() {
                     QPainter p(&still);
                     p.drawImage(still.rect(), panel, QRect(2, 2, kPageWidth, height));
                 }
-                QSaveFile out(target);
-                if (!out.open(QIODevice::WriteOnly) || !still.save(&out, "BMP") || !out.commit()) {
+                try {
+                    WriteFileAtomically(
+                        target, [&](const QString& part) { return still.save(part, "BMP"); });
+                } catch (const EInOutError&) {
                     throw EInOutError(
                         QStringLiteral("Datei %1 kann nicht erstellt werden").arg(target));
                 }

@@ -23,7 +23,13 @@ QString SystemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-mode_t PlainFileMode() {
+// A file that stands there keeps its permissions; a new one (or one in place
+// of a link) gets those of a plainly created file.
+mode_t NewFileMode(const QString& fileName) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(fileName).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        return st.st_mode & 07777;
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -58,7 +64,7 @@ public:
     QString name() const { return QFile::decodeName(path_); }
     // Flushes the contents to the disk and renames the file over `fileName`.
     void commit(const QString& fileName) {
-        if (::fchmod(fd_, PlainFileMode()) != 0 || ::fsync(fd_) != 0) {
+        if (::fchmod(fd_, NewFileMode(fileName)) != 0 || ::fsync(fd_) != 0) {
             Fail(fileName, SystemError());
         }
         const int closed = ::close(fd_);

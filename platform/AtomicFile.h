@@ -3,8 +3,9 @@
 // temporary name in the same folder, are flushed to the disk and renamed over
 // the target in one step. A crash, a full disk or a failing writer leaves the
 // old file as it was (or no file) and never a cut one; a link standing at the
-// target is replaced by the file, never written through; the new file gets the
-// permissions of a plainly created one (0666 less the umask).
+// target is replaced by the file, never written through; a file that stood
+// there keeps its permissions, a new one gets those of a plainly created one
+// (0666 less the umask).
 #include <QByteArray>
 #include <QString>
 #include <functional>

@@ -99,7 +99,7 @@ TEST(AtomicFile, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
     }
 }
 
-TEST(AtomicFile, ANewFileHasThePermissionsOfAPlainOne) {
+TEST(AtomicFile, ANewFileHasThePermissionsOfAPlainOneAndAnOldOneKeepsItsOwn) {
     QTemporaryDir dir;
     const mode_t old = ::umask(022);
     WriteFileAtomically(dir.filePath("a.txt"), "a");
@@ -112,4 +112,9 @@ TEST(AtomicFile, ANewFileHasThePermissionsOfAPlainOne) {
     ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("b.txt")).constData(), &b), 0);
     EXPECT_EQ(a.st_mode & 0777, 0644u);
     EXPECT_EQ(b.st_mode & 0777, 0640u);
+    // A file written again keeps the permissions its owner gave it.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("a.txt")).constData(), 0600), 0);
+    WriteFileAtomically(dir.filePath("a.txt"), "again");
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("a.txt")).constData(), &a), 0);
+    EXPECT_EQ(a.st_mode & 0777, 0600u);
 }
