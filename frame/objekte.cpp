@@ -3,6 +3,7 @@
 #include "frame/AppState.h"
 #include "frame/ConsoleApp.h"
 #include "platform/AppFolders.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QUrl>
 #include <algorithm>
@@ -119,12 +119,12 @@ namespace {
 
 // Where the answer goes, and how much of it may come.
 struct DownloadTarget {
-    QSaveFile* file = nullptr; // null: the answer is dropped
+    QFile* file = nullptr; // null: the answer is dropped
     qint64 written = 0;
     qint64 maxBytes = 0;
 };
 
-size_t writeToSaveFile(char* data, size_t size, size_t count, void* target) {
+size_t writeToFile(char* data, size_t size, size_t count, void* target) {
     auto* t = static_cast<DownloadTarget*>(target);
     const qint64 n = qint64(size * count);
     t->written += n;
@@ -142,23 +142,13 @@ size_t writeToSaveFile(char* data, size_t size, size_t count, void* target) {
 
 namespace {
 
-bool Download(const QString& URL, const QString& FileName, const QString& caFile, qint64 maxBytes) {
-    const QUrl url(URL);
-    if (!url.isValid() || url.scheme().toLower() != QLatin1String("https") || maxBytes <= 0) {
-        return false;
-    }
+// One transfer of `url` into `file` (null: the answer is dropped).
+bool Transfer(const QUrl& url, QFile* file, const QString& caFile, qint64 maxBytes) {
     // Redirects are followed over https only.
     const char* protocols = "https";
     static std::once_flag curlInit;
     std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
-    std::unique_ptr<QSaveFile> file;
-    if (!FileName.isEmpty()) {
-        file = std::make_unique<QSaveFile>(FileName);
-        if (!file->open(QIODevice::WriteOnly)) {
-            return false;
-        }
-    }
     CURL* curl = curl_easy_init();
     if (!curl) {
         return false;
@@ -183,23 +173,35 @@ bool Download(const QString& URL, const QString& FileName, const QString& caFile
     // A stated length above the limit ends the transfer before it starts; an
     // unstated one is counted as it comes.
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
-    DownloadTarget target{file.get(), 0, maxBytes};
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToSaveFile);
+    DownloadTarget target{file, 0, maxBytes};
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
 
-    const bool ok = result == CURLE_OK && status < 400;
-    if (!file) {
-        return ok;
-    }
-    if (!ok) {
-        file->cancelWriting();
+    return result == CURLE_OK && status < 400 && (!file || file->flush());
+}
+
+bool Download(const QString& URL, const QString& FileName, const QString& caFile, qint64 maxBytes) {
+    const QUrl url(URL);
+    if (!url.isValid() || url.scheme().toLower() != QLatin1String("https") || maxBytes <= 0) {
         return false;
     }
-    return file->commit();
+    if (FileName.isEmpty()) {
+        return Transfer(url, nullptr, caFile, maxBytes);
+    }
+    // The answer replaces the file only once it arrived whole.
+    try {
+        WriteFileAtomically(FileName, [&](const QString& part) {
+            QFile file(part);
+            return file.open(QIODevice::WriteOnly) && Transfer(url, &file, caFile, maxBytes);
+        });
+    } catch (const Exception&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace

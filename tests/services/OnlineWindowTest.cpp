@@ -547,6 +547,14 @@ TEST_F(OnlineWindow, MatricesNeverTakeTheProgramsOwnNamesAndDownloadsStayOnHttps
     }
     EXPECT_TRUE(DownloadFile(server.address() + "/big", target, 6 << 20));
     EXPECT_EQ(QFileInfo(target).size(), 5 << 20);
+
+    // A link planted at the name is replaced, never written through.
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::link(dir.path() + "/pelm.ini", target));
+    EXPECT_TRUE(DownloadFile(server.address() + "/pcovers/test.txt", target));
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(ReadFile(target), list);
+    EXPECT_EQ(ReadFile(dir.path() + "/pelm.ini"), ownSettings);
 }
 
 class UpdateCheckWindow : public OnlineWindow {
