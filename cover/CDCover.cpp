@@ -10,11 +10,11 @@
 #include "platform/IniFile.h"
 #include "platform/PrintDialog.h"
 #include "platform/Prompt.h"
+#include "platform/WebLink.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
-#include <QUrl>
 
 namespace pelm {
 
@@ -427,8 +426,7 @@ void TForm6::Button1Click() {
 }
 
 void TForm6::Label4Click() {
-    if (!siteAddress_.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromUserInput(siteAddress_));
+    OpenWebLink(siteAddress_);
 }
 
 } // namespace pelm

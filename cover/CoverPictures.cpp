@@ -1,6 +1,7 @@
 #include "cover/CoverPictures.h"
 
 #include "cover/CoverDesign.h"
+#include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
 #include "production/StillMenu.h"
 
@@ -36,16 +37,12 @@ bool PlaceCoverPictures(const QString& appDir) {
     for (const auto& [file, width] : pictures) {
         if (QFileInfo::exists(file))
             continue;
-        const QString part = file + QStringLiteral(".part");
         try {
-            SaveJpeg(PlainCoverPicture(width), part, 90);
+            WriteFileAtomically(file, [&, w = width](const QString& part) {
+                SaveJpeg(PlainCoverPicture(w), part, 90);
+                return true;
+            });
         } catch (const EInOutError&) {
-            QFile::remove(part);
-            ok = false;
-            continue;
-        }
-        if (!QFile::rename(part, file)) {
-            QFile::remove(part);
             ok = false;
         }
     }

@@ -36,6 +36,7 @@ struct AppState {
     // A newer program the update check found (kept for later checks), its sum.
     QString NewReleaseURL;
     QString NewReleaseSHA256;
+    qint64 NewReleaseSize = 0; // stated by the version file; 0: not stated
     bool UpdateCheckDone = false;
     // The folder of the running program, which the self-update replaces;
     // empty: the executable's own folder (tests name another).

@@ -76,7 +76,7 @@ void TForm1::FormCreate() {
         App.HelpFile = programDir + QStringLiteral("/PELM.HLP");
         App.ChmHelpFile = programDir + QStringLiteral("/PELM.CHM");
     });
-    runStep("temp folder", [&] { App.TempDir = GetTempDir(); });
+    runStep("temp folder", [&] { App.TempDir = MakeRunTempDir(); });
     runStep("icons", [&] {
         IconImage2 = makeIcon(QColor(0, 0, 200));
         IconImage3 = makeIcon(QColor(200, 0, 0));

@@ -5,6 +5,7 @@
 #include "frame/NamedControls.h"
 #include "frame/Skins.h"
 #include "frame/objekte.h"
+#include "platform/AppFolders.h"
 #include "platform/ToolNames.h"
 
 #include <QActionGroup>
@@ -137,6 +138,9 @@ TForm1::~TForm1() {
     // handler may then run on controls that are already gone.
     PageControl1->blockSignals(true);
     SetShellExecuteTopmostHook(nullptr);
+    // The run's work files go with the window; an update script that runs
+    // after the program stays.
+    RemoveRunTempDir(App.TempDir, App.PendingUpdateScript);
 }
 
 void TForm1::buildMenus() {

@@ -822,7 +822,8 @@ public:
     QList<QAction*> LanguageItems;
     // A language item: its text into Language, only it checked, one load.
     void LanguageItemClick(QAction* Sender);
-    // Plug-ins: every file of AppDir/plugins/ whose name contains ".dll" or ".ppi".
+    // Plug-ins: the files of AppDir/plugins/ itself whose name ends in ".so",
+    // ".dll" or ".ppi".
     void LoadAllPlugins();
     // Loads one plug-in and appends its item (tag = its load number) to PlugIns1.
     void LoadPlugin(const QString& FileName);

@@ -1,17 +1,15 @@
 #include "frame/ScreenshotFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
 #include "production/StillMenu.h"
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
-#include <cstdio>
+#include <functional>
 
 namespace pelm {
 
@@ -43,13 +41,6 @@ QByteArray Dib(const QImage& image) {
         s.writeRawData(row.constData(), stride);
     }
     return out;
-}
-
-void WriteAtomically(const QString& fileName, const QByteArray& bytes) {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EInOutError(
-            QStringLiteral("The screenshot could not be written to %1.").arg(fileName));
 }
 
 } // namespace
@@ -105,41 +96,36 @@ QByteArray PlaceableMetafile(const QImage& image) {
 }
 
 void SaveScreenshot(const QImage& image, const QString& fileName) {
+    std::function<bool(const QString&)> write;
     switch (ScreenshotKindOf(fileName)) {
-    case ScreenshotKind::Bitmap: {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "BMP"))
-            throw EInOutError(QStringLiteral("The screenshot could not be made."));
-        WriteAtomically(fileName, bytes);
-        return;
-    }
-    case ScreenshotKind::Jpeg: {
-        // libjpeg writes a file: it goes beside the target and is renamed over it.
-        QTemporaryFile part(fileName + QStringLiteral(".XXXXXX"));
-        if (!part.open())
-            throw EInOutError(
-                QStringLiteral("The screenshot could not be written to %1.").arg(fileName));
-        part.close();
-        SaveJpeg(image, part.fileName(), kJpegQuality);
-        // A rename over the old file replaces it in one step.
-        if (std::rename(QFile::encodeName(part.fileName()).constData(),
-                        QFile::encodeName(fileName).constData()) != 0)
-            throw EInOutError(
-                QStringLiteral("The screenshot could not be written to %1.").arg(fileName));
-        part.setAutoRemove(false);
-        return;
-    }
-    case ScreenshotKind::Metafile:
-        WriteAtomically(fileName, PlaceableMetafile(image));
-        return;
-    case ScreenshotKind::None:
+    case ScreenshotKind::Bitmap:
+        write = [&](const QString& part) { return image.save(part, "BMP"); };
+        break;
+    case ScreenshotKind::Jpeg:
+        write = [&](const QString& part) {
+            SaveJpeg(image, part, kJpegQuality);
+            return true;
+        };
+        break;
+    case ScreenshotKind::Metafile: {
+        const QByteArray bytes = PlaceableMetafile(image);
+        write = [bytes](const QString& part) {
+            QFile f(part);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+        };
         break;
     }
-    throw Exception(QStringLiteral("A screenshot is saved as a .bmp, .jpg, .jpeg or .wmf file; "
-                                   "%1 has none of these extensions.")
-                        .arg(ExtractFileName(fileName)));
+    case ScreenshotKind::None:
+        throw Exception(QStringLiteral("A screenshot is saved as a .bmp, .jpg, .jpeg or .wmf "
+                                       "file; %1 has none of these extensions.")
+                            .arg(ExtractFileName(fileName)));
+    }
+    try {
+        WriteFileAtomically(fileName, write);
+    } catch (const EInOutError& e) {
+        throw EInOutError(QStringLiteral("The screenshot could not be written to %1.\n%2")
+                              .arg(fileName, e.message()));
+    }
 }
 
 } // namespace pelm

@@ -1,9 +1,9 @@
 #include "frame/Settings.h"
+#include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace pelm {
@@ -302,9 +302,7 @@ void SettingsFile::migrate() {
         out += line + "\r\n";
     }
     out += "NTSCFrameRate=29.97\r\nChapterLoopSecs=1\r\nExtroLoop=I\r\nExtroLoopS=60\r\n";
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
-        throw EInOutError(QStringLiteral("Unable to write to ") + file);
+    WriteFileAtomically(file, out);
 }
 
 void SettingsFile::seed(const StartSwitches& sw, const QString& pelmVer, const QString& release) {

@@ -3,6 +3,7 @@
 #include "frame/PelmMain.h"
 #include "frame/Skins.h"
 #include "frame/objekte.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
@@ -183,8 +184,7 @@ void TForm1::SaveSplashscreenPicture1Click() {
         return;
     if (ExtractFileExt(name).isEmpty())
         name += QStringLiteral(".bmp");
-    if (!picture.save(name, "BMP"))
-        throw EInOutError(QStringLiteral("Unable to write to ") + name);
+    WriteFileAtomically(name, [&](const QString& part) { return picture.save(part, "BMP"); });
 }
 
 } // namespace pelm

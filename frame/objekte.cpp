@@ -1,7 +1,9 @@
 #include "frame/objekte.h"
 
+#include "frame/AppState.h"
 #include "frame/ConsoleApp.h"
 #include "platform/AppFolders.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
@@ -17,7 +19,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QUrl>
 #include <algorithm>
@@ -116,36 +117,38 @@ void GetVersionInfo(QString& ProductName, QString& FileDescription, QString& Ver
 
 namespace {
 
-size_t writeToSaveFile(char* data, size_t size, size_t count, void* target) {
-    auto* file = static_cast<QSaveFile*>(target);
+// Where the answer goes, and how much of it may come.
+struct DownloadTarget {
+    QFile* file = nullptr; // null: the answer is dropped
+    qint64 written = 0;
+    qint64 maxBytes = 0;
+};
+
+size_t writeToFile(char* data, size_t size, size_t count, void* target) {
+    auto* t = static_cast<DownloadTarget*>(target);
     const qint64 n = qint64(size * count);
-    if (!file) {
+    t->written += n;
+    // Returning less than was given ends the transfer with an error.
+    if (t->written > t->maxBytes) {
+        return 0;
+    }
+    if (!t->file) {
         return size * count;
     }
-    return file->write(data, n) == n ? size * count : 0;
+    return t->file->write(data, n) == n ? size * count : 0;
 }
 
 } // namespace
 
 namespace {
 
-bool Download(const QString& URL, const QString& FileName, bool httpsOnly, const QString& caFile) {
-    const QUrl url(URL);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != "https" && (httpsOnly || scheme != "http"))) {
-        return false;
-    }
-    const char* protocols = httpsOnly ? "https" : "http,https";
+// One transfer of `url` into `file` (null: the answer is dropped).
+bool Transfer(const QUrl& url, QFile* file, const QString& caFile, qint64 maxBytes) {
+    // Redirects are followed over https only.
+    const char* protocols = "https";
     static std::once_flag curlInit;
     std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
-    std::unique_ptr<QSaveFile> file;
-    if (!FileName.isEmpty()) {
-        file = std::make_unique<QSaveFile>(FileName);
-        if (!file->open(QIODevice::WriteOnly)) {
-            return false;
-        }
-    }
     CURL* curl = curl_easy_init();
     if (!curl) {
         return false;
@@ -167,32 +170,49 @@ bool Download(const QString& URL, const QString& FileName, bool httpsOnly, const
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "PELM/" PELM_VERSION_TEXT);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToSaveFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file.get());
+    // A stated length above the limit ends the transfer before it starts; an
+    // unstated one is counted as it comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
+    DownloadTarget target{file, 0, maxBytes};
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
 
-    const bool ok = result == CURLE_OK && status < 400;
-    if (!file) {
-        return ok;
-    }
-    if (!ok) {
-        file->cancelWriting();
+    return result == CURLE_OK && status < 400 && (!file || file->flush());
+}
+
+bool Download(const QString& URL, const QString& FileName, const QString& caFile, qint64 maxBytes) {
+    const QUrl url(URL);
+    if (!url.isValid() || url.scheme().toLower() != QLatin1String("https") || maxBytes <= 0) {
         return false;
     }
-    return file->commit();
+    if (FileName.isEmpty()) {
+        return Transfer(url, nullptr, caFile, maxBytes);
+    }
+    // The answer replaces the file only once it arrived whole.
+    try {
+        WriteFileAtomically(FileName, [&](const QString& part) {
+            QFile file(part);
+            return file.open(QIODevice::WriteOnly) && Transfer(url, &file, caFile, maxBytes);
+        });
+    } catch (const Exception&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
-bool DownloadFile(const QString& URL, const QString& FileName) {
-    return Download(URL, FileName, false, QString());
+bool DownloadFile(const QString& URL, const QString& FileName, qint64 maxBytes) {
+    return Download(URL, FileName, App.UpdateCAFile, maxBytes);
 }
 
-bool DownloadFileHttps(const QString& URL, const QString& FileName, const QString& caFile) {
-    return Download(URL, FileName, true, caFile);
+bool DownloadFileHttps(const QString& URL, const QString& FileName, const QString& caFile,
+                       qint64 maxBytes) {
+    return Download(URL, FileName, caFile, maxBytes);
 }
 
 // --- file search ------------------------------------------------------------

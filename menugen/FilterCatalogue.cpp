@@ -1,12 +1,13 @@
 #include "menugen/FilterCatalogue.h"
 
 #include "menugen/ImageFilters.h"
+#include "platform/AtomicFile.h"
+#include "platform/HandlerGuard.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 #include <functional>
 
@@ -215,10 +216,14 @@ bool PlaceFilterTestPicture(const QString& appDir) {
     if (QFileInfo::exists(file)) {
         return true;
     }
-    QSaveFile out(file);
-    return out.open(QIODevice::WriteOnly) &&
-           MakeFilterTestPicture().convertToFormat(QImage::Format_RGB888).save(&out, "BMP") &&
-           out.commit();
+    try {
+        WriteFileAtomically(file, [](const QString& part) {
+            return MakeFilterTestPicture().convertToFormat(QImage::Format_RGB888).save(part, "BMP");
+        });
+    } catch (const EInOutError&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace pelm

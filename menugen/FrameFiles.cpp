@@ -1,10 +1,9 @@
 #include "menugen/FrameFiles.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace pelm {
 
@@ -19,41 +18,16 @@ QString PadFrameNo(int n) {
 }
 
 void WriteBitmapFile(const QImage& image, const QString& fileName) {
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "BMP") || !out.commit()) {
-        throw EInOutError(
-            QStringLiteral("Cannot write the picture %1: %2").arg(fileName, out.errorString()));
-    }
+    WriteFileAtomically(fileName, [&](const QString& part) { return image.save(part, "BMP"); });
 }
 
 void CopyFrameFile(const QString& from, const QString& to) {
     QFile in(from);
-    QSaveFile out(to);
-    const auto fail = [&](const QString& reason) {
-        throw EInOutError(QStringLiteral("Cannot write the picture %1: %2").arg(to, reason));
-    };
     if (!in.open(QIODevice::ReadOnly)) {
-        fail(in.errorString());
+        throw EInOutError(
+            QStringLiteral("Cannot write the picture %1: %2").arg(to, in.errorString()));
     }
-    // QSaveFile writes through a link to its target: the link goes first.
-    if (QFileInfo(to).isSymLink() && !QFile::remove(to)) {
-        fail(QStringLiteral("a link stands there"));
-    }
-    if (!out.open(QIODevice::WriteOnly)) {
-        fail(out.errorString());
-    }
-    char block[64 * 1024];
-    for (qint64 n; (n = in.read(block, sizeof block)) != 0;) {
-        if (n < 0) {
-            fail(in.errorString());
-        }
-        if (out.write(block, n) != n) {
-            fail(out.errorString());
-        }
-    }
-    if (!out.commit()) {
-        fail(out.errorString());
-    }
+    WriteFileAtomically(to, in.readAll());
 }
 
 } // namespace pelm

@@ -1,7 +1,8 @@
 #include "menugen/PaintTemplates.h"
+#include "platform/AtomicFile.h"
+#include "platform/HandlerGuard.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace pelm {
 
@@ -24,9 +25,13 @@ bool PlacePaintTemplates(const QString& appDir) {
             if (QFileInfo::exists(file)) {
                 continue;
             }
-            QSaveFile out(file);
-            ok = out.open(QIODevice::WriteOnly) && PaintTemplatePicture(ntsc).save(&out, "BMP") &&
-                 out.commit() && ok;
+            try {
+                WriteFileAtomically(file, [&](const QString& part) {
+                    return PaintTemplatePicture(ntsc).save(part, "BMP");
+                });
+            } catch (const EInOutError&) {
+                ok = false;
+            }
         }
     }
     return ok;

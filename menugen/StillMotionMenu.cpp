@@ -1,6 +1,7 @@
 #include "menugen/StillMotionMenu.h"
 
 #include "menugen/FrameFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Prompt.h"
@@ -355,10 +356,7 @@ private:
         N = 1;
         const QImage page = StillMenuPage(state, set.view, pictures);
         const QString picture = ChangeFileExt(set.stillFileName, QStringLiteral(".bmp"));
-        if (!page.save(picture, "BMP")) {
-            throw EInOutError(
-                QStringLiteral("The menu page %1 could not be written.").arg(picture));
-        }
+        WriteFileAtomically(picture, [&](const QString& part) { return page.save(part, "BMP"); });
         if (TreeNode* node = host.project().Tree.selected(); node && node->data()) {
             node->data()->PictureFile = picture;
         }

@@ -10,6 +10,7 @@
 #include "menugen/MenuGenState.h"
 #include "menugen/PageRenderer.h"
 #include "menugen/TForm5.h"
+#include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MediaDisplayWidget.h"
 #include "platform/MediaPlayer.h"
@@ -39,7 +40,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
@@ -1271,8 +1271,10 @@ void TForm2::UpdateScreenClick() {
                     QPainter p(&still);
                     p.drawImage(still.rect(), panel, QRect(2, 2, kPageWidth, height));
                 }
-                QSaveFile out(target);
-                if (!out.open(QIODevice::WriteOnly) || !still.save(&out, "BMP") || !out.commit()) {
+                try {
+                    WriteFileAtomically(
+                        target, [&](const QString& part) { return still.save(part, "BMP"); });
+                } catch (const EInOutError&) {
                     throw EInOutError(
                         QStringLiteral("Datei %1 kann nicht erstellt werden").arg(target));
                 }
@@ -1296,7 +1298,10 @@ void TForm2::SavePreviewWindowas1Click() {
         return;
     }
     const int quality = Form1 && Form1->JPEGQ ? StrToInt(Form1->JPEGQ->text()) : 90;
-    SaveJpeg(PageImage->Picture(), file, quality);
+    WriteFileAtomically(file, [&](const QString& part) {
+        SaveJpeg(PageImage->Picture(), part, quality);
+        return true;
+    });
 }
 
 // ---- menu items ---------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdlib>
@@ -72,6 +73,44 @@ QString MakePrivateTempDir() {
         return QFile::decodeName(pattern) + QLatin1Char('/');
     throw EInOutError(QStringLiteral("Cannot create the temporary folder \"%1\": %2")
                           .arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+QString MakeRunTempDir() {
+    const QString base = MakePrivateTempDir();
+    QByteArray pattern = QFile::encodeName(base + QStringLiteral("run-XXXXXX"));
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw EInOutError(QStringLiteral("Cannot create the work folder in \"%1\": %2")
+                              .arg(base, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    return QFile::decodeName(pattern) + QLatin1Char('/');
+}
+
+void RemoveRunTempDir(const QString& runDir, const QString& keep) {
+    const QString dir = QDir::cleanPath(runDir);
+    struct stat st {};
+    if (!QFileInfo(dir).fileName().startsWith(QLatin1String("run-")) ||
+        ::lstat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::getuid()) {
+        return;
+    }
+    const QString kept = keep.isEmpty() ? QString() : QDir::cleanPath(keep);
+    if (kept.isEmpty() || QFileInfo(kept).path() != dir) {
+        QDir(dir).removeRecursively();
+        return;
+    }
+    // Links are removed as links: nothing outside the folder is reached.
+    const QFileInfoList entries = QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                          QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& e : entries) {
+        if (e.absoluteFilePath() == kept) {
+            continue;
+        }
+        if (e.isDir() && !e.isSymLink()) {
+            QDir(e.absoluteFilePath()).removeRecursively();
+        } else {
+            QFile::remove(e.absoluteFilePath());
+        }
+    }
 }
 
 } // namespace pelm

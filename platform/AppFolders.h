@@ -27,4 +27,15 @@ QString MakeProgramDataDir();
 // instead. Raises EInOutError when no folder can be made.
 QString MakePrivateTempDir();
 
+// The work folder of this run: a new folder "run-XXXXXX" (mode 0700) in
+// MakePrivateTempDir(), with a trailing "/", so that two runs of the program
+// never share their fixed work-file names and each run can take its own work
+// files away. Raises EInOutError when it cannot be made.
+QString MakeRunTempDir();
+// Takes the run's work folder away at the end of the run, with everything in
+// it, except the file `keep` (a script that runs after the program ended); the
+// folder stays while it holds that file. Acts only on a folder of this user
+// named "run-...", never through a link.
+void RemoveRunTempDir(const QString& runDir, const QString& keep = QString());
+
 } // namespace pelm

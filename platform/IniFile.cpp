@@ -1,8 +1,9 @@
 #include "platform/IniFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace pelm {
 
@@ -229,20 +230,16 @@ bool IniFile::save(QString* error) const {
 }
 
 bool IniFile::saveAs(const QString& path, QString* error) const {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
     QByteArray data;
     for (const auto& l : lines_) {
         data += l.raw.toUtf8();
         data += "\r\n";
     }
-    if (f.write(data) != data.size() || !f.commit()) {
+    try {
+        WriteFileAtomically(path, data);
+    } catch (const EInOutError& e) {
         if (error)
-            *error = f.errorString();
+            *error = e.message();
         return false;
     }
     return true;

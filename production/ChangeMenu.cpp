@@ -6,6 +6,7 @@
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace pelm {
@@ -53,9 +54,11 @@ ToolCommand StreamInfoRun(const QString& vcdxminfo, const QString& file) {
 
 StillJob PictureMenuJob(const QString& picture, StillDisc disc, const QString& workDir) {
     const QString base = ChangeFileExt(picture, "");
+    // The streams are work files: they stay in the private work folder.
+    const QString work = workDir + u'/' + QFileInfo(base).fileName();
     if (disc == StillDisc::Svcd)
-        return {workDir, base + ".m2v", QString(), base + ".mpg"};
-    return {workDir, base + "h.m1v", base + "l.m1v", base + ".mpg"};
+        return {workDir, work + ".m2v", QString(), base + ".mpg"};
+    return {workDir, work + "h.m1v", work + "l.m1v", base + ".mpg"};
 }
 
 void ProbeMenuStream(const QString& vcdxminfo, const QString& file, StreamTree& tree,
@@ -101,6 +104,12 @@ bool ChangeMenu(ProjectModel& m, int& still, const ChangeMenuContext& c, ChosenM
         chosen.menuPicture = file;
         QTemporaryDir work(App.privateTempDir() + "pelm-menu-XXXXXX");
         const StillJob job = PictureMenuJob(file, c.options.disc, work.path());
+        // The menu lands beside the picture under a name the user did not
+        // choose: a file already there is replaced only when the user says so.
+        if (QFileInfo::exists(job.target) &&
+            MessageBox("The menu " + job.target + " exists already. Replace it?", "MenuGeneration",
+                       pbYesNo, PromptIcon::Question) != pbYes)
+            return false;
         const StillResult r =
             work.isValid()
                 ? EncodeStill(file, c.options, c.tools, job, c.run, progress)

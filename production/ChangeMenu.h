@@ -29,8 +29,9 @@ int MenuStillFromFindings(const QStringList& findings, int still);
 // vcdxminfo's command for `file`.
 ToolCommand StreamInfoRun(const QString& vcdxminfo, const QString& file);
 
-// The files a picture P becomes beside itself (X = P without its extension):
-// X.m2v (SVCD) or Xh.m1v and Xl.m1v (VCD), and the menu X.mpg.
+// The files a picture P becomes (X = P without its extension, N its file
+// name): the streams N.m2v (SVCD) or Nh.m1v and Nl.m1v (VCD) in `workDir`,
+// and the menu X.mpg beside the picture.
 StillJob PictureMenuJob(const QString& picture, StillDisc disc, const QString& workDir);
 
 // Runs vcdxminfo on `file` into `tree` (emptied first). Progress lines go to

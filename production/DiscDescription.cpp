@@ -1,5 +1,7 @@
 #include "production/DiscDescription.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
 #include "project/ProjectModel.h"
 
@@ -7,11 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace pelm {
 
@@ -765,22 +763,11 @@ bool WriteDiscDescription(const ProjectModel& model, const DiscDescriptionSettin
         return false;
     };
 
-    // A temporary file beside the target, renamed over it once every byte is on
-    // disk. The write is checked byte for byte: a write cut short (disk full, file
-    // size limit) must not pass as success.
-    QTemporaryFile temp(QFileInfo(path).absolutePath() + "/.PELM.xml.XXXXXX");
-    if (!temp.open())
-        return fail(QString("Cannot create %1: %2").arg(path, temp.errorString()));
-    if (temp.write(data) != data.size() || !temp.flush() || temp.size() != data.size())
-        return fail(QString("Cannot write %1: %2").arg(path, temp.errorString()));
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    temp.close();
-    if (::rename(QFile::encodeName(temp.fileName()).constData(),
-                 QFile::encodeName(path).constData()) != 0)
-        return fail(
-            QString("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
-    temp.setAutoRemove(false);
+    try {
+        WriteFileAtomically(path, data);
+    } catch (const EInOutError& e) {
+        return fail(e.message());
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "production/JobHandOff.h"
 
+#include "platform/StrUtils.h"
+
 #include <QAction>
 #include <QVariant>
 
@@ -29,7 +31,9 @@ QString MplexJobText(const QString& program, const QString& arguments) {
 }
 
 QString DplexJobText(const QString& program, const QString& arguments) {
-    return QStringLiteral("[dplex]") + program + arguments;
+    // The plug-in splits the text after the tag like a command line: the
+    // program quoted and a blank before the arguments keep them apart.
+    return QStringLiteral("[dplex]") + QuoteArgument(program) + u' ' + arguments.trimmed();
 }
 
 } // namespace pelm

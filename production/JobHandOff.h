@@ -31,8 +31,9 @@ int JobControlPluginIndex(const QList<QAction*>& items);
 
 // "[mplex]" TAB program TAB arguments TAB.
 QString MplexJobText(const QString& program, const QString& arguments);
-// "[dplex]" program arguments, joined without separators (the arguments text
-// of a demultiplex job starts with a blank of its own).
+// "[dplex]" + the program in double quotes + a blank + the arguments: the
+// text after "[dplex]" splits by SplitCommandLine into the program and the
+// arguments.
 QString DplexJobText(const QString& program, const QString& arguments);
 
 } // namespace pelm

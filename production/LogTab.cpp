@@ -1,6 +1,7 @@
 // The Log tab and the frame every tool run of the main window goes through.
 #include "frame/ALProgressBarWidget.h"
 #include "frame/PelmMain.h"
+#include "platform/AtomicFile.h"
 #include "platform/EscapeKey.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
@@ -113,18 +114,11 @@ void TForm1::SagLofileas1Click() {
     if (name.isEmpty()) {
         return;
     }
-    QFile f(name);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(name, f.errorString()));
-    }
-    QTextStream out(&f);
+    QString text;
     for (const QString& line : LogLines()) {
-        out << line << '\n';
+        text += line + u'\n';
     }
-    out.flush();
-    if (f.error() != QFileDevice::NoError) {
-        throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(name, f.errorString()));
-    }
+    WriteFileAtomically(name, text.toUtf8());
 }
 
 void TForm1::SaveLogas1Click() {

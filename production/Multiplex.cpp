@@ -17,7 +17,62 @@ qsizetype fileNameStart(const QString& path) {
     return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
 }
 
+// The value of a typed number when it is digits only (blanks around them
+// allowed) and in its range.
+std::optional<int> NumberIn(const QString& text, const MplexNumber& n) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 9) {
+        return std::nullopt;
+    }
+    for (const QChar c : t) {
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+    }
+    const int v = t.toInt();
+    if (v < n.min || v > n.max) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+// The option value of a user parameter: the number itself; a text that is no
+// number (a caller that skipped MplexRefusal) stays one quoted argument, so
+// it can never become options of its own.
+QString OptionValue(const MplexSettings& s, const char* control) {
+    const MplexNumber& n = MplexNumberOf(control);
+    const QString& text = s.*(n.field);
+    if (const std::optional<int> v = NumberIn(text, n)) {
+        return QString::number(*v);
+    }
+    return QuoteArgument(text);
+}
+
 } // namespace
+
+const std::vector<MplexNumber>& MplexNumbers() {
+    // mplex's own limits: a video buffer of 20 to 1000 kB, sectors of 256 to
+    // 16384 bytes, at most 100 packets per pack; a data rate of 0 lets it
+    // compute the rate from the streams.
+    static const std::vector<MplexNumber> numbers = {
+        {"VideoBuffer", &MplexSettings::videoBuffer, "Video buffer (kB)", 20, 1000},
+        {"Sectors", &MplexSettings::sectors, "Sector size (bytes)", 256, 16384},
+        {"PacketsPack", &MplexSettings::packetsPack, "Packets per pack", 0, 100},
+        {"DataRate", &MplexSettings::dataRate, "Data rate (kbit/s)", 0, 30000},
+        {"Timestamps", &MplexSettings::timestamps, "Video delay (ms)", 0, 100},
+        {"Split", &MplexSettings::split, "Split after (MB)", 0, 1000000},
+    };
+    return numbers;
+}
+
+const MplexNumber& MplexNumberOf(const char* control) {
+    for (const MplexNumber& n : MplexNumbers()) {
+        if (qstrcmp(n.control, control) == 0) {
+            return n;
+        }
+    }
+    qFatal("no mplex number %s", control);
+}
 
 QString DelExt(const QString& fileName) {
     const qsizetype dot = fileName.lastIndexOf(u'.');
@@ -57,9 +112,10 @@ QString MplexParams(const MplexSettings& s) {
         p = s.userRate ? QStringLiteral(" -f 5") : QStringLiteral(" -f 4");
     }
     if (s.userRate) {
-        p += QStringLiteral(" -p ") + s.packetsPack + QStringLiteral(" -b ") + s.videoBuffer +
-             QStringLiteral(" -s ") + s.sectors + QStringLiteral(" -r ") + s.dataRate +
-             QStringLiteral(" -O ") + s.timestamps;
+        p += QStringLiteral(" -p ") + OptionValue(s, "PacketsPack") + QStringLiteral(" -b ") +
+             OptionValue(s, "VideoBuffer") + QStringLiteral(" -s ") + OptionValue(s, "Sectors") +
+             QStringLiteral(" -r ") + OptionValue(s, "DataRate") + QStringLiteral(" -O ") +
+             OptionValue(s, "Timestamps");
         if (s.vbr) {
             p += QStringLiteral(" -V");
         }
@@ -84,6 +140,18 @@ QString MplexRefusal(const MplexSettings& s) {
     }
     if (s.mpv.trimmed().isEmpty() && s.mpa.trimmed().isEmpty()) {
         return QStringLiteral("Please choose the video or the audio stream first.");
+    }
+    for (const MplexNumber& n : MplexNumbers()) {
+        const bool split = qstrcmp(n.control, "Split") == 0;
+        // An empty split size means no splitting, as "0" does.
+        const bool used = split ? !s.split.trimmed().isEmpty() : s.userRate;
+        if (used && !NumberIn(s.*(n.field), n)) {
+            return QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\".")
+                .arg(QString::fromLatin1(n.caption))
+                .arg(n.min)
+                .arg(n.max)
+                .arg(s.*(n.field));
+        }
     }
     return OutputNamesInput(MplexFirstOutput(s), {s.mpv, s.mpa});
 }

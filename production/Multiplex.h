@@ -5,6 +5,7 @@
 // run's result; the main window runs them (or hands them to job control).
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace pelm {
 
@@ -46,8 +47,24 @@ QString MplexFirstOutput(const MplexSettings& s);
 // " -h" when asked for; " -S <split>" and " -M" when splitting; then
 // ` -o "<output name>" "<mpv>" "<mpa>"`.
 QString MplexParams(const MplexSettings& s);
-// Why the multiplex cannot start: no output file, or an output that is one
-// of the streams; empty when it may.
+// A number of the "Multiplex" group that mplex takes as an option value: the
+// control, the setting it fills, the caption that names it in a message and
+// the range the up-down and the check share.
+struct MplexNumber {
+    const char* control;
+    QString MplexSettings::*field;
+    const char* caption;
+    int min;
+    int max;
+};
+// The user parameters in the order of the group, then the split size.
+const std::vector<MplexNumber>& MplexNumbers();
+// The range entry of `control`; the process stops on an unknown name.
+const MplexNumber& MplexNumberOf(const char* control);
+
+// Why the multiplex cannot start: no output file, an output that is one of
+// the streams, or a typed number that is not a whole number in its range
+// (the user parameters only count with "User-Rate"); empty when it may.
 QString MplexRefusal(const MplexSettings& s);
 
 // The needed space: the chosen file plus the other stream's file when there

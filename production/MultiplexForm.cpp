@@ -105,24 +105,20 @@ void TForm1::buildMultiplexControls() {
     VideoBuffer = numberEdit("VideoBuffer", QStringLiteral("230"));
     Sectors = numberEdit("Sectors", QStringLiteral("2324"), 5);
     PacketsPack = numberEdit("PacketsPack", QStringLiteral("1"), 3);
-    DataRate = numberEdit("DataRate", QStringLiteral("6972"));
-    Timestamps = numberEdit("Timestamps", QStringLiteral("0"));
+    DataRate = numberEdit("DataRate", QStringLiteral("6972"), 5);
+    Timestamps = numberEdit("Timestamps", QStringLiteral("0"), 3);
     struct Param {
         QLineEdit* edit;
         TUpDown** upDown;
         const char* upDownName;
-        int min, max;
-        const char* caption;
         const char* captionName;
     };
     const Param params[] = {
-        {VideoBuffer, &VideoBufferUpDown, "VideoBufferUpDown", 20, 1000, "Video buffer (kB)",
-         "Label35"},
-        {Sectors, &SectorsUpDown, "SectorsUpDown", 256, 16384, "Sector size (bytes)", "Label36"},
-        {PacketsPack, &PacketsPackUpDown, "PacketsPackUpDown", 0, 100, "Packets per pack",
-         "Label37"},
-        {DataRate, &DataRateUpDown, "DataRateUpDown", 0, 30000, "Data rate (kbit/s)", "Label38"},
-        {Timestamps, &TimestampsUpDown, "TimestampsUpDown", 0, 100, "Video delay (ms)", "Label39"},
+        {VideoBuffer, &VideoBufferUpDown, "VideoBufferUpDown", "Label35"},
+        {Sectors, &SectorsUpDown, "SectorsUpDown", "Label36"},
+        {PacketsPack, &PacketsPackUpDown, "PacketsPackUpDown", "Label37"},
+        {DataRate, &DataRateUpDown, "DataRateUpDown", "Label38"},
+        {Timestamps, &TimestampsUpDown, "TimestampsUpDown", "Label39"},
     };
     // The user parameters and their captions, enabled only with "User-Rate".
     auto userControls = std::make_shared<QList<QWidget*>>();
@@ -131,8 +127,9 @@ void TForm1::buildMultiplexControls() {
     auto* user = new QGridLayout(GroupBox14);
     int row = 0;
     for (const Param& p : params) {
-        auto* caption = named(new QLabel(QString::fromLatin1(p.caption)), p.captionName);
-        auto* ud = named(new TUpDown(p.edit, p.min, p.max), p.upDownName);
+        const MplexNumber& range = MplexNumberOf(qPrintable(p.edit->objectName()));
+        auto* caption = named(new QLabel(QString::fromLatin1(range.caption)), p.captionName);
+        auto* ud = named(new TUpDown(p.edit, range.min, range.max), p.upDownName);
         ud->setPosition(p.edit->text().toInt());
         *p.upDown = ud;
         user->addWidget(caption, row, 0);

@@ -184,6 +184,9 @@ QImage LoadToJPEG(const QString& fileName, int mode, bool xsvcd) {
     return frame;
 }
 
+// Written in place: the frames and pictures of a run are work files that the
+// encoder reads at once and the next run writes again; a file the user keeps
+// goes through WriteFileAtomically around this call.
 void SaveJpeg(const QImage& image, const QString& fileName, int quality) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     FILE* f = std::fopen(QFile::encodeName(fileName).constData(), "wb");

@@ -107,10 +107,14 @@ TmpgencJobPlan PlanAudio(JobReader& r, TmpgencJobKind kind) {
     if (p.output.isEmpty()) {
         return Refuse(QStringLiteral("the job names no output file"));
     }
-    p.ffmpegArguments = QStringList{"-nostdin", "-y", "-i", p.source, "-map", "0:a:0"};
+    p.ffmpegArguments =
+        QStringList{"-nostdin", "-y", "-i", FfmpegFileArgument(p.source), "-map", "0:a:0"};
     if (kind == TmpgencJobKind::Wave) {
+        // The format is named: the output's name need not end in ".wav".
         p.ffmpegArguments << "-c:a"
-                          << "pcm_s16le" << p.output;
+                          << "pcm_s16le"
+                          << "-f"
+                          << "wav" << FfmpegFileArgument(p.output);
         return p;
     }
     if (bitRate <= 0) {
@@ -126,7 +130,7 @@ TmpgencJobPlan PlanAudio(JobReader& r, TmpgencJobKind kind) {
                       << "-ac"
                       << "2"
                       << "-f"
-                      << "mp2" << p.output;
+                      << "mp2" << FfmpegFileArgument(p.output);
     return p;
 }
 
@@ -260,12 +264,20 @@ QStringList Mpeg2encArguments(const TmpgencJobPlan& plan, const QString& stream)
         a << "-a"
           << "2";
     }
-    a << "-o" << stream;
+    a << "-o" << ToolFileArgument(stream);
     return a;
 }
 
 QStringList MplexArguments(const TmpgencJobPlan& plan, const QString& stream) {
-    return {"-f", plan.format, "-o", plan.output, stream};
+    return {"-f", plan.format, "-o", ToolFileArgument(plan.output), ToolFileArgument(stream)};
+}
+
+QString ToolFileArgument(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+QString FfmpegFileArgument(const QString& path) {
+    return QStringLiteral("file:") + ToolFileArgument(path);
 }
 
 } // namespace pelm

@@ -11,7 +11,8 @@
 //   source, each stretched to the job's size; MPEG-2 jobs as SVCD streams, MPEG-1
 //   jobs as VCD streams; a system stream type adds a multiplex in the same format.
 // Every other job is refused by name. A job never writes a file its type does
-// not name (a WAVE job keeps away from the MPEG output name of its template).
+// not name (a WAVE job keeps away from the MPEG output name of its template),
+// and every file name reaches a tool as an absolute path.
 #include "production/BatchFile.h"
 
 #include <QString>
@@ -56,5 +57,12 @@ QStringList Jpeg2yuvArguments(const TmpgencJobPlan& plan, const QString& pattern
 QStringList Mpeg2encArguments(const TmpgencJobPlan& plan, const QString& stream);
 // mplex's arguments turning `stream` into the job's output.
 QStringList MplexArguments(const TmpgencJobPlan& plan, const QString& stream);
+
+// A file name of a job handed to a tool: made absolute, so that a name such as
+// "-version" can never be read as an option.
+QString ToolFileArgument(const QString& path);
+// The same for ffmpeg, which also reads "name:" as a protocol: the "file:"
+// prefix makes every name a local file.
+QString FfmpegFileArgument(const QString& path);
 
 } // namespace pelm

@@ -2,6 +2,7 @@
 
 #include "frame/MMForm.h"
 #include "frame/NamedControls.h"
+#include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
 #include "platform/MediaDisplayWidget.h"
@@ -517,8 +518,7 @@ QImage TChapterTab::MakeChapterPicture(int mode) {
                        QStringLiteral("Chapter.bmp"), QStringLiteral(".bmp"));
     if (path.isEmpty())
         return picture;
-    if (!picture.save(path, "BMP"))
-        throw EInOutError(QStringLiteral("The picture cannot be saved as %1.").arg(path));
+    WriteFileAtomically(path, [&](const QString& part) { return picture.save(part, "BMP"); });
     if (!OpenInPaintProgram(path))
         throw Exception(
             QStringLiteral("The paint program \"%1\" cannot be started.").arg(PaintProgram()));

@@ -1,11 +1,11 @@
 #include "project/FileAssociation.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace pelm {
 
@@ -39,9 +39,7 @@ namespace {
 
 void writeFile(const QString& path, const QByteArray& data) {
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+    WriteFileAtomically(path, data);
 }
 
 } // namespace
@@ -63,9 +61,7 @@ DesktopFileType WriteDesktopFileType(const QString& dataHome, const QString& pro
               "</mime-info>\n");
 
     QDir().mkpath(QFileInfo(out.icon).path());
-    QSaveFile png(out.icon);
-    if (!png.open(QIODevice::WriteOnly) || !icon.save(&png, "PNG") || !png.commit())
-        throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(out.icon, png.errorString()));
+    WriteFileAtomically(out.icon, [&](const QString& part) { return icon.save(part, "PNG"); });
 
     // Newlines would end the key; a program path never holds them.
     QString program = programFile;

@@ -6,6 +6,7 @@
 #include "menugen/TForm2.h"
 #include "menugen/TForm3.h"
 #include "menugen/TForm4.h"
+#include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "services/LanguageFile.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSaveFile>
 
 namespace pelm {
 
@@ -120,10 +120,10 @@ void InstallLanguageFiles() {
     QFile ours(QStringLiteral(":/Language/english.lang"));
     if (!ours.open(QIODevice::ReadOnly))
         return;
-    QSaveFile out(target);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(ours.readAll());
-        out.commit();
+    // A folder that cannot take it leaves the program in its own texts.
+    try {
+        WriteFileAtomically(target, ours.readAll());
+    } catch (const EInOutError&) {
     }
 }
 

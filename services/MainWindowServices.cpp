@@ -7,6 +7,7 @@
 #include "services/MainWindowLanguage.h"
 #include "services/MainWindowPluginCommands.h"
 #include "services/PluginForm.h"
+#include "services/PluginHost.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,8 +18,6 @@
 namespace pelm {
 
 namespace {
-
-const QString kPluginFilter = QStringLiteral("Pelm Plugin (*.dll;*.ppi)|*.dll;*.ppi");
 
 // The tag of a PlugIns item: the plug-in's load number, 0 for the fixed items.
 int TagOf(const QAction* item) {
@@ -47,8 +46,7 @@ void TForm1::buildServicesControls() {
 }
 
 void TForm1::LoadAllPlugins() {
-    QStringList files;
-    FindFilesRecursive(App.AppDir + QStringLiteral("/plugins/"), QStringLiteral(".dll"), files);
+    const QStringList files = PluginFilesIn(App.AppDir + QStringLiteral("/plugins"));
     // One plug-in that fails keeps none of the others from loading.
     for (const QString& file : files)
         Guarded([&] { LoadPlugin(file); });
@@ -70,7 +68,7 @@ void TForm1::PluginMenuClick(QAction* Sender) {
 }
 
 void TForm1::LoadPlugin1Click() {
-    const QString name = PromptOpenFile(QString(), kPluginFilter,
+    const QString name = PromptOpenFile(QString(), QString::fromLatin1(kPluginFilter),
                                         App.AppDir + QStringLiteral("/plugins"), QString());
     if (!name.isEmpty())
         LoadPlugin(name);

@@ -2,6 +2,8 @@
 
 #include "platform/IniFile.h"
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <QUrl>
 
 namespace pelm {
@@ -93,6 +95,25 @@ bool IsPlainFileName(const QString& name) {
         }
     }
     return name.trimmed() == name;
+}
+
+bool IsServiceFileName(const QString& name, ServiceFileKind kind) {
+    if (!IsPlainFileName(name)) {
+        return false;
+    }
+    const QString lower = name.toLower();
+    static const QRegularExpression picture(QStringLiteral("^.+\\.(bmp|jpg|jpeg)$"));
+    static const QRegularExpression matrix(QStringLiteral("^.+\\.mx[0-9]{1,3}$"));
+    if (!(kind == ServiceFileKind::Picture ? picture : matrix).match(lower).hasMatch()) {
+        return false;
+    }
+    // The program's own pictures, and "pelm.mx<n>", the name it saves a
+    // user's matrix under.
+    static const QStringList own = {QStringLiteral("bpal.bmp"),    QStringLiteral("bntsc.bmp"),
+                                    QStringLiteral("bpalv.bmp"),   QStringLiteral("bntscv.bmp"),
+                                    QStringLiteral("testpic.bmp"), QStringLiteral("cdfront.jpg"),
+                                    QStringLiteral("cdback.jpg"),  QStringLiteral("chapter.bmp")};
+    return !own.contains(lower) && !lower.startsWith(QLatin1String("pelm."));
 }
 
 QString DEZOPostPath(const QString& user, int sq, const QString& text, const QString& number) {

@@ -47,6 +47,14 @@ std::vector<int> DEZOParents(const std::vector<DEZOPosts>& list);
 // folder part, no "." or "..", nothing that a path could make of it.
 bool IsPlainFileName(const QString& name);
 
+// What a downloaded file of the service may be.
+enum class ServiceFileKind { Picture, Matrix };
+// Whether `name` may be saved in the matrix folder as a downloaded file of
+// `kind`: a plain name ending in ".bmp", ".jpg" or ".jpeg" (a picture) or in
+// ".mx" and a number (a matrix), in any letter case, and never a name the
+// program gives its own files (settings, templates, the default matrices...).
+bool IsServiceFileName(const QString& name, ServiceFileKind kind);
+
 // The paths of the service's requests, after its host.
 inline constexpr char kMatrixListPath[] = "/pcovers/test.txt";
 inline constexpr char kDEZOListPath[] = "/pcovers/test1.txt";

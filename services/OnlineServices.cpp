@@ -15,6 +15,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
+#include "platform/WebLink.h"
 #include "production/StillMenu.h"
 #include "services/Connection.h"
 #include "services/OnlineLists.h"
@@ -22,7 +23,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
@@ -59,12 +60,6 @@ QString WithScheme(const QString& host) {
         h.prepend(QStringLiteral("https://"));
     }
     return h;
-}
-
-void OpenLink(const QString& address) {
-    if (!address.isEmpty()) {
-        QDesktopServices::openUrl(QUrl(address));
-    }
 }
 
 // The record behind a help tree node: its index in DEZOList.
@@ -332,17 +327,17 @@ void TForm1::ReleaseOnlineLists() {
 void TForm1::Label5Click() {
     const QString address = InternetSetting("SupportMail");
     if (!address.isEmpty()) {
-        OpenLink(QStringLiteral("mailto:") + address + QStringLiteral("?subject=From ") +
-                 Version->text());
+        OpenWebLink(QStringLiteral("mailto:") + address + QStringLiteral("?subject=From ") +
+                    Version->text());
     }
 }
 
 void TForm1::Label6Click() {
-    OpenLink(InternetSetting("WebPage1"));
+    OpenWebLink(InternetSetting("WebPage1"));
 }
 
 void TForm1::Label7Click() {
-    OpenLink(InternetSetting("WebPage2"));
+    OpenWebLink(InternetSetting("WebPage2"));
 }
 
 void WebMatrixChange(TForm2& form) {
@@ -350,9 +345,10 @@ void WebMatrixChange(TForm2& form) {
     if (!chosen) {
         return;
     }
-    // A name from the service becomes a file in the program folder only when
-    // it is a plain name.
-    if (!IsPlainFileName(chosen->Picture) || !IsPlainFileName(chosen->Matrix)) {
+    // A name from the service becomes a file of the matrix folder only when
+    // it is a plain picture or matrix name that the program does not use.
+    if (!IsServiceFileName(chosen->Picture, ServiceFileKind::Picture) ||
+        !IsServiceFileName(chosen->Matrix, ServiceFileKind::Matrix)) {
         MessageBox(QStringLiteral("The matrix \"%1\" names files that cannot be saved here and is "
                                   "skipped.")
                        .arg(chosen->Name),
@@ -361,8 +357,10 @@ void WebMatrixChange(TForm2& form) {
     }
     const WebMatrix m = *chosen;
     const QString host = ServiceHost() + QLatin1String(kServiceImagesPath);
-    const QString picture = App.AppDir + QLatin1Char('/') + m.Picture;
-    const QString matrix = App.AppDir + QLatin1Char('/') + m.Matrix;
+    const QString folder = MatrixFolder(App.AppDir);
+    QDir().mkpath(folder);
+    const QString picture = folder + QLatin1Char('/') + m.Picture;
+    const QString matrix = folder + QLatin1Char('/') + m.Matrix;
     DownloadFile(host + QString::fromLatin1(QUrl::toPercentEncoding(m.Picture)), picture);
     DownloadFile(host + QString::fromLatin1(QUrl::toPercentEncoding(m.Matrix)), matrix);
     if (!QFile::exists(picture)) {

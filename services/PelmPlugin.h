@@ -1,7 +1,8 @@
 /* The interface between PELM and its plug-ins.
  *
- * A plug-in is a shared library (file name containing ".dll" or ".ppi") in
- * the plug-ins folder of the program folder. Texts are UTF-8 and
+ * A plug-in is a shared library whose file name ends in ".so", ".dll" or
+ * ".ppi", in the plug-ins folder of the program folder itself (sub-folders
+ * are not searched). Texts are UTF-8 and
  * zero-terminated; handles and addresses travel as intptr_t. Every call in
  * either direction happens on the program's user-interface thread.
  *

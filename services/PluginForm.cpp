@@ -4,6 +4,7 @@
 #include "frame/NamedControls.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
+#include "services/PluginHost.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -48,9 +49,8 @@ void TForm70::Button3Click() {
 }
 
 void TForm70::Button2Click() {
-    const QString name =
-        PromptOpenFile(QString(), QStringLiteral("Pelm Plugin (*.dll;*.ppi)|*.dll;*.ppi"),
-                       App.AppDir + QStringLiteral("/plugins"), QString());
+    const QString name = PromptOpenFile(QString(), QString::fromLatin1(kPluginFilter),
+                                        App.AppDir + QStringLiteral("/plugins"), QString());
     if (name.isEmpty())
         return;
     FileName = name;

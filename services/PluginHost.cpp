@@ -8,9 +8,11 @@
 #include "services/PluginCommands.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <dlfcn.h>
 
 namespace pelm {
@@ -42,6 +44,30 @@ bool OnMainThread() {
 
 } // namespace
 
+bool IsPluginFileName(const QString& fileName) {
+    for (const char* ext : {".so", ".dll", ".ppi"}) {
+        if (fileName.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList PluginFilesIn(const QString& folder) {
+    QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::NoSort);
+    std::sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        const int c = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.fileName() < b.fileName();
+    });
+    QStringList files;
+    for (const QFileInfo& entry : entries) {
+        if (IsPluginFileName(entry.fileName())) {
+            files << entry.absoluteFilePath();
+        }
+    }
+    return files;
+}
+
 PluginHost::CallScope::CallScope(PluginHost& host) : host_(host) {
     ++host_.depth_;
 }
@@ -62,6 +88,11 @@ void PluginHost::reset() {
 }
 
 TPlugIn* PluginHost::LoadPlugin(const QString& fileName, const QString& appDir) {
+    // Loading runs the library's code: only a file named as a plug-in is taken.
+    if (!IsPluginFileName(fileName)) {
+        ReportRefused(fileName, QStringLiteral("its name does not end in .so, .dll or .ppi"));
+        return nullptr;
+    }
     const QByteArray path = QFile::encodeName(fileName);
     dlerror();
     void* library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);

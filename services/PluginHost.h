@@ -12,6 +12,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,16 @@
 namespace pelm {
 
 class PluginCommandTarget;
+
+// The plug-in libraries' dialog filter: Linux shared objects, and the names
+// plug-ins of the Windows program carried (built for this system all the same).
+inline constexpr char kPluginFilter[] = "Pelm Plugin (*.so;*.dll;*.ppi)|*.so;*.dll;*.ppi";
+// Whether `fileName` ends in ".so", ".dll" or ".ppi" (without regard to case).
+bool IsPluginFileName(const QString& fileName);
+// The plug-ins that start with the program: the files of `folder` itself (no
+// sub-folder, no hidden file) with a plug-in name, sorted without regard to
+// case.
+QStringList PluginFilesIn(const QString& folder);
 
 // One loaded plug-in.
 struct TPlugIn {

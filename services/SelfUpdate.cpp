@@ -99,12 +99,12 @@ namespace {
 // Downloads `url` into `cabinet`, checks its sum and unpacks it into
 // `staging`; the files unpacked, or empty after `status.failed`.
 QStringList FetchCabinet(UpdateStatus& status, const QString& url, const QString& sha256,
-                         const QString& cabinet, const QString& staging) {
+                         qint64 size, const QString& cabinet, const QString& staging) {
     if (!IsHttpsUrl(url)) {
         status.failed(QStringLiteral("%1 is no https address").arg(url));
         return {};
     }
-    if (!DownloadFileHttps(url, cabinet, App.UpdateCAFile)) {
+    if (!DownloadFileHttps(url, cabinet, App.UpdateCAFile, CabinetDownloadLimit(size))) {
         status.failed(QStringLiteral("%1 could not be downloaded").arg(url));
         return {};
     }
@@ -131,7 +131,8 @@ void TForm1::CheckForNewVersion(int Mode) {
     status.show(QStringLiteral("Connecting to ") + host, 1);
     const QString versionFile = App.AppDir + QStringLiteral("/pelmver.ini");
     const QString versionUrl = host + QStringLiteral("/pelmver.ini");
-    if (!IsHttpsUrl(versionUrl) || !DownloadFileHttps(versionUrl, versionFile, App.UpdateCAFile)) {
+    if (!IsHttpsUrl(versionUrl) ||
+        !DownloadFileHttps(versionUrl, versionFile, App.UpdateCAFile, kServiceDownloadLimit)) {
         status.show(QStringLiteral("Failed to connect...try again later"), 0);
         return;
     }
@@ -146,6 +147,7 @@ void TForm1::CheckForNewVersion(int Mode) {
         if (IsNewer(offered.Pelm, installed)) {
             App.NewReleaseURL = offered.URL;
             App.NewReleaseSHA256 = offered.SHA256;
+            App.NewReleaseSize = offered.Size;
         } else {
             status.show(QStringLiteral("No new Pelm version detected"), 5);
         }
@@ -161,9 +163,9 @@ void TForm1::CheckForNewVersion(int Mode) {
             status.failed(QStringLiteral("the program folder %1 is not writable").arg(folder));
             return;
         }
-        const QStringList files = FetchCabinet(status, App.NewReleaseURL, App.NewReleaseSHA256,
-                                               folder + QStringLiteral("/Pelm.cab"),
-                                               folder + QLatin1Char('/') + kStaging);
+        const QStringList files = FetchCabinet(
+            status, App.NewReleaseURL, App.NewReleaseSHA256, App.NewReleaseSize,
+            folder + QStringLiteral("/Pelm.cab"), folder + QLatin1Char('/') + kStaging);
         if (files.isEmpty()) {
             return;
         }
@@ -202,9 +204,9 @@ void TForm1::CheckForNewVersion(int Mode) {
                     6);
         const QString cabinet = QStringLiteral("down%1.cab").arg(i);
         const QString staging = kStaging + QString::number(i);
-        const QStringList files =
-            FetchCabinet(status, row.URL, row.SHA256, plugins + QLatin1Char('/') + cabinet,
-                         plugins + QLatin1Char('/') + staging);
+        const QStringList files = FetchCabinet(status, row.URL, row.SHA256, row.Size,
+                                               plugins + QLatin1Char('/') + cabinet,
+                                               plugins + QLatin1Char('/') + staging);
         if (files.isEmpty()) {
             continue;
         }

@@ -27,6 +27,21 @@ bool IsNewer(const VersionNumber& offered, const VersionNumber& installed) {
            (offered.Version == installed.Version && offered.Release > installed.Release);
 }
 
+namespace {
+
+// A size in bytes as the version file states it; 0 for anything else.
+qint64 StatedSize(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+} // namespace
+
+qint64 CabinetDownloadLimit(qint64 statedSize) {
+    return statedSize > 0 ? statedSize : kUnstatedCabinetLimit;
+}
+
 VersionFile ReadVersionFile(const IniFile& ini, const VersionNumber& running) {
     const QString pelm = QStringLiteral("Pelm");
     const QString plugins = QStringLiteral("Plugins");
@@ -36,6 +51,7 @@ VersionFile ReadVersionFile(const IniFile& ini, const VersionNumber& running) {
     f.Av = ini.readInteger(pelm, QStringLiteral("Av"), 0);
     f.URL = ini.readString(pelm, QStringLiteral("URL"), kNil);
     f.SHA256 = ini.readString(pelm, QStringLiteral("SHA256"), QString());
+    f.Size = StatedSize(ini.readString(pelm, QStringLiteral("Size"), QString()));
     for (int n = 1;; ++n) {
         const QString i = QString::number(n);
         OfferedPlugin p;
@@ -48,6 +64,7 @@ VersionFile ReadVersionFile(const IniFile& ini, const VersionNumber& running) {
         p.Ava = ini.readInteger(plugins, QStringLiteral("Ava") + i, 0);
         p.URL = ini.readString(plugins, QStringLiteral("URL") + i, kNil);
         p.SHA256 = ini.readString(plugins, QStringLiteral("SHA256") + i, QString());
+        p.Size = StatedSize(ini.readString(plugins, QStringLiteral("Size") + i, QString()));
         f.Plugins.push_back(std::move(p));
     }
     return f;
@@ -69,6 +86,7 @@ std::vector<aDownload> PluginDownloadRows(const VersionFile& file, const IniFile
         aDownload row;
         row.URL = p.URL;
         row.SHA256 = p.SHA256;
+        row.Size = p.Size;
         row.Name = p.Name;
         row.Text = p.Name + tab + VersionText(installed) + tab + VersionText(p.Offered) + tab;
         row.Checked = IsNewer(p.Offered, installed);

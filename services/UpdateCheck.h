@@ -26,7 +26,13 @@ struct OfferedPlugin {
     int Ava = 0;
     QString URL;
     QString SHA256;
+    qint64 Size = 0; // the cabinet's size in bytes; 0: not stated
 };
+
+// The most a cabinet may bring when the version file states no size.
+inline constexpr qint64 kUnstatedCabinetLimit = 64 * 1024 * 1024;
+// How much of a cabinet is fetched: its stated size, else the general limit.
+qint64 CabinetDownloadLimit(qint64 statedSize);
 
 struct VersionFile {
     // [Pelm]
@@ -34,6 +40,7 @@ struct VersionFile {
     int Av = 0;
     QString URL;
     QString SHA256;
+    qint64 Size = 0; // [Pelm] "Size": the cabinet's size in bytes; 0: not stated
     // [Plugins], up to the first "Plugin" + n that reads "NIL".
     std::vector<OfferedPlugin> Plugins;
 };
@@ -50,6 +57,7 @@ struct aDownload {
     QString URL;
     int32_t State = 0; // the row's text colour: 255 red (newer), 32768 green
     QString SHA256;
+    qint64 Size = 0;
     QString Name;
     QString Text; // name TAB "Version v.r" TAB "Version v.r" TAB
     bool Checked = false;

@@ -3,6 +3,7 @@
 // job. Exit code 0 only when every job wrote a non-empty output file; 1 when a
 // job was refused or failed; 2 when the batch file cannot be read.
 #include "production/BatchFile.h"
+#include "production/Multiplex.h"
 #include "production/StillMenu.h"
 #include "production/TmpgencJobs.h"
 
@@ -151,15 +152,16 @@ int main(int argc, char** argv) {
             continue;
         }
         Say(head + plan.describe());
-        // A stale file of an earlier run must not pass for this job's result.
-        QFile::remove(plan.output);
+        // A file of an earlier run must not pass for this job's result, yet
+        // it is the user's: it is judged by its time, never deleted.
+        const qint64 before = OutputStamp(plan.output);
         QString problem;
         try {
             problem = plan.kind == TmpgencJobKind::Video ? RunVideo(plan) : RunAudio(plan);
         } catch (const Exception& e) {
             problem = e.message();
         }
-        if (problem.isEmpty() && QFileInfo(plan.output).size() <= 0) {
+        if (problem.isEmpty() && !OutputWritten(plan.output, before)) {
             problem = QStringLiteral("no output was written to %1").arg(plan.output);
         }
         if (problem.isEmpty()) {

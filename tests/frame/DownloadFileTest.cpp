@@ -117,8 +117,9 @@ TEST(DownloadFile, ReplacesTheFileOnlyOnSuccess) {
         {"404 keeps the old file", server.url("/missing"), false, "old"},
         {"refused connection", QString("http://127.0.0.1:%1/page").arg(closedPort()), false, "old"},
         {"other scheme", "file://" + dir.path() + "/source", false, "old"},
-        {"200", server.url("/page"), true, "new content"},
-        {"redirect", server.url("/moved"), true, "new content"},
+        // Plain http is never fetched, not even a page that is there.
+        {"http 200", server.url("/page"), false, "old"},
+        {"http redirect", server.url("/moved"), false, "old"},
     };
     QFile source(dir.path() + "/source");
     source.open(QIODevice::WriteOnly);
@@ -139,6 +140,6 @@ TEST(DownloadFile, ReplacesTheFileOnlyOnSuccess) {
     // A new file appears only on success; an empty name only sends the request.
     EXPECT_FALSE(DownloadFile(server.url("/missing"), dir.path() + "/new.txt"));
     EXPECT_FALSE(QFile::exists(dir.path() + "/new.txt"));
-    EXPECT_TRUE(DownloadFile(server.url("/page"), ""));
+    EXPECT_FALSE(DownloadFile(server.url("/page"), ""));
     EXPECT_FALSE(DownloadFile(server.url("/missing"), ""));
 }

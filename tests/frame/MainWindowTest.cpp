@@ -113,7 +113,9 @@ TEST_F(MainWindowStart, WithoutProgramHomeTheUserDataFolderIsUsed) {
         for (const char* sub : {"plugins", "slideshow", "menues"})
             EXPECT_TRUE(QDir(c.expected + "/" + sub).exists()) << sub;
         EXPECT_EQ(App.ProjectFileName, c.expected + "/Noname.ppf");
-        EXPECT_TRUE(App.TempDir.endsWith("/pelm-" + QString::number(::getuid()) + "/"));
+        // The run's own work folder inside the user's private one.
+        EXPECT_TRUE(App.TempDir.contains("/pelm-" + QString::number(::getuid()) + "/run-"))
+            << App.TempDir.toStdString();
         EXPECT_TRUE(QDir(dir.path()).isEmpty());
         expectDesktopFileType(QFileInfo(c.expected).path());
         form.reset();
@@ -189,6 +191,22 @@ TEST_F(MainWindowStart, FreshStartWritesTheSeedsAndSetsUpTheWindow) {
     EXPECT_EQ(App.Project.TargetList, QStringList({"", "endlist"}));
     EXPECT_EQ(App.Project.JumpTimingList, QStringList({"immediate", "delayed"}));
     EXPECT_EQ(App.Project.MainMenuNode, nullptr);
+}
+
+TEST_F(MainWindowStart, TheRunsWorkFilesGoWithTheWindow) {
+    start();
+    const QString work = App.TempDir;
+    ASSERT_TRUE(work.startsWith(QDir::tempPath() + "/pelm-")) << work.toStdString();
+    QFile f(work + "motion.m1v");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'm'));
+    f.close();
+    form.reset();
+    Form1 = nullptr;
+    EXPECT_FALSE(QFileInfo::exists(work + "motion.m1v"));
+    EXPECT_FALSE(QFileInfo::exists(work));
+    // The private folder that held it stays, for this user only.
+    EXPECT_EQ(QFileInfo(QFileInfo(work.chopped(1)).path()).permissions() & 0x0077, 0);
 }
 
 TEST_F(MainWindowStart, PbcGridHas109RowsWithTheirLabels) {

@@ -1,11 +1,13 @@
 // Fuzz target of the online service's two list files: any bytes give lists
-// whose tree parents point only at earlier questions.
+// whose tree parents point only at earlier questions, and file names that are
+// saved only when they are plain picture or matrix names.
 #include "platform/IniFile.h"
 #include "services/OnlineLists.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 using namespace pelm;
 
@@ -16,7 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const WebMatrix& m : matrices) {
         if (FindWebMatrix(matrices, WebMatrixLine(m)) == nullptr && !m.Name.isEmpty())
             std::abort();
-        IsPlainFileName(m.Picture);
+        // A name accepted for the matrix folder never leaves it and never
+        // takes a name of the program's own files.
+        for (const auto& [name, kind] : {std::pair{m.Picture, ServiceFileKind::Picture},
+                                         std::pair{m.Matrix, ServiceFileKind::Matrix}}) {
+            if (!IsServiceFileName(name, kind)) {
+                continue;
+            }
+            const QString lower = name.toLower();
+            if (!IsPlainFileName(name) || lower.startsWith(QLatin1String("pelm.")) ||
+                lower.endsWith(QLatin1String(".ini")) || lower.endsWith(QLatin1String(".xml")))
+                std::abort();
+        }
     }
     const std::vector<DEZOPosts> posts = ReadDEZOList(ini);
     const std::vector<int> parents = DEZOParents(posts);

@@ -104,3 +104,56 @@ TEST(PrivateTemp, PlantedLinkOrFileIsNotUsed) {
         EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
     }
 }
+
+TEST(PrivateTemp, EachRunHasItsOwnWorkFolderThatItsEndTakesAway) {
+    QTemporaryDir tmp, elsewhere;
+    ScopedEnv tmpdir("TMPDIR", tmp.path());
+    const QString shared = tmp.path() + "/pelm-" + QString::number(::getuid()) + "/";
+    const QString outside = elsewhere.filePath("precious");
+    QFile o(outside);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.write("keep");
+    o.close();
+    const struct {
+        const char* name;
+        bool keepScript;
+    } cases[] = {{"plain end", false}, {"update script pending", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString run = MakeRunTempDir();
+        const QString other = MakeRunTempDir();
+        ASSERT_TRUE(run.startsWith(shared + "run-")) << run.toStdString();
+        EXPECT_NE(run, other);
+        EXPECT_EQ(modeOf(run.chopped(1)), 0700u);
+        EXPECT_EQ(modeOf(shared), 0700u);
+        for (const char* name : {"motion.m1v", "still.m2v", "pelm.tbe"}) {
+            QFile f(run + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("work");
+        }
+        ASSERT_TRUE(QDir().mkpath(run + "pelm-still-x/seq"));
+        ASSERT_TRUE(QFile::link(outside, run + "link"));
+        ASSERT_TRUE(QFile::link(elsewhere.path(), run + "linked-folder"));
+        const QString script = run + "pelm-update-1-0.sh";
+        QFile s(script);
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.close();
+        RemoveRunTempDir(run, c.keepScript ? script : QString());
+        if (c.keepScript) {
+            EXPECT_EQ(QDir(run).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                      QStringList{"pelm-update-1-0.sh"});
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(run));
+        }
+        EXPECT_TRUE(QFileInfo::exists(other)) << "another run keeps its folder";
+        EXPECT_TRUE(QFileInfo::exists(outside));
+        RemoveRunTempDir(other);
+        EXPECT_FALSE(QFileInfo::exists(other));
+    }
+    // Only a run folder of ours is taken away, never a folder behind a link.
+    const QString link = shared + "run-linked";
+    ASSERT_TRUE(QFile::link(elsewhere.path(), link));
+    RemoveRunTempDir(link + "/");
+    RemoveRunTempDir(elsewhere.path() + "/");
+    EXPECT_TRUE(QFileInfo::exists(outside));
+}

@@ -106,8 +106,8 @@ TEST(MenuStreamProbe, ProgressLinesAndCommand) {
               (ToolCommand{"/usr/bin/vcdxminfo", "\"/m/a \\\"b\\\".mpg\" -i -p --gui"}));
     const StillJob vcd = PictureMenuJob("/m/title.jpg", StillDisc::Vcd, "/w");
     EXPECT_EQ(QStringList({vcd.hiStream, vcd.loStream, vcd.target}),
-              QStringList({"/m/titleh.m1v", "/m/titlel.m1v", "/m/title.mpg"}));
+              QStringList({"/w/titleh.m1v", "/w/titlel.m1v", "/m/title.mpg"}));
     const StillJob svcd = PictureMenuJob("/m/title.x.JPEG", StillDisc::Svcd, "/w");
     EXPECT_EQ(QStringList({svcd.hiStream, svcd.target}),
-              QStringList({"/m/title.x.m2v", "/m/title.x.mpg"}));
+              QStringList({"/w/title.x.m2v", "/m/title.x.mpg"}));
 }

@@ -84,7 +84,7 @@ TEST_F(EncoderAudioTab, SaveWavWritesTheJobAndRunsTheEncoderOnIt) {
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls[0].command, "AddJob");
     EXPECT_EQ(host.calls[0].text,
-              "[dplex]" PELM_FIXTURES "/tools/print-args/batch \"" + batchFile() + "\"");
+              "[dplex]\"" PELM_FIXTURES "/tools/print-args\" /batch \"" + batchFile() + "\"");
     EXPECT_TRUE(f.Memo5->toPlainText().isEmpty());
     EXPECT_TRUE(QFile::exists(batchFile()));
 

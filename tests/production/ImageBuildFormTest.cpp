@@ -340,6 +340,19 @@ TEST_F(CreateCueBin, LogIsSavedAsText) {
     form->SaveLogas1Click();
     EXPECT_EQ(readAll(dir.filePath("log.txt")), "first\n\nlast\n");
     form->SagLofileas1Click(); // cancelled: nothing written
+
+    // A link planted at the chosen name is replaced, its target kept.
+    const QString victim = dir.filePath("victim.txt");
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("keep me");
+    v.close();
+    ASSERT_TRUE(QFile::link(victim, dir.filePath("linked.txt")));
+    prompt.expectSave(dir.filePath("linked.txt"));
+    form->SagLofileas1Click();
+    EXPECT_EQ(readAll(victim), "keep me");
+    EXPECT_FALSE(QFileInfo(dir.filePath("linked.txt")).isSymLink());
+    EXPECT_EQ(readAll(dir.filePath("linked.txt")), "first\n\nlast\n");
 }
 
 // A VCD 1.1 has no playback control: a project with menus is refused before

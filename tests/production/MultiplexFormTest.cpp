@@ -156,6 +156,17 @@ TEST_F(MplexTab, RefusalsAndFailuresAreReported) {
     form->MPlexStart->click();
     EXPECT_TRUE(bytesOf(video) == original);
 
+    // A pasted data rate with options of its own: named, nothing runs.
+    form->Outputfile->setText(folder + "/pasted.mpg");
+    form->UserRate->setChecked(true);
+    form->DataRate->setText("12 -V"); // as much as the edit takes
+    prompt.expectMessage(pbOk, "Data rate (kbit/s) must be a whole number");
+    form->MPlexStart->click();
+    EXPECT_TRUE(form->LogLines().isEmpty());
+    EXPECT_FALSE(QFile::exists(folder + "/pasted.mpg"));
+    form->DataRate->setText("6972");
+    form->UserRate->setChecked(false);
+
     // mplex fails on a stream that is no MPEG: no success without a file.
     const QString notVideo = folder + "/notes.mpv";
     QFile f(notVideo);
@@ -208,7 +219,7 @@ TEST_F(MplexTab, JobsGoToJobControlOnYes) {
     prompt.expectSave(folder + "/out.mpv").expectMessage(pbYes, "Add to JobControl?");
     form->SaveMPV->click();
     ASSERT_EQ(host.calls.size(), 2u);
-    EXPECT_EQ(host.calls[1].text, "[dplex]" + ToolFile("bbDMUX.exe") + "\"" + escaped +
+    EXPECT_EQ(host.calls[1].text, "[dplex]\"" + ToolFile("bbDMUX.exe") + "\" \"" + escaped +
                                       "/in put.mpg\" 0xe0 \"" + escaped + "/out.mpv\"");
     EXPECT_EQ(form->LogLines(), QStringList({"before"}));
 

@@ -1,6 +1,7 @@
 // mplex and bbDMUX command lines, output names, the needed space and the job
 // texts handed to job control.
 #include "production/Multiplex.h"
+#include "platform/Process.h"
 #include "production/JobHandOff.h"
 
 #include <QDateTime>
@@ -101,6 +102,51 @@ TEST(Multiplex, RefusesAnEmptyOutputAndAnOutputThatIsAStream) {
     EXPECT_FALSE(MplexRefusal(splitOnto).isEmpty()); // writes /in/a1.mpa first
 }
 
+TEST(Multiplex, EveryTypedNumberIsCheckedInItsRangeBeforeAnyArgumentIsBuilt) {
+    struct Case {
+        const char* name;
+        QString MplexSettings::*field;
+        QString text;
+        QString named; // the caption in the refusal; empty: accepted
+    } cases[] = {
+        {"an option pasted into the data rate", &MplexSettings::dataRate, "1152 -S 1 /etc/passwd",
+         "Data rate (kbit/s)"},
+        {"a data rate above the range", &MplexSettings::dataRate, "30001", "Data rate (kbit/s)"},
+        {"the largest data rate", &MplexSettings::dataRate, "30000", ""},
+        {"a negative delay", &MplexSettings::timestamps, "-5", "Video delay (ms)"},
+        {"a very long delay text", &MplexSettings::timestamps, QString(5000, '9'),
+         "Video delay (ms)"},
+        {"a video buffer below the range", &MplexSettings::videoBuffer, "19", "Video buffer (kB)"},
+        {"the smallest video buffer", &MplexSettings::videoBuffer, "20", ""},
+        {"sectors with a fraction", &MplexSettings::sectors, "2324.5", "Sector size (bytes)"},
+        {"sectors above the range", &MplexSettings::sectors, "16385", "Sector size (bytes)"},
+        {"packets per pack empty", &MplexSettings::packetsPack, "", "Packets per pack"},
+        {"packets per pack with blanks around", &MplexSettings::packetsPack, " 2 ", ""},
+        {"a split size with an option", &MplexSettings::split, "1 -o /etc/x", "Split after (MB)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MplexSettings s = streams("/out/movie.mpg");
+        s.userRate = true;
+        s.*(c.field) = c.text;
+        const QString refusal = MplexRefusal(s);
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+        } else {
+            EXPECT_TRUE(refusal.startsWith(c.named)) << refusal.toStdString();
+        }
+        // Whatever the text, it never becomes options of its own.
+        const QStringList args = SplitCommandLine(MplexParams(s));
+        EXPECT_FALSE(args.contains("/etc/passwd"));
+        EXPECT_EQ(args.count("-S"), 0);
+        EXPECT_EQ(args.count("-o"), 1);
+    }
+    // Without "User-Rate" the user parameters are not used and not checked.
+    MplexSettings off = streams("/out/movie.mpg");
+    off.dataRate = "junk";
+    EXPECT_TRUE(MplexRefusal(off).isEmpty());
+}
+
 TEST(Multiplex, NeededSpaceSumsTheStreamsRealSizesAndRoundsUp) {
     const qint64 mib = 1048576;
     EXPECT_EQ(NeededSpaceText(700 * mib, 50 * mib), "750 MB");
@@ -118,8 +164,34 @@ TEST(Multiplex, DemuxArgumentsAndJobTexts) {
     EXPECT_EQ(BbdmuxParams("/in.mpg", kAudioStreamId, "/a.mpa"), R"("/in.mpg" 0xc0 "/a.mpa")");
     EXPECT_EQ(MplexJobText("/usr/bin/mplex", " -f 1 -o \"o.mpg\""),
               "[mplex]\t/usr/bin/mplex\t -f 1 -o \"o.mpg\"\t");
-    EXPECT_EQ(DplexJobText("/p/pelm-bbdmux", "\"in.mpg\" 0xe0 \"v.mpv\""),
-              "[dplex]/p/pelm-bbdmux\"in.mpg\" 0xe0 \"v.mpv\"");
+}
+
+TEST(Multiplex, ADemuxJobTextSplitsBackIntoProgramAndArguments) {
+    struct Case {
+        const char* name;
+        QString program;
+        QString arguments;
+        QStringList split;
+    } cases[] = {
+        {"plain names",
+         "/p/pelm-bbdmux",
+         BbdmuxParams("/m/in.mpg", kVideoStreamId, "/m/v.mpv"),
+         {"/p/pelm-bbdmux", "/m/in.mpg", "0xe0", "/m/v.mpv"}},
+        {"blanks in the program's folder",
+         "/my tools/pelm-bbdmux",
+         BbdmuxParams("/m/in.mpg", kAudioStreamId, "/m/a.mpa"),
+         {"/my tools/pelm-bbdmux", "/m/in.mpg", "0xc0", "/m/a.mpa"}},
+        {"arguments with a blank of their own",
+         "/p/pelm-tmpgenc",
+         " /batch \"/t/pelm.tbe\"",
+         {"/p/pelm-tmpgenc", "/batch", "/t/pelm.tbe"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = DplexJobText(c.program, c.arguments);
+        ASSERT_TRUE(text.startsWith("[dplex]"));
+        EXPECT_EQ(SplitCommandLine(text.mid(7)), c.split);
+    }
 }
 
 TEST(Multiplex, AnOutputCountsOnlyWhenThisRunWroteIt) {

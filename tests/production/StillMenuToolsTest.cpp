@@ -106,8 +106,9 @@ TEST(StillMenuTools, ChangeMenuMakesAStillBesideThePictureAndProbesMotion) {
     EXPECT_EQ(still, 1);
     EXPECT_EQ(chosen.fileName, tmp.path() + "/title.mpg");
     EXPECT_EQ(chosen.menuPicture, picture);
-    for (const char* f : {"/titleh.m1v", "/titlel.m1v", "/title.mpg"})
-        EXPECT_GT(FileSize64(tmp.path() + f), 0) << f;
+    // Only the menu lands beside the picture; the streams stayed in the work folder.
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList({"title.jpg", "title.mpg"}));
+    EXPECT_GT(FileSize64(tmp.path() + "/title.mpg"), 0);
     EXPECT_TRUE(steps.mid(0, 3) == QList<int>({1, 2, 3}));
     EXPECT_EQ(m.ProjectSizeBytes, FileSize64(chosen.fileName));
 
@@ -115,6 +116,23 @@ TEST(StillMenuTools, ChangeMenuMakesAStillBesideThePictureAndProbesMotion) {
     ASSERT_TRUE(ChangeMenu(m, still, ctx, chosen));
     EXPECT_EQ(still, 0);
     EXPECT_TRUE(chosen.menuPicture.isEmpty());
+
+    // The same picture again: the menu beside it is replaced only on Yes.
+    QFile menu(tmp.path() + "/title.mpg");
+    ASSERT_TRUE(menu.open(QIODevice::WriteOnly));
+    menu.write("the user's own title.mpg");
+    menu.close();
+    script.expectOpen(picture).expectMessage(pbNo, "exists already. Replace it?");
+    const qint64 size = m.ProjectSizeBytes;
+    EXPECT_FALSE(ChangeMenu(m, still, ctx, chosen));
+    EXPECT_EQ(FileSize64(tmp.path() + "/title.mpg"), 24);
+    EXPECT_EQ(m.ProjectSizeBytes, size);
+    script.expectOpen(picture)
+        .expectMessage(pbYes, "exists already. Replace it?")
+        .expectMessage(pbOk, "Menu Still has been generated!")
+        .expectMessage(pbOk, "Found Still Menu");
+    ASSERT_TRUE(ChangeMenu(m, still, ctx, chosen));
+    EXPECT_GT(FileSize64(tmp.path() + "/title.mpg"), 24);
     EXPECT_TRUE(script.allAnswered());
     EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join("; ").toStdString();
 }

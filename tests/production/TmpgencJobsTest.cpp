@@ -4,6 +4,7 @@
 #include "production/AudioBatchJobs.h"
 #include "production/VideoJobFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,15 +40,17 @@ TEST(TmpgencJobs, AudioJobsBecomeFfmpegRuns) {
     const TmpgencJobPlan wav = PlanTmpgencJob(BatchJobs(WaveBatchJob("/m/c.mpg", "/m/c.wav"))[0]);
     EXPECT_EQ(wav.kind, TmpgencJobKind::Wave);
     EXPECT_EQ(wav.output, "/m/c.wav"); // never the template's D:\voya7.mpg
-    EXPECT_EQ(wav.ffmpegArguments, (QStringList{"-nostdin", "-y", "-i", "/m/c.mpg", "-map", "0:a:0",
-                                                "-c:a", "pcm_s16le", "/m/c.wav"}));
+    EXPECT_EQ(wav.ffmpegArguments,
+              (QStringList{"-nostdin", "-y", "-i", "file:/m/c.mpg", "-map", "0:a:0", "-c:a",
+                           "pcm_s16le", "-f", "wav", "file:/m/c.wav"}));
 
     const TmpgencJobPlan mp2 =
         PlanTmpgencJob(BatchJobs(ConvertBatchJob("/m/c.mpg", "/m/c.mpa", 128000))[0]);
     EXPECT_EQ(mp2.kind, TmpgencJobKind::MpegAudio);
-    EXPECT_EQ(mp2.ffmpegArguments,
-              (QStringList{"-nostdin", "-y", "-i", "/m/c.mpg", "-map", "0:a:0", "-c:a", "mp2",
-                           "-b:a", "128000", "-ar", "44100", "-ac", "2", "-f", "mp2", "/m/c.mpa"}));
+    EXPECT_EQ(
+        mp2.ffmpegArguments,
+        (QStringList{"-nostdin", "-y", "-i", "file:/m/c.mpg", "-map", "0:a:0", "-c:a", "mp2",
+                     "-b:a", "128000", "-ar", "44100", "-ac", "2", "-f", "mp2", "file:/m/c.mpa"}));
 
     const TmpgencJobPlan none =
         PlanTmpgencJob(BatchJobs(ConvertBatchJob("/m/c.mpg", "/m/c.mpa", 0))[0]);
@@ -106,6 +109,47 @@ TEST(TmpgencJobs, PictureJobsTakeTheEncoderFormatOfTheirStreamAndGop) {
         EXPECT_EQ(Mpeg2encArguments(p, "/w/s").contains("-a"), c.mpeg2);
         EXPECT_EQ(MplexArguments(p, "/w/s"),
                   (QStringList{"-f", c.format, "-o", "/s/out.mpv", "/w/s"}));
+    }
+}
+
+TEST(TmpgencJobs, NoFileNameOfAJobReachesAToolAsAnOption) {
+    const QString here = QDir::currentPath();
+    const struct {
+        const char* name;
+        BatchItem job;
+        QString output;
+    } cases[] = {
+        {"wave", BatchJobs(WaveBatchJob("-i", "-version"))[0], "-version"},
+        {"mpeg audio", BatchJobs(ConvertBatchJob("-i", "-version", 128000))[0], "-version"},
+        {"multiplexed picture",
+         PictureJob({"MPEG_OutputStreamType_System_VideoOnly", "MPEGVideoEncoder_StreamType_MPEG1",
+                     352, 288, 3, 0, 0},
+                    "-x.bmp", "-o"),
+         "-o"},
+        {"picture stream",
+         PictureJob({"MPEG_OutputStreamType_VideoOnly", "MPEGVideoEncoder_StreamType_MPEG2", 480,
+                     576, 3, 0, 0},
+                    "-x.bmp", "--help"),
+         "--help"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TmpgencJobPlan p = PlanTmpgencJob(c.job);
+        ASSERT_NE(p.kind, TmpgencJobKind::Refused) << p.refusal.toStdString();
+        QStringList files;
+        if (p.kind == TmpgencJobKind::Video) {
+            const QStringList encoder = Mpeg2encArguments(p, p.output);
+            const QStringList mplex = MplexArguments(p, "-stream.m1v");
+            files << encoder.last() << mplex.mid(mplex.indexOf("-o") + 1);
+            EXPECT_EQ(encoder.last(), here + "/" + c.output);
+        } else {
+            files << p.ffmpegArguments[p.ffmpegArguments.indexOf("-i") + 1]
+                  << p.ffmpegArguments.last();
+            EXPECT_EQ(p.ffmpegArguments.last(), "file:" + here + "/" + c.output);
+        }
+        for (const QString& f : files) {
+            EXPECT_TRUE(f.startsWith("/") || f.startsWith("file:/")) << f.toStdString();
+        }
     }
 }
 

@@ -24,9 +24,10 @@ struct ToolRun {
     QString output;
 };
 
-ToolRun Tool(const QString& program, const QStringList& args) {
+ToolRun Tool(const QString& program, const QStringList& args, const QString& folder = {}) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setWorkingDirectory(folder);
     p.start(program, args);
     p.waitForFinished(300000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -142,6 +143,31 @@ TEST(TmpgencTools, EveryJobOfAListRunsAndOneFailureFailsTheRun) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_TRUE(bad.output.contains("gone.tbe cannot be read"));
     EXPECT_EQ(Tool(PELM_TMPGENC, {}).exitCode, 2);
+}
+
+TEST(TmpgencTools, OutputNamesAreNeverOptionsAndAFailedJobKeepsTheFileItNamed) {
+    const QString movie = numberedMovie(NumberedMovie::Vcd, 5);
+    ASSERT_FALSE(movie.isEmpty());
+    QTemporaryDir tmp;
+    // Relative names as a batch file may hold them, run in their folder.
+    WriteBatchFile(BatchFileName(tmp.path() + "/"),
+                   EncodeBatchFile(BatchFileWithJobs(
+                       kWaveJobDataSize,
+                       {BatchJobs(WaveBatchJob(movie, "-version"))[0],
+                        BatchJobs(WaveBatchJob(tmp.filePath("missing.mpg"), "keep.wav"))[0]})));
+    QFile kept(tmp.filePath("keep.wav"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("the user's own file");
+    kept.close();
+    const ToolRun r = Tool(PELM_TMPGENC, {"/batch", BatchFileName(tmp.path() + "/")}, tmp.path());
+    EXPECT_EQ(r.exitCode, 1) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains("Job 1 of 2: finished: -version")) << r.output.toStdString();
+    QFile made(tmp.filePath("-version"));
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    EXPECT_EQ(made.read(4), "RIFF");
+    EXPECT_TRUE(r.output.contains("Job 2 of 2: failed:"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the user's own file");
 }
 
 TEST(TmpgencTools, StillNtscVcdJobOnABitmapIsAStillPictureStream) {

@@ -2,8 +2,10 @@
 // 127.0.0.1: the lists, the matrix choice, posting, the connection display,
 // and the update check over TLS down to the replacement script run for real.
 #include "MainWindowFixture.h"
+#include "cover/CDCover.h"
 #include "frame/CaptionLabel.h"
 #include "frame/MainControls.h"
+#include "frame/objekte.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/TForm2.h"
 #include "menugen/TForm5.h"
@@ -17,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -76,15 +79,29 @@ int FreePort() {
     return ntohs(a.sin_port);
 }
 
-// A plain HTTP server in its own process (the program's downloads block this
-// one): serves `root` and records every request's path, one per line.
+// An HTTPS server in its own process (the program's downloads block this
+// one) with a certificate for 127.0.0.1 that is its own authority, or a plain
+// HTTP one: serves `root` and records every request's path, one per line.
+// "/redirect-http" answers with a redirect to the same server over http,
+// "/big" with 5 MB of stated length, "/big-unsized" with 5 MB of no stated
+// length.
 class RecordingServer {
 public:
-    explicit RecordingServer(const QString& root) : log_(root + "/../requests.log") {
+    explicit RecordingServer(const QString& root, bool tls = true)
+        : log_(root + "/../requests.log") {
         QDir().mkpath(root);
         const QString script = root + "/../server.py";
-        WriteFile(script, R"(import http.server, sys
-root, log = sys.argv[1], sys.argv[2]
+        if (tls) {
+            cert_ = root + "/../recording-cert.pem";
+            key_ = root + "/../recording-key.pem";
+            QProcess req;
+            req.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key_,
+                                  "-out", cert_, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                                  "subjectAltName=IP:127.0.0.1"});
+            req.waitForFinished();
+        }
+        WriteFile(script, R"(import http.server, ssl, sys
+root, log, cert, key = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 class H(http.server.SimpleHTTPRequestHandler):
     def __init__(s, *a, **k):
         super().__init__(*a, directory=root, **k)
@@ -93,14 +110,34 @@ class H(http.server.SimpleHTTPRequestHandler):
             f.write(s.path + '\n')
         if '.php' in s.path:
             s.send_response(200); s.end_headers(); s.wfile.write(b'ok'); return
+        if s.path == '/redirect-http':
+            s.send_response(302)
+            s.send_header('Location', 'http://127.0.0.1:%d/pcovers/test.txt' % srv.server_address[1])
+            s.end_headers(); return
+        if s.path.startswith('/big'):
+            s.send_response(200)
+            if s.path == '/big':
+                s.send_header('Content-Length', str(5 << 20))
+            s.end_headers()
+            try:
+                for i in range(80):
+                    s.wfile.write(b'x' * 65536)
+            except Exception:
+                pass
+            s.close_connection = True
+            return
         super().do_GET()
     def log_message(s, *a):
         pass
 srv = http.server.ThreadingHTTPServer(('127.0.0.1', 0), H)
+if cert:
+    c = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    c.load_cert_chain(cert, key)
+    srv.socket = c.wrap_socket(srv.socket, server_side=True)
 print(srv.server_address[1], flush=True)
 srv.serve_forever()
 )");
-        process_.start("python3", {script, root, log_});
+        process_.start("python3", {script, root, log_, cert_, key_});
         process_.waitForReadyRead(10000);
         port_ = process_.readLine().trimmed().toInt();
     }
@@ -108,13 +145,18 @@ srv.serve_forever()
         process_.kill();
         process_.waitForFinished();
     }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    QString address() const {
+        return QStringLiteral("%1://127.0.0.1:%2")
+            .arg(cert_.isEmpty() ? "http" : "https")
+            .arg(port_);
+    }
+    const QString& certificate() const { return cert_; }
     QStringList requests() const {
         return QString::fromUtf8(ReadFile(log_)).split('\n', Qt::SkipEmptyParts);
     }
 
 private:
-    QString log_;
+    QString log_, cert_, key_;
     QProcess process_;
     int port_ = 0;
 };
@@ -191,6 +233,7 @@ protected:
         App.DEZOList.clear();
         App.NewReleaseURL.clear();
         App.NewReleaseSHA256.clear();
+        App.NewReleaseSize = 0;
         App.ProgramDir.clear();
         App.UpdateCAFile.clear();
         App.PendingUpdateScript.clear();
@@ -200,6 +243,10 @@ protected:
     void settings(const QString& text) { WriteFile(dir.path() + "/pelm.ini", text.toUtf8()); }
     QString served(const QString& name) const { return web.path() + "/root/" + name; }
     // The window with the service at `host` and the option on, shown.
+    TForm1& online(const RecordingServer& server) {
+        App.UpdateCAFile = server.certificate();
+        return online(server.address());
+    }
     TForm1& online(const QString& host) {
         settings("[Internet]\r\nEnabled=1\r\nServiceHost=" + host + "\r\n");
         TForm1& f = start();
@@ -231,7 +278,7 @@ TEST_F(OnlineWindow, ShowingLoadsBothListsFromTheService) {
                                            "[1]\nUsername=b\nQ=0\nDEZONo=7\nText=why?\n"
                                            "[2]\nUsername=c\nQ=1\nDEZONo=7\nText=because\n");
     RecordingServer server(web.path() + "/root");
-    TForm1& f = online(server.address());
+    TForm1& f = online(server);
     EXPECT_EQ(server.requests(), QStringList({"/pcovers/test.txt", "/pcovers/test1.txt"}));
     EXPECT_EQ(f.panelText(3), "LAN");
     EXPECT_TRUE(f.EnableInternet->isChecked());
@@ -263,7 +310,7 @@ TEST_F(OnlineWindow, ShowingLoadsBothListsFromTheService) {
 TEST_F(OnlineWindow, WithoutAConnectionTheOptionGoesOffAndTheHelpButtonsAreDisabled) {
     flags = 0;
     RecordingServer server(web.path() + "/root");
-    TForm1& f = online(server.address());
+    TForm1& f = online(server);
     EXPECT_FALSE(f.EnableInternet->isChecked());
     EXPECT_EQ(f.panelText(3), "No Internet");
     f.PageControl1->setCurrentWidget(f.TabSheet13);
@@ -308,7 +355,7 @@ TEST_F(OnlineWindow, WithoutAServiceHostTheOnlineControlsStayDisabled) {
 TEST_F(OnlineWindow, PostsArriveEncodedThenTheServiceIsToldToUpdate) {
     WriteFile(served("pcovers/test1.txt"), "[0]\nUsername=b\nQ=0\nDEZONo=7\nText=why?\n");
     RecordingServer server(web.path() + "/root");
-    TForm1& f = online(server.address());
+    TForm1& f = online(server);
     f.PageControl1->setCurrentWidget(f.TabSheet13);
     ASSERT_TRUE(f.PostQ->isEnabled());
 
@@ -349,20 +396,20 @@ TEST_F(OnlineWindow, PostsArriveEncodedThenTheServiceIsToldToUpdate) {
 
 TEST_F(OnlineWindow, AChosenMatrixIsDownloadedAndAppliedAndOnlyPlainNamesAreSaved) {
     WriteFile(served("pcovers/test.txt"),
-              "[0]\nName=Blue\nPicture=blue.jpg\nMatrix=blue.mx\nUploader=ann\n"
-              "[1]\nName=Blue Sky\nPicture=sky.jpg\nMatrix=sky.mx\nUploader=bob\n"
-              "[2]\nName=Evil\nPicture=../x.jpg\nMatrix=e.mx\nUploader=eve\n"
-              "[3]\nName=Broken\nPicture=broken.jpg\nMatrix=e.mx\nUploader=eve\n");
+              "[0]\nName=Blue\nPicture=blue.jpg\nMatrix=blue.mx2\nUploader=ann\n"
+              "[1]\nName=Blue Sky\nPicture=sky.jpg\nMatrix=sky.mx2\nUploader=bob\n"
+              "[2]\nName=Evil\nPicture=../x.jpg\nMatrix=e.mx2\nUploader=eve\n"
+              "[3]\nName=Broken\nPicture=broken.jpg\nMatrix=e.mx2\nUploader=eve\n");
     QDir().mkpath(served("pcovers/images"));
     QImage picture(352, 288, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     picture.save(served("pcovers/images/blue.jpg"), "JPEG");
     picture.save(served("pcovers/images/x.jpg"), "JPEG");
     WriteFile(served("pcovers/images/broken.jpg"), "no jpeg");
-    WriteFile(served("pcovers/images/blue.mx"),
+    WriteFile(served("pcovers/images/blue.mx2"),
               "[Matrix1]\nXPos=40\nYPos=50\nName=One\n[Matrix2]\nXPos=200\nYPos=60\n");
     RecordingServer server(web.path() + "/root");
-    TForm1& f = online(server.address());
+    TForm1& f = online(server);
     Form2->CheckListBox1->addItems({"one", "two"});
     f.LoadInternet();
     ASSERT_EQ(Form2->WebMatrix->count(), 4);
@@ -370,8 +417,10 @@ TEST_F(OnlineWindow, AChosenMatrixIsDownloadedAndAppliedAndOnlyPlainNamesAreSave
     // "Blue Sky"'s line applies Blue, the first name it contains.
     Form2->WebMatrix->setCurrentIndex(1);
     emit Form2->WebMatrix->activated(1);
-    EXPECT_TRUE(QFile::exists(dir.path() + "/blue.jpg"));
-    EXPECT_FALSE(QFile::exists(dir.path() + "/sky.jpg"));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/matrix/blue.jpg"));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/matrix/blue.mx2"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/blue.jpg"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/matrix/sky.jpg"));
     EXPECT_EQ(MenuGen.ChapterItems[0].XPos, 40);
     EXPECT_EQ(MenuGen.ChapterItems[0].Name, "One");
     EXPECT_EQ(MenuGen.ChapterItems[1].XPos, 200);
@@ -389,12 +438,147 @@ TEST_F(OnlineWindow, AChosenMatrixIsDownloadedAndAppliedAndOnlyPlainNamesAreSave
     prompt.expectMessage(pbOk, "broken.jpg");
     Form2->WebMatrix->setCurrentIndex(3);
     emit Form2->WebMatrix->activated(3);
-    WriteFile(served("pcovers/images/e.mx"), "[Matrix1]\nXPos=7\nFont=no font\n");
+    WriteFile(served("pcovers/images/e.mx2"), "[Matrix1]\nXPos=7\nFont=no font\n");
     WriteFile(served("pcovers/images/broken.jpg"), ReadFile(served("pcovers/images/blue.jpg")));
     prompt.expectMessage(pbOk, "");
     emit Form2->WebMatrix->activated(3);
     EXPECT_EQ(MenuGen.ChapterItems[0].XPos, 40) << "nothing of the corrupt matrix is applied";
     EXPECT_TRUE(prompt.allAnswered());
+}
+
+// Records every URL the desktop is asked to open, whatever its scheme, so
+// that nothing leaves the test.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder() {
+        for (const char* scheme : kSchemes) {
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+        }
+    }
+    ~UrlRecorder() override {
+        for (const char* scheme : kSchemes) {
+            QDesktopServices::unsetUrlHandler(scheme);
+        }
+    }
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened << url.toString(); }
+
+private:
+    static constexpr const char* kSchemes[] = {"http", "https", "mailto", "file",    "javascript",
+                                               "smb",  "ftp",   "data",   "x-scheme"};
+};
+
+TEST_F(OnlineWindow, LinksFromTheSettingsOpenOnlyWebPagesAndMail) {
+    struct Case {
+        const char* name;
+        QString address;
+        QString opened; // empty: nothing reaches the desktop
+    } cases[] = {
+        {"a web page", "https://pelm.example/start", "https://pelm.example/start"},
+        {"a plain http page", "http://pelm.example/", "http://pelm.example/"},
+        {"a bare host", "www.pelm.example", "http://www.pelm.example"},
+        {"a local file", "file:///etc/passwd", ""},
+        {"a path", "/usr/bin/xterm", ""},
+        {"a script link", "javascript:alert(1)", ""},
+        {"a share", "smb://host/share", ""},
+        {"an unknown scheme", "x-scheme://run", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings("[Internet]\r\nWebPage1=" + c.address + "\r\nCoverSite=" + c.address +
+                 "\r\nSupportMail=" + c.address + "\r\n");
+        delete Form6;
+        Form6 = nullptr;
+        TForm1& f = form ? *form : start();
+        UrlRecorder desktop;
+        f.Label6Click();
+        CoverDesigner()->Label4Click();
+        const QStringList want =
+            c.opened.isEmpty() ? QStringList() : QStringList{c.opened, c.opened};
+        EXPECT_EQ(desktop.opened, want);
+    }
+    // The support address is always a mail link.
+    settings("[Internet]\r\nSupportMail=help@pelm.example\r\n");
+    UrlRecorder desktop;
+    form->Label5Click();
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_TRUE(desktop.opened[0].startsWith("mailto:help@pelm.example?subject=From "));
+    delete Form6;
+    Form6 = nullptr;
+}
+
+TEST_F(OnlineWindow, MatricesNeverTakeTheProgramsOwnNamesAndDownloadsStayOnHttpsAndSmall) {
+    // Names of the program's own files, or of files no matrix needs, are
+    // refused before anything is fetched.
+    const struct {
+        const char* picture;
+        const char* matrix;
+    } refused[] = {{"pelm.ini", "m.mx2"},    {"PELM.xml", "m.mx2"},  {"pelmver.ini", "m.mx2"},
+                   {"chapter.mp2", "m.mx2"}, {"bpal.bmp", "m.mx2"},  {"CDFRONT.JPG", "m.mx2"},
+                   {"ok.jpg", "pelm.ini"},   {"ok.jpg", "pelm.mx2"}, {"ok.jpg", "m.lang"},
+                   {"ok.sh", "m.mx2"}};
+    QByteArray list;
+    int n = 0;
+    for (const auto& r : refused) {
+        list += QStringLiteral("[%1]\nName=Bad%1\nPicture=%2\nMatrix=%3\n")
+                    .arg(n++)
+                    .arg(r.picture, r.matrix)
+                    .toUtf8();
+        WriteFile(served(QStringLiteral("pcovers/images/") + r.picture), "[Matrix1]\nXPos=9\n");
+        WriteFile(served(QStringLiteral("pcovers/images/") + r.matrix), "[Matrix1]\nXPos=9\n");
+    }
+    WriteFile(served("pcovers/test.txt"), list);
+    settings(""); // the program's own settings file, watched below
+    RecordingServer server(web.path() + "/root");
+    TForm1& f = online(server);
+    f.LoadInternet();
+    ASSERT_EQ(Form2->WebMatrix->count(), n);
+    const QByteArray ownSettings = ReadFile(dir.path() + "/pelm.ini");
+    const QStringList before = server.requests();
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        prompt.expectMessage(pbOk, "skipped");
+        Form2->WebMatrix->setCurrentIndex(i);
+        emit Form2->WebMatrix->activated(i);
+    }
+    EXPECT_EQ(server.requests(), before) << "nothing is fetched for them";
+    EXPECT_EQ(ReadFile(dir.path() + "/pelm.ini"), ownSettings);
+    for (const char* own : {"PELM.xml", "pelmver.ini", "chapter.mp2", "bpal.bmp"}) {
+        EXPECT_FALSE(QFile::exists(dir.path() + "/" + own)) << own;
+    }
+
+    // Downloads: https only, redirects included, and never more than the limit.
+    const QString target = dir.path() + "/fetched.txt";
+    const struct {
+        const char* name;
+        QString url;
+        bool ok;
+    } fetches[] = {
+        {"https", server.address() + "/pcovers/test.txt", true},
+        {"redirect to http", server.address() + "/redirect-http", false},
+        {"stated size over the limit", server.address() + "/big", false},
+        {"unstated size over the limit", server.address() + "/big-unsized", false},
+        {"plain http", QString(server.address()).replace("https:", "http:") + "/pcovers/test.txt",
+         false},
+    };
+    for (const auto& c : fetches) {
+        SCOPED_TRACE(c.name);
+        WriteFile(target, "old");
+        EXPECT_EQ(DownloadFile(c.url, target), c.ok);
+        EXPECT_EQ(ReadFile(target), c.ok ? list : QByteArray("old"));
+    }
+    EXPECT_TRUE(DownloadFile(server.address() + "/big", target, 6 << 20));
+    EXPECT_EQ(QFileInfo(target).size(), 5 << 20);
+
+    // A link planted at the name is replaced, never written through.
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::link(dir.path() + "/pelm.ini", target));
+    EXPECT_TRUE(DownloadFile(server.address() + "/pcovers/test.txt", target));
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(ReadFile(target), list);
+    EXPECT_EQ(ReadFile(dir.path() + "/pelm.ini"), ownSettings);
 }
 
 class UpdateCheckWindow : public OnlineWindow {
@@ -447,19 +631,23 @@ TEST_F(UpdateCheckWindow, AVerifiedProgramCabinetIsStagedAndTheScriptLeftForTheC
 TEST_F(UpdateCheckWindow, AWrongOrMissingSumOrAnHttpAddressRefusesTheCabinet) {
     const QString cab = MakeCabinet(served("Pelm.cab"), {{"pelm", "#!/bin/sh\nnew\n"}});
     TlsServer server(web.path() + "/root");
-    RecordingServer plain(web.path() + "/root");
+    RecordingServer plain(web.path() + "/root", false);
     App.UpdateCAFile = server.certificate();
     const struct {
         QString url;
         QString sum;
-    } cases[] = {{server.address() + "/Pelm.cab", QString(64, 'a')},
-                 {server.address() + "/Pelm.cab", QString()},
-                 {plain.address() + "/Pelm.cab", FileSha256(cab)}};
+        QString size; // the cabinet's stated size
+    } cases[] = {{server.address() + "/Pelm.cab", QString(64, 'a'), ""},
+                 {server.address() + "/Pelm.cab", QString(), ""},
+                 {server.address() + "/Pelm.cab", FileSha256(cab),
+                  QString::number(QFileInfo(cab).size() - 1)},
+                 {plain.address() + "/Pelm.cab", FileSha256(cab), ""}};
     TForm1& f = updating(server.address());
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.url.toStdString() + " " + c.sum.toStdString());
-        WriteFile(served("pelmver.ini"),
-                  ("[Pelm]\nRel=6\nAv=1\nURL=" + c.url + "\nSHA256=" + c.sum + "\n").toUtf8());
+        SCOPED_TRACE(c.url.toStdString() + " " + c.sum.toStdString() + " " + c.size.toStdString());
+        WriteFile(served("pelmver.ini"), ("[Pelm]\nRel=6\nAv=1\nURL=" + c.url +
+                                          "\nSHA256=" + c.sum + "\nSize=" + c.size + "\n")
+                                             .toUtf8());
         App.NewReleaseURL.clear();
         f.Pelm1->trigger();
         EXPECT_EQ(status(), "Failed to download...try again later");
@@ -657,3 +845,5 @@ TEST(UpdateScriptRun, ACabinetWithAFolderIsRefused) {
 }
 
 } // namespace pelm::testing
+
+#include "OnlineWindowTest.moc"

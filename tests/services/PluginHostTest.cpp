@@ -68,10 +68,16 @@ TEST_F(PluginHostWindow, StartLoadsThePlugInFolderAndSkipsWhatIsNoPlugIn) {
     recording("full.dll");
     CopyPlugin("minimal.ppi", plugins(), "minimal.ppi");
     CopyPlugin("noinit.dll", plugins(), "noinit.dll");
-    CopyPlugin("x.dll.bak", plugins(), "x.dll.bak");
     WriteWindowsLibrary(plugins() + "/old.dll");
     QFile(plugins() + "/readme.txt").open(QIODevice::WriteOnly);
-    recording("sub/deeper.dll");
+    // Only a name that ends in a plug-in extension, only in the folder itself.
+    const char* skipped[] = {"x.dll.bak", "a.ppi.txt", "my.dll.d/inner.so", "sub/deeper.dll",
+                             ".hidden.so"};
+    std::vector<PinnedPlugin*> skippedPins;
+    for (const char* name : skipped) {
+        skippedPins.push_back(&recording(name));
+    }
+    recording("shared.SO");
     prompt.expectMessage(pbOk, "noinit.dll").expectMessage(pbOk, "old.dll");
 
     TForm1& f = start();
@@ -84,11 +90,20 @@ TEST_F(PluginHostWindow, StartLoadsThePlugInFolderAndSkipsWhatIsNoPlugIn) {
     EXPECT_TRUE(all[2]->isSeparator());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(all[i]->data().toInt(), 0);
-    // The folder's own files first, then its sub-folders; ".dll.bak" qualifies.
-    EXPECT_EQ(items(), QStringList({"Test Plugin:1", "Minimal:2", "Backup:3", "Test Plugin:4"}));
+    // Sorted without regard to case.
+    EXPECT_EQ(items(), QStringList({"Test Plugin:1", "Minimal:2", "Test Plugin:3"}));
     EXPECT_TRUE(prompt.allAnswered());
     for (const char* refused : {"noinit.dll", "old.dll"})
         EXPECT_FALSE(Loaded(plugins() + "/" + refused)) << refused;
+    // The host never ran their code.
+    for (size_t i = 0; i < skippedPins.size(); ++i)
+        EXPECT_FALSE(QByteArray(skippedPins[i]->log()).contains("Init")) << skipped[i];
+
+    // A file chosen by hand is loaded only under a plug-in name too.
+    prompt.expectOpen(plugins() + "/x.dll.bak").expectMessage(pbOk, "x.dll.bak");
+    f.LoadPlugin1->trigger();
+    EXPECT_EQ(items().size(), 3);
+    EXPECT_FALSE(QByteArray(skippedPins[0]->log()).contains("Init"));
 }
 
 TEST_F(PluginHostWindow, DontLoadPlugInsLeavesTheFolderYetLoadPluginWorks) {
@@ -105,7 +120,7 @@ TEST_F(PluginHostWindow, DontLoadPlugInsLeavesTheFolderYetLoadPluginWorks) {
     f.LoadPlugin1->trigger();
     EXPECT_EQ(items(), QStringList({"Test Plugin:1"}));
     const PromptRequest& asked = prompt.seen().back();
-    EXPECT_EQ(asked.filter, "Pelm Plugin (*.dll;*.ppi)|*.dll;*.ppi");
+    EXPECT_EQ(asked.filter, "Pelm Plugin (*.so;*.dll;*.ppi)|*.so;*.dll;*.ppi");
     EXPECT_EQ(asked.initialDir, App.AppDir + "/plugins");
 
     prompt.expectCancel(PromptKind::OpenFile);
@@ -168,7 +183,7 @@ TEST_F(PluginHostWindow, TheDialogsCloseStillLoadsThenUnloads) {
         EXPECT_TRUE(d->Loaded->isChecked());
         const PromptRequest& asked = prompt.seen().back();
         EXPECT_EQ(asked.initialDir, App.AppDir + "/plugins");
-        EXPECT_EQ(asked.filter, "Pelm Plugin (*.dll;*.ppi)|*.dll;*.ppi");
+        EXPECT_EQ(asked.filter, "Pelm Plugin (*.so;*.dll;*.ppi)|*.so;*.dll;*.ppi");
         d->Button1->click();
         return 1;
     });

@@ -1,0 +1,113 @@
+#include "platform/AtomicFile.h"
+
+#include "platform/HandlerGuard.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pelm {
+
+namespace {
+
+[[noreturn]] void Fail(const QString& fileName, const QString& why) {
+    throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(fileName, why));
+}
+
+QString SystemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A file that stands there keeps its permissions; a new one (or one in place
+// of a link) gets those of a plainly created file.
+mode_t NewFileMode(const QString& fileName) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(fileName).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        return st.st_mode & 07777;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The temporary file: created new (never an existing name or a link) in the
+// target's folder, so that the rename stays on one file system.
+class Part {
+public:
+    explicit Part(const QString& fileName) {
+        const QFileInfo target(fileName);
+        QByteArray name = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") +
+                                            target.fileName() + QStringLiteral(".XXXXXX"));
+        fd_ = ::mkstemp(name.data());
+        if (fd_ < 0) {
+            Fail(fileName, SystemError());
+        }
+        path_ = name;
+    }
+    ~Part() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        if (!path_.isEmpty()) {
+            ::unlink(path_.constData());
+        }
+    }
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
+
+    int fd() const { return fd_; }
+    QString name() const { return QFile::decodeName(path_); }
+    // Flushes the contents to the disk and renames the file over `fileName`.
+    void commit(const QString& fileName) {
+        if (::fchmod(fd_, NewFileMode(fileName)) != 0 || ::fsync(fd_) != 0) {
+            Fail(fileName, SystemError());
+        }
+        const int closed = ::close(fd_);
+        fd_ = -1;
+        if (closed != 0 ||
+            std::rename(path_.constData(), QFile::encodeName(fileName).constData()) != 0) {
+            Fail(fileName, SystemError());
+        }
+        path_.clear();
+    }
+
+private:
+    int fd_ = -1;
+    QByteArray path_;
+};
+
+} // namespace
+
+void WriteFileAtomically(const QString& fileName, const QByteArray& bytes) {
+    Part part(fileName);
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(part.fd(), data, size_t(left));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            Fail(fileName, n < 0 ? SystemError() : QStringLiteral("nothing could be written"));
+        }
+        data += n;
+        left -= n;
+    }
+    part.commit(fileName);
+}
+
+void WriteFileAtomically(const QString& fileName,
+                         const std::function<bool(const QString& part)>& write) {
+    Part part(fileName);
+    if (!write(part.name())) {
+        Fail(fileName, QStringLiteral("the contents could not be made"));
+    }
+    part.commit(fileName);
+}
+
+} // namespace pelm

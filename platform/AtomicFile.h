@@ -1,0 +1,24 @@
+#pragma once
+// The one way a user's file is written: the new contents go to a file with a
+// temporary name in the same folder, are flushed to the disk and renamed over
+// the target in one step. A crash, a full disk or a failing writer leaves the
+// old file as it was (or no file) and never a cut one; a link standing at the
+// target is replaced by the file, never written through; a file that stood
+// there keeps its permissions, a new one gets those of a plainly created one
+// (0666 less the umask).
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace pelm {
+
+// Writes `bytes` as `fileName`. Raises EInOutError naming the file when it
+// cannot; the temporary file is then gone.
+void WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
+// For writers that need a file name of their own (libjpeg, an image writer):
+// `write` fills the temporary file it is given and raises, or returns false,
+// when it fails.
+void WriteFileAtomically(const QString& fileName,
+                         const std::function<bool(const QString& part)>& write);
+
+} // namespace pelm
