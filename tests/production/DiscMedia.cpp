@@ -1,5 +1,7 @@
 #include "DiscMedia.h"
 
+#include "production/DescriptionCheck.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -24,10 +26,15 @@ int RunTool(const QString& program, const QStringList& arguments, const QString&
 
 bool BuildImage(const Fixture& f, const QString& dir) {
     QString error;
-    if (!WriteDiscDescription(*f.Model, f.Settings, DiscDescriptionPath(dir), &error)) {
+    DiscDescription written;
+    if (!WriteDiscDescription(*f.Model, f.Settings, DiscDescriptionPath(dir), &error, &written)) {
         ADD_FAILURE() << error.toStdString();
         return false;
     }
+    // Every disc a test builds must be whole: each item reachable, each link known.
+    const PlaybackCheck pbc = CheckPlaybackControl(written.Text);
+    EXPECT_EQ(pbc.Errors, QStringList());
+    EXPECT_EQ(pbc.Unreachable, QStringList());
     QString log;
     const int rc = RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"}, dir, &log);
     EXPECT_EQ(rc, 0) << log.toStdString();
