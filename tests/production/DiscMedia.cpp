@@ -24,6 +24,12 @@ int RunTool(const QString& program, const QStringList& arguments, const QString&
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+void ExpectWholePlayback(const QString& descriptionText) {
+    const PlaybackCheck pbc = CheckPlaybackControl(descriptionText);
+    EXPECT_EQ(pbc.Errors, QStringList());
+    EXPECT_EQ(pbc.Unreachable, QStringList());
+}
+
 bool BuildImage(const Fixture& f, const QString& dir) {
     QString error;
     DiscDescription written;
@@ -31,10 +37,7 @@ bool BuildImage(const Fixture& f, const QString& dir) {
         ADD_FAILURE() << error.toStdString();
         return false;
     }
-    // Every disc a test builds must be whole: each item reachable, each link known.
-    const PlaybackCheck pbc = CheckPlaybackControl(written.Text);
-    EXPECT_EQ(pbc.Errors, QStringList());
-    EXPECT_EQ(pbc.Unreachable, QStringList());
+    ExpectWholePlayback(written.Text);
     QString log;
     const int rc = RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"}, dir, &log);
     EXPECT_EQ(rc, 0) << log.toStdString();
