@@ -205,7 +205,7 @@ TEST_F(CreateCueBin, AFailedBuildSaysSoAndLeavesNoImageToBurn) {
         armBurn();
         prompt.expectMessage(pbOk, c.message);
         form->CreateCUIBINClick(form->CreateCUEBIN);
-        EXPECT_EQ(prompt.messages().last(), c.message);
+        EXPECT_EQ(prompt.messages().value(prompt.messages().size() - 1), c.message);
 
         const QStringList log = form->LogLines();
         EXPECT_EQ(log.contains("Starting VCDxBuild process..."), c.started)
@@ -262,7 +262,7 @@ TEST_F(CreateCueBin, ThePlaybackControlIsWalkedBeforeTheToolRuns) {
         c.spoil(App.Project.MainMenuNode);
         prompt.expectMessage(c.answer ? c.answer : pbOk, c.message);
         form->CreateCUEBIN->click();
-        EXPECT_EQ(prompt.messages().last(), c.message);
+        EXPECT_EQ(prompt.messages().value(prompt.messages().size() - 1), c.message);
         EXPECT_EQ(form->LogLines().contains("Starting VCDxBuild process..."), c.built);
         EXPECT_EQ(QFile::exists(dir.filePath("disc.cue")), c.built);
     }
