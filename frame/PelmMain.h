@@ -469,7 +469,8 @@ public:
     void SVCDClick();
     void VCD1Click();
     // The save question, the settings, the plug-ins and the records, in this
-    // order; false when a failure keeps the window open.
+    // order; false when a failure or a cancelled save question keeps the
+    // window open.
     bool CloseProjectWindow();
     // The chapter routines' settings as the Settings tab holds them now.
     ChapterSettings chapterSettings() const;
@@ -627,6 +628,10 @@ public:
     void CreateCUIBINClick(QObject* Sender);
     // The build's line reader; it works on RunningDisplay while a build runs.
     void RunningUpdate(qint64 ProcessHandle, const QString& Line, bool& Abort);
+    // Missing files and broken links of the written description stop a build
+    // with a message; lists no player reaches are named in a question. True
+    // when the build may go on.
+    bool CheckedBeforeBuild(const QString& descriptionPath);
     TBuildDisplay* RunningDisplay = nullptr;
     void Createcuevin1Click();
     void CreatecuevinandburnCD1Click();

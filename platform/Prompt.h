@@ -52,7 +52,10 @@ struct PromptRequest {
 };
 
 struct PromptAnswer {
-    int button = pbOk; // Message: pressed button; Modal: modal result
+    // Message: pressed button; Escape or closing a question's box gives
+    // pbCancel (not accepted), also when the box offers only Yes and No.
+    // Modal: modal result.
+    int button = pbOk;
     bool accepted = false;
     QString text;
     QStringList files;

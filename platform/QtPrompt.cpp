@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPushButton>
 
 namespace pelm {
 
@@ -100,13 +101,23 @@ PromptAnswer QtPrompt::ask(const PromptRequest& r) {
         if (!b)
             b = QMessageBox::Ok;
         box.setStandardButtons(b);
+        // Escape and the window's close button would count as No: a question
+        // without Cancel is then left undecided, never answered No.
+        QPushButton* escaped = nullptr;
+        if ((r.buttons & pbNo) && !(r.buttons & pbCancel)) {
+            escaped = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+            escaped->hide();
+            box.setEscapeButton(escaped);
+        }
         int res = box.exec();
         a.accepted = true;
         a.button = res == QMessageBox::Yes      ? pbYes
                    : res == QMessageBox::No     ? pbNo
                    : res == QMessageBox::Cancel ? pbCancel
                                                 : pbOk;
-        if (res == QMessageBox::Cancel)
+        if (escaped && box.clickedButton() == escaped)
+            a.button = pbCancel;
+        if (a.button == pbCancel)
             a.accepted = false;
         return a;
     }

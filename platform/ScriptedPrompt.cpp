@@ -73,6 +73,12 @@ ScriptedPrompt& ScriptedPrompt::expectCancel(PromptKind kind) {
     return expect(s);
 }
 
+ScriptedPrompt& ScriptedPrompt::expectEscape(const QString& textPart) {
+    expectMessage(pbCancel, textPart);
+    script_.back().answer.accepted = false;
+    return *this;
+}
+
 ScriptedPrompt& ScriptedPrompt::expectFont(const QFont& font, unsigned colour) {
     ScriptedStep s;
     s.kind = PromptKind::Font;

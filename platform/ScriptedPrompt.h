@@ -27,6 +27,9 @@ public:
     ScriptedPrompt& expectSave(const QString& path, const QString& textPart = QString());
     ScriptedPrompt& expectFolder(const QString& path);
     ScriptedPrompt& expectCancel(PromptKind kind);
+    // A question the user leaves with Escape or the box's close button:
+    // answered pbCancel, not accepted (neither Yes nor No).
+    ScriptedPrompt& expectEscape(const QString& textPart = QString());
     // The font dialog: answers `font` with `colour` (0x00BBGGRR).
     ScriptedPrompt& expectFont(const QFont& font, unsigned colour);
     ScriptedPrompt& expectModal(std::function<int(QObject*)> fill);

@@ -3,6 +3,7 @@
 #include "platform/Process.h"
 #include "platform/StrUtils.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
@@ -95,10 +96,41 @@ bool IsParseFailureLine(const QString& line) {
            line.contains(QLatin1String("error while parsing file"));
 }
 
+namespace {
+
+// The text of a log element ("<log level=\"error\">text</log>"); other lines
+// as they are.
+QString LogText(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (!trimmed.startsWith(QLatin1String("<log"))) {
+        return trimmed;
+    }
+    const int open = trimmed.indexOf(u'>');
+    QString text = open < 0 ? QString() : trimmed.mid(open + 1);
+    if (text.endsWith(QLatin1String("</log>"))) {
+        text.chop(6);
+    }
+    return text.trimmed();
+}
+
+// The runner hands log elements over as their text, without their level:
+// vcdxbuild's errors say "error", "could not ..." or "... aborting".
+bool IsErrorLine(const QString& line) {
+    return line.contains(QLatin1String("error"), Qt::CaseInsensitive) ||
+           line.contains(QLatin1String("could not"), Qt::CaseInsensitive) ||
+           line.contains(QLatin1String("aborting"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 BuildLineResult TBuildDisplay::RunningUpdate(const QString& line) {
     BuildLineResult r;
-    if (!BuildParseFailed && IsParseFailureLine(line)) {
+    const bool parseFailure = IsParseFailureLine(line);
+    if (!BuildParseFailed && parseFailure) {
         BuildParseFailed = true;
+    }
+    if (FirstError.isEmpty() && (parseFailure || IsErrorLine(line))) {
+        FirstError = LogText(line);
     }
     if (line.contains(QLatin1String("progress"))) {
         QString id;
@@ -177,11 +209,38 @@ QString BuildFailedMessage() {
 
 namespace pelm {
 
-QStringList BuiltImageLines(const QString& binFile, const QString& appDir) {
+QStringList BuiltImageFiles(const QString& binFile, const QString& appDir) {
     const QString bin = binFile.isEmpty() ? appDir + QStringLiteral("/videocd.bin") : binFile;
-    const QString cue = QFileInfo(BuiltCueFile(binFile, appDir)).absoluteFilePath();
-    return {QStringLiteral("Cue sheet written: ") + cue,
-            QStringLiteral("Image written: ") + QFileInfo(bin).absoluteFilePath()};
+    return {QFileInfo(bin).absoluteFilePath(),
+            QFileInfo(BuiltCueFile(binFile, appDir)).absoluteFilePath()};
+}
+
+QStringList BuiltImageLines(const QString& binFile, const QString& appDir) {
+    const QStringList files = BuiltImageFiles(binFile, appDir);
+    return {QStringLiteral("Cue sheet written: ") + files[1],
+            QStringLiteral("Image written: ") + files[0]};
+}
+
+QStringList RemoveImageFiles(const QString& binFile, const QString& appDir) {
+    QStringList kept;
+    for (const QString& file : BuiltImageFiles(binFile, appDir)) {
+        if (QFileInfo(file).isFile() && !QFile::remove(file)) {
+            kept << file;
+        }
+    }
+    return kept;
+}
+
+QString ImageNotMadeMessage(const QString& firstError, int exitCode, const QString& startError) {
+    QString why = firstError;
+    if (why.isEmpty()) {
+        why = startError.isEmpty()
+                  ? QStringLiteral("vcdxbuild ended with exit code %1").arg(exitCode)
+                  : startError;
+    }
+    return QStringLiteral("The cue/bin image was not made: %1\r\nThe Log tab shows all that "
+                          "vcdxbuild said.")
+        .arg(why);
 }
 
 } // namespace pelm

@@ -48,6 +48,10 @@ public:
     bool ALProgressBar5Visible = true;
     // A line reported that the description could not be parsed.
     bool BuildParseFailed = false;
+    // The text of the first line that reported an error (a parse failure, an
+    // error, something that "could not" be done, an abort): why the image
+    // was not made.
+    QString FirstError;
 
     // One output line of "vcdxbuild -p --gui".
     BuildLineResult RunningUpdate(const QString& line);
@@ -68,6 +72,20 @@ bool BuildAbortStep(bool escapeDown, bool& toolAbortRequested);
 
 // The log line after a failed build.
 QString BuildFailedMessage();
+
+// The message box after a failed build: the image was not made, and why
+// (`firstError`, else how the tool ended: `exitCode`, or `startError` when it
+// could not be started).
+QString ImageNotMadeMessage(const QString& firstError, int exitCode, const QString& startError);
+
+// The files of the image a build writes: the bin file and its cue sheet
+// (vcdxbuild's own "videocd.bin"/"videocd.cue" in `appDir` when no bin file
+// was named).
+QStringList BuiltImageFiles(const QString& binFile, const QString& appDir);
+// Removes those files after a build that failed or was stopped: neither the
+// partial image nor an older one of that name may pass for the new image and
+// be burnt. Returns the files that were there and could not be removed.
+QStringList RemoveImageFiles(const QString& binFile, const QString& appDir);
 
 // The log's last lines after a successful build: where the cue sheet and the
 // image went, as full paths (vcdxbuild's own "videocd.cue"/"videocd.bin" in

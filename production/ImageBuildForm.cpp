@@ -8,6 +8,7 @@
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
 #include "production/BarDisplay.h"
+#include "production/DescriptionCheck.h"
 #include "production/DiscDescription.h"
 #include "production/DiscTools.h"
 #include "production/DiscTypeCheck.h"
@@ -196,6 +197,9 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     if (viewOnly) {
         return;
     }
+    if (!CheckedBeforeBuild(path)) {
+        return;
+    }
 
     const QString binFile = binfile->text();
     TBuildDisplay display(Production.ScanItemCount);
@@ -236,10 +240,22 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     ALProgressBar4->hide();
     ALProgressBar3->hide();
     ALProgressBar2->show();
+    if (verdict != BuildVerdict::Built) {
+        // Neither the partial image nor an older one of that name may be
+        // taken for the new one and burnt.
+        const QStringList kept = RemoveImageFiles(binFile, App.AppDir);
+        for (const QString& file : kept)
+            AddLogLine(QStringLiteral("Could not remove %1: it is NOT the new image.").arg(file));
+    }
     if (Production.BuildParseFailed) {
         AddLogLine(QString());
         AddLogLine(QString());
         AddLogLine(BuildFailedMessage());
+        // A tool that could not start has said so already.
+        if (run.started) {
+            MessageBox(ImageNotMadeMessage(display.FirstError, run.exitCode, run.error),
+                       QStringLiteral("PELM"), pbOk, PromptIcon::Error);
+        }
         return;
     }
     if (verdict == BuildVerdict::Stopped) {
@@ -253,6 +269,22 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     if (plusBurn->isChecked()) {
         HandOverToBurn(Sender);
     }
+}
+
+bool TForm1::CheckedBeforeBuild(const QString& descriptionPath) {
+    QFile file(descriptionPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw EInOutError(
+            QStringLiteral("Cannot read %1: %2").arg(descriptionPath, file.errorString()));
+    }
+    const BuildCheckMessages check =
+        CheckBeforeBuild(QString::fromUtf8(file.readAll()), App.AppDir);
+    if (!check.Stop.isEmpty()) {
+        MessageBox(check.Stop, QStringLiteral("PELM"), pbOk, PromptIcon::Error);
+        return false;
+    }
+    return check.Warning.isEmpty() ||
+           MessageBox(check.Warning, QStringLiteral("PELM"), pbYesNo, PromptIcon::Warning) == pbYes;
 }
 
 void TForm1::RunningUpdate(qint64, const QString& Line, bool& Abort) {

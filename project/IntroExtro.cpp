@@ -1,7 +1,11 @@
 #include "project/IntroExtro.h"
 
+#include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "project/Menus.h"
+
+#include <QHash>
+#include <QSet>
 
 namespace pelm {
 
@@ -68,14 +72,19 @@ qint64 GetFileSize(const QString& fileName) {
 
 namespace {
 
-// The records under `node` are about to be released: the program-wide pointers
-// and the chapter list must not keep them.
-void ForgetRecordsUnder(ProjectModel& m, TreeNode* node) {
+// `node` and every node below it, in pre-order.
+std::vector<TreeNode*> SubTree(TreeNode* node) {
     std::vector<TreeNode*> all{node};
     for (std::size_t i = 0; i < all.size(); ++i)
         for (int c = 0; c < all[i]->count(); ++c)
             all.push_back(all[i]->child(c));
-    for (TreeNode* n : all) {
+    return all;
+}
+
+// The records under `node` are about to be released: the program-wide pointers
+// and the chapter list must not keep them.
+void ForgetRecordsUnder(ProjectModel& m, TreeNode* node) {
+    for (TreeNode* n : SubTree(node)) {
         aDetail* d = n->data();
         if (!d || !n->ownsData())
             continue;
@@ -104,6 +113,91 @@ TreeNode* EntryFolder(const ProjectModel& m, const TreeNode* node) {
     if (IsMenuNode(node) && node->data() && node->data()->Still != 1)
         return m.MpegFolderNode;
     return m.SegmentFolderNode;
+}
+
+// Every record of `nodes` with the chapter records of movies and audio items.
+std::vector<aDetail*> RecordsOf(const std::vector<TreeNode*>& nodes) {
+    std::vector<aDetail*> out;
+    for (TreeNode* n : nodes) {
+        aDetail* d = n->data();
+        if (!d || !n->ownsData())
+            continue;
+        out.push_back(d);
+        for (const auto& chapter : d->Chapters)
+            out.push_back(chapter.get());
+    }
+    return out;
+}
+
+// The links of the records a deletion takes away, kept to bridge over them.
+struct RemovedLinks {
+    QHash<QString, std::pair<QString, QString>> chain; // id -> (Previous, Next)
+};
+
+RemovedLinks LinksUnder(TreeNode* node) {
+    RemovedLinks links;
+    for (const aDetail* d : RecordsOf(SubTree(node)))
+        if (!d->SelectionId.isEmpty())
+            links.chain.insert(d->SelectionId, {d->Previous, d->Next});
+    return links;
+}
+
+// After a deletion no record may lead to an id that is gone: vcdxbuild refuses
+// the description, and the grid would offer it. A Previous or Next that led to
+// a removed item leads on to where that item led (so what came after it stays
+// reachable); every other reference is dropped.
+void DropReferences(ProjectModel& m, const RemovedLinks& removed) {
+    const std::vector<aDetail*> alive = RecordsOf(m.Tree.nodes());
+    QSet<QString> gone;
+    for (auto it = removed.chain.begin(); it != removed.chain.end(); ++it)
+        gone.insert(it.key());
+    for (const aDetail* d : alive)
+        gone.remove(d->SelectionId);
+    if (gone.isEmpty())
+        return;
+    auto bridge = [&](QString target, bool forward) {
+        QSet<QString> seen;
+        while (gone.contains(target) && !seen.contains(target)) {
+            seen.insert(target);
+            const auto& links = removed.chain[target];
+            target = forward ? links.second : links.first;
+        }
+        return gone.contains(target) ? QString() : target;
+    };
+    for (aDetail* d : alive) {
+        d->Previous = bridge(d->Previous, false);
+        d->Next = bridge(d->Next, true);
+        for (QString* field : {&d->Return, &d->Default, &d->Timeout})
+            if (gone.contains(*field))
+                field->clear();
+        for (int k = 1; k <= kSelectCount; ++k)
+            if (gone.contains(d->select(k)))
+                d->setSelect(k, QString());
+    }
+    QStringList kept;
+    for (const QString& id : m.TargetList)
+        if (!gone.contains(id))
+            kept << id;
+    m.TargetList = kept;
+}
+
+// The parent's selection keys close the gap of a child that goes: the k-th
+// child keeps answering key k.
+void CloseSelectGap(TreeNode* node) {
+    TreeNode* parent = node->parent();
+    const aDetail* d = node->data();
+    if (!parent || !parent->data() || !d)
+        return;
+    aDetail* p = parent->data();
+    int found = 0;
+    for (int k = 1; k <= kMenuItemLimit; ++k)
+        if (p->select(k) == d->SelectionId)
+            found = k;
+    if (found > 0) {
+        for (int k = found; k < kMenuItemLimit; ++k)
+            p->setSelect(k, p->select(k + 1));
+        p->setSelect(kMenuItemLimit, QString());
+    }
 }
 
 bool IsPlayItem(const TreeNode* node) {
@@ -149,15 +243,7 @@ DeleteOutcome DeleteMPEG(ProjectModel& m, TreeNode* node, const DeleteHooks& hoo
             p->Next = p->Default = back;
             p->setSelect(1, QString());
         } else {
-            int found = 0;
-            for (int k = 1; k <= kMenuItemLimit; ++k)
-                if (p->select(k) == d->SelectionId)
-                    found = k;
-            if (found > 0) {
-                for (int k = found; k < kMenuItemLimit; ++k)
-                    p->setSelect(k, p->select(k + 1));
-                p->setSelect(kMenuItemLimit, QString());
-            }
+            CloseSelectGap(node);
         }
     }
     m.Tree.remove(node);
@@ -173,8 +259,11 @@ void DeleteSubItems(ProjectModel& m, TreeNode* node, const DeleteHooks& hooks) {
 
 DeleteOutcome DeleteItem(ProjectModel& m, TreeNode* node, const DeleteHooks& hooks) {
     DeleteOutcome outcome;
-    if (!node)
+    if (!node || !IsDeletable(node))
         return outcome;
+    const RemovedLinks removed = LinksUnder(node);
+    if (!IsPlayItem(node) && !m.isRoot(node->parent()))
+        CloseSelectGap(node);
     switch (node->ImageIndex) {
     case imgMenu: {
         DeleteSubItems(m, node, hooks);
@@ -199,9 +288,37 @@ DeleteOutcome DeleteItem(ProjectModel& m, TreeNode* node, const DeleteHooks& hoo
     default:
         return outcome; // the root, chapters and generated pages stay
     }
+    DropReferences(m, removed);
     m.ProjectChanged = true;
     m.Tree.notifyChanged();
     return outcome;
+}
+
+} // namespace pelm
+
+namespace pelm {
+
+bool IsDeletable(const TreeNode* node) {
+    return IsMenuNode(node) || IsPlayItem(node) ||
+           (node && (node->ImageIndex == imgSlideShow || node->ImageIndex == imgSlidePicture));
+}
+
+QString DeleteQuestion(const TreeNode* node) {
+    if (!IsDeletable(node))
+        return QString();
+    const int under = int(SubTree(const_cast<TreeNode*>(node)).size()) - 1;
+    if (under == 0)
+        return QStringLiteral("Delete \"%1\" from the project?").arg(node->Text);
+    return QStringLiteral("Delete \"%1\" and the %2 %3 under it from the project?")
+        .arg(node->Text)
+        .arg(under)
+        .arg(under == 1 ? QStringLiteral("item") : QStringLiteral("items"));
+}
+
+bool ConfirmDeleteItem(const TreeNode* node) {
+    const QString question = DeleteQuestion(node);
+    return !question.isEmpty() && MessageBox(question, QStringLiteral("Delete Item"), pbYesNo,
+                                             PromptIcon::Question) == pbYes;
 }
 
 } // namespace pelm

@@ -44,7 +44,18 @@ struct DeleteOutcome {
 DeleteOutcome DeleteMPEG(ProjectModel& m, TreeNode* node, const DeleteHooks& hooks);
 // Removes every descendant of `node`.
 void DeleteSubItems(ProjectModel& m, TreeNode* node, const DeleteHooks& hooks);
-// "Delete Item" on `node` (the selected node when the command starts).
+// The kinds "Delete Item" removes: menus, movies, audio items, slide shows and
+// their pictures (not the root, chapters or generated pages).
+bool IsDeletable(const TreeNode* node);
+// The question "Delete Item" asks first: the node and how many items go with
+// it. Empty when the command removes nothing there.
+QString DeleteQuestion(const TreeNode* node);
+// Asks DeleteQuestion through the prompt layer; true only on Yes.
+bool ConfirmDeleteItem(const TreeNode* node);
+// "Delete Item" on `node` (the selected node when the command starts). Every
+// reference to a removed id (item or chapter) leaves every record and the
+// target list: a Previous or Next bridges over it, other links are dropped,
+// the parent's selection keys close the gap.
 DeleteOutcome DeleteItem(ProjectModel& m, TreeNode* node, const DeleteHooks& hooks);
 
 } // namespace pelm

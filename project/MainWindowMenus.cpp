@@ -224,7 +224,10 @@ void TForm1::DeleteItem1Click() {
         if (ChapterTab && ChapterTab->MediaPlayer1)
             ChapterTab->MediaPlayer1->close();
     };
-    const DeleteOutcome outcome = pelm::DeleteItem(m, m.Tree.selected(), hooks);
+    TreeNode* node = m.Tree.selected();
+    if (!ConfirmDeleteItem(node))
+        return;
+    const DeleteOutcome outcome = pelm::DeleteItem(m, node, hooks);
     ShowBytes(*this);
     if (outcome.disableAdders)
         SetAdders(*this, false, !m.Tree.isEmpty());

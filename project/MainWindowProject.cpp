@@ -370,13 +370,19 @@ void applyHeader(TForm1& f, const ProjectFileHeader& h) {
     f.Option9->setText(h.Option9);
 }
 
-// Asks the save question when the project changed. Yes saves under `name`.
-// Either way the project counts as unchanged afterwards.
-void offerToSave(TForm1& f, const QString& name) {
+// Asks the save question when the project changed. Yes saves under `name`,
+// No drops the changes; either way the project counts as unchanged
+// afterwards. Escape (or closing the question) keeps the project open as it
+// is: false then, and the caller goes no further.
+bool offerToSave(TForm1& f, const QString& name) {
     ProjectModel& m = App.Project;
     if (!m.ProjectChanged)
-        return;
-    if (MessageBox(kSaveQuestion, QStringLiteral("PELM"), pbYesNo, PromptIcon::Warning) == pbYes) {
+        return true;
+    const int answer =
+        MessageBox(kSaveQuestion, QStringLiteral("PELM"), pbYesNo, PromptIcon::Warning);
+    if (answer != pbYes && answer != pbNo)
+        return false;
+    if (answer == pbYes) {
         const QString current = App.ProjectFileName;
         App.ProjectFileName = name;
         try {
@@ -385,9 +391,18 @@ void offerToSave(TForm1& f, const QString& name) {
             App.ProjectFileName = current;
             throw;
         }
-        App.ProjectFileName = current;
+        // An unnamed project saved under the name the user just chose keeps it.
+        if (App.ProjectFileName == name) {
+            App.ProjectFileName = current;
+        }
+        // No name given for an unnamed project: nothing was saved, so the
+        // project stays as it is.
+        if (m.ProjectChanged) {
+            return false;
+        }
     }
     m.ProjectChanged = false;
+    return true;
 }
 
 } // namespace
@@ -401,6 +416,8 @@ void writeProjectFile(TForm1& f) {
     data.Header.DiscEntries = ProjectDiscEntries(App.Project);
     data.Nodes = ProjectNodes(App.Project);
     WriteProjectBytes(App.ProjectFileName, EncodeProjectFile(data));
+    // What is on disk is the project: nothing left to ask about.
+    App.Project.ProjectChanged = false;
 }
 
 } // namespace
@@ -445,7 +462,10 @@ void TForm1::LoadProjectStill(const QString& previousName) {
     const QString previous = previousName.isEmpty() ? App.defaultProjectFileName() : previousName;
     const QString target = App.ProjectFileName;
     try {
-        offerToSave(*this, previous);
+        if (!offerToSave(*this, previous)) {
+            App.ProjectFileName = previous; // the open project stays, with its name
+            return;
+        }
     } catch (...) {
         App.ProjectFileName = previous; // nothing was loaded: the name stays the open one's
         throw;
@@ -492,7 +512,8 @@ void TForm1::LoadProjectStill(const QString& previousName) {
 
 void TForm1::NewCD(int mode) {
     ProjectModel& m = App.Project;
-    offerToSave(*this, App.ProjectFileName);
+    if (!offerToSave(*this, App.ProjectFileName))
+        return;
     ResetProjectForNew(m);
     setWindowTitle(Version->text() + QStringLiteral(" - Noname.ppf"));
     PreviewMode->setEnabled(false);
@@ -536,6 +557,12 @@ void TForm1::NewCD(int mode) {
 }
 
 void TForm1::NewProjectItemClick(QAction* item, int mode) {
+    // Asked here too: a cancelled question keeps the project, its name and the
+    // ticked item.
+    if (!offerToSave(*this, App.ProjectFileName)) {
+        item->setChecked(!item->isChecked());
+        return;
+    }
     NewCD(mode);
     App.ProjectFileName = App.defaultProjectFileName();
     for (QAction* a : {VCDPAL1, VCDNTSC1, SVCDPAL1, SVCDNTSC1})
@@ -584,20 +611,12 @@ void TForm1::VCD1Click() {
 // ---- closing ----
 
 bool TForm1::CloseProjectWindow() {
-    bool nameCancelled = false;
+    bool cancelled = false;
     const bool done = Guarded([&] {
         ProjectModel& m = App.Project;
-        if (m.ProjectChanged) {
-            if (MessageBox(kSaveQuestion, QStringLiteral("PELM"), pbYesNo, PromptIcon::Warning) ==
-                pbYes) {
-                SaveProject1Click();
-                // No name given for an unnamed project: nothing was saved, so
-                // the window and the project stay.
-                nameCancelled = App.ProjectFileName == App.defaultProjectFileName();
-                if (nameCancelled)
-                    return;
-            } else
-                m.ProjectChanged = false;
+        if (!offerToSave(*this, App.ProjectFileName)) {
+            cancelled = true;
+            return;
         }
         TreeView2->setAcceptDrops(false);
         ISO->setAcceptDrops(false);
@@ -606,7 +625,7 @@ bool TForm1::CloseProjectWindow() {
         ReleaseOnlineLists();
         CloseAllPlugins();
     });
-    return done && !nameCancelled;
+    return done && !cancelled;
 }
 
 // ---- file association and disc files ----

@@ -150,7 +150,7 @@ TreeNode* AddMenuToProject(ProjectModel& m, int still, const QString& fileName,
         node = m.Tree.add(parent, "Menu: " + fileName + " (" + r.SelectionId + ")", imgMenu);
         node->setOwnedData(std::move(record));
         if (parent->data())
-            parent->data()->setSelect(parent->count(), r.SelectionId);
+            parent->data()->setFreeSelect(parent->count(), r.SelectionId);
     }
     m.Tree.makeVisible(node);
     if (parent->count() == 1 && parent->data() && parent->firstChild()->data()) {

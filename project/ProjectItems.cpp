@@ -142,13 +142,15 @@ void ChainNewChild(ProjectModel& m, TreeNode* node) {
             p->Next = d->SelectionId;
             p->Default = d->SelectionId;
         } else {
+            // Always chained, also behind the selected node: an item that no
+            // Next leads to may be reachable from nothing (a disc without menu).
             TreeNode* before = node->previousInOrder();
-            if (before && before != m.Tree.selected() && before->data()) {
+            if (before && before->data()) {
                 before->data()->Next = d->SelectionId;
                 d->Previous = before->data()->SelectionId;
             }
         }
-        p->setSelect(c, d->SelectionId);
+        p->setFreeSelect(c, d->SelectionId);
     }
     m.Tree.makeVisible(node);
 }

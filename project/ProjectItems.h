@@ -28,9 +28,9 @@ TreeNode* AddMovieCommand(ProjectModel& m, bool vfapi);
 bool AcceptMovieFile(const QString& file);
 
 // Links a node just appended as the last child of its parent: the parent's Next
-// and Default on its first child, the node before it in tree order (unless that
-// node is selected) and the new record's Previous, the parent's Select entry for
-// its position (ignored beyond 99). Makes the node visible.
+// and Default on its first child, the node before it in tree order and the new
+// record's Previous, the parent's first free Select entry from its position on
+// (none beyond 99). Makes the node visible.
 void ChainNewChild(ProjectModel& m, TreeNode* node);
 
 // Where "Add Movie" puts a new movie: the root while there is no main menu, else

@@ -20,6 +20,16 @@ void aDetail::setSelect(int k, const QString& target) {
     Select[size_t(k)] = target;
 }
 
+int aDetail::setFreeSelect(int from, const QString& target) {
+    for (int k = std::max(from, 1); k <= kSelectCount; ++k) {
+        if (Select[size_t(k)].isEmpty()) {
+            Select[size_t(k)] = target;
+            return k;
+        }
+    }
+    return 0;
+}
+
 int aDetail::lastSelect() const {
     for (int k = kSelectCount; k >= 1; --k)
         if (!Select[size_t(k)].isEmpty())

@@ -87,6 +87,9 @@ struct aDetail {
     QString select(int k) const;
     // Sets key k; a key outside 1..99 (a 100th child or chapter) is ignored.
     void setSelect(int k, const QString& target);
+    // Gives `target` the first empty key from `from` on, so that a new item never
+    // replaces a link the user set. Returns the key, 0 when none is free.
+    int setFreeSelect(int from, const QString& target);
     // Index of the last non-empty Select entry, 0 when all are empty.
     int lastSelect() const;
     // Index of `chapter` in Chapters, -1 when it is not one of them.

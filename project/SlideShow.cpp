@@ -235,7 +235,7 @@ SlidePaste PasteSlideShow(ProjectModel& m, const QStringList& pictures, const QS
     const QString showPrevious = show->Previous;
     const QString showReturn = show->Return;
     if (IsMenuNode(parent) && parentRecord) {
-        parentRecord->setSelect(parent->count() + 1, show->SelectionId);
+        parentRecord->setFreeSelect(parent->count() + 1, show->SelectionId);
         if (parent->count() == 0)
             parentRecord->Next = parentRecord->Default = show->SelectionId;
     }

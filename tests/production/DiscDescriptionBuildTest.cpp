@@ -97,6 +97,7 @@ TEST(DiscDescriptionBuild, VcdimagerBuildsEveryFixture) {
         ASSERT_TRUE(WriteDiscDescription(*f.Model, f.Settings, DiscDescriptionPath(appDir.path()),
                                          &error, &written))
             << error.toStdString();
+        ExpectWholePlayback(written.Text);
 
         QString log;
         const int rc =

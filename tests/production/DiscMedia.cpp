@@ -1,5 +1,7 @@
 #include "DiscMedia.h"
 
+#include "production/DescriptionCheck.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -22,12 +24,20 @@ int RunTool(const QString& program, const QStringList& arguments, const QString&
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+void ExpectWholePlayback(const QString& descriptionText) {
+    const PlaybackCheck pbc = CheckPlaybackControl(descriptionText);
+    EXPECT_EQ(pbc.Errors, QStringList());
+    EXPECT_EQ(pbc.Unreachable, QStringList());
+}
+
 bool BuildImage(const Fixture& f, const QString& dir) {
     QString error;
-    if (!WriteDiscDescription(*f.Model, f.Settings, DiscDescriptionPath(dir), &error)) {
+    DiscDescription written;
+    if (!WriteDiscDescription(*f.Model, f.Settings, DiscDescriptionPath(dir), &error, &written)) {
         ADD_FAILURE() << error.toStdString();
         return false;
     }
+    ExpectWholePlayback(written.Text);
     QString log;
     const int rc = RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"}, dir, &log);
     EXPECT_EQ(rc, 0) << log.toStdString();

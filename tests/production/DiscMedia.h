@@ -33,8 +33,13 @@ Fixture VcdImageProject(const QString& appDir, const QString& volumeId);
 int RunTool(const QString& program, const QStringList& arguments, const QString& workDir,
             QString* output = nullptr);
 
-// Writes the description of `f` into `dir` and builds x.cue/x.bin there with the
-// real vcdxbuild; false (with the reason in the test log) when either fails.
+// Fails the current test unless the playback control of the description text
+// is whole: every link known, every list reached from the first.
+void ExpectWholePlayback(const QString& descriptionText);
+
+// Writes the description of `f` into `dir`, checks its playback control and
+// builds x.cue/x.bin there with the real vcdxbuild; false (with the reason in
+// the test log) when the write or the build fails.
 bool BuildImage(const Fixture& f, const QString& dir);
 // Has vcdxrip read `dir`/x.bin back into `ripDir` (made when missing); false
 // (with the tool's output in the test log) when it fails.

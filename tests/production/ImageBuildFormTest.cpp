@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -161,32 +162,121 @@ TEST_F(CreateCueBin, ComposedProjectBecomesARealCueBin) {
     expectWindowUsable();
 }
 
-TEST_F(CreateCueBin, BrokenProjectIsReportedAsFailedAndNotBurnt) {
+TEST_F(CreateCueBin, AFailedBuildSaysSoAndLeavesNoImageToBurn) {
+    // An image of an earlier build under the same name.
+    const QStringList older = {dir.filePath("disc.bin"), dir.filePath("disc.cue")};
+    struct Case {
+        const char* what;
+        bool remove;     // the second movie is gone, else it holds no MPEG
+        QString message; // the one message box
+        bool started;    // vcdxbuild ran
+    };
     const QString gone = dir.filePath("gone.mpg");
-    ASSERT_TRUE(QFile::copy(test::TestMedium(test::Media::VcdMovie), gone));
-    compose(test::TestMedium(test::Media::VcdMovie), gone);
-    ASSERT_TRUE(QFile::remove(gone));
-    armBurn();
-    form->CreateCUIBINClick(form->CreateCUEBIN);
+    const Case cases[] = {
+        {"a missing file is named before anything starts", true,
+         "The image cannot be made: these files of the disc are missing. Put them back or take "
+         "them out of the project:\r\n" +
+             gone,
+         false},
+        {"the tool's first error says why the image was not made", false,
+         "The cue/bin image was not made: input mpeg stream has been deemed invalid -- "
+         "aborting\r\nThe Log tab shows all that vcdxbuild said.",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App.Project.resetProject();
+        form->Memo5->clear();
+        for (const QString& file : older) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old image");
+        }
+        QFile::remove(gone);
+        ASSERT_TRUE(QFile::copy(test::TestMedium(test::Media::VcdMovie), gone));
+        compose(test::TestMedium(test::Media::VcdMovie), gone);
+        if (c.remove) {
+            ASSERT_TRUE(QFile::remove(gone));
+        } else {
+            QFile f(gone);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("not an mpeg");
+        }
+        armBurn();
+        prompt.expectMessage(pbOk, c.message);
+        form->CreateCUIBINClick(form->CreateCUEBIN);
+        EXPECT_EQ(prompt.messages().value(prompt.messages().size() - 1), c.message);
 
-    const QStringList log = form->LogLines();
-    EXPECT_EQ(log.filter("could not stat() file").size(), 1) << log.join("\n").toStdString();
-    EXPECT_EQ(log.last(), BuildFailedMessage());
-    expectBarsShowFailure("failed at ");
-    EXPECT_TRUE(Production.BuildParseFailed);
-    // Not handed over: the hand-over would have switched overburn on.
-    EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
-    expectWindowUsable();
+        const QStringList log = form->LogLines();
+        EXPECT_EQ(log.contains("Starting VCDxBuild process..."), c.started)
+            << log.join("\n").toStdString();
+        for (const QString& file : older)
+            EXPECT_EQ(QFile::exists(file), !c.started) << file.toStdString();
+        if (c.started) {
+            EXPECT_EQ(log.last(), BuildFailedMessage());
+            expectBarsShowFailure("failed at ");
+            EXPECT_TRUE(Production.BuildParseFailed);
+        }
+        // Not handed over: the hand-over would have switched overburn on.
+        EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
+        EXPECT_FALSE(form->BlinkPhase);
+        if (c.started)
+            expectWindowUsable();
+    }
+}
+
+TEST_F(CreateCueBin, ThePlaybackControlIsWalkedBeforeTheToolRuns) {
+    const QString movie = test::TestMedium(test::Media::VcdMovie);
+    ASSERT_FALSE(movie.isEmpty());
+    struct Case {
+        const char* what;
+        std::function<void(TreeNode* menu)> spoil;
+        QString message;
+        int answer; // to a question, 0 for a message
+        bool built;
+    };
+    const QString unreachable = "No menu, key or timeout leads to these items, so a player cannot "
+                                "show them:\r\nselection-m2-0\r\nselection-m2-1\r\nBuild the "
+                                "image anyway?";
+    auto cutSecondMovie = [](TreeNode* menu) {
+        menu->data()->setSelect(2, QString());
+        menu->child(0)->data()->Chapters.back()->Next.clear();
+    };
+    const Case cases[] = {
+        {"a link to a deleted menu stops the build",
+         [](TreeNode* menu) { menu->child(0)->data()->Next = "smenu-9"; },
+         "The image cannot be made: the playback control leads to items that are not on the "
+         "disc. Change these fields in the PBC grid:\r\n\"selection-m1-0\": Next leads to "
+         "\"smenu-9\", which is not on the disc.",
+         0, false},
+        {"an item nothing leads to: the user stops", cutSecondMovie, unreachable, pbNo, false},
+        {"an item nothing leads to: the user builds anyway", cutSecondMovie, unreachable, pbYes,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App.Project.resetProject();
+        form->Memo5->clear();
+        QFile::remove(dir.filePath("disc.cue"));
+        compose(movie, movie);
+        c.spoil(App.Project.MainMenuNode);
+        prompt.expectMessage(c.answer ? c.answer : pbOk, c.message);
+        form->CreateCUEBIN->click();
+        EXPECT_EQ(prompt.messages().value(prompt.messages().size() - 1), c.message);
+        EXPECT_EQ(form->LogLines().contains("Starting VCDxBuild process..."), c.built);
+        EXPECT_EQ(QFile::exists(dir.filePath("disc.cue")), c.built);
+    }
 }
 
 TEST_F(CreateCueBin, DescriptionVcdxbuildCannotParseIsReportedAndNotBurnt) {
-    // A frozen, hand-edited description that is no XML.
+    // A frozen, hand-edited description that is no VideoCD description.
     form->FixXML->setChecked(true);
     QFile broken(dir.filePath("PELM.xml"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("<videocd>\n<broken");
+    broken.write("<videocd>\n<broken/>\n</videocd>\n");
     broken.close();
     armBurn();
+    prompt.expectMessage(pbOk, "validity error");
     form->CreateCUIBINClick(form->CreateCUEBIN);
     const QStringList log = form->LogLines();
     EXPECT_EQ(log.filter("parsing file").size(), 1) << log.join("\n").toStdString();
@@ -196,7 +286,7 @@ TEST_F(CreateCueBin, DescriptionVcdxbuildCannotParseIsReportedAndNotBurnt) {
 }
 
 TEST_F(CreateCueBin, BreakStopsASlowBuildAndItIsNotBurnt) {
-    compose("/media/movie1.mpg", "/media/movie2.mpg");
+    compose(test::TestMedium(test::Media::VcdMovie), test::TestMedium(test::Media::VcdMovie));
     slowStandIn();
     armBurn();
     // Break is pressed once the run has shown its first line (a press before
@@ -224,7 +314,7 @@ TEST_F(CreateCueBin, BreakStopsASlowBuildAndItIsNotBurnt) {
 }
 
 TEST_F(CreateCueBin, EscapeStopsASlowBuildAndItIsNotBurnt) {
-    compose("/media/movie1.mpg", "/media/movie2.mpg");
+    compose(test::TestMedium(test::Media::VcdMovie), test::TestMedium(test::Media::VcdMovie));
     slowStandIn();
     armBurn();
     QTimer::singleShot(0, form.get(), [this] {
@@ -245,7 +335,7 @@ TEST_F(CreateCueBin, EscapeStopsASlowBuildAndItIsNotBurnt) {
 }
 
 TEST_F(CreateCueBin, MissingVcdxbuildIsReportedAndTheWindowStaysUsable) {
-    compose("/media/movie1.mpg", "/media/movie2.mpg");
+    compose(test::TestMedium(test::Media::VcdMovie), test::TestMedium(test::Media::VcdMovie));
     QDir(dir.path()).mkpath("empty");
     form->cygwinUtils->setText(dir.filePath("empty/cygwin1.dll"));
     armBurn();
@@ -259,7 +349,7 @@ TEST_F(CreateCueBin, MissingVcdxbuildIsReportedAndTheWindowStaysUsable) {
 }
 
 TEST_F(CreateCueBin, MenuItemsSetTheBurnBoxBeforeTheBuild) {
-    compose("/media/movie1.mpg", "/media/movie2.mpg");
+    compose(test::TestMedium(test::Media::VcdMovie), test::TestMedium(test::Media::VcdMovie));
     QDir(dir.path()).mkpath("empty");
     form->cygwinUtils->setText(dir.filePath("empty/cygwin1.dll"));
     prompt.expectMessage(pbOk, "Could not find file").expectMessage(pbOk, "Could not find file");

@@ -203,6 +203,7 @@ TEST_F(MainWindowMenus, AddChangeAndDeleteMenusAndMovies) {
     m.Tree.select(main->child(1));
     const qint64 before = m.ProjectSizeBytes;
     f.DeleteItem1->setEnabled(true);
+    prompt.expectMessage(pbYes, "Delete \"" + main->child(1)->Text + "\" from the project?");
     f.DeleteItem1->click();
     EXPECT_EQ(main->count(), 2);
     EXPECT_EQ(
@@ -211,9 +212,17 @@ TEST_F(MainWindowMenus, AddChangeAndDeleteMenusAndMovies) {
     EXPECT_EQ(m.ProjectSizeBytes, before - 2 * 1024 * 1000);
     EXPECT_EQ(f.Megabytes->text(), m.megabytesText());
 
-    // Deleting the main menu takes everything and switches the adders off.
+    // Deleting the main menu takes everything and switches the adders off,
+    // once the user has said Yes to losing that much; No keeps it all.
     m.Tree.select(main);
+    const QString question = "Delete \"" + main->Text + "\" and the 2 items under it";
+    prompt.expectMessage(pbNo, question);
     f.DeleteItem->trigger(); // enabled by Add Menu
+    EXPECT_EQ(m.MainMenuNode, main);
+    EXPECT_EQ(main->count(), 2);
+    EXPECT_EQ(m.MpegFolderNode->count(), 3);
+    prompt.expectMessage(pbYes, question);
+    f.DeleteItem->trigger();
     EXPECT_EQ(m.MainMenuNode, nullptr);
     EXPECT_EQ(m.RootNode->count(), 0);
     EXPECT_FALSE(f.AddMenu->isEnabled() || f.AddMPEG->isEnabled() || f.DeleteItem1->isEnabled());
@@ -249,6 +258,7 @@ TEST_F(MainWindowMenus, SvcdAudioQuestionCancelledAddsNothing) {
         << f.Memo5->toPlainText().toStdString();
     EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet3);
     EXPECT_TRUE(f.PageControl1->tabBar()->isEnabled());
+    prompt.expectMessage(pbYes, "Delete \"MAINMENU");
     f.DeleteItem1Click();
     ASSERT_EQ(m.MainMenuNode, nullptr);
 

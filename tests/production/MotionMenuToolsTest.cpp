@@ -181,8 +181,11 @@ TEST_F(MotionMenuTools, VcdMotionMenuShowsEachItemsFramesAndBuildsADisc) {
     EXPECT_EQ(h.added->data()->select(2), MenuGen.ChapterItems[1].Reference);
 
     QString error;
-    ASSERT_TRUE(WriteDiscDescription(m, f.Settings, DiscDescriptionPath(app.path()), &error))
+    DiscDescription written;
+    ASSERT_TRUE(
+        WriteDiscDescription(m, f.Settings, DiscDescriptionPath(app.path()), &error, &written))
         << error.toStdString();
+    pelm::test::ExpectWholePlayback(written.Text);
     QString out;
     EXPECT_EQ(pelm::test::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"},
                                   app.path(), &out),

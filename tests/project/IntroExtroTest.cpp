@@ -1,9 +1,14 @@
 #include "project/IntroExtro.h"
 #include "MenuProjectFixture.h"
+#include "platform/ScriptedPrompt.h"
+#include "production/DescriptionCheck.h"
+#include "production/DiscDescription.h"
+#include "project/Chapters.h"
 #include "project/Menus.h"
 #include "project/ProjectItems.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -155,4 +160,130 @@ TEST(Deleting, AudioItemsMenusAndTheMainMenu) {
     EXPECT_EQ(p.m.CurDetail, nullptr);
     EXPECT_EQ(p.m.SegmentFolderNode->count(), 0);
     EXPECT_EQ(p.m.MpegFolderNode->count(), 0);
+}
+
+namespace {
+
+// Every id a surviving record has, with the end list and "no target".
+QSet<QString> KnownIds(const ProjectModel& m) {
+    QSet<QString> ids{"", "endlist"};
+    for (const TreeNode* n : m.Tree.nodes()) {
+        if (const aDetail* d = n->data()) {
+            ids.insert(d->SelectionId);
+            for (const auto& chapter : d->Chapters)
+                ids.insert(chapter->SelectionId);
+        }
+    }
+    return ids;
+}
+
+// The links of `d` that lead to no record of the project.
+QStringList DanglingLinks(const aDetail& d, const QSet<QString>& known) {
+    QStringList out;
+    for (const QString& link : {d.Previous, d.Next, d.Return, d.Default, d.Timeout})
+        if (!known.contains(link))
+            out << d.SelectionId + " -> " + link;
+    for (int k = 1; k <= kSelectCount; ++k)
+        if (!known.contains(d.select(k)))
+            out << d.SelectionId + " key " + QString::number(k) + " -> " + d.select(k);
+    return out;
+}
+
+} // namespace
+
+TEST(Deleting, NoRecordOrTargetListKeepsWhatIsGoneAndTheRestStaysReachable) {
+    // Main menu: movie 1 with two chapters, a motion sub menu with movie 2, and
+    // movie 3 after it; the user led movie 3's Timeout to the sub menu.
+    struct Case {
+        const char* what;
+        int victim; // child of the main menu
+        QStringList gone;
+    };
+    const Case cases[] = {
+        {"the sub menu with its movie", 1, {"smenu-1", "selection-m2-0"}},
+        {"a movie with chapters", 0, {"selection-m1-0", "selection-m1-1", "selection-m1-2"}},
+        {"the last movie", 2, {"selection-m3-0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project p;
+        TreeNode* main = p.menu();
+        TreeNode* one = AddMPEGFile(p.m, "/v/one.mpg", main);
+        AddChapterToMPEG(p.m, ChapterSettings{}, ChapterAtSeconds(10, 25), one);
+        AddChapterToMPEG(p.m, ChapterSettings{}, ChapterAtSeconds(20, 25), one);
+        p.m.Tree.select(main);
+        TreeNode* sub = p.menu(0);
+        AddMPEGFile(p.m, "/v/two.mpg", sub);
+        TreeNode* three = AddMPEGFile(p.m, "/v/three.mpg", main);
+        three->data()->Timeout = "smenu-1";
+        ASSERT_EQ(main->count(), 3);
+
+        DeleteItem(p.m, main->child(c.victim), {});
+        const QSet<QString> known = KnownIds(p.m);
+        for (const QString& id : c.gone) {
+            EXPECT_FALSE(known.contains(id)) << id.toStdString();
+            EXPECT_FALSE(p.m.TargetList.contains(id)) << id.toStdString();
+        }
+        for (const QString& id : p.m.TargetList)
+            EXPECT_TRUE(known.contains(id)) << id.toStdString();
+        for (const TreeNode* n : p.m.Tree.nodes()) {
+            if (const aDetail* d = n->data()) {
+                EXPECT_EQ(DanglingLinks(*d, known), QStringList());
+                for (const auto& chapter : d->Chapters)
+                    EXPECT_EQ(DanglingLinks(*chapter, known), QStringList());
+            }
+        }
+        // The main menu's keys close up: what was behind the gap answers the key
+        // before it.
+        EXPECT_EQ(main->data()->lastSelect(), 2);
+        for (int k = 1; k <= 2; ++k)
+            EXPECT_EQ(main->data()->select(k), main->child(k - 1)->data()->SelectionId);
+        DiscDescriptionSettings settings;
+        const PlaybackCheck check = CheckPlaybackControl(BuildDiscDescription(p.m, settings).Text);
+        EXPECT_EQ(check.Errors, QStringList());
+        EXPECT_EQ(check.Unreachable, QStringList());
+    }
+}
+
+TEST(Deleting, MoviesChainedWithoutMenuStayChainedOverTheGap) {
+    Project p;
+    TreeNode* movies[3];
+    for (int i = 0; i < 3; ++i)
+        movies[i] = AddMPEGFile(p.m, QString("/v/%1.mpg").arg(i), p.m.RootNode);
+    DeleteItem(p.m, movies[1], {});
+    EXPECT_EQ(movies[0]->data()->Next, "selection-m3-0");
+    EXPECT_EQ(movies[2]->data()->Previous, "selection-m1-0");
+    EXPECT_EQ(p.m.TargetList, (QStringList{"", "endlist", "selection-m1-0", "selection-m3-0"}));
+}
+
+TEST(Deleting, TheQuestionNamesTheItemAndHowManyGoWithIt) {
+    Project p;
+    TreeNode* main = p.menu();
+    TreeNode* movie = AddMPEGFile(p.m, "/v/one.mpg", main);
+    AddChapterToMPEG(p.m, ChapterSettings{}, ChapterAtSeconds(10, 25), movie);
+    AddMPEGFile(p.m, "/v/two.mpg", main);
+    struct Case {
+        const TreeNode* node;
+        QString question; // empty: the command removes nothing there
+    };
+    const Case cases[] = {
+        {main,
+         "Delete \"MAINMENU: /v/menu.mpg (smenu-0)\" and the 3 items under it from the project?"},
+        {movie, "Delete \"/v/one.mpg (selection-m1-0)\" and the 1 item under it from the project?"},
+        {main->child(1), "Delete \"/v/two.mpg (selection-m2-0)\" from the project?"},
+        {movie->child(0), ""},
+        {p.m.RootNode, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node->Text.toStdString());
+        EXPECT_EQ(DeleteQuestion(c.node), c.question);
+        ScriptedPrompt answers;
+        if (!c.question.isEmpty())
+            answers.expectMessage(pbNo, c.question);
+        EXPECT_FALSE(ConfirmDeleteItem(c.node));
+        if (!c.question.isEmpty())
+            answers.expectMessage(pbYes, c.question);
+        EXPECT_EQ(ConfirmDeleteItem(c.node), !c.question.isEmpty());
+        EXPECT_TRUE(answers.failures().isEmpty()) << answers.failures().join("; ").toStdString();
+    }
 }

@@ -336,6 +336,7 @@ TEST_F(ProjectWindow, GridAndCommandsFollowTheSelectionAfterDeleteNewAndLoad) {
     TreeNode* first = m.RootNode->child(0);
     click(first);
     ASSERT_TRUE(gridValues().contains("selection-m1-0"));
+    prompt.expectMessage(pbYes, "Delete \"" + first->Text + "\" from the project?");
     f.DeleteItem1->click();
     ASSERT_EQ(m.RootNode->count(), 1);
     EXPECT_EQ(m.Tree.selected(), nullptr);

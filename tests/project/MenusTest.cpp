@@ -361,3 +361,28 @@ TEST(AddAudio, MpegAudioIsMultiplexedFirstAndAFailedMultiplexAddsNothing) {
         QFile::remove(ChangeFileExt(c.file, ".mpg"));
     }
 }
+
+TEST(Menus, ANewItemTakesTheNextFreeKeyAndKeepsTheLinksTheUserSet) {
+    using Add = TreeNode* (*)(MenuProject&, TreeNode*);
+    const std::pair<const char*, Add> adders[] = {
+        {"sub menu", [](MenuProject& p, TreeNode*) { return p.menu(); }},
+        {"movie",
+         [](MenuProject& p, TreeNode* main) { return AddMPEGFile(p.m, "/v/b.mpg", main); }},
+        {"audio item",
+         [](MenuProject& p, TreeNode* main) { return AddMPEGAFile(p.m, "/v/s.mpg", main); }},
+    };
+    for (const auto& [what, add] : adders) {
+        SCOPED_TRACE(what);
+        MenuProject p;
+        TreeNode* main = p.menu();
+        AddMPEGFile(p.m, "/v/a.mpg", main);
+        // Key 2 of the main menu was led to a chapter of the first movie by hand.
+        main->data()->setSelect(2, "selection-m1-1");
+        p.m.Tree.select(main);
+        TreeNode* item = add(p, main);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(main->data()->select(1), "selection-m1-0");
+        EXPECT_EQ(main->data()->select(2), "selection-m1-1");
+        EXPECT_EQ(main->data()->select(3), item->data()->SelectionId);
+    }
+}

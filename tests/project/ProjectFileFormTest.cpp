@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -179,9 +180,8 @@ TEST_F(ProjectForm, SaveAsThenLoadGivesTheSameProjectAndFile) {
     const QByteArray saved = read(path);
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_EQ(DecodeProjectFile(saved).Marker, kProjectMarker);
-    EXPECT_TRUE(App.Project.ProjectChanged); // a save does not clear it
+    EXPECT_FALSE(App.Project.ProjectChanged); // saved: nothing to ask about
 
-    prompt.expectMessage(pbNo, "Do you want to save your project?");
     f.SVCDPAL1->trigger();
     EXPECT_EQ(f.VolumeID->text(), "");
     f.sNTSCf->setText("25");
@@ -413,4 +413,50 @@ TEST_F(ProjectForm, ClosingWhileAToolRunsWaitsForTheRunToEnd) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(QFile::exists(dir.filePath("pelm.ini")));
+}
+
+TEST_F(ProjectForm, TheSaveQuestionComesAfterChangesOnlyAndEscapeKeepsTheProjectOpen) {
+    const QString saved = dir.filePath("saved.ppf");
+    struct Case {
+        const char* what;
+        std::function<void(TForm1&)> act;
+        bool ends;  // the window closes (else the project is replaced)
+        bool opens; // a project file is chosen first
+    };
+    const Case cases[] = {
+        {"the window's close button", [](TForm1& f) { f.close(); }, true, false},
+        {"Project > Exit", [](TForm1& f) { f.Exit1->trigger(); }, true, false},
+        {"New", [](TForm1& f) { f.VCDPAL1->trigger(); }, false, false},
+        {"Load Project", [](TForm1& f) { f.LoadProject1Click(); }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm1& f = start();
+        fill();
+        App.ProjectFileName = saved;
+        f.SaveProject1Click();
+        EXPECT_FALSE(App.Project.ProjectChanged);
+
+        // A movie added after the save: Escape on the question keeps it all.
+        AddMPEGFile(App.Project, "/v/added.mpg", App.Project.MainMenuNode);
+        App.Project.ProjectChanged = true;
+        const QStringList before = treeTexts();
+        if (c.opens)
+            prompt.expectOpen(saved);
+        prompt.expectEscape("Do you want to save your project?");
+        c.act(f);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(treeTexts(), before);
+        EXPECT_TRUE(App.Project.ProjectChanged);
+        EXPECT_EQ(App.ProjectFileName, saved);
+        EXPECT_EQ(DecodeProjectFile(read(saved)).Nodes.size(), 3u); // not saved either
+
+        // Right after a save nothing is asked.
+        f.SaveProject1Click();
+        if (c.opens)
+            prompt.expectOpen(saved);
+        c.act(f);
+        EXPECT_EQ(f.isVisible(), !c.ends);
+        EXPECT_TRUE(prompt.allAnswered());
+    }
 }

@@ -1,6 +1,8 @@
 #include "project/ProjectItems.h"
 #include "ProjectFixture.h"
 #include "platform/ScriptedPrompt.h"
+#include "production/DescriptionCheck.h"
+#include "production/DiscDescription.h"
 #include "project/Chapters.h"
 
 #include <QDir>
@@ -339,4 +341,31 @@ TEST(ProjectItems, AddMovieCommandWithVfapiSource) {
     EXPECT_EQ(script.seen().at(1).filter, "MPEG (S)VCD Files|*.mpg;*.mpeg");
     EXPECT_EQ(script.seen().at(2).filter, "VFAPI-AVI|*.avi");
     EXPECT_EQ(script.seen().at(2).fileName, "*.avi");
+}
+
+TEST(ProjectItems, MoviesAddedBehindTheSelectedMovieAreChainedSoEachCanBeReached) {
+    // No menu: each movie is added while the one before it is selected in the tree.
+    for (const bool chapters : {false, true}) {
+        SCOPED_TRACE(chapters ? "with chapters" : "without chapters");
+        ProjectModel m;
+        NewProject(m);
+        std::vector<TreeNode*> movies;
+        for (int i = 1; i <= 3; ++i) {
+            movies.push_back(AddMPEGFile(m, QString("/v/%1.mpg").arg(i), ParentForNewMovie(m)));
+            m.Tree.select(movies.back());
+            if (chapters)
+                AddChapterToMPEG(m, ChapterSettings{}, ChapterAtSeconds(5, 25), movies.back());
+        }
+        for (size_t i = 1; i < movies.size(); ++i) {
+            // The node before in tree order: the last chapter, else the movie.
+            const aDetail& before =
+                chapters ? *movies[i - 1]->data()->Chapters.back() : *movies[i - 1]->data();
+            EXPECT_EQ(before.Next, movies[i]->data()->SelectionId);
+            EXPECT_EQ(movies[i]->data()->Previous, before.SelectionId);
+        }
+        DiscDescriptionSettings settings;
+        const PlaybackCheck check = CheckPlaybackControl(BuildDiscDescription(m, settings).Text);
+        EXPECT_EQ(check.Errors, QStringList());
+        EXPECT_EQ(check.Unreachable, QStringList());
+    }
 }

@@ -1,0 +1,197 @@
+#include "production/DescriptionCheck.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QXmlStreamReader>
+#include <vector>
+
+namespace pelm {
+
+namespace {
+
+struct Link {
+    QString field;
+    QString target;
+    bool playItem = false; // names a stream (segment, sequence or entry), not a list
+};
+
+struct PbcList {
+    QString id;
+    std::vector<Link> links;
+};
+
+struct DescriptionFacts {
+    std::vector<PbcList> lists; // in the order of the description: the first plays first
+    QSet<QString> streamIds;    // segment items, sequence items and their entries
+    QStringList sources;        // every src attribute, in order
+    QString parseError;
+};
+
+// The grid's names of the fields, so that the user finds the one to change.
+QString FieldName(const QString& element, int selectKey) {
+    static const QHash<QString, QString> names = {
+        {"prev", "Previous"},   {"next", "Next"},       {"return", "Return"},
+        {"default", "Default"}, {"timeout", "Timeout"}, {"play-item", "play item"}};
+    if (element == QLatin1String("select")) {
+        return QStringLiteral("select ref %1").arg(selectKey);
+    }
+    return names.value(element, element);
+}
+
+bool IsListElement(QStringView name) {
+    return name == u"selection" || name == u"playlist" || name == u"endlist";
+}
+
+DescriptionFacts ReadFacts(const QString& xml) {
+    DescriptionFacts facts;
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    int pbcDepth = -1;  // depth of the pbc element while inside it
+    int listDepth = -1; // depth of the current list element
+    int selectKey = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (depth == listDepth) {
+                listDepth = -1;
+            }
+            if (depth == pbcDepth) {
+                pbcDepth = -1;
+            }
+            --depth;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        ++depth;
+        const QStringView name = reader.name();
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (attributes.hasAttribute(QStringLiteral("src"))) {
+            facts.sources << attributes.value(QStringLiteral("src")).toString();
+        }
+        const QString id = attributes.value(QStringLiteral("id")).toString();
+        if (pbcDepth < 0) {
+            if (name == u"pbc") {
+                pbcDepth = depth;
+            } else if (!id.isEmpty()) {
+                facts.streamIds.insert(id);
+            }
+            continue;
+        }
+        if (depth == pbcDepth + 1 && IsListElement(name)) {
+            facts.lists.push_back({id, {}});
+            listDepth = depth;
+            selectKey = 0;
+            continue;
+        }
+        if (listDepth < 0 || depth != listDepth + 1 ||
+            !attributes.hasAttribute(QStringLiteral("ref"))) {
+            continue;
+        }
+        if (name == u"select") {
+            ++selectKey;
+        }
+        facts.lists.back().links.push_back({FieldName(name.toString(), selectKey),
+                                            attributes.value(QStringLiteral("ref")).toString(),
+                                            name == u"play-item"});
+    }
+    if (reader.hasError()) {
+        facts.parseError =
+            QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
+    }
+    return facts;
+}
+
+} // namespace
+
+PlaybackCheck CheckPlaybackControl(const QString& descriptionXml) {
+    PlaybackCheck check;
+    const DescriptionFacts facts = ReadFacts(descriptionXml);
+    if (!facts.parseError.isEmpty()) {
+        check.Errors
+            << QStringLiteral("The disc description cannot be read (%1).").arg(facts.parseError);
+        return check;
+    }
+    QHash<QString, int> indexOf;
+    for (int i = 0; i < int(facts.lists.size()); ++i) {
+        indexOf.insert(facts.lists[size_t(i)].id, i);
+    }
+    for (const PbcList& list : facts.lists) {
+        for (const Link& link : list.links) {
+            const bool known = link.playItem ? facts.streamIds.contains(link.target)
+                                             : indexOf.contains(link.target);
+            if (!known) {
+                check.Errors << QStringLiteral(
+                                    "\"%1\": %2 leads to \"%3\", which is not on the disc.")
+                                    .arg(list.id, link.field, link.target);
+            }
+        }
+    }
+    if (facts.lists.empty()) {
+        return check;
+    }
+    // The player starts at the first list and goes wherever a key or a
+    // timeout may take it.
+    std::vector<bool> reached(facts.lists.size(), false);
+    std::vector<int> queue{0};
+    reached[0] = true;
+    for (size_t at = 0; at < queue.size(); ++at) {
+        for (const Link& link : facts.lists[size_t(queue[at])].links) {
+            const auto found = indexOf.constFind(link.target);
+            if (link.playItem || found == indexOf.constEnd() || reached[size_t(*found)]) {
+                continue;
+            }
+            reached[size_t(*found)] = true;
+            queue.push_back(*found);
+        }
+    }
+    for (size_t i = 0; i < facts.lists.size(); ++i) {
+        // The end list is where a disc stops, never content of its own.
+        if (!reached[i] && facts.lists[i].id != QLatin1String("endlist")) {
+            check.Unreachable << facts.lists[i].id;
+        }
+    }
+    return check;
+}
+
+QStringList MissingSourceFiles(const QString& descriptionXml, const QString& baseDir) {
+    QStringList missing;
+    for (const QString& source : ReadFacts(descriptionXml).sources) {
+        const QFileInfo file(QDir(baseDir), source);
+        if (!file.isFile() && !missing.contains(source)) {
+            missing << source;
+        }
+    }
+    return missing;
+}
+
+BuildCheckMessages CheckBeforeBuild(const QString& descriptionXml, const QString& baseDir) {
+    BuildCheckMessages out;
+    const QStringList missing = MissingSourceFiles(descriptionXml, baseDir);
+    if (!missing.isEmpty()) {
+        out.Stop = QStringLiteral("The image cannot be made: these files of the disc are missing. "
+                                  "Put them back or take them out of the project:\r\n") +
+                   missing.join(QStringLiteral("\r\n"));
+        return out;
+    }
+    const PlaybackCheck check = CheckPlaybackControl(descriptionXml);
+    if (!check.Errors.isEmpty()) {
+        out.Stop = QStringLiteral("The image cannot be made: the playback control leads to items "
+                                  "that are not on the disc. Change these fields in the PBC "
+                                  "grid:\r\n") +
+                   check.Errors.join(QStringLiteral("\r\n"));
+        return out;
+    }
+    if (!check.Unreachable.isEmpty()) {
+        out.Warning = QStringLiteral("No menu, key or timeout leads to these items, so a player "
+                                     "cannot show them:\r\n") +
+                      check.Unreachable.join(QStringLiteral("\r\n")) +
+                      QStringLiteral("\r\nBuild the image anyway?");
+    }
+    return out;
+}
+
+} // namespace pelm

@@ -1,0 +1,45 @@
+#pragma once
+// Checks a written disc description before vcdxbuild gets it: the playback
+// control walked as a player walks it, from the first list, and the files the
+// description names. What vcdxbuild would stop on is found here first and said
+// in the user's terms (the item and its field), and content no list leads to is
+// found at all (vcdxbuild builds such a disc without a word).
+#include <QString>
+#include <QStringList>
+
+namespace pelm {
+
+struct PlaybackCheck {
+    // One line per reference to an id that does not exist, naming the list
+    // (the item's id), the field ("Next", "select ref 2", "play item") and the
+    // missing id; also a description that is no well-formed XML. Each one
+    // stops the build.
+    QStringList Errors;
+    // Ids of the lists (selections, play lists) that no list reaches from the
+    // first one: a player cannot show them. The user may build anyway.
+    QStringList Unreachable;
+    bool ok() const { return Errors.isEmpty() && Unreachable.isEmpty(); }
+};
+
+// Reads the description text (as WriteDiscDescription writes it, or as the
+// user edited it) and checks its playback control. A description without a
+// `pbc` section (VideoCD 1.1) has nothing to check.
+PlaybackCheck CheckPlaybackControl(const QString& descriptionXml);
+
+// The files the description takes (every `src` attribute) that do not exist
+// or are no regular file; relative names count from `baseDir`, the folder
+// vcdxbuild runs in. Each named once, in the description's order.
+QStringList MissingSourceFiles(const QString& descriptionXml, const QString& baseDir);
+
+// What the image build says before vcdxbuild runs on the description.
+struct BuildCheckMessages {
+    // Missing files, else links to ids that do not exist, named in one
+    // message: the build must not start. Empty when there are none.
+    QString Stop;
+    // Lists no player reaches, as a question whether to build anyway. Empty
+    // when every list is reached.
+    QString Warning;
+};
+BuildCheckMessages CheckBeforeBuild(const QString& descriptionXml, const QString& baseDir);
+
+} // namespace pelm

@@ -1,0 +1,133 @@
+// The check of a disc description before a build: links to ids that do not
+// exist, lists a player never reaches, and files the description names.
+#include "DiscFixtures.h"
+
+#include "production/DescriptionCheck.h"
+#include "production/DiscDescription.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pelm;
+using namespace pelm::test;
+
+namespace {
+
+// A description around `pbc` (the lines inside the pbc element) with one
+// sequence item "sequence-1" (entry "entry1-1") and one segment "menu-0".
+QString Description(const QString& pbc) {
+    return QStringLiteral(
+               "<?xml version=\"1.0\"?>\r\n"
+               "<videocd xmlns=\"http://www.gnu.org/software/vcdimager/1.0/\" class=\"vcd\" "
+               "version=\"2.0\">\r\n"
+               "  <segment-items>\r\n"
+               "    <segment-item src=\"/m/menu.mpg\" id=\"menu-0\"/>\r\n"
+               "  </segment-items>\r\n"
+               "  <sequence-items>\r\n"
+               "    <sequence-item src=\"/m/movie.mpg\" id=\"sequence-1\">\r\n"
+               "      <entry id=\"entry1-1\">2.000</entry>\r\n"
+               "    </sequence-item>\r\n"
+               "  </sequence-items>\r\n") +
+           (pbc.isNull() ? QString() : "  <pbc>\r\n" + pbc + "  </pbc>\r\n") + "</videocd>\r\n";
+}
+
+const char* const kMenu = "    <selection id=\"smenu-0\">\r\n"
+                          "      <play-item ref=\"menu-0\"/>\r\n"
+                          "      <select ref=\"selection-m1-0\"/>\r\n"
+                          "    </selection>\r\n";
+const char* const kMovie = "    <selection id=\"selection-m1-0\">\r\n"
+                           "      <return ref=\"smenu-0\"/>\r\n"
+                           "      <next ref=\"selection-m1-1\"/>\r\n"
+                           "      <play-item ref=\"sequence-1\"/>\r\n"
+                           "    </selection>\r\n"
+                           "    <selection id=\"selection-m1-1\">\r\n"
+                           "      <timeout ref=\"endlist\"/>\r\n"
+                           "      <play-item ref=\"entry1-1\"/>\r\n"
+                           "    </selection>\r\n";
+const char* const kEnd = "    <endlist id=\"endlist\"/>\r\n";
+
+} // namespace
+
+TEST(PlaybackCheck, NamesEachBrokenLinkAndEachListNoPlayerReaches) {
+    struct Case {
+        const char* what;
+        QString pbc;
+        QStringList errors;
+        QStringList unreachable;
+    };
+    const QString whole = QString(kMenu) + kMovie + kEnd;
+    QString deletedMenu = whole;
+    deletedMenu.replace("<return ref=\"smenu-0\"/>", "<return ref=\"smenu-1\"/>");
+    QString secondKey = whole;
+    secondKey.replace("<select ref=\"selection-m1-0\"/>",
+                      "<select ref=\"selection-m1-0\"/>\r\n      <select ref=\"saudio-1\"/>");
+    QString noStream = whole;
+    noStream.replace("ref=\"entry1-1\"", "ref=\"entry1-2\"");
+    QString unlinked = whole;
+    unlinked.replace("<select ref=\"selection-m1-0\"/>", "<select ref=\"smenu-0\"/>");
+    const Case cases[] = {
+        {"every list reached, every link known", whole, {}, {}},
+        {"a Return to a deleted menu",
+         deletedMenu,
+         {"\"selection-m1-0\": Return leads to \"smenu-1\", which is not on the disc."},
+         {}},
+        {"the second selection key",
+         secondKey,
+         {"\"smenu-0\": select ref 2 leads to \"saudio-1\", which is not on the disc."},
+         {}},
+        {"a play item of no stream",
+         noStream,
+         {"\"selection-m1-1\": play item leads to \"entry1-2\", which is not on the disc."},
+         {}},
+        // The movie and its chapter hang together, but nothing leads to them.
+        {"a movie no key leads to", unlinked, {}, {"selection-m1-0", "selection-m1-1"}},
+        // The first list is where the player starts, whatever it is.
+        {"the first list starts the walk", QString(kMovie) + kMenu + kEnd, {}, {}},
+        {"VideoCD 1.1 has no playback control", QString(), {}, {}},
+        {"a broken description",
+         "    <selection id=\"x\">\r\n",
+         {"The disc description cannot be read (line 13: Opening and ending tag mismatch.)."},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlaybackCheck check = CheckPlaybackControl(Description(c.pbc));
+        EXPECT_EQ(check.Errors, c.errors);
+        EXPECT_EQ(check.Unreachable, c.unreachable);
+        EXPECT_EQ(check.ok(), c.errors.isEmpty() && c.unreachable.isEmpty());
+    }
+}
+
+TEST(PlaybackCheck, TheFixtureDiscsAreWhole) {
+    using Make = Fixture (*)(const FixtureFiles&);
+    const std::pair<const char*, Make> fixtures[] = {{"one movie", OneMovieVcd},
+                                                     {"still menu, two movies", StillMenuTwoMovies},
+                                                     {"SVCD menus", SvcdMenus},
+                                                     {"VideoCD 1.1", Vcd11},
+                                                     {"intros and extro", IntrosAndExtro}};
+    for (const auto& [what, make] : fixtures) {
+        SCOPED_TRACE(what);
+        const PlaybackCheck check = CheckPlaybackControl(make(FixtureFiles{}).build().Text);
+        EXPECT_EQ(check.Errors, QStringList());
+        EXPECT_EQ(check.Unreachable, QStringList());
+    }
+}
+
+TEST(DescriptionFiles, MissingSourcesAreNamedOnceAgainstTheBuildFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile here(dir.filePath("here.mpg"));
+    ASSERT_TRUE(here.open(QIODevice::WriteOnly));
+    here.write("x");
+    here.close();
+    QDir(dir.path()).mkdir("folder.mpg");
+    const QString xml = "<videocd><filesystem><file src=\"here.mpg\"/>"
+                        "<file src=\"" +
+                        dir.filePath("here.mpg") +
+                        "\"/><file src=\"gone.mpg\"/></filesystem>"
+                        "<sequence-items><sequence-item src=\"folder.mpg\" id=\"s\"/>"
+                        "<sequence-item src=\"gone.mpg\" id=\"t\"/></sequence-items></videocd>";
+    EXPECT_EQ(MissingSourceFiles(xml, dir.path()), (QStringList{"gone.mpg", "folder.mpg"}));
+}
