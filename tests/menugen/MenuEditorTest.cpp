@@ -114,8 +114,8 @@ TEST_F(MenuEditor, AnEmptyPageEditChangesNothingBeforeItsError) {
     open();
     editor->MenuPage->clear();
     // The press and the click's redraw each stop at the page number.
-    prompt.expectMessage(pbOk, "kein gültiger Integerwert")
-        .expectMessage(pbOk, "kein gültiger Integerwert");
+    prompt.expectMessage(pbOk, "is not a valid integer value")
+        .expectMessage(pbOk, "is not a valid integer value");
     test::click(page(), QPoint(40, 50));
     const pChapter& first = MenuGen.ChapterItems[0];
     EXPECT_FALSE(first.Visible);
