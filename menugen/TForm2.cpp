@@ -232,7 +232,12 @@ void TForm2::buildControls() {
     UpDown1->setPosition(1);
     UpDown1->setToolTip(QStringLiteral("Select the Menu-Page"));
     Button1 = named(new QPushButton(QStringLiteral("Create Menu"), c), "Button1");
-    Button1->setGeometry(130, 598, 54, 22);
+    // Under the page's right edge, as wide as its caption needs: the page
+    // column beside the page number has no room for it.
+    {
+        const int width = std::max(96, Button1->sizeHint().width());
+        Button1->setGeometry(kPageLeft + kPageWidth - width, 592, width, 26);
+    }
     Button3 = named(new QPushButton(QStringLiteral("Create Menu"), c), "Button3");
     Button3->setToolTip(QStringLiteral("Use this to make a motion menu"));
     Button3->hide();
@@ -466,8 +471,32 @@ void TForm2::closeEvent(QCloseEvent* event) {
     TMMForm::closeEvent(event);
 }
 
+namespace {
+
+// The movie window goes to the top left corner of the screen, but below the
+// main window's menu bar when it would cover it there.
+QPoint MovieWindowPlace(const QSize& size) {
+    QPoint at(0, 0);
+    if (Form1 && Form1->MainMenu1 && Form1->isVisible()) {
+        const QWidget* bar = Form1->MainMenu1;
+        const QRect barRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        if (QRect(at, size).intersects(barRect)) {
+            at.setY(barRect.bottom() + 1);
+        }
+    }
+    return at;
+}
+
+} // namespace
+
+TreeNode* TForm2::workNode() const {
+    const std::vector<TreeNode*> nodes = App.Project.Tree.nodes();
+    return std::find(nodes.begin(), nodes.end(), workNode_) != nodes.end() ? workNode_ : nullptr;
+}
+
 void TForm2::FormShow() {
     opened_ = true;
+    workNode_ = App.Project.Tree.selected();
     if (LanguageChange) {
         LanguageChange(*this);
     }
@@ -529,7 +558,7 @@ void TForm2::FormShow() {
         PageImage->setPicture(page);
     }
     if (Form5) {
-        Form5->move(0, 0);
+        Form5->move(MovieWindowPlace(Form5->frameGeometry().size()));
         Form5->show();
     }
     PageImage->setCursor(Qt::ArrowCursor);
@@ -693,7 +722,8 @@ void TForm2::reportFailures(const QStringList& failed) {
 void TForm2::rebuildChapterList(ChapterReset why) {
     const ChapterListMode mode =
         ChapterMode->isChecked() ? ChapterListMode::Chapters : ChapterListMode::Mpegs;
-    const QList<ChapterSource> sources = ChapterSourcesOf(App.Project, mode, MainVfapi());
+    const QList<ChapterSource> sources =
+        ChapterSourcesOf(App.Project, mode, MainVfapi(), workNode());
     const ChapterListResult r = ResetChapterItems(MenuGen, mode, why, sources, FontDialog2);
     quiet_ = true;
     CheckListBox1->clear();
@@ -1099,6 +1129,9 @@ void TForm2::Button4Click() {
     if (file.isEmpty()) {
         return;
     }
+    // A file that is no picture raises its error here, before the page
+    // lets go of the background it has.
+    (void)LoadToBitmap(file);
     MenuGen.BackgroundFile = file;
     AktualisiereForm();
 }
@@ -1195,7 +1228,7 @@ void TForm2::Button2Click() {
 // ---- preview pictures ---------------------------------------------------------
 
 void TForm2::UpdateScreenClick() {
-    TreeNode* node = App.Project.Tree.selected();
+    TreeNode* node = workNode();
     aDetail* record = node ? node->data() : nullptr;
     if (App.StillMenuMode != 0 && record && record->PictureFile.isEmpty() && Form5) {
         if (!MediaPlayer1->isOpen()) {
