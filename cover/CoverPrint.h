@@ -18,7 +18,7 @@ QString CoverPrintTitle(); // "FrontCover PELM"
 
 // The print rectangle (300, 300) - (width, height) in printer pixels, right and
 // bottom excluded. The texts are read as whole numbers, the height first; a text
-// that is none raises EConvertError "'<text>' ist kein gültiger Integerwert".
+// that is none raises EConvertError "'<text>' is not a valid integer value".
 QRect CoverPrintRect(const QString& heightText, const QString& widthText);
 
 // Writes `cover` as a BMP file to `workFile` (through a temporary file and a

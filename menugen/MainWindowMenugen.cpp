@@ -189,6 +189,7 @@ void TForm1::MotionMenuClick() {
         return;
     }
     App.StillMenuMode = 0;
+    Form2->workOn(App.Project.Tree.selected());
     Form2->show();
     Form2->ChapterPaint->setChecked(true);
     TreeNode* node = App.Project.Tree.selected();
@@ -227,6 +228,7 @@ void TForm1::MenuGeneratorforStillMenu1Click() {
     }
     App.StillMenuMode = 1;
     if (Form2) {
+        Form2->workOn(App.Project.Tree.selected());
         Form2->show();
     }
 }

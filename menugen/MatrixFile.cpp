@@ -4,6 +4,10 @@
 #include "platform/IniFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace pelm {
@@ -70,6 +74,113 @@ void Clamp(pChapter& c) {
     c.MenuPage = std::clamp(c.MenuPage, 1, 3);
 }
 
+// Where each key of a matrix text stands: the line number (from 1) of its
+// first occurrence in the first section of its name, as the INI reader takes
+// it; and the first line that makes the text no matrix.
+struct MatrixText {
+    QString text;
+    int badLine = 0;
+    QString why;
+    QHash<QString, int> keyLines; // "section/key" in lower case
+
+    int lineOf(const QString& section, const QString& key) const {
+        return keyLines.value((section + QLatin1Char('/') + key).toLower(), 0);
+    }
+};
+
+bool IsMatrixSection(const QString& name) {
+    static const QRegularExpression matrix(QStringLiteral("^matrix\\d*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return matrix.match(name).hasMatch();
+}
+
+MatrixText ScanMatrixText(const QByteArray& bytes) {
+    MatrixText m;
+    const auto bad = [&m](int line, const QString& why) {
+        if (m.badLine == 0) {
+            m.badLine = line;
+            m.why = why;
+        }
+    };
+    if (bytes.isEmpty()) {
+        bad(1, QStringLiteral("the file is empty"));
+        return m;
+    }
+    // Line ends as the INI reader takes them: CR LF, LF or a lone CR.
+    QByteArray unified = bytes;
+    unified.replace("\r\n", "\n").replace('\r', '\n');
+    QList<QByteArray> rows = unified.split('\n');
+    const bool endsWithBreak = rows.last().isEmpty();
+    if (endsWithBreak) {
+        rows.removeLast();
+    }
+    QString section;
+    QHash<QString, bool> seenSections;
+    bool anyMatrixSection = false;
+    for (int i = 0; i < rows.size() && m.badLine == 0; ++i) {
+        const int line = i + 1;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(rows[i]);
+        if (utf8.hasError()) {
+            bad(line, QStringLiteral("it holds bytes that are no text"));
+            break;
+        }
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20 && c != QLatin1Char('\t')) {
+                bad(line, QStringLiteral("it holds bytes that are no text"));
+                break;
+            }
+        }
+        if (m.badLine > 0) {
+            break;
+        }
+        if (i + 1 == rows.size() && !endsWithBreak) {
+            bad(line, QStringLiteral("the line is cut short: the file ends inside it"));
+            break;
+        }
+        m.text += text + QLatin1Char('\n');
+        const QString t = text.trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) {
+            continue;
+        }
+        if (t.startsWith(QLatin1Char('['))) {
+            if (!t.endsWith(QLatin1Char(']'))) {
+                bad(line, QStringLiteral("a section name without its closing bracket"));
+                break;
+            }
+            const QString name = t.mid(1, t.size() - 2).trimmed().toLower();
+            // Later sections of a name already seen are not read.
+            section = seenSections.contains(name) ? QString() : name;
+            seenSections.insert(name, true);
+            anyMatrixSection = anyMatrixSection || IsMatrixSection(name);
+            continue;
+        }
+        const int eq = t.indexOf(QLatin1Char('='));
+        if (eq <= 0) {
+            bad(line, QStringLiteral("neither a section, a key with its value nor a comment"));
+            break;
+        }
+        if (!section.isEmpty()) {
+            const QString key = section + QLatin1Char('/') + t.left(eq).trimmed().toLower();
+            if (!m.keyLines.contains(key)) {
+                m.keyLines.insert(key, line);
+            }
+        }
+    }
+    if (m.badLine == 0 && !anyMatrixSection) {
+        bad(1, QStringLiteral("the file holds no matrix section"));
+    }
+    return m;
+}
+
+EConvertError NoMatrix(const QString& file, int line, const QString& why) {
+    return EConvertError(QStringLiteral("%1 is not a menu generator matrix (line %2: %3). The "
+                                        "layout stays as it was.")
+                             .arg(QDir::toNativeSeparators(file))
+                             .arg(line)
+                             .arg(why));
+}
+
 pChapter Start(const std::vector<pChapter>& current, int i) {
     return i < int(current.size()) ? current[i] : pChapter{};
 }
@@ -114,6 +225,42 @@ MatrixLayout ReadMatrix(const IniFile& ini, int count, const std::vector<pChapte
         layout.items.push_back(c);
     }
     return layout;
+}
+
+MatrixLayout ReadMatrixBytes(const QByteArray& bytes, const QString& file, int count,
+                             const std::vector<pChapter>& current, bool keepFrameNo) {
+    const MatrixText m = ScanMatrixText(bytes);
+    if (m.badLine > 0) {
+        throw NoMatrix(file, m.badLine, m.why);
+    }
+    IniFile ini;
+    ini.setText(m.text);
+    for (int i = 0; i < count; ++i) {
+        const QString s = ItemSection(i);
+        const QString font =
+            ini.readString(s, QStringLiteral("Font"), QString::fromLatin1(kDefaultMatrixFont));
+        try {
+            TMMFont check;
+            check.INIStringToFont(font);
+        } catch (const EConvertError& e) {
+            throw NoMatrix(file, m.lineOf(s, QStringLiteral("Font")),
+                           QStringLiteral("[%1] Font: %2").arg(s, e.message()));
+        }
+    }
+    return ReadMatrix(ini, count, current, keepFrameNo);
+}
+
+MatrixLayout ReadMatrixFile(const QString& file, int count, const std::vector<pChapter>& current,
+                            bool keepFrameNo) {
+    QFile f(file);
+    if (!f.exists()) {
+        return ReadMatrix(IniFile(), count, current, keepFrameNo);
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        throw EInOutError(QStringLiteral("The matrix %1 cannot be read: %2")
+                              .arg(QDir::toNativeSeparators(file), f.errorString()));
+    }
+    return ReadMatrixBytes(f.readAll(), file, count, current, keepFrameNo);
 }
 
 std::vector<pChapter> ReadDownloadedMatrix(const IniFile& ini, int count,

@@ -5,6 +5,7 @@
 // hold one button each. Text items are not stored.
 #include "menugen/ChapterItem.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -39,6 +40,17 @@ QString ResolveMatrixFile(const QString& name, const QString& appDir);
 // EConvertError naming the section, and nothing is returned.
 MatrixLayout ReadMatrix(const IniFile& ini, int count, const std::vector<pChapter>& current,
                         bool keepFrameNo);
+
+// A matrix file as the editor loads it: `bytes` read from `file` (empty
+// bytes of a file that does not exist give every default, as a new name
+// does). Bytes that are no matrix (no text, a line that is neither a section,
+// a key nor a comment, no matrix section, a last line cut short, a font
+// string that is no font) raise EConvertError naming the file and the first
+// bad line, and nothing is returned.
+MatrixLayout ReadMatrixBytes(const QByteArray& bytes, const QString& file, int count,
+                             const std::vector<pChapter>& current, bool keepFrameNo);
+MatrixLayout ReadMatrixFile(const QString& file, int count, const std::vector<pChapter>& current,
+                            bool keepFrameNo);
 
 // A downloaded matrix: only the keys "XPos" to "MenuPage" of the button
 // sections, no "Matrix" section, frame numbers kept.

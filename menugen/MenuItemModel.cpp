@@ -60,10 +60,13 @@ ChapterListResult ResetChapterItems(MenuGenState& state, ChapterListMode mode, C
     return r;
 }
 
-QList<ChapterSource> ChapterSourcesOf(ProjectModel& project, ChapterListMode mode, bool vfapi) {
+QList<ChapterSource> ChapterSourcesOf(ProjectModel& project, ChapterListMode mode, bool vfapi,
+                                      TreeNode* movie) {
     QList<ChapterSource> out;
     if (mode == ChapterListMode::Chapters) {
-        TreeNode* movie = project.Tree.selected();
+        if (!movie) {
+            movie = project.Tree.selected();
+        }
         aDetail* record = movie ? movie->data() : nullptr;
         if (!record) {
             return out;

@@ -39,7 +39,10 @@ ChapterListResult ResetChapterItems(MenuGenState& state, ChapterListMode mode, C
 // CurDetail steps through the chapters and stays on the last), or the movie
 // tracks of the tree in tree order (MPEGs mode; a track's VFAPI source when
 // `vfapi` is on and it has one).
-QList<ChapterSource> ChapterSourcesOf(ProjectModel& project, ChapterListMode mode, bool vfapi);
+// `movie` names the movie of Chapters mode when the generator works on one
+// that is no longer selected.
+QList<ChapterSource> ChapterSourcesOf(ProjectModel& project, ChapterListMode mode, bool vfapi,
+                                      TreeNode* movie = nullptr);
 
 // A new text item (lines) or rectangle item (no lines) at the end with the
 // defaults of a new item. Returns its index, or -1 when all entries are in use.

@@ -1,6 +1,7 @@
 #include "menugen/SelectMenu.h"
 #include "menugen/MenuItemModel.h"
 #include "menugen/MoviePanel.h"
+#include "menugen/StillMotionMenu.h"
 #include "menugen/ZoomFrames.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
@@ -223,12 +224,10 @@ private:
     QString refusal() {
         items_ = TakingPartItems(state_, s_.chapterLines, s_.look.page);
         if (items_.empty()) {
-            return QStringLiteral("No chapter of menu page %1 is visible: tick the chapters "
-                                  "that the select menu shows first.")
-                .arg(s_.look.page);
+            return NoChapterPlacedMessage(s_.look.page);
         }
         fps_ = MenuFrameRate(s_.tv == TvSystem::Pal, s_.ntscRate);
-        movie_ = project_.Tree.selected();
+        movie_ = s_.movie ? s_.movie : project_.Tree.selected();
         if (s_.chapterMode) {
             const aDetail* d = movie_ ? movie_->data() : nullptr;
             if (!d || movie_->ImageIndex != imgMovie) {
@@ -491,11 +490,36 @@ private:
         } else {
             node = trackLinks(std::move(record));
         }
+        offerFromParentMenu(node, id);
         project_.TargetList << id;
         project_.ItemDetail = node->data();
         project_.Tree.notifyChanged();
         project_.ProjectChanged = true;
         return node;
+    }
+
+    // A menu above the new one (the main menu the movie was under, say) gets
+    // a key to it: its own keys lead straight to the chapters, and without
+    // one the select pages could be reached only by Return from a chapter.
+    void offerFromParentMenu(TreeNode* node, const QString& id) {
+        TreeNode* parent = node->parent();
+        aDetail* menu = parent && !project_.isRoot(parent) ? parent->data() : nullptr;
+        if (!menu || (parent->ImageIndex != imgMenu && parent->ImageIndex != imgGeneratedMenu)) {
+            return;
+        }
+        for (int k = 1; k <= menu->lastSelect(); ++k) {
+            if (menu->select(k) == id) {
+                return;
+            }
+        }
+        menu->setSelect(menu->lastSelect() + 1, id);
+    }
+
+    // A chapter that ends or is left with Return comes back to its page, as
+    // the chapters of a main menu come back to it.
+    static void backToPage(aDetail& chapter, const QString& page) {
+        chapter.Return = page;
+        chapter.Timeout = page;
     }
 
     TreeNode* chapterLinks(std::unique_ptr<aDetail> record) {
@@ -506,10 +530,10 @@ private:
             if (index == 0) {
                 record->setSelect(
                     s, SelectionEntry(s_.zoom, s_.appDir, item.Reference, movie.SelectionId));
-                movie.Return = QStringLiteral("g") + movie.SelectionId;
+                backToPage(movie, QStringLiteral("g") + movie.SelectionId);
             } else {
                 project_.CurDetail = movie.Chapters[size_t(index)].get();
-                project_.CurDetail->Return = QStringLiteral("g") + item.Reference;
+                backToPage(*project_.CurDetail, QStringLiteral("g") + item.Reference);
                 record->setSelect(s, SelectionEntry(s_.zoom, s_.appDir, item.Reference,
                                                     project_.CurDetail->SelectionId));
             }
@@ -540,7 +564,10 @@ private:
             for (int index : items_) {
                 const pChapter& item = state_.ChapterItems[size_t(index)];
                 if (item.Reference == t.SelectionId) {
-                    t.Return = QStringLiteral("g") + t.SelectionId;
+                    backToPage(t, QStringLiteral("g") + t.SelectionId);
+                    for (const auto& chapter : t.Chapters) {
+                        backToPage(*chapter, QStringLiteral("g") + t.SelectionId);
+                    }
                     record->setSelect(
                         s++, SelectionEntry(s_.zoom, s_.appDir, item.Reference, t.SelectionId));
                     break;

@@ -43,6 +43,9 @@ struct SelectMenuSettings {
     QString ffmpeg = QStringLiteral("ffmpeg"); // makes a silent chapter.mp2 when none is there
     QString appDir;
     QString tempDir; // with its trailing "/"
+    // The node the generator works on: the movie (chapter mode) or the
+    // track the menu goes beside; the tree's selected node when none is given.
+    TreeNode* movie = nullptr;
 };
 
 // What the run asks of the windows and the tools.

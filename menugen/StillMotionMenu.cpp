@@ -144,6 +144,11 @@ private:
                        QStringLiteral("Frames"), pbOk, PromptIcon::Warning);
             return false;
         }
+        if (PlanMenuFrames(state, set.lines, set.view.page, 1).items.empty()) {
+            MessageBox(NoChapterPlacedMessage(set.view.page), QStringLiteral("Create Menu"), pbOk,
+                       PromptIcon::Warning);
+            return false;
+        }
         host.showMovieWindow();
         const pChapter& first = state.ChapterItems[0];
         if (set.chapterMode) {
@@ -357,7 +362,7 @@ private:
         const QImage page = StillMenuPage(state, set.view, pictures);
         const QString picture = ChangeFileExt(set.stillFileName, QStringLiteral(".bmp"));
         WriteFileAtomically(picture, [&](const QString& part) { return page.save(part, "BMP"); });
-        if (TreeNode* node = host.project().Tree.selected(); node && node->data()) {
+        if (TreeNode* node = workNode(); node && node->data()) {
             node->data()->PictureFile = picture;
         }
         out = ChangeFileExt(set.stillFileName, QStringLiteral(".mpv"));
@@ -524,7 +529,7 @@ private:
     void stillHandOver(const QString& menu) {
         ProjectModel& m = host.project();
         if (set.stillMenuMode == 0) {
-            TreeNode* s = m.Tree.selected();
+            TreeNode* s = workNode();
             TreeNode* node = host.addMenu(1, menu);
             if (node == nullptr) {
                 return;
@@ -538,7 +543,7 @@ private:
                 }
                 m.Tree.select(s);
             }
-        } else if (TreeNode* node = m.Tree.selected(); node && node->data()) {
+        } else if (TreeNode* node = workNode(); node && node->data()) {
             for (int i = 0; i < std::clamp(state.TextCount, 0, kMenuItems); ++i) {
                 const pTexte& t = state.TextItems[size_t(i)];
                 if (t.Visible && !t.Reference.isEmpty()) {
@@ -548,6 +553,8 @@ private:
         }
         MessageBox(kStillGenerated, kCaption, pbOk, PromptIcon::Information);
     }
+
+    TreeNode* workNode() const { return set.node ? set.node : host.project().Tree.selected(); }
 
     void inFront(bool on) {
         if (set.alwaysInFront) {
@@ -589,6 +596,13 @@ MenuFramePlan PlanMenuFrames(const MenuGenState& state, int lines, int page, int
         }
     }
     return plan;
+}
+
+QString NoChapterPlacedMessage(int page) {
+    return QStringLiteral("No chapter button is placed on menu page %1, so the menu would have "
+                          "nothing to select: place chapter buttons on the page first (tick a "
+                          "chapter and click the page), then create the menu.")
+        .arg(page);
 }
 
 ItemSeek SeekForItem(int frameNo) {

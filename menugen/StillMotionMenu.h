@@ -47,6 +47,9 @@ struct StillMotionSettings {
     QString movieFile;     // chapter mode: the movie of the selected node (VFAPI applied)
     QString stillFileName; // still mode: the selected node's file
     QString encoder;       // the TMPGEnc program (our stand-in when the path is empty)
+    // The node the generator works on (the movie, or the still menu item);
+    // the tree's selected node when none is given.
+    TreeNode* node = nullptr;
 };
 
 // What the worker needs of the windows around it; the menu generator window
@@ -93,6 +96,9 @@ struct MenuFramePlan {
 // item takes part in frame f when FromFrame - 1 <= f <= ToFrame - 1 or it has
 // AllFrames set.
 MenuFramePlan PlanMenuFrames(const MenuGenState& state, int lines, int page, int frameCount);
+
+// Why a menu of chapter buttons is not made when none is placed on `page`.
+QString NoChapterPlacedMessage(int page);
 
 // The frame an item is sought to before its three steps, and the number of
 // steps that then bring it to FrameNo (fewer near the movie's start).

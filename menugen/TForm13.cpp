@@ -49,6 +49,11 @@ QLineEdit* Edit(const char* name, const QString& text, QWidget* parent) {
     return controls::named(new QLineEdit(text, parent), name);
 }
 
+// The kinds of frame count the type list tells apart: none, a still, motion.
+int CountKind(int frames) {
+    return frames > 1 ? 2 : frames == 1 ? 1 : 0;
+}
+
 MenuTypeDiscSettings MainWindowSettings() {
     MenuTypeDiscSettings s;
     if (!Form1) {
@@ -85,6 +90,7 @@ TForm13::TForm13(QWidget* parent) : TMMForm(parent), DiscSettings(MainWindowSett
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(QStringLiteral("Menu Generator"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    resize(606, 210);
 
     Label1 = Caption("Label1", QStringLiteral("Generate"), this);
     FrameCount = Edit("FrameCount", QStringLiteral("1"), this);
@@ -202,18 +208,27 @@ TForm13::TForm13(QWidget* parent) : TMMForm(parent), DiscSettings(MainWindowSett
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
     layout->addLayout(buttons, 2, 0, 1, 2);
-    // At least the designed size, more where a caption needs it in the fonts
-    // used here: no caption is cut off.
-    setFixedSize(sizeHint().expandedTo(QSize(606, 210)));
+    // The dialog grows with the options it shows, so that none is squeezed
+    // over another.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     for (QLabel* l : {Label7, Label8, Label11}) {
         l->installEventFilter(this);
     }
-    // An emptied count becomes "0" (running this again) and the list follows.
+    // The type list follows the count as it is typed: it is filled anew when
+    // the count turns from a still to motion or back (an emptied count
+    // becomes "0"); a text that is no number yet leaves it as it is.
     ConnectGuarded(FrameCount, &QLineEdit::textChanged, this, [this] {
         if (FrameCount->text().isEmpty()) {
             FrameCount->setText(QStringLiteral("0"));
             FillMenuStyle();
+            return;
+        }
+        const int frames = StrToIntDef(FrameCount->text(), -1);
+        if (frames >= 0 && CountKind(frames) != listedFor_) {
+            FillMenuStyle();
+        } else {
+            ShowDiscSettings();
         }
     });
     ConnectGuarded(PlusFrames, &QLineEdit::textChanged, this, [this] {
@@ -245,6 +260,7 @@ void TForm13::FillMenuStyle() {
     Label11->hide();
     MMOptions->hide();
     const int frames = StrToInt(FrameCount->text());
+    listedFor_ = CountKind(frames);
     if (frames > 1) {
         MenuType->addItems({kMotion, kMotionZoom});
         MenuType->setEditText(kMotion);

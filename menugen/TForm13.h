@@ -99,6 +99,7 @@ protected:
 
 private:
     bool closedByButton_ = false;
+    int listedFor_ = -1; // the kind of count the type list was filled for
 };
 
 extern TForm13* Form13;

@@ -514,8 +514,32 @@ void TForm2::runMenu(const std::function<void()>& body) {
     }
 }
 
+namespace {
+
+// The movie window goes to the top left corner of the screen, but below the
+// main window's menu bar when it would cover it there.
+QPoint MovieWindowPlace(const QSize& size) {
+    QPoint at(0, 0);
+    if (Form1 && Form1->MainMenu1 && Form1->isVisible()) {
+        const QWidget* bar = Form1->MainMenu1;
+        const QRect barRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        if (QRect(at, size).intersects(barRect)) {
+            at.setY(barRect.bottom() + 1);
+        }
+    }
+    return at;
+}
+
+} // namespace
+
+TreeNode* TForm2::workNode() const {
+    const std::vector<TreeNode*> nodes = App.Project.Tree.nodes();
+    return std::find(nodes.begin(), nodes.end(), workNode_) != nodes.end() ? workNode_ : nullptr;
+}
+
 void TForm2::FormShow() {
     opened_ = true;
+    workNode_ = App.Project.Tree.selected();
     if (LanguageChange) {
         LanguageChange(*this);
     }
@@ -577,7 +601,7 @@ void TForm2::FormShow() {
         PageImage->setPicture(page);
     }
     if (Form5) {
-        Form5->move(0, 0);
+        Form5->move(MovieWindowPlace(Form5->frameGeometry().size()));
         Form5->show();
     }
     PageImage->setCursor(Qt::ArrowCursor);
@@ -741,7 +765,8 @@ void TForm2::reportFailures(const QStringList& failed) {
 void TForm2::rebuildChapterList(ChapterReset why) {
     const ChapterListMode mode =
         ChapterMode->isChecked() ? ChapterListMode::Chapters : ChapterListMode::Mpegs;
-    const QList<ChapterSource> sources = ChapterSourcesOf(App.Project, mode, MainVfapi());
+    const QList<ChapterSource> sources =
+        ChapterSourcesOf(App.Project, mode, MainVfapi(), workNode());
     const ChapterListResult r = ResetChapterItems(MenuGen, mode, why, sources, FontDialog2);
     quiet_ = true;
     CheckListBox1->clear();
@@ -1147,6 +1172,9 @@ void TForm2::Button4Click() {
     if (file.isEmpty()) {
         return;
     }
+    // A file that is no picture raises its error here, before the page
+    // lets go of the background it has.
+    (void)LoadToBitmap(file);
     MenuGen.BackgroundFile = file;
     AktualisiereForm();
 }
@@ -1243,7 +1271,7 @@ void TForm2::Button2Click() {
 // ---- preview pictures ---------------------------------------------------------
 
 void TForm2::UpdateScreenClick() {
-    TreeNode* node = App.Project.Tree.selected();
+    TreeNode* node = workNode();
     aDetail* record = node ? node->data() : nullptr;
     if (App.StillMenuMode != 0 && record && record->PictureFile.isEmpty() && Form5) {
         if (!MediaPlayer1->isOpen()) {

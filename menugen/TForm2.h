@@ -127,6 +127,12 @@ public:
     // The page number the page edit holds; raises the conversion error when
     // it holds none.
     int pageNumber() const;
+    // The project node the generator works on: the one selected when it was
+    // opened or when a main-window entry picked another, whatever the tree
+    // selects later (a menu it added, for one). nullptr once that node has
+    // left the project.
+    TreeNode* workNode() const;
+    void workOn(TreeNode* node) { workNode_ = node; }
     // The band shown over the page while a text item is drawn (page pixels).
     Band band() const;
     bool bandShown() const { return bandShown_; }
@@ -250,6 +256,7 @@ private:
     bool running_ = false;       // a Create Menu run is going on
     bool stopRun_ = false;       // the user stopped the last run by closing the window
     bool closeAfterRun_ = false; // the window closes once the run has ended
+    TreeNode* workNode_ = nullptr;
 };
 
 extern TForm2* Form2;

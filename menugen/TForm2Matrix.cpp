@@ -49,14 +49,15 @@ void TForm2::LoadMatrixClick() {
     if (file.isEmpty()) {
         return;
     }
-    MenuGen.MatrixFileName = file;
-    ShowMatrixCaption(*this);
+    // A file that is no matrix is refused before any question, and the
+    // current file name, caption and layout stay.
+    (void)ReadMatrixFile(file, n, ListedItems(n), false);
     const bool keepFrameNo =
         MessageBox(QString::fromUtf8("Leave MPEGs FrameNo´s ?"), QStringLiteral("Confirm"), pbYesNo,
                    PromptIcon::Question) == pbYes;
-    // The whole file is read before anything changes: a damaged font string
-    // leaves the layout as it was, with the section named in the error.
-    const MatrixLayout layout = ReadMatrix(IniFile(file), n, ListedItems(n), keepFrameNo);
+    const MatrixLayout layout = ReadMatrixFile(file, n, ListedItems(n), keepFrameNo);
+    MenuGen.MatrixFileName = file;
+    ShowMatrixCaption(*this);
     CDName->setText(layout.CDName);
     MenuGen.BackgroundFile = layout.Backpicture;
     if (!MenuGen.BackgroundFile.isEmpty() && !QFileInfo::exists(MenuGen.BackgroundFile)) {

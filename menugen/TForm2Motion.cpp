@@ -184,8 +184,8 @@ void TForm2::GenerateStillOrMotionMenu() {
     s.menuWithAudio = App.MenuWithAudio;
     s.menuAudioFile = App.MenuAudioFile;
     s.encoder = MenuEncoderProgram();
-    const TreeNode* node = App.Project.Tree.selected();
-    if (const aDetail* record = node ? node->data() : nullptr) {
+    s.node = workNode();
+    if (const aDetail* record = s.node ? s.node->data() : nullptr) {
         s.movieFile = PlayerFileOf(*record, Form1->VFAPI->isChecked());
         s.stillFileName = record->FileName;
     }

@@ -138,6 +138,7 @@ void TForm2::CreateSelectMenu() {
     }
     s.appDir = App.AppDir;
     s.tempDir = App.TempDir;
+    s.movie = workNode();
 
     WindowPanel panel(*this, Form5);
     panel.showScrollBars(!s.zoom);

@@ -26,13 +26,13 @@ public:
     using Exception::Exception;
 };
 
-// Conversion errors ("'x' ist kein gültiger Integerwert").
+// Conversion errors ("'x' is not a valid integer value").
 class EConvertError : public Exception {
 public:
     using Exception::Exception;
 };
 
-// Floating-point division by zero ("Gleitkommadivision durch Null").
+// Floating-point division by zero ("Floating point division by zero").
 class EZeroDivide : public Exception {
 public:
     using Exception::Exception;

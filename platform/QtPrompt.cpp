@@ -25,7 +25,7 @@ namespace {
 QPointer<QWidget> g_owner;
 
 QWidget* owner() {
-    return g_owner ? g_owner.data() : QApplication::activeWindow();
+    return QtPrompt::dialogOwner();
 }
 } // namespace
 
@@ -61,6 +61,14 @@ private:
 };
 
 } // namespace
+
+QWidget* QtPrompt::dialogOwner() {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible()) {
+        return active;
+    }
+    return g_owner.data();
+}
 
 void QtPrompt::setOwner(QWidget* w) {
     g_owner = w;

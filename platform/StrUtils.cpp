@@ -83,7 +83,7 @@ static bool parseInt64(const QString& text, qint64& out) {
 }
 
 static EConvertError intError(const QString& s) {
-    return EConvertError(QString::fromUtf8("'%1' ist kein gültiger Integerwert").arg(s));
+    return EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
 }
 
 int StrToInt(const QString& s) {
@@ -137,8 +137,9 @@ bool TryStrToFloat(const QString& text, double& out) {
 
 double StrToFloat(const QString& s) {
     double v;
-    if (!TryStrToFloat(s, v))
-        throw EConvertError(QString::fromUtf8("'%1' ist kein gültiger Gleitkommawert").arg(s));
+    if (!TryStrToFloat(s, v)) {
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+    }
     return v;
 }
 

@@ -17,7 +17,7 @@ void Delete(QString& s, int index, int count);
 void Insert(const QString& sub, QString& s, int index);
 
 // Whole number: optional blanks, sign, decimal digits or "$"/"0x" hex.
-// Raises EConvertError "'%s' ist kein gültiger Integerwert".
+// Raises EConvertError "'%s' is not a valid integer value".
 int StrToInt(const QString& s);
 qint64 StrToInt64(const QString& s);
 int StrToIntDef(const QString& s, int def);
@@ -25,7 +25,7 @@ int StrToIntDef(const QString& s, int def);
 // hexadecimal); raises the conversion error otherwise.
 int StrToIntDecimal(const QString& s);
 // Decimal number with "." (never the locale). Raises EConvertError
-// "'%s' ist kein gültiger Gleitkommawert".
+// "'%s' is not a valid floating point value".
 double StrToFloat(const QString& s);
 bool TryStrToFloat(const QString& s, double& out);
 QString IntToStr(qint64 v);

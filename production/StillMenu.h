@@ -49,7 +49,7 @@ QSize StillFrameSize(int mode, bool xsvcd);
 // The largest still target size (mpeg2enc -T, in kilobytes) taken from an edit.
 constexpr int kMaxStillTargetSize = 10000;
 // The still target size typed into an edit as a number: raises the conversion
-// error "'%s' ist kein gültiger Integerwert" for a text that is no whole number
+// error "'%s' is not a valid integer value" for a text that is no whole number
 // and EConvertError for one out of range, so that nothing else reaches the
 // encoder's shell script.
 int StillTargetSize(const QString& text);

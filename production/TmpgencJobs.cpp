@@ -233,7 +233,7 @@ TmpgencJobPlan PlanTmpgencJob(const BatchItem& job) {
 QStringList NumberedPictures(const QString& first) {
     const QFileInfo info(first);
     const QString base = info.completeBaseName();
-    static const QRegularExpression digits(QStringLiteral("(\\d+)(?!.*\\d)"));
+    static const QRegularExpression digits(QStringLiteral("(\\d+)$"));
     const QRegularExpressionMatch m = digits.match(base);
     QStringList files{first};
     if (!m.hasMatch()) {

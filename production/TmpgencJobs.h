@@ -47,8 +47,10 @@ struct TmpgencJobPlan {
 TmpgencJobPlan PlanTmpgencJob(const BatchItem& job);
 
 // The pictures of a numbered run: `first` and the files that follow it by
-// number (the last run of digits of the name, its width kept), as long as they
-// exist. `first` alone when its name holds no digits.
+// number (the digits that end the name before its extension, their width
+// kept), as long as they exist. `first` alone when its name does not end in
+// digits: the marked pages seq-1a.bmp, seq-2a.bmp ... of a select menu are
+// one still each, not the frames of one motion.
 QStringList NumberedPictures(const QString& first);
 
 // jpeg2yuv's arguments for `frames` JPEGs named by the printf pattern `pattern`.

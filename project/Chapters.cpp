@@ -18,7 +18,7 @@ double ChapterFrameRate(const ChapterSettings& s) {
     // zero when a frame becomes a time): refused like any other non-rate.
     if (!TryStrToFloat(text.replace(QLatin1Char(','), QLatin1Char('.')), rate) || rate <= 0)
         throw EConvertError(
-            QString::fromUtf8("'%1' ist kein gültiger Gleitkommawert").arg(s.ntscRate));
+            QStringLiteral("'%1' is not a valid floating point value").arg(s.ntscRate));
     return rate;
 }
 

@@ -26,7 +26,7 @@ struct ChapterSettings {
 
 // 25 for PAL; for NTSC 29.97 when the text is "29.97" or "29,97", else the text as
 // a number (either separator). A text that is no number, or no positive rate,
-// raises the conversion error "'%s' ist kein gültiger Gleitkommawert".
+// raises the conversion error "'%s' is not a valid floating point value".
 double ChapterFrameRate(const ChapterSettings& s);
 
 // trunc(seconds * rate) + trunc(milliseconds / 1000 * rate).

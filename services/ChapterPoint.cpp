@@ -27,7 +27,7 @@ DiscWindows Windows(const ChapterImportSettings& s, bool inFrames, double rate) 
         sum += StrToInt(s.sizes[size_t(k - 1)]);
         if (inFrames) {
             if (rate == 0)
-                throw EZeroDivide(QStringLiteral("Gleitkommadivision durch Null"));
+                throw EZeroDivide(QStringLiteral("Floating point division by zero"));
             w.frames[size_t(k)] = sum;
             w.seconds[size_t(k)] = double(sum) / rate;
         } else {

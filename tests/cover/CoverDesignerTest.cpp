@@ -489,7 +489,7 @@ TEST_F(CoverDesignerTest, PrintThatCannotStartSaysSo) {
     const QString pdf = dir.filePath("never.pdf");
     printer.setOutputFileName(pdf);
     d.CDHeight->setText("abc");
-    prompt.expectMessage(pbOk, QStringLiteral("'abc' ist kein gültiger Integerwert"));
+    prompt.expectMessage(pbOk, QStringLiteral("'abc' is not a valid integer value"));
     d.Button2->click();
     EXPECT_TRUE(QFile::exists(App.AppDir + "/pelm.tmp"));
     EXPECT_FALSE(QFile::exists(pdf));

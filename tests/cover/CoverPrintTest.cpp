@@ -34,9 +34,8 @@ TEST(CoverPrint, RectangleRunsFromThreeHundredToThePrintSize) {
             CoverPrintRect(QString::fromLatin1(c[0]), QString::fromLatin1(c[1]));
             ADD_FAILURE() << "no error";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(
-                e.message(),
-                QStringLiteral("'%1' ist kein gültiger Integerwert").arg(QLatin1String(c[2])));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("'%1' is not a valid integer value").arg(QLatin1String(c[2])));
         }
     }
 }

@@ -1,6 +1,7 @@
 // Fuzz target of the matrix-file reader and the font string: any bytes either
-// read as a layout or raise the conversion error; a layout that reads writes
-// back to a file that reads to the same layout.
+// read as a layout or raise the conversion error (the file reader's naming a
+// line); a layout that reads writes back to a file that reads to the same
+// layout.
 #include "menugen/MatrixFile.h"
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
@@ -63,6 +64,18 @@ bool HasLineBreak(const MatrixLayout& l) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    try {
+        const MatrixLayout fromFile = ReadMatrixBytes(bytes, "fuzz.mx3", 3, {}, false);
+        if (fromFile.items.size() != 3) {
+            __builtin_trap();
+        }
+    } catch (const EConvertError& e) {
+        if (!e.message().startsWith(
+                QLatin1String("fuzz.mx3 is not a menu generator matrix (line "))) {
+            __builtin_trap();
+        }
+    }
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     TMMFont font;
     try {

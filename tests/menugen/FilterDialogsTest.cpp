@@ -186,7 +186,8 @@ TEST_F(FilterDialogs, PreviewEdgeCases) {
         d.Wert1->setText("1a");
         EXPECT_EQ(d.filtered(), before);
     });
-    prompt.expect({PromptKind::Message, "'1a' ist kein g", PromptAnswer{}, nullptr});
+    prompt.expect(
+        {PromptKind::Message, "'1a' is not a valid integer value", PromptAnswer{}, nullptr});
     form.ProcessFilter("Triangles");
 }
 

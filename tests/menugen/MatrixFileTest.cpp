@@ -98,7 +98,7 @@ TEST(FontString, ABadIntegerStopsAtItsField) {
         f.INIStringToFont("14;1;abc;-19;MS Sans Serif;1;96;14;4");
         FAIL() << "no error";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.message(), QString::fromUtf8("'abc' ist kein gültiger Integerwert"));
+        EXPECT_EQ(e.message(), QString::fromUtf8("'abc' is not a valid integer value"));
     }
     EXPECT_EQ(f.Size(), 14);
     EXPECT_EQ(f.Charset, 1);
@@ -219,7 +219,7 @@ TEST(MatrixFile, ABadFontNamesItsSectionAndGivesNothing) {
         FAIL() << "no error";
     } catch (const EConvertError& e) {
         EXPECT_TRUE(e.message().contains("[Matrix2]"));
-        EXPECT_TRUE(e.message().contains("'abc' ist kein"));
+        EXPECT_TRUE(e.message().contains("'abc' is not a valid integer value"));
     }
 }
 
@@ -250,6 +250,50 @@ TEST(MatrixFile, SavingKeepsWhatItDoesNotWrite) {
     const IniFile back(file);
     EXPECT_TRUE(back.sectionExists("Matrix9"));
     EXPECT_EQ(back.readString("Matrix", "CDName", ""), "Eight");
+}
+
+TEST(MatrixFile, BytesThatAreNoMatrixAreRefusedWithTheFileAndTheirFirstBadLine) {
+    const QByteArray good = "[Matrix]\r\nCDName=Head\r\n[Matrix1]\r\nXPos=7\r\n";
+    QByteArray noise(64, '\0');
+    for (int i = 0; i < noise.size(); ++i) {
+        noise[i] = char((i * 97 + 200) & 0xff);
+    }
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int line;
+        const char* says;
+    } cases[] = {
+        {"random bytes", noise, 1, "no text"},
+        {"cut inside a value", good + "FrameCo", 5, "cut short"},
+        {"cut inside a number", "[Matrix1]\nXPos=7\nYPos=1", 3, "cut short"},
+        {"a line of text", "[Matrix]\nthis is a letter\n", 2, "neither a section"},
+        {"an unclosed section", "[Matrix]\n[Matrix1\nXPos=1\n", 2, "closing bracket"},
+        {"another INI file", "[Settings]\nPath=/x\n", 1, "no matrix section"},
+        {"an empty file", "", 1, "empty"},
+        {"invalid UTF-8", "[Matrix]\nCDName=\xff\xfe\n", 2, "no text"},
+        {"a bad font", "[Matrix1]\nXPos=1\n[Matrix2]\nFont=garbage;1;0;-19;A;1;96;14;4\n", 4,
+         "[Matrix2] Font: 'garbage' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            ReadMatrixBytes(c.bytes, "/m/corrupt1.mx2", 2, Items(2), false);
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_TRUE(e.message().startsWith("/m/corrupt1.mx2 is not a menu generator matrix"))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("(line %1: ").arg(c.line)))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says)))
+                << e.message().toStdString();
+        }
+    }
+    // A whole file, with Windows line ends, comments and blank lines, reads.
+    const MatrixLayout l =
+        ReadMatrixBytes("; layout\r\n\r\n" + good, "/m/good.mx2", 2, Items(2), false);
+    EXPECT_EQ(l.CDName, "Head");
+    EXPECT_EQ(l.items[0].XPos, 7);
 }
 
 TEST(MatrixFile, NamesAndFilters) {

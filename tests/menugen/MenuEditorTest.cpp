@@ -10,6 +10,7 @@
 #include "menugen/MenuGenState.h"
 #include "menugen/TForm2.h"
 #include "menugen/TForm5.h"
+#include "platform/QtPrompt.h"
 #include "project/ChapterTab.h"
 #include "project/ProjectItems.h"
 
@@ -18,10 +19,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,6 +90,33 @@ TEST_F(MenuEditor, WindowLayoutMenusAndShortcuts) {
     EXPECT_FALSE(editor->Text1->isChecked());
 }
 
+TEST_F(MenuEditor, CreateMenuFitsItsCaptionTheMovieWindowLeavesTheMenuBarAndDialogsStayAbove) {
+    form->move(0, 0);
+    form->show();
+    selectMovie(2);
+    open();
+    QPushButton* create = editor->Button1;
+    EXPECT_EQ(create->text(), "Create Menu");
+    EXPECT_LE(QFontMetrics(create->font()).horizontalAdvance(create->text()) + 8, create->width());
+    EXPECT_TRUE(editor->Client->rect().contains(create->geometry()));
+    for (QWidget* other : editor->Client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != create && other->isVisibleTo(editor)) {
+            EXPECT_FALSE(other->geometry().intersects(create->geometry()))
+                << other->objectName().toStdString();
+        }
+    }
+
+    const QRect bar(form->MainMenu1->mapToGlobal(QPoint(0, 0)), form->MainMenu1->size());
+    ASSERT_FALSE(bar.isEmpty());
+    EXPECT_FALSE(Form5->frameGeometry().intersects(bar));
+
+    // A file dialog asked for from the generator is the generator's own.
+    QtPrompt::setOwner(form.get());
+    QApplication::setActiveWindow(editor);
+    EXPECT_EQ(QtPrompt::dialogOwner(), editor);
+    QtPrompt::setOwner(nullptr);
+}
+
 TEST_F(MenuEditor, ClicksPlaceTheSelectedChapterAndRightClicksTheNext) {
     selectMovie(3);
     open();
@@ -114,8 +144,8 @@ TEST_F(MenuEditor, AnEmptyPageEditChangesNothingBeforeItsError) {
     open();
     editor->MenuPage->clear();
     // The press and the click's redraw each stop at the page number.
-    prompt.expectMessage(pbOk, "kein gültiger Integerwert")
-        .expectMessage(pbOk, "kein gültiger Integerwert");
+    prompt.expectMessage(pbOk, "is not a valid integer value")
+        .expectMessage(pbOk, "is not a valid integer value");
     test::click(page(), QPoint(40, 50));
     const pChapter& first = MenuGen.ChapterItems[0];
     EXPECT_FALSE(first.Visible);
@@ -386,6 +416,17 @@ TEST_F(MenuEditor, BackgroundPictureColourAndHeadingFont) {
     green.fill(Qt::green);
     ASSERT_TRUE(green.save(picture, "BMP"));
     prompt.expectOpen(picture, "Load Background");
+    editor->Button4->click();
+    EXPECT_EQ(MenuGen.BackgroundFile, picture);
+    EXPECT_EQ(editor->PageImage->Picture().pixelColor(300, 300), QColor(Qt::green));
+    // A file that is no picture is refused and the page keeps its background.
+    const QString text = dir.path() + "/notapicture.jpg";
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is no picture\n");
+    }
+    prompt.expectOpen(text, "Load Background").expectMessage(pbOk, "notapicture.jpg");
     editor->Button4->click();
     EXPECT_EQ(MenuGen.BackgroundFile, picture);
     EXPECT_EQ(editor->PageImage->Picture().pixelColor(300, 300), QColor(Qt::green));

@@ -330,7 +330,7 @@ TEST_F(ItemDialogs, ChapterDialogNumbersAreCheckedBeforeAnythingIsWritten) {
     const pChapter before = MenuGen.ChapterItems[0];
     for (QPushButton* b : {d->Button2, d->Ok}) {
         SCOPED_TRACE(b->text().toStdString());
-        prompt.expectMessage(pbOk, "'2a' ist kein gültiger Integerwert");
+        prompt.expectMessage(pbOk, "'2a' is not a valid integer value");
         b->click();
         EXPECT_TRUE(prompt.allAnswered());
         EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
@@ -341,7 +341,7 @@ TEST_F(ItemDialogs, ChapterDialogNumbersAreCheckedBeforeAnythingIsWritten) {
     d->MenuPage->setText("1");
     d->CWidth->setText("90");
     d->FrameWidth->setText("4x");
-    prompt.expectMessage(pbOk, "'4x' ist kein gültiger Integerwert");
+    prompt.expectMessage(pbOk, "'4x' is not a valid integer value");
     d->Button3->click();
     EXPECT_TRUE(prompt.allAnswered());
     for (int i = 0; i < 3; ++i) {
@@ -520,7 +520,7 @@ TEST_F(ItemDialogs, DigitEditsDropLettersAndABadNumberWritesNothing) {
     const pTexte before = MenuGen.TextItems[0];
     for (QPushButton* b : {d->Button4, d->Button1}) {
         SCOPED_TRACE(b->text().toStdString());
-        prompt.expectMessage(pbOk, "'8x' ist kein gültiger Integerwert");
+        prompt.expectMessage(pbOk, "'8x' is not a valid integer value");
         b->click();
         EXPECT_TRUE(prompt.allAnswered());
         EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
@@ -649,7 +649,7 @@ TEST_F(ItemDialogs, OffsetBarsArePaintedOnTheStillCopyAndKept) {
     EXPECT_EQ(pic.pixel(9, 50), black);
 
     Form15->Edit1->setText("x");
-    prompt.expectMessage(pbOk, "'x' ist kein gültiger Integerwert");
+    prompt.expectMessage(pbOk, "'x' is not a valid integer value");
     emit Form15->UpDown1->Click();
     EXPECT_TRUE(prompt.allAnswered());
 }

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,6 +89,65 @@ TEST_F(MenuType, TheTypeListFollowsTheFrameCount) {
     EXPECT_EQ(Form13->MenuType->currentText(), "Still Menu");
     EXPECT_EQ(Form13->FWidth->text(), "352"); // the display tests the exact text "1"
     EXPECT_EQ(Form13->FHeight->text(), "288");
+}
+
+TEST_F(MenuType, TheTypeListFollowsTheCountAsItIsTyped) {
+    Form13->show();
+    QApplication::processEvents();
+    // Typed one key at a time, without the list being refilled by hand.
+    struct Step {
+        const char* text;
+        const char* first; // the first type offered
+    } steps[] = {{"1", "Still Menu"},  {"7", "Motion Menu"}, {"75", "Motion Menu"},
+                 {"7", "Motion Menu"}, {"1", "Still Menu"},  {"10", "Motion Menu"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.text);
+        Form13->FrameCount->setText(QString::fromLatin1(s.text));
+        ASSERT_FALSE(types().isEmpty());
+        EXPECT_EQ(types().first(), QString::fromLatin1(s.first));
+    }
+    // A choice among the motion types stays while the count stays motion.
+    userPicks("Motion Menu with Zoom Chapters (not implemented yet)");
+    Form13->FrameCount->setText("100");
+    EXPECT_EQ(Form13->MenuType->currentText(),
+              "Motion Menu with Zoom Chapters (not implemented yet)");
+}
+
+TEST_F(MenuType, NoOptionOfTheDialogCoversAnother) {
+    const char* counts[] = {"1", "25"};
+    const char* typesShown[] = {"Select Still Menu with Zoom Chapters", "Motion Menu"};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(typesShown[k]);
+        Form13->FrameCount->setText(QString::fromLatin1(counts[k]));
+        Form13->show();
+        userPicks(QString::fromLatin1(typesShown[k]));
+        QApplication::processEvents();
+        const QList<QWidget*> all = Form13->findChildren<QWidget*>();
+        for (QWidget* a : all) {
+            if (!a->isVisibleTo(Form13) || a->isWindow()) {
+                continue;
+            }
+            SCOPED_TRACE(a->objectName().toStdString());
+            if (!a->objectName().isEmpty()) {
+                EXPECT_GE(a->height(), std::min(a->minimumSizeHint().height(), 16));
+            }
+            for (QWidget* b : all) {
+                if (b == a || b->parentWidget() != a->parentWidget() || !b->isVisibleTo(Form13) ||
+                    a->objectName().isEmpty() || b->objectName().isEmpty()) {
+                    continue;
+                }
+                EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                    << a->objectName().toStdString() << " covers " << b->objectName().toStdString();
+            }
+        }
+        for (QLabel* l : Form13->findChildren<QLabel*>()) {
+            if (l->isVisibleTo(Form13)) {
+                EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width())
+                    << l->objectName().toStdString();
+            }
+        }
+        Form13->hide();
+    }
 }
 
 TEST_F(MenuType, TheSettingsDisplayTable) {
@@ -187,6 +247,15 @@ protected:
         editor->show();
         QApplication::processEvents();
     }
+    // Writes `bytes` as the matrix file `name` and gives its path.
+    static QString matrixFile(const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(App.AppDir + "/matrix");
+        const QString file = App.AppDir + "/matrix/" + name;
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return file;
+    }
 };
 
 TEST_F(MatrixCommands, SaveAndLoadAMatrix) {
@@ -227,13 +296,8 @@ TEST_F(MatrixCommands, SaveAndLoadAMatrix) {
 
 TEST_F(MatrixCommands, AMissingBackgroundIsClearedAndABadFontChangesNothing) {
     openOn(2);
-    const QString file = App.AppDir + "/matrix/bad.mx2";
-    QDir().mkpath(App.AppDir + "/matrix");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Matrix]\nBackpicture=/nowhere/back.jpg\n[Matrix1]\nXPos=400\n");
-    }
+    const QString file =
+        matrixFile("bad.mx2", "[Matrix]\nBackpicture=/nowhere/back.jpg\n[Matrix1]\nXPos=400\n");
     prompt.expectOpen(file);
     prompt.expectMessage(pbNo);
     prompt.expectMessage(pbOk, "Background-Picture not there! Cleared it!");
@@ -241,16 +305,38 @@ TEST_F(MatrixCommands, AMissingBackgroundIsClearedAndABadFontChangesNothing) {
     EXPECT_EQ(MenuGen.BackgroundFile, "");
     EXPECT_EQ(MenuGen.ChapterItems[0].XPos, 400);
 
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("[Matrix1]\nXPos=500\n[Matrix2]\nFont=x;1;0;-19;A;1;96;14;4\n");
-    }
+    matrixFile("bad.mx2", "[Matrix1]\nXPos=500\n[Matrix2]\nFont=x;1;0;-19;A;1;96;14;4\n");
     prompt.expectOpen(file);
-    prompt.expectMessage(pbNo);
     prompt.expectMessage(pbOk, "[Matrix2]");
     editor->LoadMatrix->click();
     EXPECT_EQ(MenuGen.ChapterItems[0].XPos, 400); // nothing of the damaged file applied
+}
+
+TEST_F(MatrixCommands, AFileThatIsNoMatrixIsRefusedAndTheLayoutStays) {
+    openOn(2);
+    const QString good =
+        matrixFile("good.mx2", "[Matrix]\nCDName=Holiday\n[Matrix1]\nXPos=400\nVisible=1\n");
+    prompt.expectOpen(good);
+    prompt.expectMessage(pbNo);
+    editor->LoadMatrixClick();
+    ASSERT_EQ(MenuGen.ChapterItems[0].XPos, 400);
+    const QString title = editor->windowTitle();
+
+    QByteArray noise(300, '\0');
+    for (int i = 0; i < noise.size(); ++i) {
+        noise[i] = char((i * 131 + 7) & 0xff);
+    }
+    const QByteArray whole = "[Matrix]\nCDName=Other\n[Matrix1]\nXPos=9\nYPos=9\n";
+    const QByteArray contents[] = {noise, whole.left(whole.size() - 3)};
+    for (const QByteArray& bytes : contents) {
+        prompt.expectOpen(matrixFile("corrupt1.mx2", bytes));
+        prompt.expectMessage(pbOk, "corrupt1.mx2 is not a menu generator matrix (line ");
+        editor->LoadMatrix->click();
+        EXPECT_EQ(MenuGen.ChapterItems[0].XPos, 400);
+        EXPECT_EQ(editor->CDName->text(), "Holiday");
+        EXPECT_EQ(editor->windowTitle(), title);
+        EXPECT_EQ(MenuGen.MatrixFileName, good);
+    }
 }
 
 TEST_F(MatrixCommands, AFailedSaveSaysSo) {

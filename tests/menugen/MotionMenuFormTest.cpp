@@ -85,4 +85,24 @@ TEST_F(MotionMenuForm, TheStandInEncoderMakesAStillMenuFromTheLog) {
     EXPECT_EQ(App.Project.MainMenuNode->data()->Still, 1);
 }
 
+TEST_F(MotionMenuForm, ASecondCreateMenuStillWorksOnTheMovieItWasOpenedOn) {
+    // The tree selects another node (a menu added by the first run, say).
+    auto record = std::make_unique<aDetail>();
+    record->SelectionId = QStringLiteral("genmenu-0-");
+    TreeNode* other =
+        App.Project.Tree.add(App.Project.RootNode, QStringLiteral("GeneratedMenu"), 9);
+    other->setOwnedData(std::move(record));
+    App.Project.Tree.select(other);
+    Form13->FrameCount->setText("1");
+    Form13->PlusFrames->setText("0");
+    Form2->Encodewithmpeg2enc1->setChecked(true);
+    prompt.expectCancel(PromptKind::SaveFile);
+    MenuGen.PageBitmap = QImage();
+    Form2->Button3Click();
+    // The thumbnail was grabbed from the movie it was opened on.
+    EXPECT_FALSE(MenuGen.PageBitmap.isNull());
+    EXPECT_EQ(Form2->workNode(), node);
+    EXPECT_TRUE(prompt.allAnswered());
+}
+
 } // namespace

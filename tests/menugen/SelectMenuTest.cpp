@@ -450,7 +450,7 @@ TEST_F(SelectMenu, FailuresAreReportedAndAddNothing) {
         const char* named; // part of the message
     };
     const Case cases[] = {
-        {"no item visible", [](SelectMenu&) {}, "No chapter of menu page 1 is visible"},
+        {"no item visible", [](SelectMenu&) {}, "No chapter button is placed on menu page 1"},
         {"the encoder writes nothing",
          [](SelectMenu& t) {
              t.show({1});

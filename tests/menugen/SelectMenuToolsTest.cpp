@@ -11,11 +11,16 @@
 #include "production/DiscDescription.h"
 #include "production/StreamInfo.h"
 #include "production/ToolRun.h"
+#include "project/Menus.h"
 #include "project/ProjectItems.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace pelm;
@@ -33,11 +38,80 @@ struct Made {
     bool ok = false;
     QStringList stills;
     QStringList zooms;
+    QStringList pageLinks; // "<chapter>: <return> <timeout>" of the movie and its chapter
 };
 
+// What a viewer cannot reach on the disc whose playback control vcdxrip read
+// back: lists that no key, Next, Previous, default or timeout leads to from
+// the first list (Return goes back, it does not lead anywhere new), and links
+// to lists that do not exist. The end list needs no way in.
+QStringList UnreachableLists(const QString& videocdXml) {
+    QFile f(videocdXml);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {"no " + videocdXml};
+    }
+    QXmlStreamReader xml(&f);
+    QStringList order;
+    QMap<QString, QStringList> links;
+    QString list;
+    bool inPbc = false;
+    QSet<QString> ends;
+    static const QStringList kLinks{"prev", "next", "default", "timeout", "select"};
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("pbc")) {
+                inPbc = true;
+            } else if (inPbc && list.isEmpty() && xml.attributes().hasAttribute("id")) {
+                list = xml.attributes().value("id").toString();
+                order << list;
+                if (xml.name() == QLatin1String("endlist")) {
+                    ends.insert(list);
+                }
+                links[list];
+            } else if (inPbc && !list.isEmpty() && kLinks.contains(xml.name().toString())) {
+                links[list] << xml.attributes().value("ref").toString();
+            }
+        } else if (xml.isEndElement()) {
+            if (xml.name() == QLatin1String("pbc")) {
+                inPbc = false;
+            } else if (inPbc && !list.isEmpty() && xml.attributes().isEmpty() &&
+                       (xml.name() == QLatin1String("selection") ||
+                        xml.name() == QLatin1String("playlist") ||
+                        xml.name() == QLatin1String("endlist"))) {
+                list.clear();
+            }
+        }
+    }
+    if (order.isEmpty()) {
+        return {"no playback control"};
+    }
+    QStringList problems;
+    QSet<QString> reached{order.first()};
+    QStringList todo{order.first()};
+    while (!todo.isEmpty()) {
+        for (const QString& to : links.value(todo.takeFirst())) {
+            if (!links.contains(to)) {
+                problems << "missing " + to;
+            } else if (!reached.contains(to)) {
+                reached.insert(to);
+                todo << to;
+            }
+        }
+    }
+    for (const QString& id : order) {
+        if (!reached.contains(id) && !ends.contains(id)) {
+            problems << "unreachable " + id;
+        }
+    }
+    return problems;
+}
+
 // A movie with one chapter after its entry; both get a thumbnail on page 1
-// (no texts: a tool test has no font system).
-Made MakeMenu(const QString& appDir, StillDisc disc, bool zoom, Disc descriptionDisc) {
+// (no texts: a tool test has no font system). With `mainMenu` the movie is
+// first put under a still main menu whose keys lead to it.
+Made MakeMenu(const QString& appDir, StillDisc disc, bool zoom, Disc descriptionDisc,
+              bool mainMenu = false) {
     Made made;
     const QString movie =
         pelm::testing::numberedMovie(disc == StillDisc::Svcd ? pelm::testing::NumberedMovie::Svcd
@@ -53,6 +127,18 @@ Made MakeMenu(const QString& appDir, StillDisc disc, bool zoom, Disc description
     ProjectModel& m = *f.Model;
     TreeNode* node = AddMPEGFile(m, movie, m.RootNode);
     pelm::test::AddChapters(m, node, {4});
+    if (mainMenu) {
+        const QString still = pelm::test::TestMedium(
+            disc == StillDisc::Svcd ? pelm::test::Media::SvcdStill : pelm::test::Media::VcdStill);
+        MenuAddContext add;
+        add.svcd = disc == StillDisc::Svcd;
+        add.askAudio = false;
+        TreeNode* menu = AddMenuToProject(m, 1, still, add);
+        if (!menu) {
+            ADD_FAILURE() << "no main menu";
+            return made;
+        }
+    }
     m.Tree.select(node);
 
     MenuGenState state;
@@ -109,16 +195,47 @@ Made MakeMenu(const QString& appDir, StillDisc disc, bool zoom, Disc description
                                        appDir, &output);
     EXPECT_EQ(rc, 0) << output.toStdString();
     made.ok = rc == 0;
+    if (made.ok && pelm::test::RipImage(appDir, appDir + "/rip")) {
+        EXPECT_EQ(UnreachableLists(appDir + "/rip/videocd.xml").join(", ").toStdString(), "")
+            << "the description: " << (appDir + "/PELM.xml").toStdString();
+    }
+    const aDetail& movieRecord = *node->data();
+    for (const aDetail* d :
+         std::initializer_list<const aDetail*>{&movieRecord, movieRecord.Chapters[1].get()}) {
+        made.pageLinks << d->SelectionId + ": " + d->Return + " " + d->Timeout;
+    }
     return made;
 }
 
-// vcdxminfo calls every still a still and every zoom movie a motion menu.
+// The pictures ffprobe decodes from a stream's video.
+QString PictureCount(const QString& file) {
+    QString output;
+    pelm::test::RunTool("ffprobe",
+                        {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                         "stream=nb_read_frames", "-of", "default=nw=1:nk=1", file},
+                        QFileInfo(file).absolutePath(), &output);
+    return output.trimmed().section('\n', 0, 0);
+}
+
+// vcdxminfo calls every still a still and every zoom movie a motion menu; each
+// page of the menu is its own single picture, never the pages after it too.
 void ExpectStreamKinds(const Made& made) {
     for (const QString& still : made.stills) {
         EXPECT_EQ(Findings(still), QStringList{"Found Still Menu"}) << still.toStdString();
+        EXPECT_EQ(PictureCount(still), "1") << still.toStdString();
     }
     for (const QString& zoom : made.zooms) {
         EXPECT_EQ(Findings(zoom), QStringList{"Found Motion Menu"}) << zoom.toStdString();
+    }
+}
+
+// The movie (chapter 1) and its second chapter go back to their own select
+// page when they end and with Return.
+void ExpectChaptersComeBackToTheirPages(const Made& made) {
+    ASSERT_EQ(made.pageLinks.size(), 2);
+    for (const QString& link : made.pageLinks) {
+        const QString id = link.section(':', 0, 0);
+        EXPECT_EQ(link.toStdString(), (id + ": g" + id + " g" + id).toStdString());
     }
 }
 
@@ -130,6 +247,7 @@ TEST(SelectMenuTools, SvcdWithZoomChaptersAndTheirSoundBuildsADisc) {
     const Made made = MakeMenu(app.path(), StillDisc::Svcd, true, Disc::SVCD);
     ASSERT_TRUE(made.ok);
     ExpectStreamKinds(made);
+    ExpectChaptersComeBackToTheirPages(made);
 }
 
 TEST(SelectMenuTools, VcdStillsWithZoomChaptersBuildADisc) {
@@ -139,4 +257,15 @@ TEST(SelectMenuTools, VcdStillsWithZoomChaptersBuildADisc) {
     const Made made = MakeMenu(app.path(), StillDisc::Vcd, true, Disc::VCD);
     ASSERT_TRUE(made.ok);
     ExpectStreamKinds(made);
+    ExpectChaptersComeBackToTheirPages(made);
+}
+
+TEST(SelectMenuTools, AVcdSelectMenuUnderAStillMainMenuIsReachableFromIt) {
+    QTemporaryDir app;
+    ASSERT_TRUE(app.isValid());
+    pelm::test::MakeCdiFolder(app.path());
+    const Made made = MakeMenu(app.path(), StillDisc::Vcd, false, Disc::VCD, true);
+    ASSERT_TRUE(made.ok);
+    ExpectStreamKinds(made);
+    ExpectChaptersComeBackToTheirPages(made);
 }

@@ -327,6 +327,15 @@ TEST_F(StillMotionMenuTest, RefusalsComposeNothing) {
     s.frameCountText = "50";
     prompt.expectMessage(pbNo, "Still want to continue?");
     GenerateStillMotionMenu(MenuGen, s, host);
+    // Nothing placed on the page: no black page is encoded or added.
+    s.frameCountText = "1";
+    for (int i = 0; i < 3; ++i) {
+        MenuGen.ChapterItems[size_t(i)].XPos = 1;
+        MenuGen.ChapterItems[size_t(i)].YPos = 1;
+    }
+    prompt.expectMessage(pbOk, "place chapter buttons on the page first");
+    GenerateStillMotionMenu(MenuGen, s, host);
+    EXPECT_EQ(host.added, nullptr);
     EXPECT_TRUE(host.grabbed.empty());
     EXPECT_TRUE(host.tools.isEmpty());
     EXPECT_TRUE(host.mpeg2encs.empty());

@@ -41,7 +41,7 @@ TEST(StrUtils, IntegerConversion) {
                 ADD_FAILURE() << "no error";
             } catch (const EConvertError& e) {
                 EXPECT_EQ(e.message(),
-                          QString::fromUtf8("'%1' ist kein gültiger Integerwert").arg(c.text));
+                          QString::fromUtf8("'%1' is not a valid integer value").arg(c.text));
             }
         }
         EXPECT_EQ(StrToIntDef(c.text, -99), c.ok ? c.value : -99);
@@ -59,7 +59,7 @@ TEST(StrUtils, FloatConversionIgnoresLocale) {
             ADD_FAILURE() << "no error";
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.message(),
-                      QString::fromUtf8("'%1' ist kein gültiger Gleitkommawert").arg(bad));
+                      QString::fromUtf8("'%1' is not a valid floating point value").arg(bad));
         }
     }
 }

@@ -188,8 +188,9 @@ TEST(TmpgencJobs, OtherJobsAreRefusedByName) {
 
 TEST(TmpgencJobs, NumberedRunGoesOnWhileTheNextNumberExists) {
     QTemporaryDir tmp;
-    for (const char* name : {"seq-0000000.bmp", "seq-0000001.bmp", "seq-0000002.bmp",
-                             "seq-0000004.bmp", "take9 still.bmp"}) {
+    for (const char* name :
+         {"seq-0000000.bmp", "seq-0000001.bmp", "seq-0000002.bmp", "seq-0000004.bmp",
+          "take9 still.bmp", "seq-1a.bmp", "seq-2a.bmp", "seq-3a.bmp"}) {
         QFile f(tmp.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -200,4 +201,7 @@ TEST(TmpgencJobs, NumberedRunGoesOnWhileTheNextNumberExists) {
               QStringList{tmp.filePath("seq-0000004.bmp")});
     EXPECT_EQ(NumberedPictures(tmp.filePath("take9 still.bmp")),
               QStringList{tmp.filePath("take9 still.bmp")});
+    // A select menu's marked pages are one still each, whatever follows them.
+    EXPECT_EQ(NumberedPictures(tmp.filePath("seq-1a.bmp")),
+              QStringList{tmp.filePath("seq-1a.bmp")});
 }

@@ -53,7 +53,7 @@ TEST(ChapterRate, RuleAndRefusedRates) {
             ADD_FAILURE() << bad;
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.message(),
-                      QString::fromUtf8("'%1' ist kein gültiger Gleitkommawert").arg(bad));
+                      QString::fromUtf8("'%1' is not a valid floating point value").arg(bad));
         }
     }
 }

@@ -123,7 +123,7 @@ TEST_F(ProjectWindow, AddMovieChaptersByEveryInputAndTheGrid) {
     EXPECT_EQ(listLines().last(), "33.360");
     // A rate of 0 is refused with the conversion message; nothing is added.
     f.sNTSCf->setText("0");
-    prompt.expectMessage(pbOk, QString::fromUtf8("'0' ist kein gültiger Gleitkommawert"));
+    prompt.expectMessage(pbOk, QString::fromUtf8("'0' is not a valid floating point value"));
     f.Seconds->setText("7");
     f.Button27->click();
     EXPECT_EQ(movie->count(), 8);

@@ -98,16 +98,16 @@ TEST(ChapterPoint, BadNumbersAndAZeroRateRaiseTheirErrors) {
     };
     const ErrorCase cases[] = {
         {"no separator: the seconds text is empty", Import("frames", "1", false), "sendpicture",
-         25000, "'' ist kein gültiger Integerwert"},
+         25000, "'' is not a valid integer value"},
         {"seconds that are no number", Import("frames", "1", false), "abc;1", 25000,
-         "'abc' ist kein gültiger Integerwert"},
+         "'abc' is not a valid integer value"},
         {"a fraction that is no number", Import("frames", "1", false), "1;x", 25000,
-         "'x' ist kein gültiger Integerwert"},
+         "'x' is not a valid integer value"},
         {"a disc size that is no number, even after this disc",
          Import("frames", "1", true, {"1000", "0", "0", "lots"}), "1;0", 25000,
-         "'lots' ist kein gültiger Integerwert"},
+         "'lots' is not a valid integer value"},
         {"frames need a frame rate", Import("frames", "1", true, {"1000", "0", "0", "0"}), "1;0", 0,
-         "Gleitkommadivision durch Null"},
+         "Floating point division by zero"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);

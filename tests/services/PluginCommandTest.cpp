@@ -208,9 +208,9 @@ TEST_F(PluginCommands, ErrorsAreShownAndNeverReachThePlugIn) {
     ChapterImportSettings zeroRate;
     zeroRate.moreThanOne = true;
     const Case cases[] = {
-        {"sendpicture", {}, 25000, "'' ist kein gültiger Integerwert"},
-        {"12;4x", {}, 25000, "'4x' ist kein gültiger Integerwert"},
-        {"12;0", zeroRate, 0, "Gleitkommadivision durch Null"},
+        {"sendpicture", {}, 25000, "'' is not a valid integer value"},
+        {"12;4x", {}, 25000, "'4x' is not a valid integer value"},
+        {"12;0", zeroRate, 0, "Floating point division by zero"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -350,7 +350,7 @@ TEST_F(PluginHostWindow, AChapterPointLandsInTheSelectedMovie) {
     EXPECT_EQ(d.Chapters[1]->Frame, 5000);
     EXPECT_EQ(m.CurDetail, d.Chapters[1].get());
 
-    prompt.expectMessage(pbOk, "'' ist kein gültiger Integerwert");
+    prompt.expectMessage(pbOk, "'' is not a valid integer value");
     f.morethanone->setChecked(false);
     f.ThisIsCD->setText("1");
     ::FromPlugin("sendpicture", 100, 0, 0);
