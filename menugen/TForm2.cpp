@@ -238,7 +238,12 @@ void TForm2::buildControls() {
     UpDown1->setPosition(1);
     UpDown1->setToolTip(QStringLiteral("Select the Menu-Page"));
     Button1 = named(new QPushButton(QStringLiteral("Create Menu"), c), "Button1");
-    Button1->setGeometry(134, 598, 8 + kColumnWidth - 134, 22);
+    // Under the page's right edge, as wide as its caption needs: the page
+    // column beside the page number has no room for it.
+    {
+        const int width = std::max(96, Button1->sizeHint().width());
+        Button1->setGeometry(kPageLeft + kPageWidth - width, 592, width, 26);
+    }
     Button3 = named(new QPushButton(QStringLiteral("Create Menu"), c), "Button3");
     Button3->setToolTip(QStringLiteral("Use this to make a motion menu"));
     Button3->hide();
@@ -603,6 +608,9 @@ void TForm2::FormShow() {
     if (Form5) {
         Form5->move(MovieWindowPlace(Form5->frameGeometry().size()));
         Form5->show();
+        // Shown, the window has its frame: the frame's top is what must stay
+        // below the menu bar.
+        Form5->move(MovieWindowPlace(Form5->frameGeometry().size()));
     }
     PageImage->setCursor(Qt::ArrowCursor);
     if (CheckListBox1->count() > 0) {

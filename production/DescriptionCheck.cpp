@@ -15,11 +15,13 @@ struct Link {
     QString field;
     QString target;
     bool playItem = false; // names a stream (segment, sequence or entry), not a list
+    bool goesBack = false; // Return: leads back to where the viewer came from
 };
 
 struct PbcList {
     QString id;
     std::vector<Link> links;
+    bool end = false; // an end list: where a disc stops, never content of its own
 };
 
 struct DescriptionFacts {
@@ -82,7 +84,7 @@ DescriptionFacts ReadFacts(const QString& xml) {
             continue;
         }
         if (depth == pbcDepth + 1 && IsListElement(name)) {
-            facts.lists.push_back({id, {}});
+            facts.lists.push_back({id, {}, name == u"endlist"});
             listDepth = depth;
             selectKey = 0;
             continue;
@@ -96,7 +98,7 @@ DescriptionFacts ReadFacts(const QString& xml) {
         }
         facts.lists.back().links.push_back({FieldName(name.toString(), selectKey),
                                             attributes.value(QStringLiteral("ref")).toString(),
-                                            name == u"play-item"});
+                                            name == u"play-item", name == u"return"});
     }
     if (reader.hasError()) {
         facts.parseError =
@@ -107,7 +109,7 @@ DescriptionFacts ReadFacts(const QString& xml) {
 
 } // namespace
 
-PlaybackCheck CheckPlaybackControl(const QString& descriptionXml) {
+PlaybackCheck CheckPlaybackControl(const QString& descriptionXml, PlaybackWalk walk) {
     PlaybackCheck check;
     const DescriptionFacts facts = ReadFacts(descriptionXml);
     if (!facts.parseError.isEmpty()) {
@@ -134,14 +136,16 @@ PlaybackCheck CheckPlaybackControl(const QString& descriptionXml) {
         return check;
     }
     // The player starts at the first list and goes wherever a key or a
-    // timeout may take it.
+    // timeout may take it (and Return, unless the caller wants every list
+    // reached going forward).
     std::vector<bool> reached(facts.lists.size(), false);
     std::vector<int> queue{0};
     reached[0] = true;
     for (size_t at = 0; at < queue.size(); ++at) {
         for (const Link& link : facts.lists[size_t(queue[at])].links) {
             const auto found = indexOf.constFind(link.target);
-            if (link.playItem || found == indexOf.constEnd() || reached[size_t(*found)]) {
+            if (link.playItem || (link.goesBack && !walk.returnLeadsOn) ||
+                found == indexOf.constEnd() || reached[size_t(*found)]) {
                 continue;
             }
             reached[size_t(*found)] = true;
@@ -149,8 +153,7 @@ PlaybackCheck CheckPlaybackControl(const QString& descriptionXml) {
         }
     }
     for (size_t i = 0; i < facts.lists.size(); ++i) {
-        // The end list is where a disc stops, never content of its own.
-        if (!reached[i] && facts.lists[i].id != QLatin1String("endlist")) {
+        if (!reached[i] && !facts.lists[i].end) {
             check.Unreachable << facts.lists[i].id;
         }
     }

@@ -21,10 +21,20 @@ struct PlaybackCheck {
     bool ok() const { return Errors.isEmpty() && Unreachable.isEmpty(); }
 };
 
-// Reads the description text (as WriteDiscDescription writes it, or as the
-// user edited it) and checks its playback control. A description without a
-// `pbc` section (VideoCD 1.1) has nothing to check.
-PlaybackCheck CheckPlaybackControl(const QString& descriptionXml);
+// How the walk goes from list to list.
+struct PlaybackWalk {
+    // A Return takes the viewer to its list, as a player's Return button does.
+    // Off: only keys, Next, Previous, Default and Timeout lead on, so a list
+    // that nothing but a Return leads to (a page whose chapters come back to
+    // it while no key leads to the page) counts as unreachable.
+    bool returnLeadsOn = true;
+};
+
+// Reads the description text (as WriteDiscDescription writes it, as the user
+// edited it, or as vcdxrip reads it back from an image) and checks its
+// playback control. A description without a `pbc` section (VideoCD 1.1) has
+// nothing to check.
+PlaybackCheck CheckPlaybackControl(const QString& descriptionXml, PlaybackWalk walk = {});
 
 // The files the description takes (every `src` attribute) that do not exist
 // or are no regular file; relative names count from `baseDir`, the folder

@@ -93,6 +93,8 @@ TEST_F(MenuEditor, WindowLayoutMenusAndShortcuts) {
 TEST_F(MenuEditor, CreateMenuFitsItsCaptionTheMovieWindowLeavesTheMenuBarAndDialogsStayAbove) {
     form->move(0, 0);
     form->show();
+    // The main window has long settled where the user opens the generator.
+    QApplication::processEvents();
     selectMovie(2);
     open();
     QPushButton* create = editor->Button1;

@@ -283,7 +283,7 @@ TEST_F(SelectMenuForm, EveryKindOfNodeComesBackFromTheProjectFile) {
 
     App.ProjectFileName = dir.filePath("all kinds.ppf");
     f.SaveProject1->trigger();
-    prompt.expectMessage(pbNo, "Do you want to save your project?");
+    // Saved: New has nothing to ask.
     f.SVCDPAL1->trigger();
     ASSERT_EQ(m.RootNode->count(), 0);
     ASSERT_EQ(m.CdRootNode->count(), 4); // EXT, MPEG2, SEGMENT, SVCD

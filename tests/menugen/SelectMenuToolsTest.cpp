@@ -8,6 +8,7 @@
 #include "menugen/SelectMenu.h"
 #include "platform/MediaPlayer.h"
 #include "production/ChangeMenu.h"
+#include "production/DescriptionCheck.h"
 #include "production/DiscDescription.h"
 #include "production/StreamInfo.h"
 #include "production/ToolRun.h"
@@ -17,10 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
-#include <QSet>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace pelm;
@@ -42,67 +40,22 @@ struct Made {
 };
 
 // What a viewer cannot reach on the disc whose playback control vcdxrip read
-// back: lists that no key, Next, Previous, default or timeout leads to from
-// the first list (Return goes back, it does not lead anywhere new), and links
-// to lists that do not exist. The end list needs no way in.
+// back: links to lists that do not exist, and lists that no key, Next,
+// Previous, default or timeout leads to from the first list (Return goes
+// back, it does not lead anywhere new).
 QStringList UnreachableLists(const QString& videocdXml) {
     QFile f(videocdXml);
     if (!f.open(QIODevice::ReadOnly)) {
         return {"no " + videocdXml};
     }
-    QXmlStreamReader xml(&f);
-    QStringList order;
-    QMap<QString, QStringList> links;
-    QString list;
-    bool inPbc = false;
-    QSet<QString> ends;
-    static const QStringList kLinks{"prev", "next", "default", "timeout", "select"};
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.name() == QLatin1String("pbc")) {
-                inPbc = true;
-            } else if (inPbc && list.isEmpty() && xml.attributes().hasAttribute("id")) {
-                list = xml.attributes().value("id").toString();
-                order << list;
-                if (xml.name() == QLatin1String("endlist")) {
-                    ends.insert(list);
-                }
-                links[list];
-            } else if (inPbc && !list.isEmpty() && kLinks.contains(xml.name().toString())) {
-                links[list] << xml.attributes().value("ref").toString();
-            }
-        } else if (xml.isEndElement()) {
-            if (xml.name() == QLatin1String("pbc")) {
-                inPbc = false;
-            } else if (inPbc && !list.isEmpty() && xml.attributes().isEmpty() &&
-                       (xml.name() == QLatin1String("selection") ||
-                        xml.name() == QLatin1String("playlist") ||
-                        xml.name() == QLatin1String("endlist"))) {
-                list.clear();
-            }
-        }
-    }
-    if (order.isEmpty()) {
+    const QString xml = QString::fromUtf8(f.readAll());
+    if (!xml.contains(QLatin1String("<pbc"))) {
         return {"no playback control"};
     }
-    QStringList problems;
-    QSet<QString> reached{order.first()};
-    QStringList todo{order.first()};
-    while (!todo.isEmpty()) {
-        for (const QString& to : links.value(todo.takeFirst())) {
-            if (!links.contains(to)) {
-                problems << "missing " + to;
-            } else if (!reached.contains(to)) {
-                reached.insert(to);
-                todo << to;
-            }
-        }
-    }
-    for (const QString& id : order) {
-        if (!reached.contains(id) && !ends.contains(id)) {
-            problems << "unreachable " + id;
-        }
+    const PlaybackCheck check = CheckPlaybackControl(xml, {.returnLeadsOn = false});
+    QStringList problems = check.Errors;
+    for (const QString& id : check.Unreachable) {
+        problems << "unreachable " + id;
     }
     return problems;
 }

@@ -100,6 +100,19 @@ TEST(PlaybackCheck, NamesEachBrokenLinkAndEachListNoPlayerReaches) {
     }
 }
 
+TEST(PlaybackCheck, GoingForwardOnlyAListThatOnlyAReturnLeadsToIsUnreachable) {
+    // The disc starts at the movie, whose Return leads to the menu.
+    const QString movieFirst = Description(QString(kMovie) + kMenu + kEnd);
+    EXPECT_TRUE(CheckPlaybackControl(movieFirst).ok());
+    const PlaybackCheck forward = CheckPlaybackControl(movieFirst, {.returnLeadsOn = false});
+    EXPECT_EQ(forward.Errors, QStringList());
+    EXPECT_EQ(forward.Unreachable, QStringList{"smenu-0"});
+    // The end list needs no way in, whatever its id.
+    QString ownEnd = QString(kMenu) + kMovie + "    <endlist id=\"stop\"/>\r\n";
+    ownEnd.replace("ref=\"endlist\"", "ref=\"stop\"");
+    EXPECT_TRUE(CheckPlaybackControl(Description(ownEnd), {.returnLeadsOn = false}).ok());
+}
+
 TEST(PlaybackCheck, TheFixtureDiscsAreWhole) {
     using Make = Fixture (*)(const FixtureFiles&);
     const std::pair<const char*, Make> fixtures[] = {{"one movie", OneMovieVcd},
