@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pelm {
 
@@ -31,7 +34,48 @@ bool isAscii(const char* text, int count) {
     return (bits & 0x8080808080808080ULL) == 0;
 }
 
+// Characters in one shared block of kept lines: room for a few hundred lines
+// of usual length, and a line kept alone holds no more than 32 KiB.
+constexpr qsizetype kKeptBlockChars = 16 * 1024;
+
+// Widens ASCII bytes to UTF-16.
+void widenAscii(const char* text, int count, char16_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i < count; ++i) {
+        out[i] = char16_t(uchar(text[i]));
+    }
+}
+
 } // namespace
+
+// A string for an ASCII line that goes into the list, its characters in the
+// current shared block. A string sharing a block is like any other: changing
+// it copies it first while the block is shared, and once no other string
+// holds the block the room after its characters is its own.
+QString ConsoleLineCutter::keptAscii(const char* text, int count) {
+    const qsizetype need = qsizetype(count) + 1;
+    if (block_.isNull() || blockUsed_ + need > kKeptBlockChars) {
+        block_ = QString(kKeptBlockChars, Qt::Uninitialized);
+        blockUsed_ = 0;
+    }
+    QString::DataPointer& block = block_.data_ptr();
+    char16_t* at = block.ptr + blockUsed_;
+    widenAscii(text, count, at);
+    at[count] = u'\0';
+    blockUsed_ += need;
+    QString::DataPointer piece(block);
+    piece.ptr = at;
+    piece.size = count;
+    return QString(std::move(piece));
+}
 
 bool ConsoleLineCutter::feed(const char* data, qint64 size) {
     qint64 i = 0;
@@ -83,8 +127,11 @@ bool ConsoleLineCutter::emitLine(const char* text, int count) {
     // into a new string once a reader (or the list) kept the last line; only
     // other text goes through the locale's decoder.
     QString& line = line_;
+    const bool keep = lines_ && addToList_;
     if (isAscii(text, count)) {
-        if (line.isDetached()) {
+        if (keep) {
+            line = keptAscii(text, count);
+        } else if (line.isDetached()) {
             line = QLatin1StringView(text, count);
         } else {
             line = QString::fromLatin1(text, count);
@@ -106,7 +153,7 @@ bool ConsoleLineCutter::emitLine(const char* text, int count) {
             line = inner;
         }
     }
-    if (lines_ && addToList_) {
+    if (keep) {
         lines_->append(line);
     }
     addToList_ = false;
