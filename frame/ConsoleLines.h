@@ -37,7 +37,7 @@ public:
 
 private:
     bool emitLine(const char* text, int count);
-    QString keptAscii(const char* text, int count);
+    bool keptAscii(const char* text, int count, QString& kept);
 
     QStringList* lines_;
     const TConsoleLineEvent& onLine_;
