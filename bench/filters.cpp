@@ -54,18 +54,22 @@ double MagickMs(const QString& input, const QStringList& op) {
     return best;
 }
 
+// An effect that writes a second picture, timed from the source into the
+// picture every effect's timing starts from (a copy of the source), so that
+// its figure holds one copy as the in-place effects' figures do.
+using IntoPicture = std::function<void(const QImage& source, QImage& target)>;
+
 struct Effect {
     const char* name;
     std::function<void(QImage&)> run;
     std::function<void(oracle::Picture&)> plain; // empty: canvas effect, no plain loop
     QStringList magick;                          // empty: no near ImageMagick operation
+    IntoPicture into = {};                       // set for the effects that write a second picture
 };
 
-std::function<void(QImage&)> IntoCopy(std::function<void(const QImage&, QImage&)> effect) {
-    return [effect](QImage& p) {
-        QImage d = p.copy();
-        effect(p, d);
-    };
+Effect TwoPictures(const char* name, IntoPicture into, std::function<void(oracle::Picture&)> plain,
+                   QStringList magick) {
+    return {name, {}, std::move(plain), std::move(magick), std::move(into)};
 }
 
 } // namespace
@@ -101,20 +105,20 @@ int main(int argc, char** argv) {
          [](QImage& p) { ConvolveFilter(3, 1, p); },
          [](oracle::Picture& p) { oracle::Convolve(p, 3, 1); },
          {"-morphology", "Convolve", "3x3:-1,-1,-1,-1,16,-1,-1,-1,-1"}},
-        {"Solorize",
-         IntoCopy([](const QImage& s, QImage& d) { Solorize(s, d, 128); }),
-         [](oracle::Picture& p) {
-             oracle::Picture d;
-             oracle::Solorize(p, d, 128);
-         },
-         {"-solarize", "50%"}},
-        {"Posterize",
-         IntoCopy([](const QImage& s, QImage& d) { Posterize(s, d, 10); }),
-         [](oracle::Picture& p) {
-             oracle::Picture d;
-             oracle::Posterize(p, d, 10);
-         },
-         {"-posterize", "10"}},
+        TwoPictures(
+            "Solorize", [](const QImage& s, QImage& d) { Solorize(s, d, 128); },
+            [](oracle::Picture& p) {
+                oracle::Picture d;
+                oracle::Solorize(p, d, 128);
+            },
+            {"-solarize", "50%"}),
+        TwoPictures(
+            "Posterize", [](const QImage& s, QImage& d) { Posterize(s, d, 10); },
+            [](oracle::Picture& p) {
+                oracle::Picture d;
+                oracle::Posterize(p, d, 10);
+            },
+            {"-posterize", "10"}),
         {"Height Map",
          [](QImage& p) { HeightMap(p, 20); },
          [](oracle::Picture& p) { oracle::HeightMap(p, 20); },
@@ -171,7 +175,11 @@ int main(int argc, char** argv) {
         for (const Effect& e : effects) {
             const double ms = bench::medianMs(9, [&] {
                 QImage p = source.copy();
-                e.run(p);
+                if (e.into) {
+                    e.into(source, p);
+                } else {
+                    e.run(p);
+                }
             });
             double plain = -1;
             if (e.plain) {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pelm {
 
@@ -31,7 +34,58 @@ bool isAscii(const char* text, int count) {
     return (bits & 0x8080808080808080ULL) == 0;
 }
 
+// Characters in one shared block of kept lines: room for a few hundred lines
+// of usual length, and a line kept alone holds no more than 32 KiB.
+constexpr qsizetype kKeptBlockChars = 16 * 1024;
+
+// Widens bytes to UTF-16 as Latin-1; true when all of them were ASCII.
+bool widenAscii(const char* text, int count, char16_t* out) {
+    int i = 0;
+    uchar bits = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i any = zero;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        any = _mm_or_si128(any, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+    bits = _mm_movemask_epi8(any) != 0 ? 0x80 : 0;
+#endif
+    for (; i < count; ++i) {
+        bits |= uchar(text[i]);
+        out[i] = char16_t(uchar(text[i]));
+    }
+    return (bits & 0x80) == 0;
+}
+
 } // namespace
+
+// Makes `kept` an ASCII line that goes into the list, its characters in the
+// current shared block; false for other text. A string sharing a block is
+// like any other: changing it copies it first while the block is shared, and
+// once no other string holds the block the room after its characters is its
+// own.
+bool ConsoleLineCutter::keptAscii(const char* text, int count, QString& kept) {
+    const qsizetype need = qsizetype(count) + 1;
+    if (block_.isNull() || blockUsed_ + need > kKeptBlockChars) {
+        block_ = QString(kKeptBlockChars, Qt::Uninitialized);
+        blockUsed_ = 0;
+    }
+    QString::DataPointer& block = block_.data_ptr();
+    char16_t* at = block.ptr + blockUsed_;
+    if (!widenAscii(text, count, at)) {
+        return false;
+    }
+    at[count] = u'\0';
+    blockUsed_ += need;
+    QString::DataPointer piece(block);
+    piece.ptr = at;
+    piece.size = count;
+    kept = QString(std::move(piece));
+    return true;
+}
 
 bool ConsoleLineCutter::feed(const char* data, qint64 size) {
     qint64 i = 0;
@@ -80,10 +134,15 @@ bool ConsoleLineCutter::emitLine(const char* text, int count) {
     }
     // ASCII text reads the same in every 8-bit encoding: it is copied as
     // Latin-1, into the string's own buffer while no reader shares it, and
-    // into a new string once a reader (or the list) kept the last line; only
-    // other text goes through the locale's decoder.
-    QString& line = line_;
-    if (isAscii(text, count)) {
+    // into a new string once a reader kept the last line; only other text
+    // goes through the locale's decoder. A line for the list is made as the
+    // list's own string, and the callback is handed the list's entry.
+    const bool keep = lines_ && addToList_;
+    QString kept;
+    QString& line = keep ? kept : line_;
+    if (keep && keptAscii(text, count, kept)) {
+        // Made in the shared block.
+    } else if (isAscii(text, count)) {
         if (line.isDetached()) {
             line = QLatin1StringView(text, count);
         } else {
@@ -106,14 +165,16 @@ bool ConsoleLineCutter::emitLine(const char* text, int count) {
             line = inner;
         }
     }
-    if (lines_ && addToList_) {
-        lines_->append(line);
+    const QString* handed = &line;
+    if (keep) {
+        lines_->append(std::move(kept));
+        handed = &lines_->constLast();
     }
     addToList_ = false;
     pendingCount_ = 0;
     bool abort = false;
     if (onLine_) {
-        onLine_(pid_, line, abort);
+        onLine_(pid_, *handed, abort);
     }
     return abort;
 }

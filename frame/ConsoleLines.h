@@ -37,6 +37,7 @@ public:
 
 private:
     bool emitLine(const char* text, int count);
+    bool keptAscii(const char* text, int count, QString& kept);
 
     QStringList* lines_;
     const TConsoleLineEvent& onLine_;
@@ -48,6 +49,11 @@ private:
     // The line handed over, filled again for every line: while no reader
     // keeps a copy, a line costs no allocation.
     QString line_;
+    // The lines kept in the list are written one after another into shared
+    // blocks of UTF-16, each ending in a null as any string does: one
+    // allocation for some hundred lines instead of one per line.
+    QString block_;
+    qsizetype blockUsed_ = 0;
 };
 
 } // namespace pelm

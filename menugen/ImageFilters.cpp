@@ -606,20 +606,29 @@ QImage PrepareDestination(const QImage& source, QImage& destination) {
 #if defined(__x86_64__) && defined(__GNUC__)
 namespace {
 
+constexpr int kWideBytes = 96;
+
+// 255 where a byte is the pixel's first, second or third, per register; made
+// once rather than for every row.
+struct PixelPlaces {
+    alignas(32) uchar at[3][kWideBytes] = {};
+    constexpr PixelPlaces() {
+        for (int place = 0; place < 3; ++place) {
+            for (int i = 0; i < kWideBytes; ++i) {
+                at[place][i] = i % 3 == place ? 0xFF : 0;
+            }
+        }
+    }
+};
+constexpr PixelPlaces kPixelPlaces;
+
 // Solorize on 32 pixels (96 bytes) at a time where the processor has AVX2,
 // from the row's second pixel on: every byte sums its own pixel's three
 // bytes, read one or two bytes before or after it by its place in the pixel,
 // so nothing needs spreading over the pixel afterwards. Returns the first
 // byte not done (a pixel's first byte).
 __attribute__((target("avx2"))) int SolorizeRowWide(const uchar* s, uchar* d, int n, short below) {
-    constexpr int kWideBytes = 96;
-    // 255 where a byte is the pixel's first, second or third, per register.
-    alignas(32) uchar places[3][kWideBytes];
-    for (int place = 0; place < 3; ++place) {
-        for (int i = 0; i < kWideBytes; ++i) {
-            places[place][i] = i % 3 == place ? 0xFF : 0;
-        }
-    }
+    const auto& places = kPixelPlaces.at;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i limit = _mm256_set1_epi16(below);
     int x = 3;

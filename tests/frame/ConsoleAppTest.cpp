@@ -187,6 +187,38 @@ TEST(ConsoleLineCutter, ReadersKeepTheirLinesAndTextIsDecoded) {
     }
 }
 
+// The listed lines share their storage: each still ends in a null as a
+// string's text does, changing one leaves its neighbours as they were, and a
+// line kept alone after the list is gone grows in place without harm.
+TEST(ConsoleLineCutter, ListedLinesChangeOneAtATime) {
+    QStringList list;
+    QString survivor;
+    {
+        const TConsoleLineEvent none;
+        ConsoleLineCutter cutter(&list, none, 1, false);
+        QByteArray out;
+        for (int i = 0; i < 2000; ++i) {
+            out += "line " + QByteArray::number(i) + "\n";
+        }
+        cutter.feed(out.constData(), out.size());
+        cutter.finish();
+        ASSERT_EQ(list.size(), 2000);
+        for (const QString& line : list) {
+            ASSERT_EQ(line.constData()[line.size()], u'\0') << qPrintable(line);
+        }
+        list[0] += QString(300, u'x');
+        list[1].replace(0, 4, "LINE");
+        EXPECT_EQ(list[0], "line 0" + QString(300, u'x'));
+        EXPECT_EQ(list[1], "LINE 1");
+        EXPECT_EQ(list[2], "line 2");
+        survivor = list[1500];
+    }
+    list.clear();
+    survivor += QString(500, u'y');
+    survivor.prepend(u'>');
+    EXPECT_EQ(survivor, ">line 1500" + QString(500, u'y'));
+}
+
 TEST(RunConsoleApp, FindsWindowsNamesAndBareNames) {
     EXPECT_EQ(run(kStandin + ".exe", "two-lines", true).list, QStringList({"a", "b"}));
     const QByteArray oldPath = qgetenv("PATH");
