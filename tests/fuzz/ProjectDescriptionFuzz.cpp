@@ -2,6 +2,7 @@
 // as a project are built into the model as the main window loads them, and the
 // description written from that model is well-formed XML, whatever the file's
 // texts hold.
+#include "LoadableProject.h"
 #include "production/DiscDescription.h"
 #include "project/NewProject.h"
 #include "project/ProjectFile.h"
@@ -46,16 +47,11 @@ DiscDescriptionSettings SettingsOf(const ProjectFileHeader& h) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    ProjectFileData file;
-    ProjectLoadPlan plan;
-    try {
-        file = DecodeProjectFile(bytes);
-        plan = PlanProjectLoad(file);
-    } catch (const EProjectFileError&) {
+    auto loaded = fuzz::LoadableProject(data, size);
+    if (!loaded) {
         return 0;
     }
+    auto& [file, plan] = *loaded;
     const bool svcd = file.Header.DiscType == 3;
     ProjectModel m;
     ResetProjectForNew(m);

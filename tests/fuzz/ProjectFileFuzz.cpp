@@ -2,6 +2,7 @@
 // or raise the reader's error; a file that reads writes back to bytes that
 // read to the same structure, and every node and disc entry it keeps hangs
 // below an earlier one that may hold it.
+#include "LoadableProject.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectModel.h"
 
@@ -11,16 +12,11 @@
 using namespace pelm;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    ProjectFileData file;
-    ProjectLoadPlan plan;
-    try {
-        file = DecodeProjectFile(bytes);
-        plan = PlanProjectLoad(file);
-    } catch (const EProjectFileError&) {
+    auto loaded = fuzz::LoadableProject(data, size);
+    if (!loaded) {
         return 0;
     }
+    auto& [file, plan] = *loaded;
     const auto& entries = file.Header.DiscEntries;
     if (plan.parent.size() != file.Nodes.size() || plan.discParent.size() != entries.size())
         __builtin_trap();
