@@ -1,6 +1,6 @@
 // Fuzz target of the check of a disc description before a build: any text
-// gives errors or none, never a crash or a hang, and a list is either reached
-// or named once.
+// gives errors or none, never a crash or a hang, and a walk that goes forward
+// only never reaches a list the full walk misses.
 #include "production/DescriptionCheck.h"
 
 #include <QSet>
@@ -12,12 +12,18 @@ using namespace pelm;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString xml = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const PlaybackCheck check = CheckPlaybackControl(xml);
-    QSet<QString> named;
+    // Going forward only reaches no more than a walk that also takes Return:
+    // every list the full walk misses, the forward walk misses too, and the
+    // links it names are the same.
+    const PlaybackCheck forward = CheckPlaybackControl(xml, {.returnLeadsOn = false});
+    const QSet<QString> missedForward(forward.Unreachable.begin(), forward.Unreachable.end());
     for (const QString& id : check.Unreachable) {
-        if (id == QLatin1String("endlist")) {
+        if (!missedForward.contains(id)) {
             __builtin_trap();
         }
-        named.insert(id);
+    }
+    if (forward.Errors != check.Errors) {
+        __builtin_trap();
     }
     // A description that cannot be read names no list.
     if (check.Errors.size() == 1 && check.Errors[0].startsWith("The disc description cannot") &&
