@@ -276,7 +276,7 @@ void TForm1::UpdateDEZOClick() {
 
 void TForm1::PostQClick() {
     App.DEZOPostMode = QStringLiteral("PostQ");
-    TForm7 dialog(*this);
+    TForm7 dialog(*this, PostToDEZO);
     dialog.SetColor(Color);
     dialog.update();
     ShowModalForm(&dialog, dialog.windowTitle());
@@ -288,7 +288,7 @@ void TForm1::PostAClick() {
         return;
     }
     App.DEZOPostMode = QStringLiteral("PostA");
-    TForm7 dialog(*this);
+    TForm7 dialog(*this, PostToDEZO);
     ShowModalForm(&dialog, dialog.windowTitle());
 }
 
