@@ -6,7 +6,7 @@
 #include "BenchTiming.h"
 #include "menugen/MenuItemModel.h"
 #include "menugen/PageRenderer.h"
-#include "production/StillMenu.h"
+#include "platform/PictureFiles.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -5,8 +5,8 @@
 // as its window has painted once; the wall time from the launch to its end is
 // measured. Prints medians and their ratio.
 #include "BenchTiming.h"
+#include "app/ProgramBody.h"
 #include "frame/PelmMain.h"
-#include "frame/ProgramBody.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

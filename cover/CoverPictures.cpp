@@ -3,7 +3,7 @@
 #include "cover/CoverDesign.h"
 #include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
-#include "production/StillMenu.h"
+#include "platform/PictureFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,8 +3,6 @@
 // can use it without a window. The project tree, its records, the target
 // lists and the item counters are the project model's (Project).
 #include "project/ProjectModel.h"
-#include "services/OnlineLists.h"
-#include "services/PluginHost.h"
 
 #include <QImage>
 #include <QString>
@@ -30,9 +28,6 @@ struct AppState {
     QString LastVCDImagerVersion;
     // The online help's post mode.
     QString DEZOPostMode;
-    // The online lists as last downloaded (services/OnlineServices.cpp).
-    std::vector<WebMatrix> WebMatrixList;
-    std::vector<DEZOPosts> DEZOList;
     // A newer program the update check found (kept for later checks), its sum.
     QString NewReleaseURL;
     QString NewReleaseSHA256;
@@ -48,8 +43,6 @@ struct AppState {
     QString PendingUpdateScript;
     // The project tree, its records, target lists, counters and disc file system.
     ProjectModel Project;
-    // The loaded plug-ins (PluginList) and the receiver of their FromPlugin calls.
-    PluginHost Plugins;
     // The skin picture tiled behind skinned forms, tab sheets and group boxes.
     QImage SkinBitmap;
 

@@ -19,7 +19,6 @@
 #include "project/NewProject.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectTreeView.h"
-#include "services/MainWindowLanguage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,11 +117,7 @@ void TForm1::FormCreate() {
         settings.open(switches, PelmVer->text(), Release->text());
     });
     runStep("settings A", [&] { settings.readGroup('A', controls); });
-    runStep("language", [&] {
-        InstallLanguageFiles();
-        if (!DontchangeLanguageatstartupleaveenglish1->isChecked())
-            LanguageChange();
-    });
+    runStep("language", [&] { StartLanguage(); });
     runStep("file association", [&] {
         if (!settings.registered()) {
             RegisterFileType(QStringLiteral("ppf"), QCoreApplication::applicationFilePath());

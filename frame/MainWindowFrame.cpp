@@ -187,12 +187,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // A plug-in's code is on the stack (its call, or a window it shows from
     // there): its library must not be freed under it, so the close comes
     // once that call has returned.
-    if (App.Plugins.insidePlugin()) {
+    if (closeOutsidePlugins()) {
         event->ignore();
-        App.Plugins.runOutsidePlugins([self = QPointer<TForm1>(this)] {
-            if (self)
-                self->close();
-        });
         return;
     }
     // A tool run lets window events through its line reader, a long run

@@ -820,8 +820,13 @@ public:
 
     // ---- services: language, plug-ins, online services (services/) --------
     void buildServicesControls();
+    // Inside a plug-in's call: true, and the window closes once it has returned.
+    bool closeOutsidePlugins();
     // Applies the language file chosen by the text of Language.
     void LanguageChange();
+    // At start: our language file into AppDir/Language, then the chosen
+    // language unless the window stays in english.
+    void StartLanguage();
     // The Language menu under Project1; its ten items in menu order.
     QMenu* Language1 = nullptr;
     QList<QAction*> LanguageItems;

@@ -2,8 +2,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PictureFiles.h"
 #include "platform/StrUtils.h"
-#include "production/StillMenu.h"
 
 #include <QDataStream>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "menugen/FrameFiles.h"
 #include "menugen/PageRenderer.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PictureFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

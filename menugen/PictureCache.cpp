@@ -1,6 +1,6 @@
 #include "menugen/PictureCache.h"
 #include "platform/HandlerGuard.h"
-#include "production/StillMenu.h"
+#include "platform/PictureFiles.h"
 
 #include <QFileInfo>
 

@@ -5,6 +5,7 @@
 #include "menugen/ZoomFrames.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PictureFiles.h"
 #include "production/AudioBatchJobs.h"
 #include "production/MenuBatchJobs.h"
 #include "production/StillStreamId.h"

@@ -2,7 +2,7 @@
 #include "menugen/ColourEffects.h"
 #include "menugen/PageRenderer.h"
 #include "platform/HandlerGuard.h"
-#include "production/StillMenu.h"
+#include "platform/PictureFiles.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>

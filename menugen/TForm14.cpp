@@ -6,8 +6,8 @@
 #include "frame/NamedControls.h"
 #include "menugen/FilterCatalogue.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PictureFiles.h"
 #include "platform/StrUtils.h"
-#include "production/StillMenu.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -15,9 +15,9 @@
 #include "menugen/TForm5.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MediaPlayer.h"
+#include "platform/PictureFiles.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
-#include "production/StillMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>

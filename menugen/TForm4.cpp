@@ -8,9 +8,9 @@
 #include "menugen/MenuGenState.h"
 #include "menugen/TForm2.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PictureFiles.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
-#include "production/StillMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 #include "menugen/FrameFiles.h"
 #include "menugen/MoviePanel.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PictureFiles.h"
 #include "platform/StrUtils.h"
-#include "production/StillMenu.h"
 #include "project/ProjectModel.h"
 
 #include <QDir>

@@ -2,6 +2,7 @@
 
 #include "frame/AppState.h"
 #include "frame/ConsoleApp.h"
+#include "platform/PictureFiles.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"

@@ -36,4 +36,9 @@ QString DplexJobText(const QString& program, const QString& arguments) {
     return QStringLiteral("[dplex]") + QuoteArgument(program) + u' ' + arguments.trimmed();
 }
 
+JobControlHost*& ProgramJobHost() {
+    static JobControlHost* host = nullptr;
+    return host;
+}
+
 } // namespace pelm

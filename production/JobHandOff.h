@@ -29,6 +29,10 @@ public:
 // is none.
 int JobControlPluginIndex(const QList<QAction*>& items);
 
+// The program's own host, which the plug-in host puts here when the main
+// window is made; the hand-off uses it unless the window names another.
+JobControlHost*& ProgramJobHost();
+
 // "[mplex]" TAB program TAB arguments TAB.
 QString MplexJobText(const QString& program, const QString& arguments);
 // "[dplex]" + the program in double quotes + a blank + the arguments: the

@@ -1,6 +1,5 @@
 // The job hand-off of the main window: multiplexing, demultiplexing and the
 // encoder's audio jobs ask here whether the job-control plug-in takes them.
-#include "frame/AppState.h"
 #include "frame/PelmMain.h"
 #include "platform/Prompt.h"
 #include "production/JobHandOff.h"
@@ -8,21 +7,6 @@
 #include <QMenu>
 
 namespace pelm {
-
-namespace {
-
-// The message reaches the plug-in through the program's plug-in host.
-class PluginListHost : public JobControlHost {
-public:
-    void FromPelm(int pluginIndex, const char* command, std::intptr_t data) override {
-        const auto& list = App.Plugins.PluginList();
-        if (pluginIndex >= 0 && std::size_t(pluginIndex) < list.size()) {
-            App.Plugins.Send(*list[std::size_t(pluginIndex)], command, data);
-        }
-    }
-};
-
-} // namespace
 
 bool TForm1::HandOverJob(const QString& jobText) {
     const int index = JobControlPluginIndex(PlugIns1->actions());
@@ -34,8 +18,10 @@ bool TForm1::HandOverJob(const QString& jobText) {
         return false;
     }
     const QByteArray text = jobText.toLocal8Bit(); // zero-terminated
-    static PluginListHost pluginList;
-    JobControlHost* host = JobHost ? JobHost : &pluginList;
+    JobControlHost* host = JobHost ? JobHost : ProgramJobHost();
+    if (!host) {
+        return false;
+    }
     host->FromPelm(index, "AddJob", reinterpret_cast<std::intptr_t>(text.constData()));
     return true;
 }

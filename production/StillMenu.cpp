@@ -2,18 +2,14 @@
 
 #include "frame/ConsoleApp.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PictureFiles.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
 #include "production/ToolRun.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 #include <cstdlib>
-
-#include <csetjmp>
-#include <cstdio>
-#include <jpeglib.h>
 
 namespace pelm {
 
@@ -64,114 +60,6 @@ ToolCommand MultiplexerRun(const StillTools& tools, const QString& format, const
     return {tools.mplex, params};
 }
 
-namespace {
-
-struct JpegError {
-    jpeg_error_mgr mgr;
-    jmp_buf jump;
-    char text[JMSG_LENGTH_MAX];
-};
-
-void OnJpegError(j_common_ptr info) {
-    auto* err = reinterpret_cast<JpegError*>(info->err);
-    (*info->err->format_message)(info, err->text);
-    longjmp(err->jump, 1);
-}
-
-// Pictures larger than this on a side are refused before anything is allocated.
-constexpr int kMaxPictureSide = 16384;
-
-QString AbsurdPictureText(const QString& fileName, int width, int height) {
-    return QStringLiteral("The picture %1 declares %2 x %3 pixels; more than %4 a side is refused.")
-        .arg(fileName)
-        .arg(width)
-        .arg(height)
-        .arg(kMaxPictureSide);
-}
-
-QImage ReadJpeg(const QString& fileName) {
-    FILE* f = std::fopen(QFile::encodeName(fileName).constData(), "rb");
-    if (!f)
-        throw EInOutError("Cannot open " + fileName);
-    jpeg_decompress_struct info;
-    JpegError err;
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = OnJpegError;
-    QImage image;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&info);
-        std::fclose(f);
-        throw EInOutError(fileName + ": " + QString::fromLocal8Bit(err.text));
-    }
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, f);
-    jpeg_read_header(&info, TRUE);
-    if (info.image_width > kMaxPictureSide || info.image_height > kMaxPictureSide) {
-        jpeg_destroy_decompress(&info);
-        std::fclose(f);
-        throw EInOutError(
-            AbsurdPictureText(fileName, int(info.image_width), int(info.image_height)));
-    }
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
-    if (image.isNull()) {
-        // The memory for the picture could not be had: an error, never a crash
-        // on a missing scan line.
-        jpeg_destroy_decompress(&info);
-        std::fclose(f);
-        throw EInOutError(QStringLiteral("Not enough memory for the picture %1 (%2 x %3 pixels).")
-                              .arg(fileName)
-                              .arg(info.output_width)
-                              .arg(info.output_height));
-    }
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image.scanLine(int(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(f);
-    return image;
-}
-
-QString Ext(const QString& fileName) {
-    return ExtractFileExt(fileName).toLower();
-}
-
-} // namespace
-
-bool IsMenuPicture(const QString& fileName) {
-    const QString ext = Ext(fileName);
-    return ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".wmf";
-}
-
-QImage LoadToBitmap(const QString& fileName) {
-    const QString ext = Ext(fileName);
-    if (ext == ".jpg" || ext == ".jpeg")
-        return ReadJpeg(fileName);
-    if (ext == ".bmp") {
-        QImageReader reader(fileName, "BMP");
-        // A top-down bitmap declares a negative height: its size is the magnitude.
-        const QSize declared = reader.size();
-        const int w = std::abs(declared.width());
-        const int h = std::abs(declared.height());
-        if (w > kMaxPictureSide || h > kMaxPictureSide) {
-            throw EInOutError(AbsurdPictureText(fileName, w, h));
-        }
-        QImage image;
-        if (!reader.read(&image))
-            throw EInOutError("Cannot read the picture " + fileName);
-        if (image.width() > kMaxPictureSide || image.height() > kMaxPictureSide) {
-            throw EInOutError(AbsurdPictureText(fileName, image.width(), image.height()));
-        }
-        return image;
-    }
-    if (ext == ".wmf")
-        throw EInOutError("Windows metafiles cannot be drawn on this system: " + fileName);
-    return {};
-}
-
 QImage LoadToJPEG(const QString& fileName, int mode, bool xsvcd) {
     QImage frame(StillFrameSize(mode, xsvcd), QImage::Format_RGB888);
     frame.fill(Qt::black);
@@ -182,50 +70,6 @@ QImage LoadToJPEG(const QString& fileName, int mode, bool xsvcd) {
         painter.drawImage(frame.rect(), picture);
     }
     return frame;
-}
-
-// Written in place: the frames and pictures of a run are work files that the
-// encoder reads at once and the next run writes again; a file the user keeps
-// goes through WriteFileAtomically around this call.
-void SaveJpeg(const QImage& image, const QString& fileName, int quality) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    FILE* f = std::fopen(QFile::encodeName(fileName).constData(), "wb");
-    if (!f)
-        throw EInOutError("Cannot write " + fileName);
-    jpeg_compress_struct info;
-    JpegError err;
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = OnJpegError;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_compress(&info);
-        std::fclose(f);
-        throw EInOutError(fileName + ": " + QString::fromLocal8Bit(err.text));
-    }
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, f);
-    info.image_width = JDIMENSION(rgb.width());
-    info.image_height = JDIMENSION(rgb.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    // jpeg2yuv reads 4:2:0 frames only.
-    info.comp_info[0].h_samp_factor = 2;
-    info.comp_info[0].v_samp_factor = 2;
-    for (int c = 1; c < 3; ++c) {
-        info.comp_info[c].h_samp_factor = 1;
-        info.comp_info[c].v_samp_factor = 1;
-    }
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<uchar*>(rgb.constScanLine(int(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    const bool closed = std::fclose(f) == 0;
-    if (!closed)
-        throw EInOutError("Cannot write " + fileName);
 }
 
 namespace {

@@ -63,15 +63,9 @@ ToolCommand EncoderRun(const StillTools& tools, const QString& rate, const QStri
 ToolCommand MultiplexerRun(const StillTools& tools, const QString& format, const QString& target,
                            const QStringList& streams);
 
-// Loads a picture (.bmp, .jpg, .jpeg) at its own size; raises EInOutError when the
-// file cannot be read. Any other extension gives a null image.
-QImage LoadToBitmap(const QString& fileName);
 // The picture stretched over a black frame of `mode`'s size (a null picture leaves
 // the frame black).
 QImage LoadToJPEG(const QString& fileName, int mode, bool xsvcd);
-// Writes `image` as a baseline JPEG with 4:2:0 sampling at `quality` through
-// libjpeg; raises EInOutError when the file cannot be written.
-void SaveJpeg(const QImage& image, const QString& fileName, int quality);
 
 // Runs one tool and gives its exit code; output lines go wherever the runner wants.
 using StillToolRunner = std::function<int(const ToolCommand&)>;
@@ -118,9 +112,5 @@ StillResult PictureToMPEG2Enc(const QString& picture, const QString& target,
 // the encoding failed.
 bool CallTMPGEnc(const StillMenuOptions& options, const StillTools& tools,
                  const StillToolRunner& run);
-
-// True for the picture types that become still menus (.bmp, .jpg, .jpeg, .wmf),
-// whatever the case of the extension.
-bool IsMenuPicture(const QString& fileName);
 
 } // namespace pelm

@@ -2,8 +2,8 @@
 
 #include "frame/NamedControls.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PictureFiles.h"
 #include "platform/Prompt.h"
-#include "production/StillMenu.h"
 #include "project/ProjectTreeView.h"
 #include "project/SlideShow.h"
 

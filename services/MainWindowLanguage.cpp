@@ -107,6 +107,13 @@ void TForm1::LanguageChange() {
                   targets);
 }
 
+void TForm1::StartLanguage() {
+    InstallLanguageFiles();
+    if (!DontchangeLanguageatstartupleaveenglish1->isChecked()) {
+        LanguageChange();
+    }
+}
+
 int MainWindowLanguageLoads() {
     return loads;
 }

@@ -4,6 +4,7 @@
 #include "frame/PelmMain.h"
 #include "platform/StrUtils.h"
 #include "project/Chapters.h"
+#include "services/PluginHost.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,12 +20,12 @@
 namespace pelm {
 
 MainWindowPluginCommands::MainWindowPluginCommands(TForm1& form) : QObject(&form), f_(form) {
-    App.Plugins.setTarget(this);
+    ProgramPlugins.setTarget(this);
 }
 
 MainWindowPluginCommands::~MainWindowPluginCommands() {
-    if (App.Plugins.target() == this)
-        App.Plugins.setTarget(nullptr);
+    if (ProgramPlugins.target() == this)
+        ProgramPlugins.setTarget(nullptr);
 }
 
 QString MainWindowPluginCommands::appDir() const {

@@ -4,16 +4,19 @@
 #include "frame/objekte.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
+#include "production/JobHandOff.h"
 #include "services/MainWindowLanguage.h"
 #include "services/MainWindowPluginCommands.h"
 #include "services/PluginForm.h"
 #include "services/PluginHost.h"
+#include "services/SelfUpdate.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QMoveEvent>
+#include <QPointer>
 
 namespace pelm {
 
@@ -24,11 +27,36 @@ int TagOf(const QAction* item) {
     return item->data().toInt();
 }
 
+// The job-control message reaches the plug-in through the program's plug-in host.
+class PluginListHost : public JobControlHost {
+public:
+    void FromPelm(int pluginIndex, const char* command, std::intptr_t data) override {
+        const auto& list = ProgramPlugins.PluginList();
+        if (pluginIndex >= 0 && std::size_t(pluginIndex) < list.size()) {
+            ProgramPlugins.Send(*list[std::size_t(pluginIndex)], command, data);
+        }
+    }
+};
+
 } // namespace
 
+bool TForm1::closeOutsidePlugins() {
+    if (!ProgramPlugins.insidePlugin()) {
+        return false;
+    }
+    ProgramPlugins.runOutsidePlugins([self = QPointer<TForm1>(this)] {
+        if (self) {
+            self->close();
+        }
+    });
+    return true;
+}
+
 void TForm1::buildServicesControls() {
+    static PluginListHost pluginList;
+    ProgramJobHost() = &pluginList;
     // The plug-in list starts empty with the window, before any plug-in loads.
-    App.Plugins.reset();
+    ProgramPlugins.reset();
     new MainWindowPluginCommands(*this);
 
     LoadPlugin1 = PlugIns1->addAction(QStringLiteral("Load Plugin"));
@@ -42,6 +70,8 @@ void TForm1::buildServicesControls() {
     connect(UnloadPlugin1, &QAction::triggered, this,
             [this] { Guarded([&] { UnloadPlugin1Click(); }); });
     buildOnlineControls();
+    // The replacement script waits for this process; it starts once the window is gone.
+    connect(this, &TForm1::closed, this, [] { StartPendingUpdateScript(); });
     buildLanguageMenu(*this);
 }
 
@@ -53,7 +83,7 @@ void TForm1::LoadAllPlugins() {
 }
 
 void TForm1::LoadPlugin(const QString& FileName) {
-    TPlugIn* p = App.Plugins.LoadPlugin(FileName, App.AppDir);
+    TPlugIn* p = ProgramPlugins.LoadPlugin(FileName, App.AppDir);
     if (!p)
         return;
     auto* item = new QAction(p->Name, this);
@@ -64,7 +94,7 @@ void TForm1::LoadPlugin(const QString& FileName) {
 }
 
 void TForm1::PluginMenuClick(QAction* Sender) {
-    App.Plugins.Click(TagOf(Sender), App.AppDir);
+    ProgramPlugins.Click(TagOf(Sender), App.AppDir);
 }
 
 void TForm1::LoadPlugin1Click() {
@@ -96,25 +126,25 @@ void TForm1::UnloadPlugin1Click() {
     for (int i = 0; i < rows.size(); ++i) {
         if (dialog.CheckListBox1->item(i)->checkState() != Qt::Checked)
             continue;
-        App.Plugins.Unload(TagOf(rows[i]));
+        ProgramPlugins.Unload(TagOf(rows[i]));
         PlugIns1->removeAction(rows[i]);
     }
 }
 
 void TForm1::CloseAllPlugins() {
-    App.Plugins.CloseAllPlugins();
+    ProgramPlugins.CloseAllPlugins();
     for (QAction* item : PlugIns1->actions()) {
         if (TagOf(item) > 0) {
             PlugIns1->removeAction(item);
             item->deleteLater();
         }
     }
-    App.Plugins.release();
+    ProgramPlugins.release();
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {
     TMMForm::moveEvent(event);
-    Guarded([&] { App.Plugins.Moved(frameGeometry()); });
+    Guarded([&] { ProgramPlugins.Moved(frameGeometry()); });
 }
 
 } // namespace pelm

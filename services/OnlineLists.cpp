@@ -27,6 +27,8 @@ QString Encoded(const QString& value) {
 
 } // namespace
 
+DownloadedLists Downloaded;
+
 std::vector<WebMatrix> ReadMatrixList(const IniFile& ini) {
     std::vector<WebMatrix> list;
     ForEachNumberedSection(ini, [&](const QString& s) {

@@ -14,9 +14,9 @@
 #include "menugen/TForm2.h"
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
+#include "platform/PictureFiles.h"
 #include "platform/Prompt.h"
 #include "platform/WebLink.h"
-#include "production/StillMenu.h"
 #include "services/Connection.h"
 #include "services/OnlineLists.h"
 #include "services/PostDEZO.h"
@@ -68,12 +68,14 @@ DEZOPosts* RecordOf(QTreeWidgetItem* node) {
         return nullptr;
     }
     const int i = node->data(0, Qt::UserRole).toInt();
-    return i >= 0 && std::size_t(i) < App.DEZOList.size() ? &App.DEZOList[std::size_t(i)] : nullptr;
+    return i >= 0 && std::size_t(i) < Downloaded.DEZOList.size()
+               ? &Downloaded.DEZOList[std::size_t(i)]
+               : nullptr;
 }
 
 QTreeWidgetItem* AddDEZONode(QTreeWidget* tree, QTreeWidgetItem* parent, int index) {
     auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-    node->setText(0, DEZONodeText(App.DEZOList[std::size_t(index)]));
+    node->setText(0, DEZONodeText(Downloaded.DEZOList[std::size_t(index)]));
     node->setData(0, Qt::UserRole, index);
     return node;
 }
@@ -165,8 +167,6 @@ void TForm1::buildOnlineControls() {
     connect(AllPelmItems1, &QAction::triggered, this,
             [this] { Guarded([&] { AllPelmItems1Click(); }); });
     installEventFilter(new ActivationWatch(this));
-    // The replacement script waits for this process; it starts once the window is gone.
-    connect(this, &TForm1::closed, this, [] { StartPendingUpdateScript(); });
 }
 
 void TForm1::ApplyServiceHost() {
@@ -238,12 +238,12 @@ void TForm1::LoadInternet() {
     const QString matrices = App.AppDir + QStringLiteral("/imatrix.ini");
     // A failed download leaves the list of an earlier one.
     DownloadFile(host + QLatin1String(kMatrixListPath), matrices);
-    App.WebMatrixList = ReadMatrixList(IniFile(matrices));
+    Downloaded.WebMatrixList = ReadMatrixList(IniFile(matrices));
     if (Form2) {
         QComboBox* list = Form2->WebMatrix;
         list->setEnabled(true);
         list->clear();
-        for (const WebMatrix& m : App.WebMatrixList) {
+        for (const WebMatrix& m : Downloaded.WebMatrixList) {
             list->addItem(WebMatrixLine(m));
         }
         list->setCurrentIndex(-1);
@@ -260,9 +260,9 @@ void TForm1::LoadInternet() {
 void TForm1::LoadDEZO() {
     const QString file = App.AppDir + QStringLiteral("/dezo.ini");
     DownloadFile(ServiceHost() + QLatin1String(kDEZOListPath), file);
-    App.DEZOList = ReadDEZOList(IniFile(file));
+    Downloaded.DEZOList = ReadDEZOList(IniFile(file));
     TreeView4->clear();
-    const std::vector<int> parents = DEZOParents(App.DEZOList);
+    const std::vector<int> parents = DEZOParents(Downloaded.DEZOList);
     std::vector<QTreeWidgetItem*> nodes;
     for (std::size_t i = 0; i < parents.size(); ++i) {
         QTreeWidgetItem* parent = parents[i] < 0 ? nullptr : nodes[std::size_t(parents[i])];
@@ -276,7 +276,7 @@ void TForm1::UpdateDEZOClick() {
 
 void TForm1::PostQClick() {
     App.DEZOPostMode = QStringLiteral("PostQ");
-    TForm7 dialog(*this);
+    TForm7 dialog(*this, PostToDEZO);
     dialog.SetColor(Color);
     dialog.update();
     ShowModalForm(&dialog, dialog.windowTitle());
@@ -288,7 +288,7 @@ void TForm1::PostAClick() {
         return;
     }
     App.DEZOPostMode = QStringLiteral("PostA");
-    TForm7 dialog(*this);
+    TForm7 dialog(*this, PostToDEZO);
     ShowModalForm(&dialog, dialog.windowTitle());
 }
 
@@ -308,14 +308,14 @@ void PostToDEZO(TForm1& form, const QString& user, const QString& text) {
     DownloadFile(
         host + DEZOPostPath(user, post.Q, text, answer ? QString::number(post.DEZONo) : QString()),
         QString());
-    App.DEZOList.push_back(std::move(post));
-    AddDEZONode(form.TreeView4, answer ? selected : nullptr, int(App.DEZOList.size()) - 1);
+    Downloaded.DEZOList.push_back(std::move(post));
+    AddDEZONode(form.TreeView4, answer ? selected : nullptr, int(Downloaded.DEZOList.size()) - 1);
     DownloadFile(host + QLatin1String(kDEZOUpdatePath), QString());
 }
 
 void TForm1::ReleaseOnlineLists() {
-    App.WebMatrixList.clear();
-    App.DEZOList.clear();
+    Downloaded.WebMatrixList.clear();
+    Downloaded.DEZOList.clear();
     if (TreeView4) {
         TreeView4->clear();
     }
@@ -341,7 +341,8 @@ void TForm1::Label7Click() {
 }
 
 void WebMatrixChange(TForm2& form) {
-    const WebMatrix* chosen = FindWebMatrix(App.WebMatrixList, form.WebMatrix->currentText());
+    const WebMatrix* chosen =
+        FindWebMatrix(Downloaded.WebMatrixList, form.WebMatrix->currentText());
     if (!chosen) {
         return;
     }

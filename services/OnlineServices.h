@@ -24,9 +24,4 @@ void WebMatrixChange(TForm2& form);
 // tree's selected entry, and adds it to the list and the tree.
 void PostToDEZO(TForm1& form, const QString& user, const QString& text);
 
-// Starts the update script that an update left for after the close.
-void StartPendingUpdateScript();
-// What starts it: /bin/sh detached by default (tests record it instead).
-std::function<void(const QString& script)>& UpdateScriptStarter();
-
 } // namespace pelm

@@ -1,8 +1,8 @@
 #include "services/PluginCommands.h"
 
 #include "platform/HandlerGuard.h"
+#include "platform/PictureFiles.h"
 #include "platform/StrUtils.h"
-#include "production/StillMenu.h"
 #include "services/PluginHost.h"
 
 #include <QFileInfo>

@@ -3,7 +3,6 @@
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
-#include "services/OnlineServices.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,12 +10,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace pelm {
 
 using namespace controls;
 
-TForm7::TForm7(TForm1& owner) : TMMForm(&owner), owner_(owner) {
+TForm7::TForm7(TForm1& owner, Poster post)
+    : TMMForm(&owner), owner_(owner), post_(std::move(post)) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Post Message to DEZO"));
     resize(520, 320);
@@ -57,7 +58,9 @@ TForm7::TForm7(TForm1& owner) : TMMForm(&owner), owner_(owner) {
 }
 
 void TForm7::Button1Click() {
-    PostToDEZO(owner_, Username1->text(), PostText->toPlainText());
+    if (post_) {
+        post_(owner_, Username1->text(), PostText->toPlainText());
+    }
     accept();
 }
 

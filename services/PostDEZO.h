@@ -3,6 +3,8 @@
 // online help. What it posts follows App.DEZOPostMode ("PostQ" or "PostA").
 #include "frame/MMForm.h"
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,7 +17,10 @@ class TForm1;
 class TForm7 : public TMMForm {
     Q_OBJECT
 public:
-    explicit TForm7(TForm1& owner);
+    // What posts the text: the online service's poster, handed in by whoever
+    // opens the dialog.
+    using Poster = std::function<void(TForm1& form, const QString& user, const QString& text)>;
+    explicit TForm7(TForm1& owner, Poster post = {});
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -33,6 +38,7 @@ public:
 
 private:
     TForm1& owner_;
+    Poster post_;
 };
 
 } // namespace pelm

@@ -2,6 +2,7 @@
 // server, the program's own cabinet or the chosen plug-ins' cabinets, each
 // checked against its SHA-256 and unpacked into a staging folder, and the
 // script that moves the files in once PELM has ended and starts it again.
+#include "services/SelfUpdate.h"
 #include "frame/AppState.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"

@@ -2,9 +2,9 @@
 // with ffmpeg (sound) and jpeg2yuv, mpeg2enc and mplex (pictures), one line per
 // job. Exit code 0 only when every job wrote a non-empty output file; 1 when a
 // job was refused or failed; 2 when the batch file cannot be read.
+#include "platform/PictureFiles.h"
 #include "production/BatchFile.h"
 #include "production/Multiplex.h"
-#include "production/StillMenu.h"
 #include "production/TmpgencJobs.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "cover/CoverDesign.h"
 #include "cover/CoverPictures.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PictureFiles.h"
 #include "platform/StrUtils.h"
-#include "production/StillMenu.h"
 #include "project/ProjectModel.h"
 
 #include <QFile>

@@ -12,10 +12,10 @@
 #include "frame/ColorBox.h"
 #include "frame/MMImage.h"
 #include "platform/PaintProgram.h"
+#include "platform/PictureFiles.h"
 #include "platform/PrintDialog.h"
 #include "platform/Printer.h"
 #include "platform/StrUtils.h"
-#include "production/StillMenu.h"
 
 #include <QAction>
 #include <QDir>

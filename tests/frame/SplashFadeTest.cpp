@@ -1,10 +1,10 @@
 // The splash window, the about box, the saved splash picture, the program
 // body's fades and the picture fader.
 #include "ScopedEnv.h"
+#include "app/ProgramBody.h"
 #include "frame/AppState.h"
 #include "frame/MMFade.h"
 #include "frame/PelmMain.h"
-#include "frame/ProgramBody.h"
 #include "frame/Splash.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedPrompt.h"

@@ -2,7 +2,7 @@
 // file give a picture or an EInOutError, never a crash, and never a picture
 // over the size limit.
 #include "platform/HandlerGuard.h"
-#include "production/StillMenu.h"
+#include "platform/PictureFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

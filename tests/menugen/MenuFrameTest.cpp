@@ -3,6 +3,7 @@
 #include "menugen/MenuFrame.h"
 #include "menugen/FrameFiles.h"
 #include "menugen/MenuGenState.h"
+#include "platform/PictureFiles.h"
 #include "production/StillMenu.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // exact pixels of solid-colour pages.
 #include "menugen/PageRenderer.h"
 #include "menugen/MenuItemModel.h"
-#include "production/StillMenu.h"
+#include "platform/PictureFiles.h"
 
 #include <QFontMetrics>
 #include <QPainter>

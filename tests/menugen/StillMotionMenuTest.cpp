@@ -8,6 +8,7 @@
 #include "menugen/MenuGenState.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MediaPlayer.h"
+#include "platform/PictureFiles.h"
 #include "platform/ScriptedPrompt.h"
 #include "production/BatchFile.h"
 #include "production/MotionMenuEncode.h"

@@ -2,6 +2,7 @@
 // and the real vcdxbuild makes a disc whose playback control offers both movies.
 #include "DiscFixtures.h"
 #include "DiscMedia.h"
+#include "platform/PictureFiles.h"
 
 #include "platform/ScriptedPrompt.h"
 #include "production/ChangeMenu.h"

@@ -3,6 +3,7 @@
 // image, and vcdxrip reads back one segment per picture beside the menu's.
 #include "DiscFixtures.h"
 #include "DiscMedia.h"
+#include "platform/PictureFiles.h"
 
 #include "project/ProjectItems.h"
 #include "project/SlideShow.h"

@@ -1,4 +1,5 @@
 #include "production/StillMenu.h"
+#include "platform/PictureFiles.h"
 #include "production/ChangeMenu.h"
 #include "production/ToolRun.h"
 

@@ -1,5 +1,6 @@
 // Real jpeg2yuv, mpeg2enc, mplex and vcdxminfo: pictures become still menus that
 // vcdxminfo calls still; a motion MPEG is called motion.
+#include "platform/PictureFiles.h"
 #include "production/ChangeMenu.h"
 
 #include "frame/ConsoleApp.h"

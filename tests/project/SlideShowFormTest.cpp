@@ -5,8 +5,8 @@
 
 #include "platform/Clock.h"
 #include "platform/MediaPlayer.h"
+#include "platform/PictureFiles.h"
 #include "production/DiscDescription.h"
-#include "production/StillMenu.h"
 #include "project/ChapterTab.h"
 #include "project/Chapters.h"
 #include "project/Menus.h"

@@ -1,6 +1,7 @@
 // Slide shows: the picture list's moves, the encoded file names, the
 // conversion's report and pasting into the project with its chain of links.
 #include "ProjectFixture.h"
+#include "platform/PictureFiles.h"
 
 #include "platform/HandlerGuard.h"
 #include "platform/ScriptedPrompt.h"

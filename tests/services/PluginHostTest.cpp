@@ -1,6 +1,7 @@
 // The plug-in host in the main window: the PlugIns menu, loading at start and
 // by hand, the unload dialog, clicks, moves, the close, and commands that act
 // on the window.
+#include "services/PluginHost.h"
 #include "MainWindowFixture.h"
 #include "TestPlugins.h"
 #include "cover/CDCover.h"
@@ -153,8 +154,8 @@ TEST_F(PluginHostWindow, TagsStayWithTheirEntriesAfterAnUnload) {
     });
     f.UnloadPlugin1->trigger();
     EXPECT_EQ(items(), QStringList({"Test Plugin:2", "Test Plugin:3", "Test Plugin:4"}));
-    EXPECT_TRUE(App.Plugins.entry(1)->Unloaded);
-    EXPECT_FALSE(App.Plugins.entry(2)->Unloaded) << "the second load of a.dll stays";
+    EXPECT_TRUE(ProgramPlugins.entry(1)->Unloaded);
+    EXPECT_FALSE(ProgramPlugins.entry(2)->Unloaded) << "the second load of a.dll stays";
 
     item(4)->trigger();
     item(3)->trigger();
@@ -189,8 +190,8 @@ TEST_F(PluginHostWindow, TheDialogsCloseStillLoadsThenUnloads) {
     });
     f.UnloadPlugin1->trigger();
     EXPECT_EQ(items(), QStringList({"Test Plugin:2"}));
-    EXPECT_EQ(App.Plugins.entry(2)->FileName, plugins() + "/b.dll");
-    EXPECT_TRUE(App.Plugins.entry(1)->Started) << "an unload leaves the flags";
+    EXPECT_EQ(ProgramPlugins.entry(2)->FileName, plugins() + "/b.dll");
+    EXPECT_TRUE(ProgramPlugins.entry(1)->Started) << "an unload leaves the flags";
 
     // The unloaded plug-in hears neither moves nor the close.
     f.show();
@@ -210,7 +211,7 @@ TEST_F(PluginHostWindow, ClicksStartThenBringToFrontAndTheCloseTellsThemAll) {
     ::FromPlugin("PluginClosed", a.handle(), 0, 0);
     item(1)->trigger();
     item(2)->trigger(); // no "StartPlugIn": nothing to start
-    EXPECT_FALSE(App.Plugins.entry(2)->Started);
+    EXPECT_FALSE(ProgramPlugins.entry(2)->Started);
 
     f.close();
     const QString appDir = App.AppDir;
@@ -231,7 +232,7 @@ TEST_F(PluginHostWindow, AMoveReachesOnlyStartedPlugInsThatHaveAnItem) {
         f.LoadPlugin(plugins() + "/" + name);
     item(1)->trigger();
     item(3)->trigger();
-    App.Plugins.Unload(3);
+    ProgramPlugins.Unload(3);
     f.PlugIns1->removeAction(item(3));
     f.show();
     QApplication::processEvents();

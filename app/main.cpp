@@ -1,5 +1,5 @@
+#include "app/ProgramBody.h"
 #include "frame/PelmMain.h"
-#include "frame/ProgramBody.h"
 #include "platform/QtPrompt.h"
 
 #include <QApplication>

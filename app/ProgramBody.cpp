@@ -1,4 +1,4 @@
-#include "frame/ProgramBody.h"
+#include "app/ProgramBody.h"
 #include "cover/CDCover.h"
 #include "frame/MMFade.h"
 #include "frame/PelmMain.h"
