@@ -99,7 +99,12 @@ public:
     }
     void preview(const ComposedFrame&, const pChapter&) override {}
     QString chooseMenuFile(bool) override { return saveAs; }
-    bool runTool(const ToolCommand&) override { return true; }
+    ToolRunResult runTool(const ToolCommand&) override {
+        ToolRunResult ran;
+        ran.started = true;
+        ran.exitCode = 0;
+        return ran;
+    }
     void runEncoder(const QString&, const QString&) override {}
     bool mpeg2Enc(const QString&, const QString&, const QString&, const QString&, int,
                   const std::optional<QStringList>&) override {

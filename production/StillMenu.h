@@ -4,6 +4,7 @@
 // pipeline and wrapped into a menu MPEG by mplex. A VCD still carries a high and a
 // low resolution picture, an SVCD still one picture.
 #include "platform/Process.h"
+#include "production/ToolRun.h"
 
 #include <QImage>
 #include <QSize>
@@ -33,14 +34,6 @@ struct StillTools {
     QString jpeg2yuv = "jpeg2yuv";
     QString mpeg2enc = "mpeg2enc";
     QString mplex = "mplex";
-};
-
-// One console-program run: the program file and its parameter text, which the
-// runner splits into arguments by the Windows command-line rules.
-struct ToolCommand {
-    QString program;
-    QString parameters;
-    bool operator==(const ToolCommand&) const = default;
 };
 
 // Frame size of a LoadToJPEG mode: 1 PAL full, 2 NTSC full, 3 PAL low, 4 NTSC low.
@@ -73,9 +66,6 @@ QImage LoadToJPEG(const QString& fileName, int mode, bool xsvcd);
 // libjpeg; raises EInOutError when the file cannot be written.
 void SaveJpeg(const QImage& image, const QString& fileName, int quality);
 
-// Runs one tool and gives its exit code; output lines go wherever the runner wants.
-using StillToolRunner = std::function<int(const ToolCommand&)>;
-
 // Where the work of one still encoding goes.
 struct StillJob {
     QString workDir;  // private folder for the JPEG frames
@@ -97,27 +87,23 @@ QList<ToolCommand> StillCommands(const StillTools& tools, const StillMenuOptions
 // empty (mplex can end with exit code 1 on an under-run warning and still write a
 // usable still). `progress` (may be empty) is called after each tool run.
 StillResult EncodeStill(const QString& picture, const StillMenuOptions& options,
-                        const StillTools& tools, const StillJob& job, const StillToolRunner& run,
+                        const StillTools& tools, const StillJob& job, const ToolRunner& run,
                         const std::function<void(int step, int steps)>& progress = {});
 
 // The tools as the tool table finds them (tools folder or PATH); a missing tool
 // keeps its bare name, so that the run reports it.
 StillTools FindStillTools();
-// Runs `command` through the console runner; output lines go to `onLine` when given.
-int RunTool(const ToolCommand& command,
-            const std::function<void(const QString& line)>& onLine = nullptr);
 
 // Encodes `picture` into the still menu `target`; the frames and streams go into a
 // private temporary folder that is removed afterwards.
 StillResult PictureToMPEG2Enc(const QString& picture, const QString& target,
                               const StillMenuOptions& options, const StillTools& tools,
-                              const StillToolRunner& run);
+                              const ToolRunner& run);
 
 // "Encode a picture to Still-Menu": asks for a picture and for the target, then
 // encodes; a failure is shown to the user. False when a dialog was cancelled or
 // the encoding failed.
-bool CallTMPGEnc(const StillMenuOptions& options, const StillTools& tools,
-                 const StillToolRunner& run);
+bool CallTMPGEnc(const StillMenuOptions& options, const StillTools& tools, const ToolRunner& run);
 
 // True for the picture types that become still menus (.bmp, .jpg, .jpeg, .wmf),
 // whatever the case of the extension.

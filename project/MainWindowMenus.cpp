@@ -137,16 +137,12 @@ void ShowBytes(TForm1& f) {
 // mplex making an audio MPEG, on the Log tab with the stream time stamps in
 // Edit2; back on the Menu tab afterwards.
 void RunAudioMux(TForm1& f, const ToolCommand& command) {
-    TForm1::ToolRunSpec spec;
-    spec.tool = command.program;
-    spec.params = command.parameters;
-    spec.startLine = QStringLiteral("Starting Multiplexing process...");
-    spec.endLine = QStringLiteral("Multiplexing finished");
-    spec.onLine = [&f](qint64 handle, const QString& line, bool& abort) {
-        f.RunningBurnUpdate(handle, line, abort);
-    };
     f.Edit2->show();
-    f.RunToolFrame(spec);
+    f.RunToolFrame(FramedRun(command, QStringLiteral("Starting Multiplexing process..."),
+                             QStringLiteral("Multiplexing finished"),
+                             [&f](qint64 handle, const QString& line, bool& abort) {
+                                 f.RunningBurnUpdate(handle, line, abort);
+                             }));
     f.Edit2->hide();
     f.PageControl1->setCurrentWidget(f.TabSheet3);
 }
