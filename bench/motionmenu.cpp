@@ -250,10 +250,8 @@ int main(int argc, char** argv) {
     QElapsedTimer te;
     const double encodeCpuBefore = ChildrenCpuMs();
     te.start();
-    const auto run = [](const ToolCommand& c, bool) {
-        return pelm::RunTool(c.program, c.parameters, nullptr).started;
-    };
-    const QString missing = EncodeMotionMenu(job, run).missing;
+    const ToolRunner run = [](const ToolCommand& c) { return pelm::RunTool(c); };
+    const QString missing = EncodeMotionMenu(job, run, run).missing;
     const double encodeMs = double(te.nsecsElapsed()) / 1e6;
     const double encodeCpuMs = ChildrenCpuMs() - encodeCpuBefore;
     if (!missing.isEmpty()) {

@@ -66,9 +66,8 @@ public:
                   const QString& audio, int, const std::optional<QStringList>& targets) override {
         const MotionMenuJob job = PlanMotionMenu(FindStillTools(), appDir, tempDir, target, tv,
                                                  disc, disc == "SVCD" ? "200" : "120", audio);
-        const QString missing = EncodeMotionMenu(job, [this](const ToolCommand& c, bool) {
-                                    return runTool(c).started;
-                                }).missing;
+        const ToolRunner run = [this](const ToolCommand& c) { return runTool(c); };
+        const QString missing = EncodeMotionMenu(job, run, run).missing;
         EXPECT_TRUE(missing.isEmpty()) << missing.toStdString() << "\n"
                                        << log.join("\n").toStdString();
         if (!missing.isEmpty()) {
