@@ -99,7 +99,12 @@ public:
     }
     void preview(const ComposedFrame&, const pChapter&) override {}
     QString chooseMenuFile(bool) override { return saveAs; }
-    bool runTool(const ToolCommand&) override { return true; }
+    ToolRunResult runTool(const ToolCommand&) override {
+        ToolRunResult ran;
+        ran.started = true;
+        ran.exitCode = 0;
+        return ran;
+    }
     void runEncoder(const QString&, const QString&) override {}
     bool mpeg2Enc(const QString&, const QString&, const QString&, const QString&, int,
                   const std::optional<QStringList>&) override {
@@ -245,10 +250,8 @@ int main(int argc, char** argv) {
     QElapsedTimer te;
     const double encodeCpuBefore = ChildrenCpuMs();
     te.start();
-    const auto run = [](const ToolCommand& c, bool) {
-        return pelm::RunTool(c.program, c.parameters, nullptr).started;
-    };
-    const QString missing = EncodeMotionMenu(job, run).missing;
+    const ToolRunner run = [](const ToolCommand& c) { return pelm::RunTool(c); };
+    const QString missing = EncodeMotionMenu(job, run, run).missing;
     const double encodeMs = double(te.nsecsElapsed()) / 1e6;
     const double encodeCpuMs = ChildrenCpuMs() - encodeCpuBefore;
     if (!missing.isEmpty()) {

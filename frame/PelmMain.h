@@ -62,7 +62,6 @@ struct CdrdaoSettings;
 struct IntroFields;
 struct StillMenuOptions;
 struct StillResult;
-struct ToolCommand;
 struct BatchFile;
 
 class TForm1 : public TMMForm {
@@ -555,7 +554,7 @@ public:
     // Runs one encoder command on the Log tab through the run frame (one run at
     // a time, Break reaches it); the exit code, -1 when it did not start (the
     // frame has said why).
-    int RunEncoderFramed(const ToolCommand& command);
+    ToolRunResult RunEncoderFramed(const ToolCommand& command);
     // Encodes `picture` into the still-menu MPEG `mpeg` for the current disc
     // type and TV system, waiting for the tools, without a message of its own;
     // the result tells the caller whether the file was made.
@@ -584,31 +583,14 @@ public:
     // The log's lines.
     QStringList LogLines() const;
 
-    // How every tool of the program runs from the window: the Log tab is
-    // shown and cleared, `startLine` and an empty line are logged, the tool
-    // runs through RunTool with `onLine` (null: each line is logged as it
-    // is), window events run after every line, then an empty line and
-    // `endLine` are logged. While it runs the tabs cannot be changed and the
-    // Break button shows as `showBreak` says. Whatever happens (a refused
+    // How every tool of the program runs from the window (see ToolRunSpec):
+    // while it runs the tabs cannot be changed. Whatever happens (a refused
     // start, a tool that cannot be started, an exception of the reader) the
     // tabs are enabled again, the icon stops blinking and Break is visible
     // again. A second start while a run is going on is refused with a
     // message; a tool that cannot be started is logged and reported, and the
     // end line is left out. A close of the window asked for during the run
     // happens once the run is over.
-    struct ToolRunSpec {
-        QString tool;             // tool file (a Windows tool name, a path or a bare name)
-        QString params;           // parameter text (Windows command-line rules, no shell)
-        QString startLine;        // e.g. "Starting VCDxBuild process..."
-        QString endLine;          // e.g. "VCDxBuild finished"
-        TConsoleLineEvent onLine; // the run's line reader
-        QString workingDir;       // the tool's current folder; empty: the program's
-        QString searchPath;       // the tool's PATH; empty: the program's
-        bool showBreak = true;    // the burn hides Break while it runs
-        // false: the run stays on the current tab and writes nothing to the
-        // log (the stream information on the "View" tab, the CD-XA conversion).
-        bool logTab = true;
-    };
     ToolRunResult RunToolFrame(const ToolRunSpec& spec);
 
     // Image build ("Create cue/bin") and the XML tab.
@@ -743,8 +725,8 @@ public:
     QString demuxOutput(const QString& filter, const QString& ext, const QString& caption);
     // Hands the run to job control as a "[dplex]" job, or runs it on the Log
     // tab and reports a run that fails or leaves `out` unwritten as `what` of `tool`.
-    void runDplexJob(ToolRunSpec spec, const QString& out, const QString& what, const QString& tool,
-                     const QString& caption);
+    void runDplexJob(const ToolRunSpec& spec, const QString& out, const QString& what,
+                     const QString& tool, const QString& caption);
 
     // ---- production: the encoder's audio jobs and the subtitles of the MPlex
     // tab (production/EncoderAudioForm.cpp, production/SubtitleForm.cpp) -----

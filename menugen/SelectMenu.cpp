@@ -73,7 +73,7 @@ void CopyOver(const QString& from, const QString& to) {
 void RunEncoder(const SelectMenuSettings& s, const SelectMenuHost& host, MenuBatchSet set,
                 const std::vector<MenuBatchNames>& jobs) {
     WriteBatchFile(BatchFileName(s.tempDir), EncodeBatchFile(MenuBatchFile(set, jobs)));
-    host.run(s.encoder, BatchRunParameters(s.tempDir));
+    host.run({s.encoder, BatchRunParameters(s.tempDir)});
 }
 
 // The background sequence the editor chose, when its pictures are the
@@ -391,7 +391,7 @@ private:
             // A menu file of an earlier run must not pass for this one's.
             QFile::remove(target);
             if (s_.disc == StillDisc::Svcd) {
-                host_.run(s_.mplex, StillMoveParams(target, source));
+                host_.run({s_.mplex, StillMoveParams(target, source)});
             } else {
                 CopyStillWithStreamId(source, target);
             }
@@ -445,7 +445,7 @@ private:
                 const QString target =
                     ZoomMenuFile(s_.appDir, state_.ChapterItems[size_t(k)].Reference);
                 QFile::remove(target);
-                host_.run(s_.mplex, ZoomMuxParams(target, ZoomStream(seq_, k), sound));
+                host_.run({s_.mplex, ZoomMuxParams(target, ZoomStream(seq_, k), sound)});
                 clocks().sleepMs(200);
                 zoomFiles << target;
             }
@@ -458,10 +458,10 @@ private:
     void makeChapterSound(const QString& sound) {
         const int seconds =
             int(std::ceil(PlanZoom(state_.ChapterItems[0], fps_, s_.look.size).frames() / fps_));
-        host_.run(s_.ffmpeg, QStringLiteral("-nostdin -y -f lavfi -i anullsrc=r=44100:cl=stereo "
-                                            "-t %1 -c:a mp2 -b:a 224k \"%2\"")
-                                 .arg(seconds)
-                                 .arg(sound));
+        host_.run({s_.ffmpeg, QStringLiteral("-nostdin -y -f lavfi -i anullsrc=r=44100:cl=stereo "
+                                             "-t %1 -c:a mp2 -b:a 224k \"%2\"")
+                                  .arg(seconds)
+                                  .arg(sound)});
     }
 
     // ---- the project

@@ -50,9 +50,8 @@ struct SelectMenuSettings {
 
 // What the run asks of the windows and the tools.
 struct SelectMenuHost {
-    // Runs a program with a parameter text (the log shows its lines); gives
-    // its exit code, -1 when it could not be started.
-    std::function<int(const QString& program, const QString& params)> run;
+    // Runs a tool (the log shows its lines).
+    ToolRunner run;
     // Shows a thumbnail on the editor's page.
     std::function<void(const PagePreview&)> preview;
 };

@@ -417,7 +417,7 @@ private:
         MessageBox(kGenerated, QStringLiteral("Information"), pbOk, PromptIcon::Information);
     }
 
-    bool run(const ToolCommand& c) { return host.runTool(c); }
+    bool run(const ToolCommand& c) { return host.runTool(c).started; }
 
     // Motion mode, one frame, mpeg2enc: the pipelines of the still menus.
     void stillMpeg2enc() {
@@ -455,7 +455,7 @@ private:
         const QString menu = Mpg(out);
         const StillResult r =
             PictureToMPEG2Enc(in, menu, set.view.disc, FindStillTools(),
-                              [this](const ToolCommand& c) { return run(c) ? 0 : -1; });
+                              [this](const ToolCommand& c) { return host.runTool(c); });
         if (!r.ok || !Made(menu)) {
             ReportMissing(menu, QStringLiteral("The still menu"));
             return;

@@ -72,8 +72,8 @@ public:
     virtual void preview(const ComposedFrame& frame, const pChapter& item) = 0;
     // The main window's save dialog; empty when cancelled.
     virtual QString chooseMenuFile(bool mpg) = 0;
-    // Runs a console tool on the Log tab; false when it could not be started.
-    virtual bool runTool(const ToolCommand& command) = 0;
+    // Runs a console tool on the Log tab.
+    virtual ToolRunResult runTool(const ToolCommand& command) = 0;
     // Runs the TMPGEnc encoder on the batch file (its parameters given).
     virtual void runEncoder(const QString& program, const QString& parameters) = 0;
     // The main window's motion menu encoding; true when the menu file was made.

@@ -112,24 +112,18 @@ public:
                    : PromptSaveFile(QString(), QStringLiteral("MPEG (*.mpv)|*.mpv"), QString(),
                                     QStringLiteral(".mpv"));
     }
-    bool runTool(const ToolCommand& command) override {
-        TForm1::ToolRunSpec spec;
-        spec.tool = command.program;
-        spec.params = command.parameters;
-        spec.startLine = QStringLiteral("Starting ") + ExtractFileName(command.program) +
-                         QStringLiteral(" process...");
-        spec.endLine = ExtractFileName(command.program) + QStringLiteral(" finished");
-        const bool started = Form1->RunToolFrame(spec).started;
+    ToolRunResult runTool(const ToolCommand& command) override {
+        const QString name = ExtractFileName(command.program);
+        const ToolRunResult r = Form1->RunToolFrame(
+            FramedRun(command, QStringLiteral("Starting ") + name + QStringLiteral(" process..."),
+                      name + QStringLiteral(" finished")));
         form_.leaveIfStopped();
-        return started;
+        return r;
     }
     void runEncoder(const QString& program, const QString& parameters) override {
-        TForm1::ToolRunSpec spec;
-        spec.tool = program;
-        spec.params = parameters;
-        spec.startLine = QStringLiteral("Starting TMPGEnc batch job...");
-        spec.endLine = QStringLiteral("TMPGEnc finished");
-        Form1->RunToolFrame(spec);
+        Form1->RunToolFrame(FramedRun(ToolCommand{program, parameters},
+                                      QStringLiteral("Starting TMPGEnc batch job..."),
+                                      QStringLiteral("TMPGEnc finished")));
         form_.leaveIfStopped();
     }
     bool mpeg2Enc(const QString& target, const QString& tv, const QString& disc,

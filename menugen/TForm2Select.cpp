@@ -157,19 +157,18 @@ void TForm2::CreateSelectMenu() {
         }
     });
     SelectMenuHost host;
-    host.run = [this](const QString& program, const QString& params) {
+    host.run = [this](const ToolCommand& command) {
         if (!Form1) {
-            return -1;
+            ToolRunResult none;
+            none.error = QStringLiteral("The main window is gone.");
+            return none;
         }
-        TForm1::ToolRunSpec spec;
-        spec.tool = program;
-        spec.params = params;
-        spec.startLine = QStringLiteral("Starting ") + ExtractFileName(program) +
-                         QStringLiteral(" for the select menu...");
-        spec.endLine = ExtractFileName(program) + QStringLiteral(" finished");
-        const ToolRunResult r = Form1->RunToolFrame(spec);
+        const QString name = ExtractFileName(command.program);
+        const ToolRunResult r = Form1->RunToolFrame(FramedRun(
+            command, QStringLiteral("Starting ") + name + QStringLiteral(" for the select menu..."),
+            name + QStringLiteral(" finished")));
         leaveIfStopped();
-        return r.started ? r.exitCode : -1;
+        return r;
     };
     host.preview = [this](const PagePreview& preview) {
         if (!PageImage) {

@@ -205,15 +205,11 @@ void TForm1::resetBurnBars() {
 
 ToolRunResult TForm1::runCdrdao(const QString& params, const QString& startLine,
                                 const QString& endLine, bool showBreak, const QString& what) {
-    ToolRunSpec spec;
-    spec.tool = CdrdaoProgram();
-    spec.params = params;
-    spec.startLine = startLine;
-    spec.endLine = endLine;
+    auto spec = FramedRun({CdrdaoProgram(), params}, startLine, endLine,
+                          [this](qint64 handle, const QString& line, bool& abort) {
+                              RunningBurnUpdate(handle, line, abort);
+                          });
     spec.showBreak = showBreak;
-    spec.onLine = [this](qint64 handle, const QString& line, bool& abort) {
-        RunningBurnUpdate(handle, line, abort);
-    };
     const ToolRunResult result = RunToolFrame(spec);
     if (result.started && result.exitCode != 0) {
         const QString text = QStringLiteral("%1 failed: cdrdao ended with exit code %2.")

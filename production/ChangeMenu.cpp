@@ -2,6 +2,7 @@
 
 #include "frame/AppState.h"
 #include "frame/ConsoleApp.h"
+#include "platform/HandlerGuard.h"
 #include "platform/PictureFiles.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
@@ -66,7 +67,9 @@ void ProbeMenuStream(const QString& vcdxminfo, const QString& file, StreamTree& 
                      const std::function<void(qint64, qint64)>& onProgress) {
     tree.clear();
     const ToolCommand cmd = StreamInfoRun(vcdxminfo, file);
-    RunTool(cmd, [&](const QString& line) {
+    // Through the one-run guard; like the "View" tab's stream information it
+    // fills the stream tree and writes nothing to the log.
+    const ToolRunResult run = RunTool(cmd, [&](qint64, const QString& line, bool&) {
         qint64 position = 0;
         qint64 size = 0;
         if (ReadProgressLine(line, position, size)) {
@@ -76,6 +79,9 @@ void ProbeMenuStream(const QString& vcdxminfo, const QString& file, StreamTree& 
         }
         tree.addLine(line);
     });
+    if (!run.started) {
+        throw EInOutError(run.error);
+    }
 }
 
 ChangeMenuContext ToolsChangeMenuContext(const StillMenuOptions& options, StreamTree* tree) {

@@ -45,7 +45,7 @@ struct ChangeMenuContext {
     StillTools tools;
     QString vcdxminfo;          // program file; empty when the tool is missing
     StreamTree* tree = nullptr; // the "View" tab's stream tree
-    StillToolRunner run;        // runs an encoder or mplex
+    ToolRunner run;             // runs an encoder or mplex
     // The progress bar: maximum and position; (0, 0) resets it.
     std::function<void(int position, int maximum)> progress;
     // Lets the window breathe while vcdxminfo reports progress.

@@ -65,19 +65,20 @@ void addStreamNodes(QTreeWidgetItem* parent, QTreeWidget* view, const StreamNode
 
 // Runs a VCDImager tool of the Tools tab with the image build's reader: the
 // item bar of the Log tab shows its progress, Break and Escape stop it.
-ToolRunResult runWithBuildReader(TForm1& f, TForm1::ToolRunSpec spec, TBuildDisplay& display) {
+ToolRunResult runWithBuildReader(TForm1& f, const ToolCommand& command, const QString& startLine,
+                                 const QString& endLine, TBuildDisplay& display) {
     display.ALProgressBar5Visible = false;
     f.ALProgressBar2->SetPosition(0);
     f.ALProgressBar2->show();
     for (TALProgressBar* bar : {f.ALProgressBar3, f.ALProgressBar4, f.ALProgressBar5}) {
         bar->hide();
     }
-    spec.onLine = [&f](qint64 handle, const QString& line, bool& abort) {
-        f.RunningUpdate(handle, line, abort);
-    };
     f.RunningDisplay = &display;
     const auto detach = qScopeGuard([&f] { f.RunningDisplay = nullptr; });
-    return f.RunToolFrame(spec);
+    return f.RunToolFrame(FramedRun(command, startLine, endLine,
+                                    [&f](qint64 handle, const QString& line, bool& abort) {
+                                        f.RunningUpdate(handle, line, abort);
+                                    }));
 }
 
 } // namespace
@@ -195,14 +196,10 @@ void TForm1::DoxRipClick() {
         MessageBox(refusal, QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
         return;
     }
-    ToolRunSpec spec;
-    spec.tool = toolsFolder() + QStringLiteral("vcdxrip");
-    spec.params = VcdxripParams(s);
-    spec.startLine = QStringLiteral("Starting VCDxRip process...");
-    spec.endLine = QStringLiteral("VCDxRip finished");
-    spec.workingDir = RipFolder(s);
     TBuildDisplay display;
-    const ToolRunResult run = runWithBuildReader(*this, spec, display);
+    const ToolRunResult run = runWithBuildReader(
+        *this, {toolsFolder() + QStringLiteral("vcdxrip"), VcdxripParams(s), RipFolder(s)},
+        QStringLiteral("Starting VCDxRip process..."), QStringLiteral("VCDxRip finished"), display);
     if (!run.started) {
         return;
     }
@@ -231,15 +228,12 @@ void TForm1::Button9Click(QObject* Sender) {
     }
     const ChosenBuild b =
         ChosenBuildRun(binfile->text(), EXMLFile->text(), NeroFormat->isChecked());
-    ToolRunSpec spec;
-    spec.tool = toolsFolder() + QStringLiteral("vcdxbuild");
-    spec.params = b.params;
-    spec.startLine = QStringLiteral("Starting VCDxBuild process...");
-    spec.endLine = QStringLiteral("VCDxBuild finished");
-    spec.workingDir = b.folder;
     TBuildDisplay display;
     Production.BuildParseFailed = false;
-    const ToolRunResult run = runWithBuildReader(*this, spec, display);
+    const ToolRunResult run =
+        runWithBuildReader(*this, {toolsFolder() + QStringLiteral("vcdxbuild"), b.params, b.folder},
+                           QStringLiteral("Starting VCDxBuild process..."),
+                           QStringLiteral("VCDxBuild finished"), display);
     if (run.refused) {
         return;
     }
@@ -306,15 +300,10 @@ void TForm1::Button20Click() {
         return;
     }
     const QString file = InfoMPEG->text();
-    const ToolCommand command = StreamInfoRun(program, file);
-    ToolRunSpec spec;
-    spec.tool = command.program;
-    spec.params = command.parameters;
-    spec.logTab = false;
-    spec.onLine = [this](qint64 handle, const QString& line, bool& abort) {
-        XMLToTree(handle, line, abort);
-    };
-    const ToolRunResult run = RunToolFrame(spec);
+    const ToolRunResult run = RunToolFrame(UnloggedRun(
+        StreamInfoRun(program, file), [this](qint64 handle, const QString& line, bool& abort) {
+            XMLToTree(handle, line, abort);
+        }));
     if (!run.started) {
         return;
     }
@@ -382,12 +371,9 @@ void TForm1::Button41Click() {
     }
     const qint64 before = OutputStamp(out);
     QStringList lines;
-    ToolRunSpec spec;
-    spec.tool = toolsFolder() + QStringLiteral("cdxa2mpeg");
-    spec.params = Cdxa2mpegParams(in, out);
-    spec.logTab = false;
-    spec.onLine = [&lines](qint64, const QString& line, bool&) { lines << line; };
-    const ToolRunResult run = RunToolFrame(spec);
+    const ToolRunResult run = RunToolFrame(
+        UnloggedRun({toolsFolder() + QStringLiteral("cdxa2mpeg"), Cdxa2mpegParams(in, out)},
+                    [&lines](qint64, const QString& line, bool&) { lines << line; }));
     if (!run.started) {
         return;
     }

@@ -28,13 +28,11 @@ void TForm1::runEncoderAudioJob(const QString& filter, const QString& ext,
     }
     // A failure to write raises, so nothing starts on an old or half file.
     WriteBatchFile(BatchFileName(App.TempDir), bytes);
-    ToolRunSpec spec;
-    spec.tool = TmpgencProgram(Pathtotmpgenc->text());
-    spec.params = BatchRunParameters(App.TempDir);
-    spec.startLine = QStringLiteral("Starting TMPGEnc batch job...");
-    spec.endLine = QStringLiteral("TMPGEnc finished");
-    spec.searchPath = ToolsFolderFirstSearchPath();
-    runDplexJob(spec, out, QStringLiteral("The TMPGEnc job"), QStringLiteral("TMPGEnc"),
+    runDplexJob(FramedRun({TmpgencProgram(Pathtotmpgenc->text()), BatchRunParameters(App.TempDir),
+                           QString(), ToolsFolderFirstSearchPath()},
+                          QStringLiteral("Starting TMPGEnc batch job..."),
+                          QStringLiteral("TMPGEnc finished")),
+                out, QStringLiteral("The TMPGEnc job"), QStringLiteral("TMPGEnc"),
                 QStringLiteral("TMPGEnc"));
 }
 

@@ -212,19 +212,16 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     ALProgressBar2->hide();
     ShowBar(ALProgressBar5, display.ALProgressBar5);
 
-    ToolRunSpec spec;
-    spec.tool = toolsFolder() + QStringLiteral("vcdxbuild.exe");
-    spec.params = VcdxbuildParams(binFile, App.AppDir, ByteSectors2336->isChecked());
-    spec.startLine = QStringLiteral("Starting VCDxBuild process...");
-    spec.endLine = QStringLiteral("VCDxBuild finished");
-    spec.workingDir = App.AppDir;
     RunningDisplay = &display;
     const auto detach = qScopeGuard([this] { RunningDisplay = nullptr; });
-    spec.onLine = [this](qint64 handle, const QString& line, bool& abort) {
-        RunningUpdate(handle, line, abort);
-    };
     Production.BuildParseFailed = false;
-    const ToolRunResult run = RunToolFrame(spec);
+    const ToolRunResult run = RunToolFrame(FramedRun(
+        {toolsFolder() + QStringLiteral("vcdxbuild.exe"),
+         VcdxbuildParams(binFile, App.AppDir, ByteSectors2336->isChecked()), App.AppDir},
+        QStringLiteral("Starting VCDxBuild process..."), QStringLiteral("VCDxBuild finished"),
+        [this](qint64 handle, const QString& line, bool& abort) {
+            RunningUpdate(handle, line, abort);
+        }));
     if (run.refused) {
         return;
     }

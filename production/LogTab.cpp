@@ -169,10 +169,10 @@ ToolRunResult TForm1::RunToolFrame(const ToolRunSpec& spec) {
             AddLogLine(line);
         }
     };
+    const ToolCommand& c = spec.command;
     const ToolRunResult result = RunTool(
-        spec.tool, spec.params, spec.onLine ? spec.onLine : logEveryLine,
-        [] { QCoreApplication::processEvents(QEventLoop::AllEvents); }, spec.workingDir,
-        spec.searchPath);
+        c.program, c.parameters, spec.onLine ? spec.onLine : logEveryLine,
+        [] { QCoreApplication::processEvents(QEventLoop::AllEvents); }, c.workingDir, c.searchPath);
     if (!result.started) {
         if (spec.logTab) {
             AddLogLine(result.error);

@@ -73,14 +73,9 @@ void TForm1::CallTMPGEncClick() {
                       [this](const ToolCommand& command) { return RunEncoderFramed(command); });
 }
 
-int TForm1::RunEncoderFramed(const ToolCommand& command) {
-    ToolRunSpec spec;
-    spec.tool = command.program;
-    spec.params = command.parameters;
-    spec.startLine = QStringLiteral("Starting encoding process...");
-    spec.endLine = QStringLiteral("Encoding finished");
-    const ToolRunResult r = RunToolFrame(spec);
-    return r.started ? r.exitCode : -1;
+ToolRunResult TForm1::RunEncoderFramed(const ToolCommand& command) {
+    return RunToolFrame(FramedRun(command, QStringLiteral("Starting encoding process..."),
+                                  QStringLiteral("Encoding finished")));
 }
 
 StillResult TForm1::PictureToMPEG2Enc(const QString& picture, const QString& mpeg) {

@@ -53,9 +53,8 @@ MotionMenuJob PlanMotionMenu(const StillTools& tools, const QString& appDir, con
     return job;
 }
 
-MotionMenuResult EncodeMotionMenu(const MotionMenuJob& job,
-                                  const std::function<bool(const ToolCommand&, bool encoder)>& run,
-                                  const std::function<bool()>& stopped) {
+MotionMenuResult EncodeMotionMenu(const MotionMenuJob& job, const ToolRunner& runEncoder,
+                                  const ToolRunner& runMux, const std::function<bool()>& stopped) {
     QFile::remove(job.menu);
     QFile::remove(job.stream);
     MotionMenuResult r;
@@ -71,11 +70,12 @@ MotionMenuResult EncodeMotionMenu(const MotionMenuJob& job,
     // The stream first, then the menu made from it.
     struct Step {
         const ToolCommand& command;
-        bool encoder;
+        const ToolRunner& run;
         const QString& file;
     };
-    for (const Step& step : {Step{job.encode, true, job.stream}, Step{job.mux, false, job.menu}}) {
-        const bool started = run(step.command, step.encoder);
+    for (const Step& step :
+         {Step{job.encode, runEncoder, job.stream}, Step{job.mux, runMux, job.menu}}) {
+        const bool started = step.run(step.command).started;
         if (wasStopped()) {
             return r;
         }

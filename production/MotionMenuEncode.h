@@ -42,14 +42,14 @@ struct MotionMenuResult {
     bool stopped = false; // a run was stopped (Break): the files it began are removed
 };
 
-// Runs the job: `run` runs one command (`encoder` true for the pipeline) and
-// says whether it started; `stopped`, asked after each run, says whether the
+// Runs the job: `runEncoder` runs the encoder pipeline, `runMux` the
+// multiplexer; `stopped`, asked after each run, says whether the
 // user stopped it. Files of an earlier run are removed first; the result is
 // judged by the files, not by exit codes (mplex may end with 1 and a usable
 // menu). A stopped run leaves neither the stream nor the menu behind, so that
 // no half-made menu passes for a made one.
-MotionMenuResult EncodeMotionMenu(const MotionMenuJob& job,
-                                  const std::function<bool(const ToolCommand&, bool encoder)>& run,
+MotionMenuResult EncodeMotionMenu(const MotionMenuJob& job, const ToolRunner& runEncoder,
+                                  const ToolRunner& runMux,
                                   const std::function<bool()>& stopped = nullptr);
 
 } // namespace pelm

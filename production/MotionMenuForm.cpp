@@ -50,26 +50,24 @@ bool TForm1::MPEG2Enc(const QString& Target, const QString& TVSystem, const QStr
     ALProgressBar5->show();
     PageControl1->setCurrentWidget(TabSheet11);
     bool broken = false;
+    // The encoder's reader never stops a run: only Break does.
+    const auto run = [this, &broken](const ToolRunSpec& spec) {
+        const ToolRunResult r = RunToolFrame(spec);
+        broken = r.aborted;
+        return r;
+    };
     const MotionMenuResult encoded = EncodeMotionMenu(
         job,
-        [this, &broken](const ToolCommand& c, bool encoder) {
-            ToolRunSpec spec;
-            spec.tool = c.program;
-            spec.params = c.parameters;
-            if (encoder) {
-                spec.startLine = QStringLiteral("Starting mpeg2enc process...");
-                spec.endLine = QStringLiteral("mpeg2enc finished");
-                spec.onLine = [this](qint64 process, const QString& line, bool& abort) {
-                    RunningMPEG2Enc(process, line, abort);
-                };
-            } else {
-                spec.startLine = QStringLiteral("Starting Multiplexing process...");
-                spec.endLine = QStringLiteral("Multiplexing finished");
-            }
-            const ToolRunResult r = RunToolFrame(spec);
-            // The encoder's reader never stops a run: only Break does.
-            broken = r.aborted;
-            return r.started;
+        [this, &run](const ToolCommand& c) {
+            return run(FramedRun(c, QStringLiteral("Starting mpeg2enc process..."),
+                                 QStringLiteral("mpeg2enc finished"),
+                                 [this](qint64 process, const QString& line, bool& abort) {
+                                     RunningMPEG2Enc(process, line, abort);
+                                 }));
+        },
+        [&run](const ToolCommand& c) {
+            return run(FramedRun(c, QStringLiteral("Starting Multiplexing process..."),
+                                 QStringLiteral("Multiplexing finished")));
         },
         [&broken] { return broken; });
     if (encoded.stopped) {
@@ -119,12 +117,8 @@ TreeNode* TForm1::addGeneratedMenu(int still, const QString& fileName) {
     add.menuLoop = MenuLoop->isChecked();
     add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
     add.runMux = [this](const ToolCommand& command) {
-        ToolRunSpec spec;
-        spec.tool = command.program;
-        spec.params = command.parameters;
-        spec.startLine = QStringLiteral("Starting Multiplexing process...");
-        spec.endLine = QStringLiteral("Multiplexing finished");
-        RunToolFrame(spec);
+        return RunToolFrame(FramedRun(command, QStringLiteral("Starting Multiplexing process..."),
+                                      QStringLiteral("Multiplexing finished")));
     };
     return AddMenuToProject(m, still, fileName, add);
 }

@@ -312,15 +312,12 @@ void TForm1::MPlexStartClick() {
     }
     const QString first = MplexFirstOutput(s);
     const qint64 before = OutputStamp(first);
-    ToolRunSpec spec;
-    spec.tool = program;
-    spec.params = params;
-    spec.startLine = QStringLiteral("Starting Multiplexing process...");
-    spec.endLine = QStringLiteral("Multiplexing finished");
+    auto spec = FramedRun({program, params}, QStringLiteral("Starting Multiplexing process..."),
+                          QStringLiteral("Multiplexing finished"),
+                          [this](qint64 handle, const QString& line, bool& abort) {
+                              RunningBurnUpdate(handle, line, abort);
+                          });
     spec.showBreak = false; // mplex cannot be stopped
-    spec.onLine = [this](qint64 handle, const QString& line, bool& abort) {
-        RunningBurnUpdate(handle, line, abort);
-    };
     const ToolRunResult run = RunToolFrame(spec);
     if (!run.started || OutputWritten(first, before)) {
         return;
@@ -381,9 +378,9 @@ QString TForm1::demuxOutput(const QString& filter, const QString& ext, const QSt
     return out;
 }
 
-void TForm1::runDplexJob(ToolRunSpec spec, const QString& out, const QString& what,
+void TForm1::runDplexJob(const ToolRunSpec& spec, const QString& out, const QString& what,
                          const QString& tool, const QString& caption) {
-    if (HandOverJob(DplexJobText(spec.tool, spec.params))) {
+    if (HandOverJob(DplexJobText(spec.command.program, spec.command.parameters))) {
         return;
     }
     const qint64 before = OutputStamp(out);
@@ -399,15 +396,14 @@ void TForm1::demultiplex(const QString& filter, const QString& ext, const QStrin
     if (out.isEmpty()) {
         return;
     }
-    ToolRunSpec spec;
-    spec.tool = toolProgram(QStringLiteral("bbDMUX.exe"));
-    spec.params = BbdmuxParams(DePlexStream->text(), streamId, out);
-    spec.startLine = QStringLiteral("Starting Demultiplexing process...");
-    spec.endLine = QStringLiteral("Demultiplexing finished");
+    auto spec = FramedRun({toolProgram(QStringLiteral("bbDMUX.exe")),
+                           BbdmuxParams(DePlexStream->text(), streamId, out)},
+                          QStringLiteral("Starting Demultiplexing process..."),
+                          QStringLiteral("Demultiplexing finished"),
+                          [this](qint64 handle, const QString& line, bool& abort) {
+                              RunningBurnUpdate(handle, line, abort);
+                          });
     spec.showBreak = false;
-    spec.onLine = [this](qint64 handle, const QString& line, bool& abort) {
-        RunningBurnUpdate(handle, line, abort);
-    };
     runDplexJob(spec, out, QStringLiteral("Demultiplexing"), QStringLiteral("bbDMUX"),
                 QStringLiteral("Demultiplex"));
 }

@@ -111,7 +111,7 @@ QList<ToolCommand> StillCommands(const StillTools& tools, const StillMenuOptions
 }
 
 StillResult EncodeStill(const QString& picture, const StillMenuOptions& o, const StillTools& tools,
-                        const StillJob& job, const StillToolRunner& run,
+                        const StillJob& job, const ToolRunner& run,
                         const std::function<void(int, int)>& progress) {
     if (Wide(o))
         return {false, "A 720-wide XSVCD still cannot be encoded by the installed mpeg2enc "
@@ -146,18 +146,6 @@ StillTools FindStillTools() {
         return file.isEmpty() ? DebianToolName(name) : file;
     };
     return {find("sh"), find("jpeg2yuv1"), find("mpeg2enc-pth-nosse"), find("mplex.exe")};
-}
-
-int RunTool(const ToolCommand& command, const std::function<void(const QString&)>& onLine) {
-    // Through the one runner: refused while another tool runs, stopped by Break.
-    const ToolRunResult r =
-        RunTool(command.program, command.parameters, [&](qint64, const QString& line, bool&) {
-            if (onLine)
-                onLine(line);
-        });
-    if (!r.started)
-        throw EInOutError(r.error);
-    return r.exitCode;
 }
 
 } // namespace pelm

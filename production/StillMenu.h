@@ -4,6 +4,7 @@
 // pipeline and wrapped into a menu MPEG by mplex. A VCD still carries a high and a
 // low resolution picture, an SVCD still one picture.
 #include "platform/Process.h"
+#include "production/ToolRun.h"
 
 #include <QImage>
 #include <QSize>
@@ -35,14 +36,6 @@ struct StillTools {
     QString mplex = "mplex";
 };
 
-// One console-program run: the program file and its parameter text, which the
-// runner splits into arguments by the Windows command-line rules.
-struct ToolCommand {
-    QString program;
-    QString parameters;
-    bool operator==(const ToolCommand&) const = default;
-};
-
 // Frame size of a LoadToJPEG mode: 1 PAL full, 2 NTSC full, 3 PAL low, 4 NTSC low.
 QSize StillFrameSize(int mode, bool xsvcd);
 
@@ -67,9 +60,6 @@ ToolCommand MultiplexerRun(const StillTools& tools, const QString& format, const
 // the frame black).
 QImage LoadToJPEG(const QString& fileName, int mode, bool xsvcd);
 
-// Runs one tool and gives its exit code; output lines go wherever the runner wants.
-using StillToolRunner = std::function<int(const ToolCommand&)>;
-
 // Where the work of one still encoding goes.
 struct StillJob {
     QString workDir;  // private folder for the JPEG frames
@@ -91,26 +81,22 @@ QList<ToolCommand> StillCommands(const StillTools& tools, const StillMenuOptions
 // empty (mplex can end with exit code 1 on an under-run warning and still write a
 // usable still). `progress` (may be empty) is called after each tool run.
 StillResult EncodeStill(const QString& picture, const StillMenuOptions& options,
-                        const StillTools& tools, const StillJob& job, const StillToolRunner& run,
+                        const StillTools& tools, const StillJob& job, const ToolRunner& run,
                         const std::function<void(int step, int steps)>& progress = {});
 
 // The tools as the tool table finds them (tools folder or PATH); a missing tool
 // keeps its bare name, so that the run reports it.
 StillTools FindStillTools();
-// Runs `command` through the console runner; output lines go to `onLine` when given.
-int RunTool(const ToolCommand& command,
-            const std::function<void(const QString& line)>& onLine = nullptr);
 
 // Encodes `picture` into the still menu `target`; the frames and streams go into a
 // private temporary folder that is removed afterwards.
 StillResult PictureToMPEG2Enc(const QString& picture, const QString& target,
                               const StillMenuOptions& options, const StillTools& tools,
-                              const StillToolRunner& run);
+                              const ToolRunner& run);
 
 // "Encode a picture to Still-Menu": asks for a picture and for the target, then
 // encodes; a failure is shown to the user. False when a dialog was cancelled or
 // the encoding failed.
-bool CallTMPGEnc(const StillMenuOptions& options, const StillTools& tools,
-                 const StillToolRunner& run);
+bool CallTMPGEnc(const StillMenuOptions& options, const StillTools& tools, const ToolRunner& run);
 
 } // namespace pelm

@@ -13,7 +13,7 @@ namespace pelm {
 
 StillResult PictureToMPEG2Enc(const QString& picture, const QString& target,
                               const StillMenuOptions& options, const StillTools& tools,
-                              const StillToolRunner& run) {
+                              const ToolRunner& run) {
     QTemporaryDir work(App.privateTempDir() + "pelm-still-XXXXXX");
     if (!work.isValid())
         return {false, "Cannot create a temporary folder: " + work.errorString()};
@@ -24,8 +24,7 @@ StillResult PictureToMPEG2Enc(const QString& picture, const QString& target,
     return EncodeStill(picture, options, tools, job, run);
 }
 
-bool CallTMPGEnc(const StillMenuOptions& options, const StillTools& tools,
-                 const StillToolRunner& run) {
+bool CallTMPGEnc(const StillMenuOptions& options, const StillTools& tools, const ToolRunner& run) {
     const QString picture =
         PromptOpenFile(FileKind::Pictures, QString(),
                        "Alle Dateien (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Bilddatei "

@@ -147,16 +147,13 @@ void TForm1::Button22Click() {
     PageControl1->setCurrentWidget(TabSheet11);
     Memo5->clear();
     const auto run = [this](const ToolCommand& command) {
-        ToolRunSpec spec;
-        spec.tool = command.program;
-        spec.params = command.parameters;
-        spec.logTab = false; // the passes share one log, written below
-        spec.onLine = [this](qint64 handle, const QString& line, bool& abort) {
-            RunningBurnUpdate(handle, line, abort);
-        };
-        const ToolRunResult r = RunToolFrame(spec);
+        // The passes share one log, written below.
+        const ToolRunResult r = RunToolFrame(
+            UnloggedRun(command, [this](qint64 handle, const QString& line, bool& abort) {
+                RunningBurnUpdate(handle, line, abort);
+            }));
         PageControl1->setCurrentWidget(TabSheet11);
-        return r.started ? r.exitCode : -1;
+        return r;
     };
     const SubtitleChainResult result =
         RunSubtitlePasses(SubtitlePasses(Subtitles.SubtitleMpegFile, subtitles, final, work.path()),

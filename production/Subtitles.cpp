@@ -47,14 +47,15 @@ QString SubtitleTargetProblem(const QString& mpeg, const QStringList& subtitles,
 }
 
 SubtitleChainResult RunSubtitlePasses(const QList<SubtitlePass>& passes, const QString& submux,
-                                      bool cvd, const std::function<int(const ToolCommand&)>& run,
+                                      bool cvd, const ToolRunner& run,
                                       const std::function<void(const QString&)>& log) {
     for (const SubtitlePass& p : passes) {
         log(QStringLiteral("Starting to add Subtitle %1 to MPEG File...").arg(p.number));
         log(QString());
         // A file of an earlier run must not pass for this pass's result.
         QFile::remove(p.output);
-        const int exitCode = run(SubtitleRun(submux, p, cvd));
+        const ToolRunResult r = run(SubtitleRun(submux, p, cvd));
+        const int exitCode = r.started ? r.exitCode : -1;
         log(QString());
         log(QStringLiteral("Finished"));
         QString why;

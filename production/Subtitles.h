@@ -46,11 +46,10 @@ struct SubtitleChainResult {
     QString message; // why the chain stopped, for the user
 };
 
-// Runs the passes in order through `run` (which gives the tool's exit code, or
-// -1 when it could not start), with the log lines of each pass through `log`. A
+// Runs the passes in order through `run`, with the log lines of each pass through `log`. A
 // pass that fails (exit code not 0, or no output) stops the chain.
 SubtitleChainResult RunSubtitlePasses(const QList<SubtitlePass>& passes, const QString& submux,
-                                      bool cvd, const std::function<int(const ToolCommand&)>& run,
+                                      bool cvd, const ToolRunner& run,
                                       const std::function<void(const QString&)>& log);
 
 } // namespace pelm

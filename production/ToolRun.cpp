@@ -89,6 +89,29 @@ bool ToolRunBusy() {
     return busyFlag();
 }
 
+ToolRunSpec FramedRun(const ToolCommand& command, const QString& startLine, const QString& endLine,
+                      const TConsoleLineEvent& onLine) {
+    ToolRunSpec spec;
+    spec.command = command;
+    spec.startLine = startLine;
+    spec.endLine = endLine;
+    spec.onLine = onLine;
+    return spec;
+}
+
+ToolRunSpec UnloggedRun(const ToolCommand& command, const TConsoleLineEvent& onLine) {
+    ToolRunSpec spec;
+    spec.command = command;
+    spec.onLine = onLine;
+    spec.logTab = false;
+    return spec;
+}
+
+ToolRunResult RunTool(const ToolCommand& command, const TConsoleLineEvent& onLine) {
+    return RunTool(command.program, command.parameters, onLine, nullptr, command.workingDir,
+                   command.searchPath);
+}
+
 QString ToolBusyMessage() {
     return QStringLiteral(
         "Another tool is still running. Please wait until it has finished or press Break.");

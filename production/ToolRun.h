@@ -30,6 +30,16 @@ struct ProductionState {
 
 extern ProductionState Production;
 
+// One console-program run: the program file and its parameter text, which the
+// runner splits into arguments by the Windows command-line rules.
+struct ToolCommand {
+    QString program;
+    QString parameters;
+    QString workingDir; // the tool's current folder; empty: the program's
+    QString searchPath; // the tool's PATH; empty: the program's
+    bool operator==(const ToolCommand&) const = default;
+};
+
 struct ToolRunResult {
     bool refused = false; // another run was going on; nothing was started
     bool started = false; // the tool ran (its exit code is valid)
@@ -77,6 +87,37 @@ void RequestToolBreak();
 ToolRunResult RunTool(const QString& tool, const QString& params, const TConsoleLineEvent& onLine,
                       const std::function<void()>& pump = nullptr,
                       const QString& workingDir = QString(), const QString& searchPath = QString());
+
+// How the main window runs `command` (TForm1::RunToolFrame): the Log tab is
+// shown and cleared, `startLine` and an empty line are logged, the tool runs
+// through RunTool with `onLine` (null: each line is logged as it is), then an
+// empty line and `endLine` are logged. The Break button shows as `showBreak`
+// says.
+struct ToolRunSpec {
+    ToolCommand command;
+    QString startLine;        // e.g. "Starting VCDxBuild process..."
+    QString endLine;          // e.g. "VCDxBuild finished"
+    TConsoleLineEvent onLine; // the run's line reader
+    bool showBreak = true;    // the burn hides Break while it runs
+    // false: the run stays on the current tab and writes nothing to the
+    // log (the stream information on the "View" tab, the CD-XA conversion).
+    bool logTab = true;
+};
+
+// The one way a command becomes a run of the window: on the Log tab between
+// `startLine` and `endLine`, its lines read by `onLine` (null: logged).
+ToolRunSpec FramedRun(const ToolCommand& command, const QString& startLine, const QString& endLine,
+                      const TConsoleLineEvent& onLine = nullptr);
+// A run of the window that stays on the current tab and logs nothing; its
+// lines go to `onLine`.
+ToolRunSpec UnloggedRun(const ToolCommand& command, const TConsoleLineEvent& onLine);
+
+// Runs one command (framed by the window, or plainly through RunTool) and
+// gives how it went: what every piece of logic that starts tools is given.
+using ToolRunner = std::function<ToolRunResult(const ToolCommand&)>;
+
+// Runs `command` through RunTool, without a window (no pump).
+ToolRunResult RunTool(const ToolCommand& command, const TConsoleLineEvent& onLine = nullptr);
 
 // The text shown when a second run is refused.
 QString ToolBusyMessage();

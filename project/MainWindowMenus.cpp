@@ -136,19 +136,17 @@ void ShowBytes(TForm1& f) {
 
 // mplex making an audio MPEG, on the Log tab with the stream time stamps in
 // Edit2; back on the Menu tab afterwards.
-void RunAudioMux(TForm1& f, const ToolCommand& command) {
-    TForm1::ToolRunSpec spec;
-    spec.tool = command.program;
-    spec.params = command.parameters;
-    spec.startLine = QStringLiteral("Starting Multiplexing process...");
-    spec.endLine = QStringLiteral("Multiplexing finished");
-    spec.onLine = [&f](qint64 handle, const QString& line, bool& abort) {
-        f.RunningBurnUpdate(handle, line, abort);
-    };
+ToolRunResult RunAudioMux(TForm1& f, const ToolCommand& command) {
     f.Edit2->show();
-    f.RunToolFrame(spec);
+    const ToolRunResult r =
+        f.RunToolFrame(FramedRun(command, QStringLiteral("Starting Multiplexing process..."),
+                                 QStringLiteral("Multiplexing finished"),
+                                 [&f](qint64 handle, const QString& line, bool& abort) {
+                                     f.RunningBurnUpdate(handle, line, abort);
+                                 }));
     f.Edit2->hide();
     f.PageControl1->setCurrentWidget(f.TabSheet3);
+    return r;
 }
 
 } // namespace
@@ -174,7 +172,7 @@ void TForm1::AddMenu1Click() {
     add.menuLoop = MenuLoop->isChecked();
     // From the tools folder (on PATH without one); a missing mplex is reported by the run.
     add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
-    add.runMux = [this](const ToolCommand& command) { RunAudioMux(*this, command); };
+    add.runMux = [this](const ToolCommand& command) { return RunAudioMux(*this, command); };
     if (!AddMenuToProject(m, still, chosen.fileName, add))
         return;
     SetAdders(*this, true, false);
@@ -195,7 +193,7 @@ void TForm1::AddAudioClick() {
     add.vcd = !SVCD->isChecked();
     // From the tools folder (on PATH without one); a missing mplex is reported by the run.
     add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
-    add.runMux = [this](const ToolCommand& command) { RunAudioMux(*this, command); };
+    add.runMux = [this](const ToolCommand& command) { return RunAudioMux(*this, command); };
     if (AddAudioToProject(m, file, add))
         ShowBytes(*this);
 }

@@ -35,7 +35,7 @@ struct MenuAddContext {
     bool menuLoop = true;    // MenuLoop: chapters time out like their movie
     QString mplex = "mplex"; // program file of mplex
     // Runs the audio multiplex (the caller frames it on the Log tab).
-    std::function<void(const ToolCommand&)> runMux;
+    ToolRunner runMux;
 };
 
 // Adds a menu for `fileName` (still = 1 still, 0 motion) and returns its node, or
@@ -49,7 +49,7 @@ struct AudioAddContext {
     bool vcd = false;        // a VCD 2.0 project: the audio is multiplexed as VCD
     QString mplex = "mplex"; // program file of mplex
     // Runs the multiplex (the caller frames it on the Log tab).
-    std::function<void(const ToolCommand&)> runMux;
+    ToolRunner runMux;
 };
 
 // "Add Audio" for the chosen `fileName`: MPEG audio (".mpa", ".mp2", any case) is

@@ -139,7 +139,7 @@ QStringList SlideShowFiles(const QString& appDir, const QStringList& pictures) {
 
 std::vector<SlideFailure> ConvertSlideShow(const QStringList& pictures, const QString& appDir,
                                            const StillMenuOptions& options, const StillTools& tools,
-                                           const StillToolRunner& run,
+                                           const ToolRunner& run,
                                            const std::function<void(int)>& progress,
                                            const std::function<bool()>& stopped) {
     std::vector<SlideFailure> failures;

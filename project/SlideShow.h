@@ -55,7 +55,7 @@ struct SlideFailure {
 // (the user pressed Break), the pictures not yet encoded are reported as such.
 std::vector<SlideFailure> ConvertSlideShow(const QStringList& pictures, const QString& appDir,
                                            const StillMenuOptions& options, const StillTools& tools,
-                                           const StillToolRunner& run,
+                                           const ToolRunner& run,
                                            const std::function<void(int done)>& progress = {},
                                            const std::function<bool()>& stopped = {});
 // The message after a conversion: success only when nothing failed, else every

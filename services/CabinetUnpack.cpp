@@ -1,6 +1,6 @@
 // Unpacking an update cabinet with cabextract, through the program's tool runner.
-#include "frame/ConsoleApp.h"
 #include "platform/StrUtils.h"
+#include "production/ToolRun.h"
 #include "services/UpdateCheck.h"
 
 #include <QDir>
@@ -14,23 +14,20 @@ StagedFiles UnpackCabinet(const QString& cabinet, const QString& staging) {
         out.refusal = QStringLiteral("%1 cannot be made").arg(staging);
         return out;
     }
-    QStringList lines;
-    int code = -1;
-    try {
-        code = RunConsoleApp(QStringLiteral("cabextract"),
-                             QStringLiteral("-q -d ") + QuoteArgument(staging) + QLatin1Char(' ') +
-                                 QuoteArgument(cabinet),
-                             &lines);
-    } catch (const std::exception& e) {
-        out.refusal =
-            QStringLiteral("cabextract cannot be run: %1").arg(QString::fromUtf8(e.what()));
+    // Through the one-run guard: refused while another tool runs, stopped by Break.
+    const ToolRunResult run = RunTool(QStringLiteral("cabextract"),
+                                      QStringLiteral("-q -d ") + QuoteArgument(staging) +
+                                          QLatin1Char(' ') + QuoteArgument(cabinet),
+                                      nullptr);
+    if (!run.started) {
+        out.refusal = QStringLiteral("cabextract cannot be run: %1").arg(run.error);
         return out;
     }
-    if (code != 0) {
+    if (run.exitCode != 0) {
         out.refusal = QStringLiteral("cabextract failed on %1 (exit code %2): %3")
                           .arg(cabinet)
-                          .arg(code)
-                          .arg(lines.join(QLatin1Char(' ')));
+                          .arg(run.exitCode)
+                          .arg(run.lines.join(QLatin1Char(' ')));
         return out;
     }
     return CheckStagedFiles(staging);

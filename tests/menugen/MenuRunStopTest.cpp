@@ -189,7 +189,7 @@ TEST_F(MenuRunStop, BreakEndsTheWholeEncoderPipelineAndAddsNothing) {
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_FALSE(QFile::exists(App.TempDir + "motion.m1v"));
     // The next run starts at once.
-    EXPECT_TRUE(form->RunToolFrame({.tool = "sh", .params = "-c true"}).started);
+    EXPECT_TRUE(form->RunToolFrame(FramedRun({"sh", "-c true"}, {}, {})).started);
 }
 
 TEST_F(MenuRunStop, ClosingTheGeneratorMidRunStopsTheRunAndKeepsTheProject) {

@@ -120,7 +120,10 @@ public: // the failure cases change the fixture from outside
         s.mplex = "mplex";
         s.ffmpeg = "ffmpeg";
         s.selectColor = QColor(255, 255, 0);
-        host.run = [this](const QString& p, const QString& a) { return tools(p, a); };
+        host.run = [this](const ToolCommand& c) {
+            tools(c.program, c.parameters);
+            return ToolRunResult{};
+        };
     }
     void TearDown() override { setClock(nullptr); }
 

@@ -120,10 +120,10 @@ Made MakeMenu(const QString& appDir, StillDisc disc, bool zoom, Disc description
     MoviePanel panel(player);
     SelectMenuHost host;
     QStringList log;
-    host.run = [&](const QString& program, const QString& params) {
-        const ToolRunResult r = RunTool(program, params, nullptr);
-        log << program + " " + params << r.lines << r.error;
-        return r.started ? r.exitCode : -1;
+    host.run = [&](const ToolCommand& c) {
+        const ToolRunResult r = RunTool(c);
+        log << c.program + " " + c.parameters << r.lines << r.error;
+        return r;
     };
     const SelectMenuResult r = CreateSelectMenu(state, m, s, panel, host);
     EXPECT_TRUE(r.made) << r.message.toStdString() << "\n" << log.join('\n').toStdString();

@@ -67,12 +67,15 @@ public:
     void progress(int, int) override {}
     void preview(const ComposedFrame&, const pChapter&) override {}
     QString chooseMenuFile(bool) override { return saveAs; }
-    bool runTool(const ToolCommand& c) override {
+    ToolRunResult runTool(const ToolCommand& c) override {
         tools << c.program + "|" + c.parameters;
         if (onTool) {
             onTool(c);
         }
-        return true;
+        ToolRunResult ran;
+        ran.started = true;
+        ran.exitCode = 0;
+        return ran;
     }
     void runEncoder(const QString& program, const QString& params) override {
         encoders << program + "|" + params;

@@ -113,7 +113,7 @@ TEST(MenuDiscBuild, SvcdPictureMenuWithMultiplexedAudio) {
     add.menuPicture = chosen.menuPicture;
     add.svcd = true;
     add.mplex = "mplex";
-    add.runMux = [](const ToolCommand& command) { RunTool(command); };
+    add.runMux = [](const ToolCommand& command) { return RunTool(command); };
     TreeNode* menu = AddMenuToProject(m, still, chosen.fileName, add);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->data()->HasAudio, 1);

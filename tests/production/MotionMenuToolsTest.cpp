@@ -56,10 +56,8 @@ public:
     void progress(int, int) override {}
     void preview(const ComposedFrame&, const pChapter&) override {}
     QString chooseMenuFile(bool) override { return saveAs; }
-    bool runTool(const ToolCommand& c) override {
-        const ToolRunResult r = pelm::RunTool(
-            c.program, c.parameters, [this](qint64, const QString& l, bool&) { log << l; });
-        return r.started;
+    ToolRunResult runTool(const ToolCommand& c) override {
+        return pelm::RunTool(c, [this](qint64, const QString& l, bool&) { log << l; });
     }
     void runEncoder(const QString& program, const QString& params) override {
         runTool({program, params});
@@ -68,9 +66,8 @@ public:
                   const QString& audio, int, const std::optional<QStringList>& targets) override {
         const MotionMenuJob job = PlanMotionMenu(FindStillTools(), appDir, tempDir, target, tv,
                                                  disc, disc == "SVCD" ? "200" : "120", audio);
-        const QString missing = EncodeMotionMenu(job, [this](const ToolCommand& c, bool) {
-                                    return runTool(c);
-                                }).missing;
+        const ToolRunner run = [this](const ToolCommand& c) { return runTool(c); };
+        const QString missing = EncodeMotionMenu(job, run, run).missing;
         EXPECT_TRUE(missing.isEmpty()) << missing.toStdString() << "\n"
                                        << log.join("\n").toStdString();
         if (!missing.isEmpty()) {

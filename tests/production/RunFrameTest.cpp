@@ -40,13 +40,9 @@ protected:
         form.reset();
         Form1 = nullptr;
     }
-    TForm1::ToolRunSpec shell(const QString& script) const {
-        TForm1::ToolRunSpec spec;
-        spec.tool = "sh";
-        spec.params = "-c \"" + script + "\"";
-        spec.startLine = "Starting test run...";
-        spec.endLine = "test run finished";
-        return spec;
+    static ToolRunSpec shell(const QString& script) {
+        return FramedRun({"sh", "-c \"" + script + "\""}, "Starting test run...",
+                         "test run finished");
     }
     void expectRestored() const {
         EXPECT_TRUE(form->PageControl1->tabBar()->isEnabled());
@@ -67,7 +63,7 @@ TEST_F(RunFrame, LogsStartLineToolLinesAndEndLineOnTheLogTab) {
     form->StartBlinking();
     bool lockedDuringRun = false;
     bool breakHidden = false;
-    TForm1::ToolRunSpec spec = shell("echo one; echo two; exit 3");
+    auto spec = shell("echo one; echo two; exit 3");
     spec.showBreak = false;
     spec.onLine = [&](qint64, const QString& line, bool&) {
         lockedDuringRun = !form->PageControl1->tabBar()->isEnabled();
@@ -97,11 +93,8 @@ TEST_F(RunFrame, WithoutReaderEveryLineIsLogged) {
 
 TEST_F(RunFrame, MissingToolIsReportedAndLeavesTheWindowUsable) {
     prompt.expectMessage(pbOk, "Could not find file");
-    TForm1::ToolRunSpec spec;
-    spec.tool = "/nonexistent/vcdxbuild.exe";
-    spec.startLine = "Starting VCDxBuild process...";
-    spec.endLine = "VCDxBuild finished";
-    const ToolRunResult r = form->RunToolFrame(spec);
+    const ToolRunResult r = form->RunToolFrame(FramedRun(
+        {"/nonexistent/vcdxbuild.exe"}, "Starting VCDxBuild process...", "VCDxBuild finished"));
     EXPECT_FALSE(r.started);
     EXPECT_FALSE(r.refused);
     EXPECT_TRUE(r.error.contains("Could not find file"));
@@ -117,7 +110,7 @@ TEST_F(RunFrame, MissingToolIsReportedAndLeavesTheWindowUsable) {
 TEST_F(RunFrame, SecondStartDuringARunIsRefused) {
     prompt.expectMessage(pbOk, "Another tool is still running");
     ToolRunResult inner;
-    TForm1::ToolRunSpec spec = shell("echo x");
+    auto spec = shell("echo x");
     spec.onLine = [&](qint64, const QString& line, bool&) {
         if (line == "x") {
             inner = form->RunToolFrame(shell("echo never"));
@@ -135,7 +128,7 @@ TEST_F(RunFrame, SecondStartDuringARunIsRefused) {
 TEST_F(RunFrame, ToolLeftRunningByBreakBlocksTheNextStartUntilItEnds) {
     // Stopped after its first line, the tool goes on (it is never killed); a
     // second build beside it would write the same files.
-    TForm1::ToolRunSpec spec = shell("echo first; sleep 1; echo second; sleep 1; echo third");
+    auto spec = shell("echo first; sleep 1; echo second; sleep 1; echo third");
     spec.onLine = [](qint64, const QString& line, bool& abort) { abort = line == "first"; };
     const ToolRunResult stopped = form->RunToolFrame(spec);
     ASSERT_TRUE(stopped.aborted);
@@ -157,7 +150,7 @@ TEST_F(RunFrame, ToolLeftRunningByBreakBlocksTheNextStartUntilItEnds) {
 }
 
 TEST_F(RunFrame, ReaderExceptionStillRestoresTheWindow) {
-    TForm1::ToolRunSpec spec = shell("echo x; echo y");
+    auto spec = shell("echo x; echo y");
     form->StartBlinking();
     spec.onLine = [](qint64, const QString&, bool&) { throw Exception("reader failed"); };
     EXPECT_THROW(form->RunToolFrame(spec), Exception);
@@ -169,7 +162,7 @@ TEST_F(RunFrame, BreakIsResetAtTheStartAndSeenByTheReader) {
     form->plusBurn->setChecked(true);
     Production.ToolAbortRequested = true; // a stale request of an earlier run
     QList<bool> seen;
-    TForm1::ToolRunSpec spec = shell("echo 1; echo 2; echo 3");
+    auto spec = shell("echo 1; echo 2; echo 3");
     spec.onLine = [&](qint64, const QString&, bool& abort) {
         seen << Production.ToolAbortRequested;
         if (Production.ToolAbortRequested) {
@@ -193,7 +186,7 @@ TEST_F(RunFrame, CloseDuringARunWaitsForTheEnd) {
     // The close writes the settings file: it must not happen before the run is over.
     const QString settings = dir.filePath("pelm.ini");
     bool closedDuringRun = false;
-    TForm1::ToolRunSpec spec = shell("echo x");
+    auto spec = shell("echo x");
     spec.onLine = [&](qint64, const QString&, bool&) {
         form->close();
         closedDuringRun = closedDuringRun || QFile::exists(settings);

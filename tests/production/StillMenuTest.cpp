@@ -249,9 +249,9 @@ TEST(StillMenuEncode, FailsWhenNoFileIsProducedAndRefusesXsvcd) {
     stale.close();
 
     int runs = 0;
-    const StillToolRunner nothing = [&](const ToolCommand&) {
+    const ToolRunner nothing = [&](const ToolCommand&) {
         ++runs;
-        return 0;
+        return ToolRunResult{};
     };
     StillMenuOptions o;
     o.disc = StillDisc::Svcd;
@@ -282,15 +282,15 @@ TEST(StillMenuEncode, WorkFolderLivesInTheProgramsTempDirForOneRun) {
     struct Case {
         const char* name;
         const char* prefix;
-        std::function<void(const StillToolRunner&)> encode;
+        std::function<void(const ToolRunner&)> encode;
     };
     const Case cases[] = {
         {"still command", "pelm-still-",
-         [&](const StillToolRunner& run) {
+         [&](const ToolRunner& run) {
              PictureToMPEG2Enc(pic, dir.path() + "/menu.mpg", StillMenuOptions{}, kTools, run);
          }},
         {"picture chosen as menu", "pelm-menu-",
-         [&](const StillToolRunner& run) {
+         [&](const ToolRunner& run) {
              ScriptedPrompt script;
              script.expectOpen(pic).expectMessage(pbOk, "could not be generated");
              ChangeMenuContext c;
@@ -310,7 +310,7 @@ TEST(StillMenuEncode, WorkFolderLivesInTheProgramsTempDirForOneRun) {
         c.encode([&](const ToolCommand& cmd) {
             workFolders = QDir(App.TempDir).entryList({QString(c.prefix) + "*"}, QDir::Dirs);
             parameters = cmd.parameters;
-            return 0;
+            return ToolRunResult{};
         });
         ASSERT_EQ(workFolders.size(), 1);
         EXPECT_TRUE(parameters.contains(App.TempDir + workFolders[0] + "/"))
@@ -354,7 +354,8 @@ TEST(StillMenuEncode, EncodeAPictureCommand) {
             script.expectCancel(PromptKind::SaveFile);
         int runs = 0;
         StillMenuOptions o;
-        EXPECT_FALSE(CallTMPGEnc(o, kTools, [&](const ToolCommand&) { return ++runs, 0; }));
+        EXPECT_FALSE(
+            CallTMPGEnc(o, kTools, [&](const ToolCommand&) { return ++runs, ToolRunResult{}; }));
         EXPECT_EQ(runs, c.runs) << c.name;
         EXPECT_TRUE(script.allAnswered()) << c.name;
         EXPECT_TRUE(script.failures().isEmpty())
@@ -375,12 +376,9 @@ TEST(StillMenuEncode, ToolsStartOnlyThroughTheOneRunner) {
     QString message;
     const ToolRunResult outer =
         RunTool(standin, "two-lines", [&](qint64, const QString&, bool& abort) {
-            try {
-                RunTool(ToolCommand{standin, "two-lines"});
-            } catch (const EInOutError& e) {
-                refused = true;
-                message = e.message();
-            }
+            const ToolRunResult inner = RunTool(ToolCommand{standin, "two-lines"});
+            refused = inner.refused && !inner.started;
+            message = inner.error;
             StreamTree tree;
             EXPECT_THROW(ProbeMenuStream(standin, "/x.mpg", tree), EInOutError);
             abort = true;
@@ -389,7 +387,7 @@ TEST(StillMenuEncode, ToolsStartOnlyThroughTheOneRunner) {
     EXPECT_TRUE(refused);
     EXPECT_EQ(message, ToolBusyMessage());
     // free again afterwards
-    EXPECT_EQ(RunTool(ToolCommand{standin, "two-lines"}), 3);
+    EXPECT_EQ(RunTool(ToolCommand{standin, "two-lines"}).exitCode, 3);
     // Break stops a run whatever its reader
     int lines = 0;
     const ToolRunResult stopped = RunTool(standin, "long-line", [&](qint64, const QString&, bool&) {

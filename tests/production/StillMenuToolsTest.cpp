@@ -173,7 +173,7 @@ TEST(StillMenuTools, TooBigOrFailedMenusAreRefused) {
     script.expectOpen(picture).expectMessage(pbOk, "could not be generated");
     ChangeMenuContext ctx;
     ctx.options.disc = StillDisc::Svcd;
-    ctx.run = [](const ToolCommand&) { return 0; };
+    ctx.run = [](const ToolCommand&) { return ToolRunResult{}; };
     int still = 1;
     ChosenMenu chosen;
     EXPECT_FALSE(ChangeMenu(m, still, ctx, chosen));

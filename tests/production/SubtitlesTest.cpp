@@ -71,9 +71,7 @@ TEST(Subtitles, StandInRunsEveryPassAndAFailedPassStopsTheChain) {
         subs << tmp.filePath(name);
         WriteTestFile(subs.back(), QByteArray(name).left(2));
     }
-    const auto run = [](const ToolCommand& c) {
-        return RunConsoleApp(c.program, c.parameters, nullptr, nullptr);
-    };
+    const auto run = [](const ToolCommand& c) { return RunTool(c); };
     struct Case {
         int count;
         bool cvd;

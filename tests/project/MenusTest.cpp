@@ -197,13 +197,17 @@ TEST(MenuAudio, SvcdStillMenuAudioQuestion) {
         ctx.svcd = true;
         ctx.mplex = "/usr/bin/mplex";
         QList<ToolCommand> runs;
-        ctx.runMux = [&](const ToolCommand& cmd) {
+        const auto mux = [&](const ToolCommand& cmd) {
             runs << cmd;
             if (c.muxWrites) {
                 QFile out(muxed);
                 out.open(QIODevice::WriteOnly);
                 out.write("mux");
             }
+        };
+        ctx.runMux = [&](const ToolCommand& cmd) {
+            mux(cmd);
+            return ToolRunResult{};
         };
         TreeNode* node = AddMenuToProject(p.m, 1, "/v/menu.mpg", ctx);
         EXPECT_TRUE(script.allAnswered()) << c.name;
@@ -337,7 +341,7 @@ TEST(AddAudio, MpegAudioIsMultiplexedFirstAndAFailedMultiplexAddsNothing) {
         ctx.vcd = c.vcd;
         ctx.mplex = "/usr/bin/mplex";
         QStringList runs;
-        ctx.runMux = [&](const ToolCommand& cmd) {
+        const auto mux = [&](const ToolCommand& cmd) {
             runs << cmd.parameters;
             EXPECT_FALSE(QFile::exists(ChangeFileExt(c.file, ".mpg")));
             if (c.muxWrites) {
@@ -345,6 +349,10 @@ TEST(AddAudio, MpegAudioIsMultiplexedFirstAndAFailedMultiplexAddsNothing) {
                 ASSERT_TRUE(out.open(QIODevice::WriteOnly));
                 out.write("mux");
             }
+        };
+        ctx.runMux = [&](const ToolCommand& cmd) {
+            mux(cmd);
+            return ToolRunResult{};
         };
         const int before = p.m.SegmentFolderNode->count();
         TreeNode* node = AddAudioToProject(p.m, c.file, ctx);

@@ -239,7 +239,7 @@ TEST(SlideShowConvert, EveryFailedPictureIsNamedWithItsReasonAndTheRestGoOn) {
     // The stand-in encoder writes nothing: each readable picture fails at its
     // first stream, the unreadable one before any tool runs.
     int runs = 0;
-    auto run = [&](const ToolCommand&) { return ++runs, 0; };
+    auto run = [&](const ToolCommand&) { return ++runs, ToolRunResult{}; };
     std::vector<int> progress;
     StillMenuOptions o;
     const auto failures = ConvertSlideShow(pictures, app.path(), o, StillTools{}, run,
@@ -260,7 +260,7 @@ TEST(SlideShowConvert, BreakStopsTheConversionAndNamesThePicturesLeft) {
     QTemporaryDir app;
     ASSERT_TRUE(app.isValid());
     int runs = 0;
-    auto run = [&](const ToolCommand&) { return ++runs, 0; };
+    auto run = [&](const ToolCommand&) { return ++runs, ToolRunResult{}; };
     const QStringList pictures = {app.path() + "/1.jpg", app.path() + "/2.jpg",
                                   app.path() + "/3.jpg"};
     const auto failures = ConvertSlideShow(pictures, app.path(), StillMenuOptions(), StillTools{},
