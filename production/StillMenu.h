@@ -4,6 +4,7 @@
 // pipeline and wrapped into a menu MPEG by mplex. A VCD still carries a high and a
 // low resolution picture, an SVCD still one picture.
 #include "platform/Process.h"
+#include "project/DiscFormat.h"
 
 #include <QImage>
 #include <QSize>
@@ -13,13 +14,10 @@
 
 namespace pelm {
 
-enum class TvSystem { Pal, Ntsc };
-enum class StillDisc { Vcd, Svcd };
-
 // What the encoders read from the main window at call time.
 struct StillMenuOptions {
     TvSystem tv = TvSystem::Pal;
-    StillDisc disc = StillDisc::Vcd;
+    DiscType disc = DiscType::Vcd20;
     bool xsvcd = false;        // "X": 720-wide full frames
     QString svcdHiRes = "120"; // mpeg2enc -T for an SVCD still
     QString vcdHiRes = "120";  // mpeg2enc -T for the VCD high-resolution picture

@@ -4,22 +4,16 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
+#include "project/DiscFormat.h"
 
 namespace pelm {
 
 double ChapterFrameRate(const ChapterSettings& s) {
-    if (s.pal)
-        return 25.0;
-    if (s.ntscRate == QLatin1String("29.97") || s.ntscRate == QLatin1String("29,97"))
-        return 29.97;
-    QString text = s.ntscRate;
-    double rate = 0;
-    // A rate of 0 or below would make every frame number meaningless (and divide by
-    // zero when a frame becomes a time): refused like any other non-rate.
-    if (!TryStrToFloat(text.replace(QLatin1Char(','), QLatin1Char('.')), rate) || rate <= 0)
-        throw EConvertError(
-            QStringLiteral("'%1' is not a valid floating point value").arg(s.ntscRate));
-    return rate;
+    if (const std::optional<double> rate =
+            DiscFrameRate(s.pal ? TvSystem::Pal : TvSystem::Ntsc, s.ntscRate)) {
+        return *rate;
+    }
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s.ntscRate));
 }
 
 int FrameFromTime(int seconds, int milliseconds, double rate) {
