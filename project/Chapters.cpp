@@ -32,7 +32,7 @@ void SplitTimeText(const QString& text, int sep, aDetail& c) {
         whole = QStringLiteral("0");
     c.Seconds = StrToInt(whole);
     c.Milliseconds = StrToInt(thousandths);
-    c.TimeText = whole + QLatin1Char('.') + thousandths;
+    c.TimeText = ChapterTimeText(c.Seconds, thousandths);
 }
 
 void TimeFromFrame(int frame, double rate, aDetail& c) {
@@ -54,7 +54,7 @@ std::unique_ptr<aDetail> MakeEntryChapter(const QString& fileName) {
 std::unique_ptr<aDetail> ChapterAtSeconds(int seconds, double rate) {
     auto c = std::make_unique<aDetail>();
     c->Seconds = seconds;
-    c->TimeText = QString::number(seconds) + QStringLiteral(".000");
+    c->TimeText = ChapterTimeText(seconds, 0);
     c->Frame = int(Trunc(seconds * rate));
     return c;
 }
