@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         SaveJpeg(Photo(i), pictures.last(), 90);
     }
     StillMenuOptions options;
-    options.disc = StillDisc::Vcd;
+    options.disc = DiscType::Vcd20;
     const StillTools tools = FindStillTools();
 
     // The reference: every picture's frames made beforehand, then the encoder

@@ -286,7 +286,7 @@ QList<DeliveryFile> DeliveryFiles(const QString& outFile, bool still,
                                   const StillMenuOptions& disc) {
     const bool pal = disc.tv == TvSystem::Pal;
     const QString j = WithSuffix(outFile, QStringLiteral(".jpg"));
-    if (disc.disc == StillDisc::Svcd) {
+    if (disc.disc == DiscType::Svcd) {
         const int width = disc.xsvcd ? 720 : still ? 704 : 480;
         return {{j, QSize(width, pal ? 576 : 480)}};
     }

@@ -64,7 +64,8 @@ void DrawTextItemLines(QPainter& p, const pTexte& item, bool plain) {
     p.restore();
 }
 
-void DrawGuides(QPainter& p, bool pal, const TMMFont& font) {
+void DrawGuides(QPainter& p, TvSystem tv, const TMMFont& font) {
+    const bool pal = tv == TvSystem::Pal;
     p.save();
     p.setFont(font.qfont());
     p.setPen(Qt::white);
@@ -92,7 +93,7 @@ public:
             QPainter p(&out.page);
             p.setRenderHint(QPainter::TextAntialiasing, false);
             if (view.design) {
-                DrawGuides(p, view.pal, view.guideFont);
+                DrawGuides(p, view.tv, view.guideFont);
             }
             heading(p);
             if (view.stillMenuMode != 1) {

@@ -6,6 +6,7 @@
 // cannot be loaded is skipped and named in the result.
 #include "menugen/MenuGenState.h"
 #include "menugen/PictureCache.h"
+#include "project/DiscFormat.h"
 
 #include <QColor>
 #include <QImage>
@@ -23,12 +24,12 @@ namespace pelm {
 struct PageView {
     QColor background = Qt::black; // ColorBox1
     QString pageText = QStringLiteral("1");
-    int page = 1;           // the page edit's number
-    bool centered = true;   // "Centered"
-    bool stretched = false; // "Stretched"
-    bool sequence = false;  // "Sequence Background Files"
-    bool design = true;     // design view, else preview
-    bool pal = true;        // the main window's TV system
+    int page = 1;                // the page edit's number
+    bool centered = true;        // "Centered"
+    bool stretched = false;      // "Stretched"
+    bool sequence = false;       // "Sequence Background Files"
+    bool design = true;          // design view, else preview
+    TvSystem tv = TvSystem::Pal; // the main window's TV system
     QString heading;
     TMMFont headingFont{QStringLiteral("MS Sans Serif"), -19, 0xFFFFFF};
     TMMFont guideFont{QStringLiteral("MS Sans Serif"), -11, 0xFFFFFF};
@@ -70,7 +71,7 @@ void DrawTextItemLines(QPainter& p, const pTexte& item, bool plain);
 
 // The "Visible TV" frame and the "Menu Heading" band with their labels in
 // white, labels in `font`.
-void DrawGuides(QPainter& p, bool pal, const TMMFont& font);
+void DrawGuides(QPainter& p, TvSystem tv, const TMMFont& font);
 
 // The design guides' geometry.
 inline constexpr QRect kVisibleTvPal{28, 35, 690 - 28, 555 - 35};

@@ -227,7 +227,7 @@ private:
         if (items_.empty()) {
             return NoChapterPlacedMessage(s_.look.page);
         }
-        fps_ = MenuFrameRate(s_.tv == TvSystem::Pal, s_.ntscRate);
+        fps_ = MenuFrameRate(s_.tv, s_.ntscRate);
         movie_ = s_.movie ? s_.movie : project_.Tree.selected();
         if (s_.chapterMode) {
             const aDetail* d = movie_ ? movie_->data() : nullptr;
@@ -340,7 +340,7 @@ private:
 
     MenuBatchSet stillSet() const {
         // PAL VCD stills are encoded as VCD motion frames.
-        const bool palVcd = s_.tv == TvSystem::Pal && s_.disc == StillDisc::Vcd;
+        const bool palVcd = s_.tv == TvSystem::Pal && s_.disc != DiscType::Svcd;
         return MenuBatchSetFor(!palVcd, s_.tv, s_.disc);
     }
 
@@ -390,7 +390,7 @@ private:
                 MenuFile(s_.appDir, state_.ChapterItems[size_t(index)].Reference);
             // A menu file of an earlier run must not pass for this one's.
             QFile::remove(target);
-            if (s_.disc == StillDisc::Svcd) {
+            if (s_.disc == DiscType::Svcd) {
                 host_.run({s_.mplex, StillMoveParams(target, source)});
             } else {
                 CopyStillWithStreamId(source, target);
@@ -428,7 +428,7 @@ private:
             return missing;
         }
         QStringList zoomFiles;
-        if (s_.disc == StillDisc::Vcd) {
+        if (s_.disc != DiscType::Svcd) {
             // The encoder made a VCD program stream: it is the zoom movie.
             for (int k : items_) {
                 const QString target =

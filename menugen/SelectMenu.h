@@ -36,7 +36,7 @@ struct SelectMenuSettings {
     MenuPageLook look;
     TvSystem tv = TvSystem::Pal;
     QString ntscRate = QStringLiteral("29.97");
-    StillDisc disc = StillDisc::Vcd; // VCD 2.0 and VCD 1.1 alike
+    DiscType disc = DiscType::Vcd20; // VCD 2.0 and VCD 1.1 alike
     bool vfapi = false;
     QString encoder = QStringLiteral("pelm-tmpgenc"); // the encoder program
     QString mplex = QStringLiteral("mplex");

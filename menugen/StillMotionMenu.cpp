@@ -215,7 +215,7 @@ private:
             return false;
         }
         in = set.view.saveAlsoBmp ? frameFile(0, QStringLiteral(".bmp"))
-             : (N == 1 && set.view.disc.disc == StillDisc::Vcd)
+             : (N == 1 && set.view.disc.disc != DiscType::Svcd)
                  ? seqDir + QStringLiteral("lseq-") + PadFrameNo(0) + QStringLiteral(".jpg")
                  : frameFile(0, QStringLiteral(".jpg"));
         return true;
@@ -372,8 +372,8 @@ private:
     // ---- encoding ----------------------------------------------------------
 
     QString tvText() const { return set.view.disc.tv == TvSystem::Pal ? "PAL" : "NTSC"; }
-    QString discText() const { return set.view.disc.disc == StillDisc::Svcd ? "SVCD" : "VCD"; }
-    bool svcd() const { return set.view.disc.disc == StillDisc::Svcd; }
+    QString discText() const { return set.view.disc.disc == DiscType::Svcd ? "SVCD" : "VCD"; }
+    bool svcd() const { return set.view.disc.disc == DiscType::Svcd; }
 
     void encode() {
         if (set.mpeg2enc) {

@@ -59,12 +59,15 @@ MenuTypeDiscSettings MainWindowSettings() {
     if (!Form1) {
         return s;
     }
-    s.vcd = Form1->VCD && Form1->VCD->isChecked();
-    s.svcd = Form1->SVCD && Form1->SVCD->isChecked();
+    if (Form1->SVCD && Form1->SVCD->isChecked()) {
+        s.disc = DiscType::Svcd;
+    } else if (Form1->VCD1 && Form1->VCD1->isChecked()) {
+        s.disc = DiscType::Vcd11;
+    }
     s.xsvcd = Form1->XSVCD && Form1->XSVCD->isChecked();
-    s.vcd1 = Form1->VCD1 && Form1->VCD1->isChecked();
-    s.pal = Form1->sPAL && Form1->sPAL->isChecked();
-    s.ntsc = Form1->sNTSC && Form1->sNTSC->isChecked();
+    if (Form1->sNTSC && Form1->sNTSC->isChecked()) {
+        s.tv = TvSystem::Ntsc;
+    }
     return s;
 }
 
@@ -291,23 +294,23 @@ void TForm13::ShowDiscSettings() {
     // The width follows the exact text "1": "01" makes still types but shows
     // the motion sizes, as the display always did.
     const bool one = FrameCount->text() == QLatin1String("1");
-    const QString height = s.pal ? QStringLiteral("576") : QStringLiteral("480");
-    if (s.vcd) {
+    const QString height = s.tv == TvSystem::Pal ? QStringLiteral("576") : QStringLiteral("480");
+    if (s.disc == DiscType::Vcd20) {
         VCDTypeX->setEditText(QStringLiteral("VCD"));
         FWidth->setText(one ? QStringLiteral("704") : QStringLiteral("352"));
         FHeight->setText(one ? QStringLiteral("576") : QStringLiteral("288"));
-    } else if (s.svcd && !s.xsvcd) {
+    } else if (s.disc == DiscType::Svcd && !s.xsvcd) {
         VCDTypeX->setEditText(QStringLiteral("SVCD"));
         FHeight->setText(height);
         FWidth->setText(one ? QStringLiteral("704") : QStringLiteral("480"));
-    } else if (s.svcd && s.xsvcd) {
+    } else if (s.disc == DiscType::Svcd && s.xsvcd) {
         VCDTypeX->setEditText(QStringLiteral("X(S)VCD"));
         FHeight->setText(height);
         FWidth->setText(QStringLiteral("720"));
     }
-    if (s.pal) {
+    if (s.tv == TvSystem::Pal) {
         TVSystemX->setEditText(QStringLiteral("PAL"));
-    } else if (s.ntsc) {
+    } else {
         TVSystemX->setEditText(QStringLiteral("NTSC"));
     }
 }

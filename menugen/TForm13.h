@@ -5,6 +5,7 @@
 // disc settings are shown for information. Made once at start and kept, so
 // its controls keep their state from one use to the next.
 #include "frame/MMForm.h"
+#include "project/DiscFormat.h"
 
 #include <functional>
 
@@ -21,12 +22,9 @@ class TUpDown;
 
 // The main window's disc settings the dialog shows.
 struct MenuTypeDiscSettings {
-    bool vcd = true;   // "VCD 2.0"
-    bool svcd = false; // "SVCD 1.0"
+    DiscType disc = DiscType::Vcd20;
+    TvSystem tv = TvSystem::Pal;
     bool xsvcd = false;
-    bool vcd1 = false; // "VCD 1.1"
-    bool pal = true;
-    bool ntsc = false;
 };
 
 class TForm13 : public TMMForm {

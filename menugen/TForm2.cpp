@@ -91,8 +91,8 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption,
     return a;
 }
 
-bool MainPal() {
-    return !Form1 || !Form1->sNTSC || !Form1->sNTSC->isChecked();
+TvSystem MainTvSystem() {
+    return Form1 && Form1->sNTSC && Form1->sNTSC->isChecked() ? TvSystem::Ntsc : TvSystem::Pal;
 }
 
 bool MainVfapi() {
@@ -553,7 +553,7 @@ void TForm2::FormShow() {
     CheckListBox2->clear();
     MenuGen.TextCount = 0;
     MenuGen.PageWidth = kPageWidth;
-    MenuGen.PageHeight = MainPal() ? kPalPageHeight : kNtscPageHeight;
+    MenuGen.PageHeight = MainTvSystem() == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
     MenuGen.PageBitmap = QImage(MenuGen.PageWidth, MenuGen.PageHeight, QImage::Format_RGB32);
     MenuGen.PageBitmap.fill(Qt::black);
     delete PageImage;
@@ -601,7 +601,7 @@ void TForm2::FormShow() {
     {
         QImage page = PageImage->Picture();
         QPainter p(&page);
-        DrawGuides(p, MainPal(), FontDialog2);
+        DrawGuides(p, MainTvSystem(), FontDialog2);
         p.end();
         PageImage->setPicture(page);
     }
@@ -644,7 +644,7 @@ void TForm2::prepareStillPlayer() {
     if (file.isEmpty() || !Form5) {
         return;
     }
-    const int height = MainPal() ? kPalPageHeight : kNtscPageHeight;
+    const int height = MainTvSystem() == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
     Form5->Panel1->resize(kPageWidth, height);
     MediaDisplayWidget::attach(*MediaPlayer1, Form5->Panel1);
     if (Form1 && Form1->ChapterTab) {
@@ -709,7 +709,7 @@ PageView TForm2::pageView(int page) const {
     v.stretched = Streched1->isChecked();
     v.sequence = sequence->isChecked();
     v.design = DesignMode->isChecked();
-    v.pal = MainPal();
+    v.tv = MainTvSystem();
     v.heading = CDName->text();
     v.headingFont = FontDialog1;
     v.guideFont = FontDialog2;
@@ -1299,7 +1299,8 @@ void TForm2::UpdateScreenClick() {
                     kCaption, pbYesNo, PromptIcon::Question) == pbYes;
             if (write) {
                 Form5->raise();
-                const int height = MainPal() ? kPalPageHeight : kNtscPageHeight;
+                const int height =
+                    MainTvSystem() == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
                 const QImage panel = GrabPanel(Form5->Panel1, *MediaPlayer1);
                 QImage still(kPageWidth, height, QImage::Format_RGB32);
                 still.fill(Qt::black);

@@ -127,7 +127,7 @@ void TForm2::CreateSelectMenu() {
     if (Form1) {
         s.tv = Form1->sNTSC->isChecked() ? TvSystem::Ntsc : TvSystem::Pal;
         s.ntscRate = Form1->sNTSCf->text();
-        s.disc = Form1->SVCD->isChecked() ? StillDisc::Svcd : StillDisc::Vcd;
+        s.disc = Form1->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
         s.vfapi = Form1->VFAPI->isChecked();
         // An empty encoder path means our own stand-in beside the program.
         s.encoder = TmpgencProgram(Form1->Pathtotmpgenc->text());

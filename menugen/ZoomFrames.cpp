@@ -13,20 +13,13 @@
 
 namespace pelm {
 
-double MenuFrameRate(bool pal, const QString& ntscRate) {
-    if (pal) {
-        return 25;
+double MenuFrameRate(TvSystem tv, const QString& ntscRate) {
+    if (const std::optional<double> rate = DiscFrameRate(tv, ntscRate)) {
+        return *rate;
     }
-    if (ntscRate == QLatin1String("29.97") || ntscRate == QLatin1String("29,97")) {
-        return 29.97;
-    }
-    const double rate = StrToFloat(ntscRate);
-    if (!(rate > 0)) {
-        throw EConvertError(QStringLiteral("The NTSC frame rate %1 is not above 0: enter the rate "
-                                           "of your NTSC movies (29.97) in the settings.")
-                                .arg(ntscRate));
-    }
-    return rate;
+    throw EConvertError(QStringLiteral("The NTSC frame rate %1 is not a number above 0: enter the "
+                                       "rate of your NTSC movies (29.97) in the settings.")
+                            .arg(ntscRate));
 }
 
 int ChapterStartFrame(const aDetail& chapter, double fps) {

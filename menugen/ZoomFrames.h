@@ -7,6 +7,7 @@
 // sequence folder.
 #include "menugen/MenuGenState.h"
 #include "menugen/SelectPage.h"
+#include "project/DiscFormat.h"
 
 #include <QRect>
 #include <QSize>
@@ -18,11 +19,9 @@ namespace pelm {
 class MoviePanel;
 struct aDetail;
 
-// Frames a second of the menu: 25 for PAL; for NTSC 29.97 when the rate text
-// is "29.97" or "29,97", else the text as a number. Raises the conversion
-// error for a text that is no number and EConvertError for a rate of 0 or
-// less, which would leave a zoom without steps.
-double MenuFrameRate(bool pal, const QString& ntscRate);
+// Frames a second of the menu (DiscFrameRate). A text that is no rate above 0
+// would leave a zoom without steps: raises EConvertError saying what to enter.
+double MenuFrameRate(TvSystem tv, const QString& ntscRate);
 // The frame a chapter record starts at: each product cut toward zero.
 int ChapterStartFrame(const aDetail& chapter, double fps);
 

@@ -54,11 +54,11 @@ ToolCommand StreamInfoRun(const QString& vcdxminfo, const QString& file) {
     return {vcdxminfo, QuoteArgument(file) + " -i -p --gui"};
 }
 
-StillJob PictureMenuJob(const QString& picture, StillDisc disc, const QString& workDir) {
+StillJob PictureMenuJob(const QString& picture, DiscType disc, const QString& workDir) {
     const QString base = ChangeFileExt(picture, "");
     // The streams are work files: they stay in the private work folder.
     const QString work = workDir + u'/' + QFileInfo(base).fileName();
-    if (disc == StillDisc::Svcd)
+    if (disc == DiscType::Svcd)
         return {workDir, work + ".m2v", QString(), base + ".mpg"};
     return {workDir, work + "h.m1v", work + "l.m1v", base + ".mpg"};
 }

@@ -32,7 +32,7 @@ ToolCommand StreamInfoRun(const QString& vcdxminfo, const QString& file);
 // The files a picture P becomes (X = P without its extension, N its file
 // name): the streams N.m2v (SVCD) or Nh.m1v and Nl.m1v (VCD) in `workDir`,
 // and the menu X.mpg beside the picture.
-StillJob PictureMenuJob(const QString& picture, StillDisc disc, const QString& workDir);
+StillJob PictureMenuJob(const QString& picture, DiscType disc, const QString& workDir);
 
 // Runs vcdxminfo on `file` into `tree` (emptied first). Progress lines go to
 // `onProgress` (position, size) and never into the tree.

@@ -15,8 +15,6 @@ namespace pelm {
 
 namespace {
 
-using Disc = DiscDescriptionSettings::Disc;
-
 const char* const kHead[] = {
     "<?xml version=\"1.0\"?>",
     "<!DOCTYPE videocd PUBLIC \"-//GNU//DTD VideoCD//EN\" "
@@ -93,7 +91,7 @@ public:
         fileSystem();
         segmentItems();
         sequenceItems();
-        if (s_.DiscType != Disc::VCD1)
+        if (s_.DiscType != DiscType::Vcd11)
             playbackControl();
         line("</videocd>");
         out_.Text = lines_.join("\r\n") + "\r\n";
@@ -149,7 +147,7 @@ private:
             line("      <play-item ref=\"" + esc(m.captured(1)) + "\"/>");
     }
 
-    bool isVideoCd() const { return s_.DiscType != Disc::SVCD; }
+    bool isVideoCd() const { return s_.DiscType != DiscType::Svcd; }
     // A VCD carries the CD-i application only when its files are there.
     bool withCdi() const { return isVideoCd() && s_.CdiFiles; }
 
@@ -158,10 +156,10 @@ private:
     void head() {
         for (const char* l : kHead)
             line(QString::fromLatin1(l));
-        const QString cls = s_.DiscType == Disc::SVCD ? "svcd" : "vcd";
-        const QString version = s_.DiscType == Disc::VCD    ? "2.0"
-                                : s_.DiscType == Disc::VCD1 ? "1.1"
-                                                            : "1.0";
+        const QString cls = s_.DiscType == DiscType::Svcd ? "svcd" : "vcd";
+        const QString version = s_.DiscType == DiscType::Vcd20   ? "2.0"
+                                : s_.DiscType == DiscType::Vcd11 ? "1.1"
+                                                                 : "1.0";
         line(QString("<videocd xmlns=\"%1\" class=\"%2\" version=\"%3\">")
                  .arg(kNamespace, cls, version));
 
@@ -180,9 +178,9 @@ private:
         if (s_.Option7 != "150")
             valued("track pregap", s_.Option7);
         // The margin defaults differ by disc type; VideoCD 1.1 has no margins.
-        const QString front = s_.DiscType == Disc::SVCD ? "0" : "30";
-        const QString rear = s_.DiscType == Disc::SVCD ? "0" : "45";
-        if (s_.DiscType != Disc::VCD1) {
+        const QString front = s_.DiscType == DiscType::Svcd ? "0" : "30";
+        const QString rear = s_.DiscType == DiscType::Svcd ? "0" : "45";
+        if (s_.DiscType != DiscType::Vcd11) {
             if (s_.Option8 != front)
                 valued("track front margin", s_.Option8);
             if (s_.Option9 != rear)

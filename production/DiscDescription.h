@@ -3,6 +3,8 @@
 // turns into a CUE/BIN image. Built as a pure function of the project model and the
 // disc settings that the main window reads from its controls, so that it can be
 // produced and checked without any window.
+#include "project/DiscFormat.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,9 +15,7 @@ struct aDetail;
 
 // The main window's disc controls, read into plain values before a write.
 struct DiscDescriptionSettings {
-    // Radio buttons `VCD` (VideoCD 2.0), `VCD1` (VideoCD 1.1), `SVCD` (Super VideoCD).
-    enum class Disc { VCD, VCD1, SVCD };
-    Disc DiscType = Disc::VCD;
+    pelm::DiscType DiscType = pelm::DiscType::Vcd20;
 
     // Check boxes `Option1`..`Option6`: relaxed aps, svcd vcd30 mpegav, svcd vcd30
     // entrysvd, update scan offsets, svcd vcd30 tracksvd, leadout pause.

@@ -114,9 +114,10 @@ void TForm1::buildImageBuildControls() {
 }
 
 DiscDescriptionSettings TForm1::ReadDiscDescriptionSettings() const {
-    using Disc = DiscDescriptionSettings::Disc;
     DiscDescriptionSettings s;
-    s.DiscType = VCD->isChecked() ? Disc::VCD : VCD1->isChecked() ? Disc::VCD1 : Disc::SVCD;
+    s.DiscType = VCD->isChecked()    ? DiscType::Vcd20
+                 : VCD1->isChecked() ? DiscType::Vcd11
+                                     : DiscType::Svcd;
     s.Option1 = Option1->isChecked();
     s.Option2 = Option2->isChecked();
     s.Option3 = Option3->isChecked();

@@ -55,7 +55,7 @@ void TForm1::buildDiscControls() {
 StillMenuOptions TForm1::stillMenuOptions() const {
     StillMenuOptions o;
     o.tv = sNTSC->isChecked() ? TvSystem::Ntsc : TvSystem::Pal;
-    o.disc = SVCD->isChecked() ? StillDisc::Svcd : StillDisc::Vcd;
+    o.disc = SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
     o.xsvcd = XSVCD->isChecked();
     o.svcdHiRes = SVCDStillHiRes->text();
     o.vcdHiRes = VCDStillHiRes->text();

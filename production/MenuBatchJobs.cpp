@@ -159,9 +159,9 @@ BatchItem SourceItem(const SetValues& s, const QString& source) {
 
 } // namespace
 
-MenuBatchSet MenuBatchSetFor(bool still, TvSystem tv, StillDisc disc) {
+MenuBatchSet MenuBatchSetFor(bool still, TvSystem tv, DiscType disc) {
     const bool pal = tv == TvSystem::Pal;
-    if (disc == StillDisc::Svcd) {
+    if (disc == DiscType::Svcd) {
         if (still) {
             return pal ? MenuBatchSet::StillPalSvcd : MenuBatchSet::StillNtscSvcd;
         }

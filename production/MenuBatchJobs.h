@@ -32,7 +32,7 @@ inline constexpr MenuBatchSet kMenuBatchSets[] = {
     MenuBatchSet::StillPalVcd,   MenuBatchSet::StillNtscVcd};
 
 // The set of a menu: `still` for one frame; VCD stands for VCD 2.0 and 1.1.
-MenuBatchSet MenuBatchSetFor(bool still, TvSystem tv, StillDisc disc);
+MenuBatchSet MenuBatchSetFor(bool still, TvSystem tv, DiscType disc);
 // "motion PAL SVCD" and the like, for messages and test traces.
 QString MenuBatchSetName(MenuBatchSet set);
 // The header's data size of the set, the same for every job of the set.

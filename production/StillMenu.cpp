@@ -85,7 +85,7 @@ int LowMode(const StillMenuOptions& o) {
 }
 // XSVCD is an SVCD option: a VCD still is always 704 wide.
 bool Wide(const StillMenuOptions& o) {
-    return o.disc == StillDisc::Svcd && o.xsvcd;
+    return o.disc == DiscType::Svcd && o.xsvcd;
 }
 QString HiFrame(const StillJob& j) {
     return j.workDir + "/1a.jpeg";
@@ -102,7 +102,7 @@ bool NonEmptyFile(const QString& path) {
 
 QList<ToolCommand> StillCommands(const StillTools& tools, const StillMenuOptions& o,
                                  const StillJob& job) {
-    if (o.disc == StillDisc::Svcd)
+    if (o.disc == DiscType::Svcd)
         return {EncoderRun(tools, Rate(o), HiFrame(job), o.svcdHiRes, "7", job.hiStream),
                 MultiplexerRun(tools, "7", job.target, {job.hiStream})};
     return {EncoderRun(tools, Rate(o), HiFrame(job), o.vcdHiRes, "6", job.hiStream),
@@ -117,12 +117,12 @@ StillResult EncodeStill(const QString& picture, const StillMenuOptions& o, const
         return {false, "A 720-wide XSVCD still cannot be encoded by the installed mpeg2enc "
                        "(it accepts 704-wide stills only). Switch \"X\" off to make the still."};
     SaveJpeg(LoadToJPEG(picture, FullMode(o), Wide(o)), HiFrame(job), o.jpegQuality);
-    if (o.disc == StillDisc::Vcd)
+    if (o.disc != DiscType::Svcd)
         SaveJpeg(LoadToJPEG(picture, LowMode(o), false), LoFrame(job), o.jpegQuality);
 
     const QList<ToolCommand> commands = StillCommands(tools, o, job);
     QStringList streams = {job.hiStream};
-    if (o.disc == StillDisc::Vcd)
+    if (o.disc != DiscType::Svcd)
         streams << job.loStream;
     // A stale file of an earlier run must not pass for this run's result.
     for (const QString& f : streams + QStringList{job.target})

@@ -5,6 +5,7 @@
 // low resolution picture, an SVCD still one picture.
 #include "platform/Process.h"
 #include "production/ToolRun.h"
+#include "project/DiscFormat.h"
 
 #include <QImage>
 #include <QSize>
@@ -14,13 +15,10 @@
 
 namespace pelm {
 
-enum class TvSystem { Pal, Ntsc };
-enum class StillDisc { Vcd, Svcd };
-
 // What the encoders read from the main window at call time.
 struct StillMenuOptions {
     TvSystem tv = TvSystem::Pal;
-    StillDisc disc = StillDisc::Vcd;
+    DiscType disc = DiscType::Vcd20;
     bool xsvcd = false;        // "X": 720-wide full frames
     QString svcdHiRes = "120"; // mpeg2enc -T for an SVCD still
     QString vcdHiRes = "120";  // mpeg2enc -T for the VCD high-resolution picture

@@ -18,7 +18,7 @@ StillResult PictureToMPEG2Enc(const QString& picture, const QString& target,
     if (!work.isValid())
         return {false, "Cannot create a temporary folder: " + work.errorString()};
     const QString dir = work.path();
-    const bool svcd = options.disc == StillDisc::Svcd;
+    const bool svcd = options.disc == DiscType::Svcd;
     const StillJob job{dir, dir + (svcd ? "/still.m2v" : "/stillh.m1v"),
                        svcd ? QString() : dir + "/stilll.m1v", target};
     return EncodeStill(picture, options, tools, job, run);

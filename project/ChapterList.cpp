@@ -12,16 +12,6 @@ QString Key(int i, const char* suffix) {
 }
 } // namespace
 
-QString ThousandthsText(int milliseconds) {
-    if (milliseconds < 0)
-        return QString::number(milliseconds);
-    return QString::number(milliseconds).rightJustified(3, QLatin1Char('0')).left(3);
-}
-
-QString ChapterTimeText(int seconds, int milliseconds) {
-    return QString::number(seconds) + QLatin1Char('.') + ThousandthsText(milliseconds);
-}
-
 void WriteChapterList(IniFile& ini, const ChapterLines& lines) {
     const int count = std::max(0, lines.count() - 1);
     ini.writeInteger(kCountSection, QStringLiteral("Count"), count);

@@ -4,6 +4,7 @@
 // chapter list and appended to a movie's chapters when loaded.
 #include "platform/IniFile.h"
 #include "project/Chapters.h"
+#include "project/ProjectModel.h"
 
 #include <vector>
 
@@ -14,12 +15,6 @@ struct ChapterTime {
     int milliseconds = 0;
     int frame = 0;
 };
-
-// The thousandths of a chapter time as three digits: 5 gives "005", 50 "050";
-// a value of more digits keeps its first three.
-QString ThousandthsText(int milliseconds);
-// "s.mmm" of a chapter time.
-QString ChapterTimeText(int seconds, int milliseconds);
 
 // Writes Count (the lines after the entry chapter) and the keys of each line's
 // record into `ini`; other keys of the file stay.

@@ -4,22 +4,16 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
+#include "project/DiscFormat.h"
 
 namespace pelm {
 
 double ChapterFrameRate(const ChapterSettings& s) {
-    if (s.pal)
-        return 25.0;
-    if (s.ntscRate == QLatin1String("29.97") || s.ntscRate == QLatin1String("29,97"))
-        return 29.97;
-    QString text = s.ntscRate;
-    double rate = 0;
-    // A rate of 0 or below would make every frame number meaningless (and divide by
-    // zero when a frame becomes a time): refused like any other non-rate.
-    if (!TryStrToFloat(text.replace(QLatin1Char(','), QLatin1Char('.')), rate) || rate <= 0)
-        throw EConvertError(
-            QStringLiteral("'%1' is not a valid floating point value").arg(s.ntscRate));
-    return rate;
+    if (const std::optional<double> rate =
+            DiscFrameRate(s.pal ? TvSystem::Pal : TvSystem::Ntsc, s.ntscRate)) {
+        return *rate;
+    }
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s.ntscRate));
 }
 
 int FrameFromTime(int seconds, int milliseconds, double rate) {
@@ -38,7 +32,7 @@ void SplitTimeText(const QString& text, int sep, aDetail& c) {
         whole = QStringLiteral("0");
     c.Seconds = StrToInt(whole);
     c.Milliseconds = StrToInt(thousandths);
-    c.TimeText = whole + QLatin1Char('.') + thousandths;
+    c.TimeText = ChapterTimeText(c.Seconds, thousandths);
 }
 
 void TimeFromFrame(int frame, double rate, aDetail& c) {
@@ -60,7 +54,7 @@ std::unique_ptr<aDetail> MakeEntryChapter(const QString& fileName) {
 std::unique_ptr<aDetail> ChapterAtSeconds(int seconds, double rate) {
     auto c = std::make_unique<aDetail>();
     c->Seconds = seconds;
-    c->TimeText = QString::number(seconds) + QStringLiteral(".000");
+    c->TimeText = ChapterTimeText(seconds, 0);
     c->Frame = int(Trunc(seconds * rate));
     return c;
 }

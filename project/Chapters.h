@@ -24,9 +24,8 @@ struct ChapterSettings {
     QString loopSecs = QString("1"); // text of LoopSecs
 };
 
-// 25 for PAL; for NTSC 29.97 when the text is "29.97" or "29,97", else the text as
-// a number (either separator). A text that is no number, or no positive rate,
-// raises the conversion error "'%s' is not a valid floating point value".
+// The disc's frame rate (DiscFrameRate). A text that is no rate above 0 raises the
+// conversion error "'%s' is not a valid floating point value".
 double ChapterFrameRate(const ChapterSettings& s);
 
 // trunc(seconds * rate) + trunc(milliseconds / 1000 * rate).

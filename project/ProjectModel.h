@@ -96,6 +96,24 @@ struct aDetail {
     int chapterIndex(const aDetail* chapter) const;
 };
 
+// The thousandths of a chapter time as three digits: 5 gives "005", 50 "050";
+// a value of more digits keeps its first three.
+inline QString ThousandthsText(int milliseconds) {
+    if (milliseconds < 0) {
+        return QString::number(milliseconds);
+    }
+    return QString::number(milliseconds).rightJustified(3, QLatin1Char('0')).left(3);
+}
+// The text of a chapter's start (aDetail::TimeText): whole seconds, a point and
+// the thousandths as given; a chapter point file's fraction keeps its own digits.
+inline QString ChapterTimeText(int seconds, const QString& thousandths) {
+    return QString::number(seconds) + QLatin1Char('.') + thousandths;
+}
+// "s.mmm" of a chapter time.
+inline QString ChapterTimeText(int seconds, int milliseconds) {
+    return ChapterTimeText(seconds, ThousandthsText(milliseconds));
+}
+
 // Extra file and extra folder of the disc file system, owned by their node.
 struct aFiles {
     QString SourcePath; // full path on disk

@@ -72,7 +72,7 @@ std::unique_ptr<aDetail> ChapterPointRecord(const ChapterImportSettings& s, cons
     auto c = std::make_unique<aDetail>();
     c->Seconds = int(qint64(StrToInt(s.offset)) + StrToInt(secondsText) - discStart);
     c->Milliseconds = StrToInt(fractionText);
-    c->TimeText = QString::number(c->Seconds) + QLatin1Char('.') + fractionText;
+    c->TimeText = ChapterTimeText(c->Seconds, fractionText);
     c->Frame = int(frame - discFrame);
     return c;
 }

@@ -18,9 +18,10 @@ namespace {
 
 // The main window's disc controls as the loaded header sets them.
 DiscDescriptionSettings SettingsOf(const ProjectFileHeader& h) {
-    using Disc = DiscDescriptionSettings::Disc;
     DiscDescriptionSettings s;
-    s.DiscType = h.DiscType == 1 ? Disc::VCD1 : h.DiscType == 3 ? Disc::SVCD : Disc::VCD;
+    s.DiscType = h.DiscType == 1   ? DiscType::Vcd11
+                 : h.DiscType == 3 ? DiscType::Svcd
+                                   : DiscType::Vcd20;
     s.Option1 = h.Options[0];
     s.Option2 = h.Options[1];
     s.Option3 = h.Options[2];

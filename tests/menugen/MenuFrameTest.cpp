@@ -212,27 +212,27 @@ TEST_F(MenuFrameTest, AScrollingItemPaintsItsBoxAndMovesLeft) {
 TEST_F(MenuFrameTest, DeliverySizes) {
     struct Case {
         TvSystem tv;
-        StillDisc disc;
+        DiscType disc;
         bool x, still;
         QList<DeliveryFile> files;
     };
     const QString f = "/w/seq/seq-0000012.bmp";
     const Case cases[] = {
-        {TvSystem::Pal, StillDisc::Svcd, false, true, {{"/w/seq/seq-0000012.jpg", {704, 576}}}},
-        {TvSystem::Pal, StillDisc::Svcd, true, true, {{"/w/seq/seq-0000012.jpg", {720, 576}}}},
-        {TvSystem::Pal, StillDisc::Svcd, false, false, {{"/w/seq/seq-0000012.jpg", {480, 576}}}},
-        {TvSystem::Pal, StillDisc::Svcd, true, false, {{"/w/seq/seq-0000012.jpg", {720, 576}}}},
-        {TvSystem::Ntsc, StillDisc::Svcd, false, true, {{"/w/seq/seq-0000012.jpg", {704, 480}}}},
-        {TvSystem::Ntsc, StillDisc::Svcd, false, false, {{"/w/seq/seq-0000012.jpg", {480, 480}}}},
-        {TvSystem::Pal, StillDisc::Vcd, false, false, {{"/w/seq/seq-0000012.jpg", {352, 288}}}},
-        {TvSystem::Ntsc, StillDisc::Vcd, false, false, {{"/w/seq/seq-0000012.jpg", {352, 240}}}},
+        {TvSystem::Pal, DiscType::Svcd, false, true, {{"/w/seq/seq-0000012.jpg", {704, 576}}}},
+        {TvSystem::Pal, DiscType::Svcd, true, true, {{"/w/seq/seq-0000012.jpg", {720, 576}}}},
+        {TvSystem::Pal, DiscType::Svcd, false, false, {{"/w/seq/seq-0000012.jpg", {480, 576}}}},
+        {TvSystem::Pal, DiscType::Svcd, true, false, {{"/w/seq/seq-0000012.jpg", {720, 576}}}},
+        {TvSystem::Ntsc, DiscType::Svcd, false, true, {{"/w/seq/seq-0000012.jpg", {704, 480}}}},
+        {TvSystem::Ntsc, DiscType::Svcd, false, false, {{"/w/seq/seq-0000012.jpg", {480, 480}}}},
+        {TvSystem::Pal, DiscType::Vcd20, false, false, {{"/w/seq/seq-0000012.jpg", {352, 288}}}},
+        {TvSystem::Ntsc, DiscType::Vcd20, false, false, {{"/w/seq/seq-0000012.jpg", {352, 240}}}},
         {TvSystem::Pal,
-         StillDisc::Vcd,
+         DiscType::Vcd20,
          false,
          true,
          {{"/w/seq/hseq-0000012.jpg", {}}, {"/w/seq/lseq-0000012.jpg", {352, 288}}}},
         {TvSystem::Ntsc,
-         StillDisc::Vcd,
+         DiscType::Vcd20,
          false,
          true,
          {{"/w/seq/hseq-0000012.jpg", {}}, {"/w/seq/lseq-0000012.jpg", {352, 240}}}},
@@ -246,12 +246,12 @@ TEST_F(MenuFrameTest, DeliverySizes) {
     }
     // Written as such: a PAL SVCD motion frame with a bitmap copy.
     view.saveAlsoBmp = true;
-    view.disc.disc = StillDisc::Svcd;
+    view.disc.disc = DiscType::Svcd;
     compose(0, 3, 10, {}, true);
     EXPECT_EQ(QImageReader(dir.filePath("seq-0000003.jpg")).size(), QSize(480, 576));
     EXPECT_EQ(QImageReader(dir.filePath("seq-0000003.bmp")).size(), QSize(704, 576));
     // A VCD still: the page to the H-name, the low picture to the L-name.
-    view.disc.disc = StillDisc::Vcd;
+    view.disc.disc = DiscType::Vcd20;
     compose(0, 0, 1, {}, true);
     EXPECT_EQ(QImageReader(dir.filePath("hseq-0000000.jpg")).size(), QSize(704, 576));
     EXPECT_EQ(QImageReader(dir.filePath("lseq-0000000.jpg")).size(), QSize(352, 288));

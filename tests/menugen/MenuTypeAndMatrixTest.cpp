@@ -169,14 +169,17 @@ TEST_F(MenuType, TheSettingsDisplayTable) {
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message()
                      << r.type << " " << r.count << (r.pal ? " PAL" : " NTSC"));
-        settings = {r.vcd, r.svcd, r.xsvcd, r.vcd1, r.pal, !r.pal};
+        settings = {r.vcd1   ? DiscType::Vcd11
+                    : r.svcd ? DiscType::Svcd
+                             : DiscType::Vcd20,
+                    r.pal ? TvSystem::Pal : TvSystem::Ntsc, r.xsvcd};
         frames(r.count);
         EXPECT_EQ(Form13->VCDTypeX->currentText(), r.type);
         EXPECT_EQ(Form13->FWidth->text(), r.width);
         EXPECT_EQ(Form13->FHeight->text(), r.height);
         EXPECT_EQ(Form13->TVSystemX->currentText(), r.pal ? "PAL" : "NTSC");
     }
-    settings = {false, false, false, true, true, false};
+    settings = {DiscType::Vcd11, TvSystem::Pal, false};
     frames("25"); // VCD 1.1 keeps the texts
     EXPECT_EQ(Form13->FWidth->text(), "720");
     EXPECT_EQ(Form13->FHeight->text(), "480");

@@ -39,7 +39,7 @@ std::pair<int, int> InkRows(const QImage& image, const QRect& area) {
 
 PageView View(bool pal = true) {
     PageView v;
-    v.pal = pal;
+    v.tv = pal ? TvSystem::Pal : TvSystem::Ntsc;
     v.background = kBlue;
     return v;
 }

@@ -162,12 +162,12 @@ public: // the failure cases change the fixture from outside
 TEST_F(SelectMenu, ItemsTwoFiveAndSevenGiveThreeStillsInOneBatchOnEveryDiscAndSystem) {
     show({1, 4, 6});
     struct Cell {
-        StillDisc disc;
+        DiscType disc;
         TvSystem tv;
     };
     for (const Cell& c :
-         {Cell{StillDisc::Svcd, TvSystem::Pal}, Cell{StillDisc::Svcd, TvSystem::Ntsc},
-          Cell{StillDisc::Vcd, TvSystem::Pal}, Cell{StillDisc::Vcd, TvSystem::Ntsc}}) {
+         {Cell{DiscType::Svcd, TvSystem::Pal}, Cell{DiscType::Svcd, TvSystem::Ntsc},
+          Cell{DiscType::Vcd20, TvSystem::Pal}, Cell{DiscType::Vcd20, TvSystem::Ntsc}}) {
         SCOPED_TRACE(int(c.disc) * 2 + int(c.tv));
         s.disc = c.disc;
         s.tv = c.tv;
@@ -208,7 +208,7 @@ TEST_F(SelectMenu, ItemsTwoFiveAndSevenGiveThreeStillsInOneBatchOnEveryDiscAndSy
 TEST_F(SelectMenu, OneItemWritesOneWholeJobAndTheMarkOnlyOnItsStill) {
     show({0});
     s.selectFramed = true;
-    s.disc = StillDisc::Vcd;
+    s.disc = DiscType::Vcd20;
     s.tv = TvSystem::Ntsc;
     ASSERT_TRUE(create().made);
     const BatchFile file = DecodeBatchFile(tools.lastBatch);
@@ -256,7 +256,7 @@ TEST_F(SelectMenu, WithoutTheMarkEveryStillIsThePage) {
 
 TEST_F(SelectMenu, SvcdStillsAreMultiplexedIntoTheMenuFiles) {
     show({1});
-    s.disc = StillDisc::Svcd;
+    s.disc = DiscType::Svcd;
     ASSERT_TRUE(create().made);
     EXPECT_TRUE(tools.runs.contains(
         QString("mplex| -f 7 -o \"%1\" \"%2\"").arg(menu(1), seq("seq-2a.mpv"))))
@@ -265,7 +265,7 @@ TEST_F(SelectMenu, SvcdStillsAreMultiplexedIntoTheMenuFiles) {
 
 TEST_F(SelectMenu, VcdStillsCarryStreamIdE1ThroughTheWholeFile) {
     show({1});
-    s.disc = StillDisc::Vcd;
+    s.disc = DiscType::Vcd20;
     for (int size : {60000, 150000}) {
         SCOPED_TRACE(size);
         tools.stillSize = size;
@@ -282,7 +282,7 @@ TEST_F(SelectMenu, ZoomChaptersOnSvcdAreMultiplexedWithTheChapterSound) {
     ManualClock clock;
     setClock(&clock);
     show({1, 2});
-    s.disc = StillDisc::Svcd;
+    s.disc = DiscType::Svcd;
     s.zoom = true;
     s.multiAudio = true;
     const SelectMenuResult r = create();
@@ -301,7 +301,7 @@ TEST_F(SelectMenu, ZoomChaptersOnSvcdAreMultiplexedWithTheChapterSound) {
 
 TEST_F(SelectMenu, ZoomChaptersOnVcdBecomeTheZoomMenuFiles) {
     show({1});
-    s.disc = StillDisc::Vcd;
+    s.disc = DiscType::Vcd20;
     s.zoom = true;
     const SelectMenuResult r = create();
     ASSERT_TRUE(r.made) << r.message.toStdString();
@@ -463,7 +463,7 @@ TEST_F(SelectMenu, FailuresAreReportedAndAddNothing) {
         {"mplex fails",
          [](SelectMenu& t) {
              t.show({1});
-             t.s.disc = StillDisc::Svcd;
+             t.s.disc = DiscType::Svcd;
              t.tools.mplexWrites = false;
          },
          "a.mpg"},
@@ -493,7 +493,7 @@ TEST_F(SelectMenu, FailuresAreReportedAndAddNothing) {
             state.ChapterItems[size_t(i)].Visible = false;
         }
         s.appDir = app.path();
-        s.disc = StillDisc::Vcd;
+        s.disc = DiscType::Vcd20;
         s.sequence = false;
         tools = RecordingTools();
         project.Tree.select(movie);

@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 
 using namespace pelm;
-using Disc = DiscDescriptionSettings::Disc;
 
 namespace {
 
@@ -63,12 +62,12 @@ QStringList UnreachableLists(const QString& videocdXml) {
 // A movie with one chapter after its entry; both get a thumbnail on page 1
 // (no texts: a tool test has no font system). With `mainMenu` the movie is
 // first put under a still main menu whose keys lead to it.
-Made MakeMenu(const QString& appDir, StillDisc disc, bool zoom, Disc descriptionDisc,
+Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descriptionDisc,
               bool mainMenu = false) {
     Made made;
     const QString movie =
-        pelm::testing::numberedMovie(disc == StillDisc::Svcd ? pelm::testing::NumberedMovie::Svcd
-                                                             : pelm::testing::NumberedMovie::Vcd,
+        pelm::testing::numberedMovie(disc == DiscType::Svcd ? pelm::testing::NumberedMovie::Svcd
+                                                            : pelm::testing::NumberedMovie::Vcd,
                                      10);
     if (movie.isEmpty()) {
         ADD_FAILURE() << "ffmpeg could not make the movie";
@@ -82,9 +81,9 @@ Made MakeMenu(const QString& appDir, StillDisc disc, bool zoom, Disc description
     pelm::test::AddChapters(m, node, {4});
     if (mainMenu) {
         const QString still = pelm::test::TestMedium(
-            disc == StillDisc::Svcd ? pelm::test::Media::SvcdStill : pelm::test::Media::VcdStill);
+            disc == DiscType::Svcd ? pelm::test::Media::SvcdStill : pelm::test::Media::VcdStill);
         MenuAddContext add;
-        add.svcd = disc == StillDisc::Svcd;
+        add.svcd = disc == DiscType::Svcd;
         add.askAudio = false;
         TreeNode* menu = AddMenuToProject(m, 1, still, add);
         if (!menu) {
@@ -111,7 +110,7 @@ Made MakeMenu(const QString& appDir, StillDisc disc, bool zoom, Disc description
     s.chapterLines = 2;
     s.disc = disc;
     s.zoom = zoom;
-    s.multiAudio = zoom && disc == StillDisc::Svcd;
+    s.multiAudio = zoom && disc == DiscType::Svcd;
     s.selectFramed = true;
     s.appDir = appDir;
     s.tempDir = appDir + "/";
@@ -197,7 +196,7 @@ void ExpectChaptersComeBackToTheirPages(const Made& made) {
 TEST(SelectMenuTools, SvcdWithZoomChaptersAndTheirSoundBuildsADisc) {
     QTemporaryDir app;
     ASSERT_TRUE(app.isValid());
-    const Made made = MakeMenu(app.path(), StillDisc::Svcd, true, Disc::SVCD);
+    const Made made = MakeMenu(app.path(), DiscType::Svcd, true, DiscType::Svcd);
     ASSERT_TRUE(made.ok);
     ExpectStreamKinds(made);
     ExpectChaptersComeBackToTheirPages(made);
@@ -207,7 +206,7 @@ TEST(SelectMenuTools, VcdStillsWithZoomChaptersBuildADisc) {
     QTemporaryDir app;
     ASSERT_TRUE(app.isValid());
     pelm::test::MakeCdiFolder(app.path());
-    const Made made = MakeMenu(app.path(), StillDisc::Vcd, true, Disc::VCD);
+    const Made made = MakeMenu(app.path(), DiscType::Vcd20, true, DiscType::Vcd20);
     ASSERT_TRUE(made.ok);
     ExpectStreamKinds(made);
     ExpectChaptersComeBackToTheirPages(made);
@@ -217,7 +216,7 @@ TEST(SelectMenuTools, AVcdSelectMenuUnderAStillMainMenuIsReachableFromIt) {
     QTemporaryDir app;
     ASSERT_TRUE(app.isValid());
     pelm::test::MakeCdiFolder(app.path());
-    const Made made = MakeMenu(app.path(), StillDisc::Vcd, false, Disc::VCD, true);
+    const Made made = MakeMenu(app.path(), DiscType::Vcd20, false, DiscType::Vcd20, true);
     ASSERT_TRUE(made.ok);
     ExpectStreamKinds(made);
     ExpectChaptersComeBackToTheirPages(made);

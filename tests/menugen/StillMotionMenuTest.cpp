@@ -170,7 +170,7 @@ TEST_F(StillMotionMenuTest, ThePlanSkipsHiddenUnplacedAndOtherPagesAndKeepsListO
 TEST_F(StillMotionMenuTest, EachItemShowsItsFramesAndTheLastLayerDelivers) {
     s.frameCountText = "4";
     s.mpeg2enc = true;
-    s.view.disc.disc = StillDisc::Vcd;
+    s.view.disc.disc = DiscType::Vcd20;
     MenuGen.ChapterItems[2].Visible = false; // the last line takes no part
     MenuGen.ChapterItems[1].ToFrame = 2;     // item 2 only in frames 0 and 1
     prompt.expectMessage(pbYes, "Motion Menu has to be 4 secs at least (>100 frames)");
@@ -349,7 +349,7 @@ TEST_F(StillMotionMenuTest, RefusalsComposeNothing) {
 TEST_F(StillMotionMenuTest, StillPipelinesOfEveryDiscAndTheHandOver) {
     struct Case {
         TvSystem tv;
-        StillDisc disc;
+        DiscType disc;
         QStringList commands;
     };
     auto pipe = [&](const QString& rate, const QString& frames, const QString& size,
@@ -362,11 +362,11 @@ TEST_F(StillMotionMenuTest, StillPipelinesOfEveryDiscAndTheHandOver) {
     const QString menu = app.filePath("out/menu.mpg");
     const Case cases[] = {
         {TvSystem::Pal,
-         StillDisc::Svcd,
+         DiscType::Svcd,
          {pipe("25", "seq-%0.7d.jpg", "120", "7", "still.m2v"),
           "mplex| -f 7 -o \"" + menu + "\" \"" + s.tempDir + "still.m2v\""}},
         {TvSystem::Ntsc,
-         StillDisc::Vcd,
+         DiscType::Vcd20,
          {pipe("29.97", "hseq-%0.7d.jpg", "120", "6", "stillh.m1v"),
           pipe("29.97", "lseq-%0.7d.jpg", "30", "6", "stilll.m1v"),
           "mplex| -f 6 -o \"" + menu + "\" \"" + s.tempDir + "stillh.m1v\" \"" + s.tempDir +
@@ -411,7 +411,7 @@ TEST_F(StillMotionMenuTest, StillPipelinesOfEveryDiscAndTheHandOver) {
 
 TEST_F(StillMotionMenuTest, TmpgencStillOnVcdPatchesTheWholeStreamAndSelectsEveryLine) {
     s.mpeg2enc = false;
-    s.view.disc.disc = StillDisc::Vcd;
+    s.view.disc.disc = DiscType::Vcd20;
     s.addAsMenu = true;
     host.saveAs = app.filePath("out/menu.mpg"); // the menu file itself
     QByteArray stream(30000, '\x55');
@@ -454,7 +454,7 @@ TEST_F(StillMotionMenuTest, TmpgencStillOnVcdPatchesTheWholeStreamAndSelectsEver
 TEST_F(StillMotionMenuTest, TmpgencMotionWithAudioTakesTheVideoOutAndMultiplexesAsVcd) {
     s.mpeg2enc = false;
     s.frameCountText = "2";
-    s.view.disc.disc = StillDisc::Vcd;
+    s.view.disc.disc = DiscType::Vcd20;
     s.menuWithAudio = true;
     s.menuAudioFile = "/a/menu.mp2";
     s.addAsMenu = true;

@@ -212,7 +212,8 @@ TEST(ZoomPlan, StepsAndHoldCopiesFollowTheFrameRate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
         const ZoomPlan plan =
-            PlanZoom(OneItem(100, 50).ChapterItems[0], MenuFrameRate(c.pal, c.rate), {704, 576});
+            PlanZoom(OneItem(100, 50).ChapterItems[0],
+                     MenuFrameRate(c.pal ? TvSystem::Pal : TvSystem::Ntsc, c.rate), {704, 576});
         EXPECT_EQ(plan.n, c.n);
         EXPECT_EQ(plan.k, c.k);
         EXPECT_EQ(plan.frames(), c.frames);
@@ -222,9 +223,9 @@ TEST(ZoomPlan, StepsAndHoldCopiesFollowTheFrameRate) {
 TEST(ZoomPlan, ARateOfZeroOrLessOrNoNumberIsRefused) {
     for (const char* rate : {"0", "-5", "0,0", "fast"}) {
         SCOPED_TRACE(rate);
-        EXPECT_THROW(MenuFrameRate(false, rate), EConvertError);
+        EXPECT_THROW(MenuFrameRate(TvSystem::Ntsc, rate), EConvertError);
     }
-    EXPECT_EQ(MenuFrameRate(true, "0"), 25); // PAL never reads the text
+    EXPECT_EQ(MenuFrameRate(TvSystem::Pal, "0"), 25); // PAL never reads the text
 }
 
 TEST(ZoomPlan, TheThumbnailGrowsToThePage) {

@@ -104,10 +104,10 @@ TEST(MenuStreamProbe, ProgressLinesAndCommand) {
 
     EXPECT_EQ(StreamInfoRun("/usr/bin/vcdxminfo", "/m/a \"b\".mpg"),
               (ToolCommand{"/usr/bin/vcdxminfo", "\"/m/a \\\"b\\\".mpg\" -i -p --gui"}));
-    const StillJob vcd = PictureMenuJob("/m/title.jpg", StillDisc::Vcd, "/w");
+    const StillJob vcd = PictureMenuJob("/m/title.jpg", DiscType::Vcd20, "/w");
     EXPECT_EQ(QStringList({vcd.hiStream, vcd.loStream, vcd.target}),
               QStringList({"/w/titleh.m1v", "/w/titlel.m1v", "/m/title.mpg"}));
-    const StillJob svcd = PictureMenuJob("/m/title.x.JPEG", StillDisc::Svcd, "/w");
+    const StillJob svcd = PictureMenuJob("/m/title.x.JPEG", DiscType::Svcd, "/w");
     EXPECT_EQ(QStringList({svcd.hiStream, svcd.target}),
               QStringList({"/w/title.x.m2v", "/m/title.x.mpg"}));
 }

@@ -16,7 +16,6 @@
 
 using namespace pelm;
 using namespace pelm::test;
-using Disc = DiscDescriptionSettings::Disc;
 
 namespace {
 
@@ -467,7 +466,7 @@ TEST(DiscDescription, FixtureProjectsGiveTheExpectedFiles) {
 
 TEST(DiscDescription, OptionLinesFollowTheDiscType) {
     struct Case {
-        Disc disc;
+        DiscType disc;
         bool flags;         // all six check boxes on
         const char* pregap; // Option7, Option8, Option9
         const char* front;
@@ -483,28 +482,28 @@ TEST(DiscDescription, OptionLinesFollowTheDiscType) {
         R"(<option name="leadout pause" value="true"/>)",
     };
     const Case cases[] = {
-        {Disc::SVCD, false, "150", "0", "0", {}},
-        {Disc::VCD,
+        {DiscType::Svcd, false, "150", "0", "0", {}},
+        {DiscType::Vcd20,
          false,
          "150",
          "0",
          "0",
          {R"(<option name="track front margin" value="0"/>)",
           R"(<option name="track rear margin" value="0"/>)"}},
-        {Disc::VCD, false, "150", "30", "45", {}},
-        {Disc::VCD1, false, "150", "12", "7", {}},
-        {Disc::VCD1, false, "151", "0", "0", {R"(<option name="track pregap" value="151"/>)"}},
+        {DiscType::Vcd20, false, "150", "30", "45", {}},
+        {DiscType::Vcd11, false, "150", "12", "7", {}},
+        {DiscType::Vcd11, false, "151", "0", "0", {R"(<option name="track pregap" value="151"/>)"}},
         // compared as text: "030" is not the default "30"
-        {Disc::VCD,
+        {DiscType::Vcd20,
          false,
          "0150",
          "030",
          "45",
          {R"(<option name="track pregap" value="0150"/>)",
           R"(<option name="track front margin" value="030"/>)"}},
-        {Disc::SVCD, true, "150", "15", "0",
+        {DiscType::Svcd, true, "150", "15", "0",
          allFlags + QStringList{R"(<option name="track front margin" value="15"/>)"}},
-        {Disc::VCD1, true, "150", "0", "0", allFlags},
+        {DiscType::Vcd11, true, "150", "0", "0", allFlags},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -520,7 +519,7 @@ TEST(DiscDescription, OptionLinesFollowTheDiscType) {
 }
 
 TEST(DiscDescription, EmptyProjectIsComplete) {
-    Fixture f = EmptyProject(Disc::SVCD, FixtureFiles{});
+    Fixture f = EmptyProject(DiscType::Svcd, FixtureFiles{});
     const QStringList lines = Lines(f.build().Text);
     const int fs = lines.indexOf("  <filesystem>");
     ASSERT_GE(fs, 0);
@@ -619,7 +618,7 @@ TEST(DiscDescription, TextAndPathsAreEscaped) {
 
 // A menu with gaps and empty links, and generated select pages under it.
 TEST(DiscDescription, EmptyLinksAreLeftOutAndGapsLeadBack) {
-    Fixture f = EmptyProject(Disc::SVCD, FixtureFiles{});
+    Fixture f = EmptyProject(DiscType::Svcd, FixtureFiles{});
     ProjectModel& m = *f.Model;
     TreeNode* menu = AddMenuNode(m, nullptr, 1, "/media/smenu.mpg");
     aDetail& md = *menu->data();
@@ -693,7 +692,7 @@ TEST(DiscDescription, LinksToAGeneratedMenuLeadToItsFirstPage) {
                           {"stored with one id", "genmenu-0-", "gselection-m1-0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f = EmptyProject(Disc::SVCD, FixtureFiles{});
+        Fixture f = EmptyProject(DiscType::Svcd, FixtureFiles{});
         ProjectModel& m = *f.Model;
         TreeNode* menu = AddMenuNode(m, nullptr, 1, "/media/smenu.mpg");
         auto generated = [&](const QString& id, const QString& first, const QString& second) {
@@ -736,7 +735,7 @@ TEST(DiscDescription, MissingZoomMoviesAreNamed) {
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
 
-    Fixture f = EmptyProject(Disc::VCD, FixtureFiles{});
+    Fixture f = EmptyProject(DiscType::Vcd20, FixtureFiles{});
     ProjectModel& m = *f.Model;
     TreeNode* node = m.Tree.add(m.RootNode, "GeneratedMenu", imgGeneratedMenu);
     auto pd = std::make_unique<aDetail>();
@@ -846,7 +845,7 @@ TEST(DiscDescription, WriterReplacesTheFileOnlyWhenComplete) {
 // User folders side by side and nested: each level has the same indentation and
 // only the nesting shows the depth.
 TEST(DiscDescription, UserFoldersSideBySideAndNested) {
-    Fixture f = EmptyProject(Disc::SVCD, FixtureFiles{});
+    Fixture f = EmptyProject(DiscType::Svcd, FixtureFiles{});
     ProjectModel& m = *f.Model;
     AddMenuNode(m, nullptr, 1, "/media/smenu.mpg"); // segment items: no SEGMENT folder
     auto folder = [&](TreeNode* parent, const QString& text, const QString& shortName) {
@@ -898,7 +897,7 @@ TEST(DiscDescription, UserFoldersSideBySideAndNested) {
 TEST(DiscDescription, MotionMenusFollowTheSequenceFolderOption) {
     for (const bool inSequence : {true, false}) {
         SCOPED_TRACE(inSequence);
-        Fixture f = EmptyProject(Disc::SVCD, FixtureFiles{});
+        Fixture f = EmptyProject(DiscType::Svcd, FixtureFiles{});
         f.Settings.inSequenceFolder = inSequence;
         f.Settings.Intro = "/media/intro.mpg";
         AddMenuNode(*f.Model, nullptr, 0, "/media/smotion.mpg");

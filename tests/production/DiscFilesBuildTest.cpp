@@ -91,7 +91,7 @@ TEST(DiscFilesBuild, ExtraFilesComeBackFromTheImage) {
 
     FixtureFiles files;
     files.AppDir = appDir.path();
-    Fixture f = EmptyProject(DiscDescriptionSettings::Disc::SVCD, files);
+    Fixture f = EmptyProject(DiscType::Svcd, files);
     ProjectModel& m = *f.Model;
     AddMPEGFile(m, TestMedium(Media::SvcdMovie), m.RootNode);
     {

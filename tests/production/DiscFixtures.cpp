@@ -8,16 +8,14 @@
 
 namespace pelm::test {
 
-using Disc = DiscDescriptionSettings::Disc;
-
-Fixture EmptyProject(Disc disc, const FixtureFiles& files) {
+Fixture EmptyProject(DiscType disc, const FixtureFiles& files) {
     Fixture f;
     ProjectModel& m = *f.Model;
     m.resetProject();
     // The fixed part of the disc file system; the description writes none of it.
     m.CdRootNode = m.Iso.add(nullptr, "CD", isoRoot);
     m.MpegFolderNode =
-        m.Iso.add(m.CdRootNode, disc == Disc::SVCD ? "MPEG2" : "MPEGAV", isoFixedFolder);
+        m.Iso.add(m.CdRootNode, disc == DiscType::Svcd ? "MPEG2" : "MPEGAV", isoFixedFolder);
     m.SegmentFolderNode = m.Iso.add(m.CdRootNode, "SEGMENT", isoFixedFolder);
     f.Settings.DiscType = disc;
     f.Settings.AppDir = files.AppDir;
@@ -48,14 +46,14 @@ void AddChapters(ProjectModel& m, TreeNode* movie, std::initializer_list<int> se
 }
 
 Fixture OneMovieVcd(const FixtureFiles& files) {
-    Fixture f = EmptyProject(Disc::VCD, files);
+    Fixture f = EmptyProject(DiscType::Vcd20, files);
     f.Settings.VolumeID = "ONEMOVIE";
     AddMPEGFile(*f.Model, files.VcdMovie, f.Model->RootNode);
     return f;
 }
 
 Fixture StillMenuTwoMovies(const FixtureFiles& files) {
-    Fixture f = EmptyProject(Disc::VCD, files);
+    Fixture f = EmptyProject(DiscType::Vcd20, files);
     ProjectModel& m = *f.Model;
     f.Settings.VolumeID = "TWOMOVIES";
     f.Settings.CNumbers = true;
@@ -68,7 +66,7 @@ Fixture StillMenuTwoMovies(const FixtureFiles& files) {
 }
 
 Fixture SvcdMenus(const FixtureFiles& files) {
-    Fixture f = EmptyProject(Disc::SVCD, files);
+    Fixture f = EmptyProject(DiscType::Svcd, files);
     ProjectModel& m = *f.Model;
     f.Settings.VolumeID = "A&B";
     TreeNode* mainMenu = AddMenuNode(m, nullptr, 1, files.SvcdStill, files.SvcdAudio);
@@ -86,14 +84,14 @@ Fixture SvcdMenus(const FixtureFiles& files) {
 }
 
 Fixture Vcd11(const FixtureFiles& files) {
-    Fixture f = EmptyProject(Disc::VCD1, files);
+    Fixture f = EmptyProject(DiscType::Vcd11, files);
     TreeNode* movie = AddMPEGFile(*f.Model, files.VcdMovie, f.Model->RootNode);
     AddChapters(*f.Model, movie, {2});
     return f;
 }
 
 Fixture IntrosAndExtro(const FixtureFiles& files) {
-    Fixture f = EmptyProject(Disc::VCD, files);
+    Fixture f = EmptyProject(DiscType::Vcd20, files);
     IntroFields fields;
     SetMultipleIntros(fields, true);
     for (int i = 0; i < 3; ++i)

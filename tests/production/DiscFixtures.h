@@ -28,7 +28,7 @@ struct Fixture {
 };
 
 // A fresh project (root "CD") and settings for `disc` as the main window starts.
-Fixture EmptyProject(DiscDescriptionSettings::Disc disc, const FixtureFiles& files);
+Fixture EmptyProject(DiscType disc, const FixtureFiles& files);
 
 // A menu added by "Add Menu": the main menu when there is none, else a sub menu
 // under `parent`. `audio` gives a still menu its audio twin, as the audio question

@@ -177,7 +177,7 @@ Fixture VcdImageProject(const QString& appDir, const QString& volumeId) {
     MakeCdiFolder(appDir);
     FixtureFiles files;
     files.AppDir = appDir;
-    Fixture f = EmptyProject(DiscDescriptionSettings::Disc::VCD, files);
+    Fixture f = EmptyProject(DiscType::Vcd20, files);
     f.Settings.VolumeID = volumeId;
     return f;
 }

@@ -123,7 +123,7 @@ TEST_F(MainWindowMenus, IntroExtroButtonsAndTheDescriptionSnapshot) {
     f.CNumbers->setChecked(true);
     f.setPanelText(4, "vcdxbuild (GNU VCDImager) 2.0.1");
     const DiscDescriptionSettings s = f.ReadDiscDescriptionSettings();
-    EXPECT_EQ(s.DiscType, DiscDescriptionSettings::Disc::VCD);
+    EXPECT_EQ(s.DiscType, DiscType::Vcd20);
     EXPECT_TRUE(s.Option1);
     EXPECT_FALSE(s.Option2);
     EXPECT_EQ(QStringList({s.Option7, s.Option8, s.Option9}),
@@ -293,14 +293,14 @@ TEST_F(MainWindowMenus, EncodeAPictureCommandAndStillOptions) {
     f.JPEGQ->setText("75");
     StillMenuOptions o = f.stillMenuOptions();
     EXPECT_EQ(o.tv, TvSystem::Ntsc);
-    EXPECT_EQ(o.disc, StillDisc::Svcd);
+    EXPECT_EQ(o.disc, DiscType::Svcd);
     EXPECT_TRUE(o.xsvcd);
     EXPECT_EQ(o.svcdHiRes, "110");
     EXPECT_EQ(o.jpegQuality, 75);
     f.VCD1->setChecked(true);
     f.JPEGQ->setText("");
     o = f.stillMenuOptions();
-    EXPECT_EQ(o.disc, StillDisc::Vcd);
+    EXPECT_EQ(o.disc, DiscType::Vcd20);
     EXPECT_EQ(o.jpegQuality, 90);
 }
 

@@ -176,11 +176,10 @@ TEST(MenuBatchJobs, ALongerOldFileIsReplaced) {
 }
 
 TEST(MenuBatchJobs, SetChoice) {
-    EXPECT_EQ(MenuBatchSetFor(true, TvSystem::Pal, StillDisc::Vcd), MenuBatchSet::StillPalVcd);
-    EXPECT_EQ(MenuBatchSetFor(false, TvSystem::Ntsc, StillDisc::Svcd),
-              MenuBatchSet::MotionNtscSvcd);
-    EXPECT_EQ(MenuBatchSetFor(true, TvSystem::Ntsc, StillDisc::Svcd), MenuBatchSet::StillNtscSvcd);
-    EXPECT_EQ(MenuBatchSetFor(false, TvSystem::Pal, StillDisc::Vcd), MenuBatchSet::MotionPalVcd);
+    EXPECT_EQ(MenuBatchSetFor(true, TvSystem::Pal, DiscType::Vcd20), MenuBatchSet::StillPalVcd);
+    EXPECT_EQ(MenuBatchSetFor(false, TvSystem::Ntsc, DiscType::Svcd), MenuBatchSet::MotionNtscSvcd);
+    EXPECT_EQ(MenuBatchSetFor(true, TvSystem::Ntsc, DiscType::Svcd), MenuBatchSet::StillNtscSvcd);
+    EXPECT_EQ(MenuBatchSetFor(false, TvSystem::Pal, DiscType::Vcd20), MenuBatchSet::MotionPalVcd);
 }
 
 TEST(StillStreamId, EveryStartCodeOfTheWholeFileChanges) {

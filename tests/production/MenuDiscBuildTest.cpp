@@ -37,7 +37,7 @@ TEST(MenuDiscBuild, PictureMainMenuOverTwoMoviesWithChapters) {
 
     StreamTree tree;
     StillMenuOptions options;
-    options.disc = StillDisc::Vcd;
+    options.disc = DiscType::Vcd20;
     ChangeMenuContext ctx = ToolsChangeMenuContext(options, &tree);
     ScriptedPrompt script;
     script.expectOpen(pictureFile)
@@ -77,7 +77,7 @@ TEST(MenuDiscBuild, SvcdPictureMenuWithMultiplexedAudio) {
     ASSERT_TRUE(appDir.isValid());
     FixtureFiles files;
     files.AppDir = appDir.path();
-    Fixture f = EmptyProject(DiscDescriptionSettings::Disc::SVCD, files);
+    Fixture f = EmptyProject(DiscType::Svcd, files);
     ProjectModel& m = *f.Model;
     const QString movie = TestMedium(Media::SvcdMovie);
     ASSERT_FALSE(movie.isEmpty());
@@ -97,7 +97,7 @@ TEST(MenuDiscBuild, SvcdPictureMenuWithMultiplexedAudio) {
 
     StreamTree tree;
     StillMenuOptions options;
-    options.disc = StillDisc::Svcd;
+    options.disc = DiscType::Svcd;
     ChangeMenuContext ctx = ToolsChangeMenuContext(options, &tree);
     ScriptedPrompt script;
     script.expectOpen(pictureFile)

@@ -151,7 +151,7 @@ protected:
 };
 
 TEST_F(MotionMenuTools, VcdMotionMenuShowsEachItemsFramesAndBuildsADisc) {
-    Fixture f = EmptyProject(DiscDescriptionSettings::Disc::VCD, files);
+    Fixture f = EmptyProject(DiscType::Vcd20, files);
     ProjectModel& m = *f.Model;
     const QString movie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Vcd, 10);
     ASSERT_FALSE(movie.isEmpty());
@@ -192,12 +192,12 @@ TEST_F(MotionMenuTools, VcdMotionMenuShowsEachItemsFramesAndBuildsADisc) {
 
 TEST_F(MotionMenuTools, SvcdMotionAndVcdStillWithMpeg2enc) {
     {
-        Fixture f = EmptyProject(DiscDescriptionSettings::Disc::SVCD, files);
+        Fixture f = EmptyProject(DiscType::Svcd, files);
         const QString movie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Svcd, 10);
         ASSERT_FALSE(movie.isEmpty());
         page(*f.Model, movie);
         s.frameCountText = "30";
-        s.view.disc.disc = StillDisc::Svcd;
+        s.view.disc.disc = DiscType::Svcd;
         ToolsHost h(*f.Model, app.path(), s.tempDir);
         h.saveAs = app.path() + "/smotion.mpv";
         prompt.expectMessage(pbYes, "4 secs");
@@ -205,11 +205,11 @@ TEST_F(MotionMenuTools, SvcdMotionAndVcdStillWithMpeg2enc) {
         EXPECT_EQ(StreamKind(app.path() + "/smotion.mpg"), "motion video stream");
     }
     {
-        Fixture f = EmptyProject(DiscDescriptionSettings::Disc::VCD, files);
+        Fixture f = EmptyProject(DiscType::Vcd20, files);
         const QString movie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Vcd, 10);
         page(*f.Model, movie);
         s.frameCountText = "1";
-        s.view.disc.disc = StillDisc::Vcd;
+        s.view.disc.disc = DiscType::Vcd20;
         s.addAsMenu = true;
         ToolsHost h(*f.Model, app.path(), s.tempDir);
         h.saveAs = app.path() + "/still.mpg";
@@ -222,7 +222,7 @@ TEST_F(MotionMenuTools, SvcdMotionAndVcdStillWithMpeg2enc) {
 }
 
 TEST_F(MotionMenuTools, TheStandInEncoderMakesOneStillAndOneMotionMenu) {
-    Fixture f = EmptyProject(DiscDescriptionSettings::Disc::VCD, files);
+    Fixture f = EmptyProject(DiscType::Vcd20, files);
     const QString movie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Vcd, 10);
     ASSERT_FALSE(movie.isEmpty());
     page(*f.Model, movie);

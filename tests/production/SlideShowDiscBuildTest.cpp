@@ -48,7 +48,7 @@ TEST(SlideShowDiscBuild, ThreePicturesBecomeSegmentsOfARealImage) {
     }
 
     StillMenuOptions options;
-    options.disc = StillDisc::Vcd;
+    options.disc = DiscType::Vcd20;
     const auto failures =
         ConvertSlideShow(pictures, appDir.path(), options, FindStillTools(),
                          [](const ToolCommand& command) { return pelm::RunTool(command); });

@@ -23,7 +23,7 @@ const StillTools kTools{"/bin/sh", "/opt/t/jpeg2yuv", "/opt/t/mpeg2enc", "/opt/t
 
 struct CommandCase {
     TvSystem tv;
-    StillDisc disc;
+    DiscType disc;
     QStringList expected; // program, parameters, program, parameters...
 };
 
@@ -44,20 +44,20 @@ TEST(StillMenuCommands, PalNtscVcdSvcd) {
                         "-v 1 -T %3 -f %4 -o '/w/%5' 2>&1\"";
     const CommandCase cases[] = {
         {TvSystem::Pal,
-         StillDisc::Svcd,
+         DiscType::Svcd,
          {"/bin/sh", enc.arg("25", "1a.jpeg", "120", "7 -a 2", "still.m2v"), "/opt/t/mplex",
           " -f 7 -o \"/out/menu.mpg\" \"/w/still.m2v\""}},
         {TvSystem::Ntsc,
-         StillDisc::Svcd,
+         DiscType::Svcd,
          {"/bin/sh", enc.arg("29.97", "1a.jpeg", "120", "7 -a 2", "still.m2v"), "/opt/t/mplex",
           " -f 7 -o \"/out/menu.mpg\" \"/w/still.m2v\""}},
         {TvSystem::Pal,
-         StillDisc::Vcd,
+         DiscType::Vcd20,
          {"/bin/sh", enc.arg("25", "1a.jpeg", "120", "6", "stillh.m1v"), "/bin/sh",
           enc.arg("25", "1l.jpeg", "30", "6", "stilll.m1v"), "/opt/t/mplex",
           " -f 6 -o \"/out/menu.mpg\" \"/w/stillh.m1v\" \"/w/stilll.m1v\""}},
         {TvSystem::Ntsc,
-         StillDisc::Vcd,
+         DiscType::Vcd20,
          {"/bin/sh", enc.arg("29.97", "1a.jpeg", "120", "6", "stillh.m1v"), "/bin/sh",
           enc.arg("29.97", "1l.jpeg", "30", "6", "stilll.m1v"), "/opt/t/mplex",
           " -f 6 -o \"/out/menu.mpg\" \"/w/stillh.m1v\" \"/w/stilll.m1v\""}},
@@ -66,7 +66,7 @@ TEST(StillMenuCommands, PalNtscVcdSvcd) {
         StillMenuOptions o;
         o.tv = c.tv;
         o.disc = c.disc;
-        const auto commands = StillCommands(kTools, o, c.disc == StillDisc::Svcd ? svcd : vcd);
+        const auto commands = StillCommands(kTools, o, c.disc == DiscType::Svcd ? svcd : vcd);
         QStringList got;
         for (const ToolCommand& cmd : commands)
             got << cmd.program << cmd.parameters;
@@ -254,7 +254,7 @@ TEST(StillMenuEncode, FailsWhenNoFileIsProducedAndRefusesXsvcd) {
         return ToolRunResult{};
     };
     StillMenuOptions o;
-    o.disc = StillDisc::Svcd;
+    o.disc = DiscType::Svcd;
     StillResult r = PictureToMPEG2Enc(pic, target, o, kTools, nothing);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.contains("mpeg2enc")) << r.message.toStdString();

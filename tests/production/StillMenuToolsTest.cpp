@@ -56,12 +56,12 @@ TEST(StillMenuTools, PicturesBecomeStillMenusInAWeirdlyNamedFolder) {
 
     struct Case {
         TvSystem tv;
-        StillDisc disc;
+        DiscType disc;
         const char* target;
     };
     const Case cases[] = {
-        {TvSystem::Pal, StillDisc::Vcd, "vcd pal.mpg"},
-        {TvSystem::Ntsc, StillDisc::Svcd, "svcd ntsc.mpg"},
+        {TvSystem::Pal, DiscType::Vcd20, "vcd pal.mpg"},
+        {TvSystem::Ntsc, DiscType::Svcd, "svcd ntsc.mpg"},
     };
     for (const Case& c : cases) {
         StillMenuOptions o;
@@ -90,7 +90,7 @@ TEST(StillMenuTools, ChangeMenuMakesAStillBesideThePictureAndProbesMotion) {
     m.resetProject();
     StreamTree tree;
     StillMenuOptions options;
-    options.disc = StillDisc::Vcd;
+    options.disc = DiscType::Vcd20;
     ChangeMenuContext ctx = ToolsChangeMenuContext(options, &tree);
     QList<int> steps;
     ctx.progress = [&](int position, int) { steps << position; };
@@ -172,7 +172,7 @@ TEST(StillMenuTools, TooBigOrFailedMenusAreRefused) {
     ScriptedPrompt script;
     script.expectOpen(picture).expectMessage(pbOk, "could not be generated");
     ChangeMenuContext ctx;
-    ctx.options.disc = StillDisc::Svcd;
+    ctx.options.disc = DiscType::Svcd;
     ctx.run = [](const ToolCommand&) { return ToolRunResult{}; };
     int still = 1;
     ChosenMenu chosen;
