@@ -90,6 +90,20 @@ protected:
         }
     }
 
+    // The first `count` chapter buttons visible on page 1 at the thumbnail
+    // size, side by side 300 pixels apart.
+    static void placeChapterButtons(int count) {
+        for (int i = 0; i < count; ++i) {
+            pChapter& item = MenuGen.ChapterItems[size_t(i)];
+            item.Visible = true;
+            item.MenuPage = 1;
+            item.PicWidth = 174;
+            item.PicHeight = 126;
+            item.XPos = 60 + 300 * i;
+            item.YPos = 150;
+        }
+    }
+
     // Which windows SetUp makes; a fixture changes them in its constructor.
     bool withGenerator = true;       // the generator, its movie window, the offset dialog
     bool withMenuTypeDialog = false; // the menu type dialog

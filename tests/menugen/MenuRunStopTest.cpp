@@ -126,14 +126,9 @@ protected:
     // Both chapter buttons placed side by side on page 1, shown from the
     // first frame on (the window sets its items anew whenever it opens).
     static void placeItems() {
+        placeChapterButtons(2);
         for (int i = 0; i < 2; ++i) {
             pChapter& item = MenuGen.ChapterItems[size_t(i)];
-            item.Visible = true;
-            item.MenuPage = 1;
-            item.PicWidth = 174;
-            item.PicHeight = 126;
-            item.XPos = 60 + 300 * i;
-            item.YPos = 150;
             item.Style = "Normal";
             item.FromFrame = 1;
             item.ToFrame = 1000;

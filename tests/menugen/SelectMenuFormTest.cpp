@@ -44,11 +44,7 @@ protected:
     // chapters placed side by side on page 1.
     void openOnMovie() {
         ASSERT_NO_FATAL_FAILURE(openOnNumberedMovie(movie, [](aDetail& c) { c.Seconds = 4; }));
-        for (int i = 0; i < 2; ++i) {
-            pChapter& c = MenuGen.ChapterItems[size_t(i)];
-            c.XPos = 60 + 300 * i;
-            c.YPos = 150;
-        }
+        placeChapterButtons(2);
     }
     // An encoder that writes a still stream for every marked page it finds.
     void standInEncoder(bool writes) {
@@ -207,15 +203,7 @@ TEST_F(SelectMenuForm, EveryKindOfNodeComesBackFromTheProjectFile) {
     Form2->show();
     QApplication::processEvents();
     ASSERT_EQ(Form2->CheckListBox1->count(), 2);
-    for (int i = 0; i < 2; ++i) {
-        pChapter& item = MenuGen.ChapterItems[size_t(i)];
-        item.Visible = true;
-        item.MenuPage = 1;
-        item.PicWidth = 174;
-        item.PicHeight = 126;
-        item.XPos = 60 + 300 * i;
-        item.YPos = 150;
-    }
+    placeChapterButtons(2);
     standInEncoder(true);
     Form2->ZoomChapters->setChecked(false);
     Form13->MultiAudio->setChecked(false);
