@@ -84,17 +84,19 @@ int main(int argc, char** argv) {
          [](QImage& p) { Buttonize(p, 30, 128); },
          [](oracle::Picture& p) { oracle::Buttonize(p, 30, 128); },
          {"-raise", "30x30"}},
-        {"Buttonize Oval",
-         [](QImage& p) { ButtonizeOval(p, 30, 128, "round"); },
-         {},
-         {"-raise", "30x30"}},
-        // The rings are kept between calls of one size, depth and style; a
-        // depth changing on every call draws them every time.
-        {"Buttonize Oval new",
+        // The rings are kept between calls of one size, depth and style. The
+        // first call after a new size, depth or style draws them (a depth
+        // changing on every call draws them every time); calling again with
+        // only the weight changed, as a preview does, finds them drawn.
+        {"Btn Oval 1st call",
          [](QImage& p) {
              static int call = 0;
              ButtonizeOval(p, 30 + (call++ % 2), 128, "round");
          },
+         {},
+         {"-raise", "30x30"}},
+        {"Btn Oval repeated",
+         [](QImage& p) { ButtonizeOval(p, 30, 128, "round"); },
          {},
          {"-raise", "30x30"}},
         {"Seamless",

@@ -325,6 +325,61 @@ struct RingPixel {
 
 using RingPixels = std::vector<RingPixel>;
 
+// Where a row can hold ring pixels: every column but those from `first` to
+// `last`, which lie deep inside the innermost ring's ellipse.
+struct RowReach {
+    int first = 1;
+    int last = 0; // first > last: the whole row
+};
+
+// Qt draws a ring within a pixel or two of its ideal ellipse, and every ring's
+// ellipse holds the next one's; a pixel more than this far inside the innermost
+// ellipse is never drawn, so the rows' middles need neither whitening nor
+// reading.
+constexpr int kRingReach = 3;
+
+// The reach of every row of a `w` x `h` mask whose innermost ring is `i`:
+// the columns skipped are those whose pixel, widened by kRingReach on every
+// side, lies inside the ellipse DrawOvalRingHalf draws for ring `i`.
+std::vector<RowReach> RingRows(int w, int h, int i) {
+    std::vector<RowReach> rows(static_cast<size_t>(h));
+    const double rx = (w - 2 * i - 1) / 2.0;
+    const double ry = (h - 2 * i - 1) / 2.0;
+    if (rx <= 0 || ry <= 0) {
+        return rows;
+    }
+    const double cx = i + rx;
+    const double cy = i + ry;
+    for (int y = 0; y < h; ++y) {
+        // The ellipse is narrowest, over the rows the widened pixel spans,
+        // at the one farthest from its centre.
+        const double dy =
+            std::max(std::abs(y - kRingReach - cy), std::abs(y + 1 + kRingReach - cy));
+        if (dy >= ry) {
+            continue;
+        }
+        const double half = rx * std::sqrt(1 - (dy / ry) * (dy / ry));
+        rows[size_t(y)] = {std::max(0, int(std::ceil(cx - half + kRingReach))),
+                           std::min(w - 1, int(std::floor(cx + half - 1 - kRingReach)))};
+    }
+    return rows;
+}
+
+// Calls `stretch(y, from, to)` for the columns [from, to) of each row a ring
+// can reach.
+template <typename Stretch>
+void ForRingStretches(const std::vector<RowReach>& rows, int w, Stretch stretch) {
+    for (int y = 0; y < int(rows.size()); ++y) {
+        const RowReach& r = rows[size_t(y)];
+        if (r.first > r.last) {
+            stretch(y, 0, w);
+        } else {
+            stretch(y, 0, r.first);
+            stretch(y, r.last + 1, w);
+        }
+    }
+}
+
 // The ring pixels of a picture's size, depth and style, row by row, as
 // QPainter draws the rings (later rings over earlier ones).
 RingPixels PaintRings(int w, int h, int d, const QString& style) {
@@ -333,18 +388,33 @@ RingPixels PaintRings(int w, int h, int d, const QString& style) {
     if (!rimmed && !round) {
         return {};
     }
+    const bool twice = style == QLatin1String("doubleround");
     // Green 2 lightens, green 1 darkens; the blue is the strength.
     QImage mask(w, h, QImage::Format_RGB32);
-    mask.fill(Qt::white);
+    if (mask.isNull()) {
+        return {};
+    }
+    const QRgb white = qRgb(255, 255, 255);
+    const std::vector<RowReach> rows = RingRows(w, h, twice ? 2 * d - 1 : d - 1);
+    size_t reach = 0;
+    ForRingStretches(rows, w, [&](int y, int from, int to) {
+        QRgb* m = reinterpret_cast<QRgb*>(mask.scanLine(y));
+        std::fill(m + from, m + to, white);
+        reach += size_t(to - from);
+    });
     {
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing, false);
+        // A clip of the whole mask changes no pixel, but with it Qt writes
+        // the pixels of thin lines straight into the mask instead of blending
+        // each through its span functions, four times as fast.
+        painter.setClipRect(mask.rect());
         for (int i = 0; i < d; ++i) {
             const int strength = rimmed ? i : d - 1 - i;
             DrawOvalRingHalf(painter, w, h, i, QColor(0, rimmed ? 2 : 1, strength), true);
             DrawOvalRingHalf(painter, w, h, i, QColor(0, rimmed ? 1 : 2, strength), false);
         }
-        if (style == QLatin1String("doubleround")) {
+        if (twice) {
             for (int i = d; i < 2 * d; ++i) {
                 DrawOvalRingHalf(painter, w, h, i, QColor(0, 2, i % 256), true);
                 DrawOvalRingHalf(painter, w, h, i, QColor(0, 1, i % 256), false);
@@ -352,10 +422,10 @@ RingPixels PaintRings(int w, int h, int d, const QString& style) {
         }
     }
     RingPixels rings;
-    const QRgb white = qRgb(255, 255, 255);
-    for (int y = 0; y < h; ++y) {
+    rings.reserve(reach);
+    ForRingStretches(rows, w, [&](int y, int from, int to) {
         const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
+        for (int x = from; x < to; ++x) {
             if (m[x] == white) {
                 continue;
             }
@@ -364,8 +434,67 @@ RingPixels PaintRings(int w, int h, int d, const QString& style) {
                 rings.push_back({x, y, g == 2, static_cast<uchar>(qBlue(m[x]))});
             }
         }
-    }
+    });
     return rings;
+}
+
+// Makes every inner pixel the mean of its four neighbours as they stand in
+// reading order: the row above and the left neighbour already smoothed.
+//
+// Only the left neighbour makes a row wait on itself. The sums of the other
+// three neighbours are made for the whole row first; the left neighbour is
+// carried along byte by byte (byte i of a row is channel i % 3 of pixel i / 3,
+// so the left neighbour's byte is three back).
+void SmoothInner(QImage& picture) {
+    const int w = picture.width();
+    const int h = picture.height();
+    const int n = 3 * (w - 1);
+    std::vector<quint16> sums(static_cast<size_t>(std::max(n, 0)));
+    for (int y = 1; y <= h - 2; ++y) {
+        const uchar* above = picture.constScanLine(y - 1);
+        const uchar* below = picture.constScanLine(y + 1);
+        uchar* p = picture.scanLine(y);
+        for (int i = 3; i < n; ++i) {
+            sums[size_t(i)] = quint16(above[i] + below[i] + p[i + 3]);
+        }
+        int i = 3;
+#if defined(__SSE2__)
+        // floor((a + floor(b / 4)) / 4) is floor((4a + b) / 16) in whole
+        // numbers, so four steps of the chain fold into one, exactly:
+        // p[i] = (64 s[i] + 16 s[i-3] + 4 s[i-6] + s[i-9] + p[i-12]) >> 8, at
+        // most 85 * 765 + 255, which 16 bits hold. The chain then links bytes
+        // twelve apart and eight bytes are made side by side, each group from
+        // the two groups before it, kept at hand.
+        constexpr int kFold = 12;
+        for (; i < std::min(n, kFold); ++i) {
+            p[i] = uchar((sums[size_t(i)] + p[i - 3]) >> 2);
+        }
+        if (i + 8 <= n) {
+            const __m128i zero = _mm_setzero_si128();
+            auto s = [&](int at) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&sums[size_t(at)]));
+            };
+            int first4;
+            std::memcpy(&first4, p, 4);
+            __m128i older = _mm_slli_si128(_mm_unpacklo_epi8(_mm_cvtsi32_si128(first4), zero), 8);
+            __m128i old =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 4)), zero);
+            for (; i + 8 <= n; i += 8) {
+                const __m128i folded = _mm_add_epi16(
+                    _mm_add_epi16(_mm_slli_epi16(s(i), 6), _mm_slli_epi16(s(i - 3), 4)),
+                    _mm_add_epi16(_mm_slli_epi16(s(i - 6), 2), s(i - 9)));
+                const __m128i back = _mm_or_si128(_mm_srli_si128(older, 8), _mm_slli_si128(old, 8));
+                const __m128i b = _mm_srli_epi16(_mm_add_epi16(folded, back), 8);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(b, b));
+                older = old;
+                old = b;
+            }
+        }
+#endif
+        for (; i < n; ++i) {
+            p[i] = uchar((sums[size_t(i)] + p[i - 3]) >> 2);
+        }
+    }
 }
 
 // Drawing the rings costs more than the rest of the effect, and a preview or
@@ -413,47 +542,44 @@ void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style)
         int& at = tableAt[lighter ? 1 : 0][strength];
         if (at < 0) {
             at = int(tables.size());
+            tables.resize(tables.size() + 256);
+            uchar* table = tables.data() + at;
             const qint64 amount = static_cast<qint64>(double(strength) / d * weight);
-            for (qint64 v = 0; v < 256; ++v) {
-                tables.push_back(lighter ? Clamp(v + ((255 - v) * amount) / 255)
-                                         : Clamp(v - (v * amount) / 255));
+            if (amount >= 0 && amount <= (1 << 23)) {
+                // The usual amounts: the same values in unsigned 32-bit
+                // arithmetic, which the compiler does for many bytes at once.
+                const quint32 a = quint32(amount);
+                for (quint32 v = 0; v < 256; ++v) {
+                    const quint32 part = (lighter ? 255 - v : v) * a / 255;
+                    table[v] =
+                        uchar(lighter ? std::min(255u, v + part) : (part >= v ? 0 : v - part));
+                }
+            } else {
+                for (qint64 v = 0; v < 256; ++v) {
+                    table[v] = lighter ? Clamp(v + ((255 - v) * amount) / 255)
+                                       : Clamp(v - (v * amount) / 255);
+                }
             }
         }
         return tables.data() + at;
     };
     uchar* const bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
+    const uchar* table = nullptr;
+    int tableOf = -1;
     for (const RingPixel& ring : *rings) {
+        // Neighbouring ring pixels mostly belong to one ring.
+        const int kind = (ring.lighter ? 256 : 0) + ring.strength;
+        if (kind != tableOf) {
+            table = tableFor(ring.lighter, ring.strength);
+            tableOf = kind;
+        }
         uchar* p = bits + ring.y * stride + 3 * ring.x;
-        const uchar* table = tableFor(ring.lighter, ring.strength);
         p[0] = table[p[0]];
         p[1] = table[p[1]];
         p[2] = table[p[2]];
     }
-    // Smoothing reads its neighbours as they stand: the row above and the left
-    // neighbour are already smoothed. Every inner pixel is smoothed (no ring
-    // colour has green 0). The sums that do not wait on the left neighbour are
-    // made for the whole row first; the left neighbour is carried along.
-    std::vector<quint16> sums(static_cast<size_t>(3) * w);
-    for (int y = 1; y <= h - 2; ++y) {
-        const uchar* above = picture.constScanLine(y - 1);
-        const uchar* below = picture.constScanLine(y + 1);
-        uchar* p = picture.scanLine(y);
-        for (int i = 3; i < 3 * (w - 1); ++i) {
-            sums[size_t(i)] = quint16(above[i] + below[i] + p[i + 3]);
-        }
-        unsigned b = p[0];
-        unsigned g = p[1];
-        unsigned r = p[2];
-        for (int i = 3; i < 3 * (w - 1); i += 3) {
-            b = (sums[size_t(i)] + b) >> 2;
-            g = (sums[size_t(i) + 1] + g) >> 2;
-            r = (sums[size_t(i) + 2] + r) >> 2;
-            p[i] = uchar(b);
-            p[i + 1] = uchar(g);
-            p[i + 2] = uchar(r);
-        }
-    }
+    SmoothInner(picture);
 }
 
 void Seamless(QImage& picture, int depth) {

@@ -474,6 +474,47 @@ TEST(ImageFilters, ButtonizeOvalLightsAndShadesByStyle) {
     }
 }
 
+// The rings are drawn the quick way (a clipped painter, only the rows' outer
+// stretches whitened and read); the plain loops draw them on a whole white
+// mask. Sizes odd and even, tiny, one pixel wide or high and the pages', with
+// depths up to past the middle: every style's rings land on the same pixels,
+// also when the rings of another depth or style were drawn just before. A
+// weight of 255 gives every strength but 0 its own shade; the small sizes also
+// take weights below 0 and past 32 bits' reach of the quick shade tables.
+TEST(ImageFilters, ButtonizeOvalRingsMatchQPainterOnEverySize) {
+    const QSize sizes[] = {{1, 1},     {1, 9},     {9, 1},    {2, 2},   {3, 8},
+                           {8, 3},     {16, 16},   {17, 12},  {64, 63}, {120, 16},
+                           {249, 201}, {480, 576}, {704, 576}};
+    const char* styles[] = {"round", "doubleround", "rimmed"};
+    unsigned seed = 300;
+    for (const QSize& size : sizes) {
+        const int largest = std::max(size.width(), size.height());
+        std::vector<int> depths;
+        for (int d = 1; d <= 60; d += largest > 300 ? 7 : 1) {
+            depths.push_back(d);
+        }
+        depths.push_back(60);
+        std::vector<int> weights = {255};
+        if (largest <= 64) {
+            weights.insert(weights.end(), {-300, 1 << 30});
+        }
+        for (const char* style : styles) {
+            for (int d : depths) {
+                for (int weight : weights) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << style << " depth " << d << " weight " << weight << " on "
+                                 << size.width() << "x" << size.height());
+                    QImage actual = RandomPicture(size.width(), size.height(), seed++);
+                    Picture expected = Picture::from(actual);
+                    ButtonizeOval(actual, d, weight, QString::fromLatin1(style));
+                    oracle::ButtonizeOval(expected, d, weight, QString::fromLatin1(style));
+                    ASSERT_EQ(Picture::from(actual).bytes, expected.bytes);
+                }
+            }
+        }
+    }
+}
+
 TEST(ImageFilters, RippleRandomDrawsItsOffsetsFromTheClock) {
     const QImage input = RandomPicture(6, 8, 21);
     ManualClock clock;
