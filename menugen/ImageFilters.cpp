@@ -332,14 +332,17 @@ struct RowReach {
     int last = 0; // first > last: the whole row
 };
 
-// Qt draws a ring within a pixel or two of its ideal ellipse, and every ring's
-// ellipse holds the next one's; a pixel more than this far inside the innermost
-// ellipse is never drawn, so the rows' middles need neither whitening nor
-// reading.
-constexpr int kRingReach = 3;
+// Qt draws a ring's pixels within a pixel or two of the four cubic curves it
+// draws the ellipse as, and those stray from the true ellipse by under 0.03 %
+// of its radius; every ring's ellipse holds the next one's. A pixel further
+// than this inside the innermost ellipse is never drawn, so the rows' middles
+// need neither whitening nor reading.
+int RingReach(double radius) {
+    return 3 + int(radius / 1000);
+}
 
 // The reach of every row of a `w` x `h` mask whose innermost ring is `i`:
-// the columns skipped are those whose pixel, widened by kRingReach on every
+// the columns skipped are those whose pixel, widened by RingReach on every
 // side, lies inside the ellipse DrawOvalRingHalf draws for ring `i`.
 std::vector<RowReach> RingRows(int w, int h, int i) {
     std::vector<RowReach> rows(static_cast<size_t>(h));
@@ -350,17 +353,17 @@ std::vector<RowReach> RingRows(int w, int h, int i) {
     }
     const double cx = i + rx;
     const double cy = i + ry;
+    const int reach = RingReach(std::max(rx, ry));
     for (int y = 0; y < h; ++y) {
         // The ellipse is narrowest, over the rows the widened pixel spans,
         // at the one farthest from its centre.
-        const double dy =
-            std::max(std::abs(y - kRingReach - cy), std::abs(y + 1 + kRingReach - cy));
+        const double dy = std::max(std::abs(y - reach - cy), std::abs(y + 1 + reach - cy));
         if (dy >= ry) {
             continue;
         }
         const double half = rx * std::sqrt(1 - (dy / ry) * (dy / ry));
-        rows[size_t(y)] = {std::max(0, int(std::ceil(cx - half + kRingReach))),
-                           std::min(w - 1, int(std::floor(cx + half - 1 - kRingReach)))};
+        rows[size_t(y)] = {std::max(0, int(std::ceil(cx - half + reach))),
+                           std::min(w - 1, int(std::floor(cx + half - 1 - reach)))};
     }
     return rows;
 }
