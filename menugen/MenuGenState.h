@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace pelm {
 
@@ -60,5 +61,10 @@ struct MenuGenState {
 };
 
 extern MenuGenState MenuGen;
+
+// The items that take part in `page`: visible, placed and on that page, in
+// list order (indices from 0) among the first `lines`. Every generator and the
+// page preview draw exactly these.
+std::vector<int> TakingPartItems(const MenuGenState& state, int lines, int page);
 
 } // namespace pelm

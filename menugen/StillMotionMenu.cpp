@@ -583,12 +583,9 @@ private:
 MenuFramePlan PlanMenuFrames(const MenuGenState& state, int lines, int page, int frameCount) {
     MenuFramePlan plan;
     plan.frames.resize(size_t(std::max(0, frameCount)));
-    for (int i = 0; i < std::clamp(lines, 0, kMenuItems); ++i) {
+    plan.items = TakingPartItems(state, lines, page);
+    for (const int i : plan.items) {
         const pChapter& c = state.ChapterItems[size_t(i)];
-        if (!c.Visible || c.MenuPage != page || !c.placed()) {
-            continue;
-        }
-        plan.items.push_back(i);
         for (int f = 0; f < frameCount; ++f) {
             if (c.AllFrames || (c.FromFrame - 1 <= f && f <= c.ToFrame - 1)) {
                 plan.frames[size_t(f)].push_back(i);

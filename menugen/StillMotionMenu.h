@@ -92,9 +92,8 @@ struct MenuFramePlan {
     std::vector<std::vector<int>> frames; // per frame: the items composed, in list order
 };
 
-// Items that are visible, placed and on `page`, among the first `lines`; an
-// item takes part in frame f when FromFrame - 1 <= f <= ToFrame - 1 or it has
-// AllFrames set.
+// The items of TakingPartItems(state, lines, page); an item takes part in
+// frame f when FromFrame - 1 <= f <= ToFrame - 1 or it has AllFrames set.
 MenuFramePlan PlanMenuFrames(const MenuGenState& state, int lines, int page, int frameCount);
 
 // Why a menu of chapter buttons is not made when none is placed on `page`.

@@ -1,6 +1,7 @@
 // The menu item model: chapter list resets, text items, the rubber band and
 // the background sequence's names.
 #include "menugen/MenuItemModel.h"
+#include "menugen/StillMotionMenu.h"
 #include "project/ProjectItems.h"
 
 #include <QDir>
@@ -285,4 +286,48 @@ TEST(MenuFont, SizeAndHeightAreOneQuantityAndTheFaceIsCut) {
     EXPECT_EQ(chosen.Height, -25);
     EXPECT_EQ(chosen.Style, TMMFont::Italic);
     EXPECT_EQ(chosen.qcolor(), QColor(Qt::red));
+}
+
+// The page preview, the still and motion generators and the select menus all
+// draw the items of one rule: visible, placed (not at 1, 1) and on the page,
+// among the first lines of the chapter list.
+TEST(TakingPartItems, VisiblePlacedItemsOfThePageAmongTheListedLines) {
+    MenuGenState state;
+    auto item = [&](int i, bool visible, int x, int y, int page) {
+        pChapter& c = state.ChapterItems[size_t(i)];
+        c.Visible = visible;
+        c.XPos = x;
+        c.YPos = y;
+        c.MenuPage = page;
+    };
+    item(0, true, 10, 10, 0);
+    item(1, false, 10, 10, 0); // hidden
+    item(2, true, 1, 1, 0);    // not placed
+    item(3, true, 1, 40, 0);   // placed: only (1, 1) means not placed
+    item(4, true, 10, 10, 1);  // on the next page
+    item(5, true, 10, 10, 0);
+    item(kMenuItems - 1, true, 10, 10, 0);
+    struct Case {
+        const char* name;
+        int lines, page;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"first page, six lines", 6, 0, {0, 3, 5}},
+        {"second page", 6, 1, {4}},
+        {"an item beyond the lines is left out", 5, 0, {0, 3}},
+        {"no lines", 0, 0, {}},
+        {"a negative count lists nothing", -3, 0, {}},
+        {"more lines than items stop at the last item",
+         kMenuItems + 5,
+         0,
+         {0, 3, 5, kMenuItems - 1}},
+        {"a page nobody is on", 6, 7, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TakingPartItems(state, c.lines, c.page), c.expected);
+        EXPECT_EQ(PlanMenuFrames(state, c.lines, c.page, 1).items, c.expected)
+            << "the motion generator's frames take the same items";
+    }
 }
