@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pelm;
@@ -329,5 +330,124 @@ TEST(TakingPartItems, VisiblePlacedItemsOfThePageAmongTheListedLines) {
         EXPECT_EQ(TakingPartItems(state, c.lines, c.page), c.expected);
         EXPECT_EQ(PlanMenuFrames(state, c.lines, c.page, 1).items, c.expected)
             << "the motion generator's frames take the same items";
+    }
+}
+
+// "Assign all red marked to all other Chapters": each marked field reaches
+// every listed item and nothing else changes, neither in other fields nor in
+// items below the list.
+TEST(MarkedItemFields, EachMarkedFieldReachesEveryListedItemAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::function<void(MarkedItemFields&)> mark;
+        std::function<void(pChapter&)> expect;
+    };
+    const Case cases[] = {
+        {"nothing marked", [](MarkedItemFields&) {}, [](pChapter&) {}},
+        {"position",
+         [](MarkedItemFields& m) {
+             m.xPos = 120;
+             m.yPos = 80;
+         },
+         [](pChapter& c) {
+             c.XPos = 120;
+             c.YPos = 80;
+         }},
+        {"size",
+         [](MarkedItemFields& m) {
+             m.picWidth = 90;
+             m.picHeight = 70;
+         },
+         [](pChapter& c) {
+             c.PicWidth = 90;
+             c.PicHeight = 70;
+         }},
+        {"appearance", [](MarkedItemFields& m) { m.style = "Fade From Top"; },
+         [](pChapter& c) { c.Style = "Fade From Top"; }},
+        {"fade out", [](MarkedItemFields& m) { m.fade = false; },
+         [](pChapter& c) { c.Fade = false; }},
+        {"frames",
+         [](MarkedItemFields& m) {
+             m.frames = 12;
+             m.fromFrame = 2;
+             m.toFrame = 30;
+         },
+         [](pChapter& c) {
+             c.Frames = 12;
+             c.FromFrame = 2;
+             c.ToFrame = 30;
+         }},
+        {"cropping",
+         [](MarkedItemFields& m) {
+             m.cropTop = 5;
+             m.cropBottom = 6;
+         },
+         [](pChapter& c) {
+             c.FilterY1 = 5;
+             c.FilterY2 = 6;
+         }},
+        {"frame",
+         [](MarkedItemFields& m) {
+             m.framed = true;
+             m.frameColour = 0x0000FF;
+             m.frameWidth = 3;
+         },
+         [](pChapter& c) {
+             c.Framed = true;
+             c.FrameColor = 0x0000FF;
+             c.FrameWidth = 3;
+         }},
+        {"background cleared by an item without one",
+         [](MarkedItemFields& m) { m.background = ""; }, [](pChapter& c) { c.Background.clear(); }},
+        {"picture effects",
+         [](MarkedItemFields& m) {
+             m.allFrames = true;
+             m.inverted = true;
+             m.grayscale = true;
+             m.flipH = false;
+             m.flipV = true;
+         },
+         [](pChapter& c) {
+             c.AllFrames = true;
+             c.Inverted = true;
+             c.Grayscale = true;
+             c.flipH = false;
+             c.flipV = true;
+         }},
+        {"shown", [](MarkedItemFields& m) { m.visible = false; },
+         [](pChapter& c) { c.Visible = false; }},
+    };
+    constexpr int lines = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuGenState state;
+        for (int i = 0; i <= lines; ++i) {
+            Dirty(state.ChapterItems[size_t(i)]);
+            state.ChapterItems[size_t(i)].Name = QStringLiteral("item %1").arg(i);
+        }
+        const MenuGenState before = state;
+        MarkedItemFields marked;
+        c.mark(marked);
+        CopyMarkedFields(state, marked, lines);
+        for (int i = 0; i < lines; ++i) {
+            SCOPED_TRACE(i);
+            pChapter expected = before.ChapterItems[size_t(i)];
+            c.expect(expected);
+            EXPECT_TRUE(state.ChapterItems[size_t(i)] == expected);
+        }
+        EXPECT_TRUE(state.ChapterItems[size_t(lines)] == before.ChapterItems[size_t(lines)])
+            << "an item below the list keeps its fields";
+    }
+}
+
+TEST(MarkedItemFields, TheCountOfLinesIsHeldToTheItems) {
+    MarkedItemFields marked;
+    marked.xPos = 7;
+    for (const int lines : {-1, 0, kMenuItems, kMenuItems + 10}) {
+        SCOPED_TRACE(lines);
+        MenuGenState state;
+        CopyMarkedFields(state, marked, lines);
+        EXPECT_EQ(state.ChapterItems[0].XPos, lines > 0 ? 7 : 0);
+        EXPECT_EQ(state.ChapterItems[kMenuItems - 1].XPos, lines > 0 ? 7 : 0);
     }
 }
