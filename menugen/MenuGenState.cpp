@@ -1,4 +1,10 @@
 #include "menugen/MenuGenState.h"
+#include "menugen/MatrixFile.h"
+#include "platform/HandlerGuard.h"
+#include "platform/IniFile.h"
+#include "platform/PictureFiles.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -16,6 +22,26 @@ std::vector<int> TakingPartItems(const MenuGenState& state, int lines, int page)
         }
     }
     return items;
+}
+
+void ApplyDownloadedMatrix(MenuGenState& state, const QString& picture, const QString& matrix,
+                           int count) {
+    if (!QFile::exists(picture)) {
+        throw EInOutError(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(picture));
+    }
+    const QImage back = LoadToBitmap(picture);
+    if (back.isNull()) {
+        throw EInOutError(QStringLiteral("%1 is no picture").arg(picture));
+    }
+    state.BackBitmap = back;
+    std::vector<pChapter> current(
+        state.ChapterItems.begin(),
+        state.ChapterItems.begin() +
+            std::min<std::size_t>(std::size_t(std::max(count, 0)), state.ChapterItems.size()));
+    const std::vector<pChapter> read = ReadDownloadedMatrix(IniFile(matrix), count, current);
+    for (std::size_t i = 0; i < read.size() && i < state.ChapterItems.size(); ++i) {
+        state.ChapterItems[i] = read[i];
+    }
 }
 
 } // namespace pelm

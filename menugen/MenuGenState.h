@@ -67,4 +67,12 @@ extern MenuGenState MenuGen;
 // page preview draw exactly these.
 std::vector<int> TakingPartItems(const MenuGenState& state, int lines, int page);
 
+// Applies a downloaded matrix to the generator: `picture` becomes the page
+// background (BackBitmap) and the first `count` chapter items take the
+// placement keys of `matrix` (ReadDownloadedMatrix). A missing picture raises
+// EInOutError "Datei ... kann nicht geöffnet werden", a file that is no picture
+// "... is no picture"; the state is left as it was then.
+void ApplyDownloadedMatrix(MenuGenState& state, const QString& picture, const QString& matrix,
+                           int count);
+
 } // namespace pelm
