@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -614,6 +615,23 @@ QString MenuMovieCaption(int item, int lines, int frame, const QString& frameCou
         .arg(lines)
         .arg(frame + 1)
         .arg(frameCountText);
+}
+
+QImage PanelStill(const QImage& panel, const QSize& page) {
+    QImage still(page, QImage::Format_RGB32);
+    still.fill(Qt::black);
+    QPainter p(&still);
+    p.drawImage(still.rect(), panel, QRect(QPoint(2, 2), page));
+    return still;
+}
+
+void WritePanelStill(const QImage& panel, const QSize& page, const QString& target) {
+    const QImage still = PanelStill(panel, page);
+    try {
+        WriteFileAtomically(target, [&](const QString& part) { return still.save(part, "BMP"); });
+    } catch (const EInOutError&) {
+        throw EInOutError(QStringLiteral("Datei %1 kann nicht erstellt werden").arg(target));
+    }
 }
 
 QStringList StaleFrameFiles(const QString& seqDir, const QString& keep) {

@@ -523,5 +523,47 @@ TEST_F(StillMotionMenuTest, ClearingRemovesEarlierFramesButNotTheBackground) {
                                   seq("seq-0000005.bmp"), seq("seq-0000005.jpg")}));
 }
 
+// "Update Screen": the movie panel's grab loses its 2-pixel border and lands on
+// a black page of the TV system's size, written as the item's still bitmap.
+TEST(PanelStill, TheGrabWithoutItsBorderOnABlackPage) {
+    QImage grab(710, 580, QImage::Format_RGB32);
+    grab.fill(Qt::red);
+    for (int x = 0; x < grab.width(); ++x) {
+        grab.setPixelColor(x, 0, Qt::green);
+        grab.setPixelColor(x, 1, Qt::green);
+    }
+    struct Case {
+        const char* name;
+        QImage panel;
+        QSize page;
+        QColor topLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"PAL page", grab, QSize(704, 576), Qt::red, Qt::red},
+        {"NTSC page", grab, QSize(704, 480), Qt::red, Qt::red},
+        {"a grab smaller than the page leaves black", grab.copy(0, 0, 300, 200), QSize(704, 576),
+         Qt::red, Qt::black},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage still = PanelStill(c.panel, c.page);
+        EXPECT_EQ(still.size(), c.page);
+        EXPECT_EQ(still.pixelColor(0, 0), c.topLeft) << "the border is cut off";
+        EXPECT_EQ(still.pixelColor(c.page.width() - 1, c.page.height() - 1), c.bottomRight);
+    }
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath("movie.bmp");
+    WritePanelStill(grab, QSize(704, 480), target);
+    EXPECT_EQ(QImage(target).size(), QSize(704, 480));
+    const QString unwritable = dir.filePath("missing/movie.bmp");
+    try {
+        WritePanelStill(grab, QSize(704, 480), unwritable);
+        ADD_FAILURE() << "written";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.message(), "Datei " + unwritable + " kann nicht erstellt werden");
+    }
+}
+
 } // namespace
 } // namespace pelm::testing
