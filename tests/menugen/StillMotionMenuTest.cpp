@@ -351,6 +351,7 @@ TEST_F(StillMotionMenuTest, StillPipelinesOfEveryDiscAndTheHandOver) {
         TvSystem tv;
         DiscType disc;
         QStringList commands;
+        bool xsvcd = false;
     };
     auto pipe = [&](const QString& rate, const QString& frames, const QString& size,
                     const QString& format, const QString& stream) {
@@ -365,6 +366,12 @@ TEST_F(StillMotionMenuTest, StillPipelinesOfEveryDiscAndTheHandOver) {
          DiscType::Svcd,
          {pipe("25", "seq-%0.7d.jpg", "120", "7", "still.m2v"),
           "mplex| -f 7 -o \"" + menu + "\" \"" + s.tempDir + "still.m2v\""}},
+        // 720-wide XSVCD frames: the SVCD format, multiplexed as a still.
+        {TvSystem::Pal,
+         DiscType::Svcd,
+         {pipe("25", "seq-%0.7d.jpg", "120", "4", "still.m2v"),
+          "mplex| -f 7 -o \"" + menu + "\" \"" + s.tempDir + "still.m2v\""},
+         true},
         {TvSystem::Ntsc,
          DiscType::Vcd20,
          {pipe("29.97", "hseq-%0.7d.jpg", "120", "6", "stillh.m1v"),
@@ -374,15 +381,22 @@ TEST_F(StillMotionMenuTest, StillPipelinesOfEveryDiscAndTheHandOver) {
     };
     MenuGen.ChapterItems[1].Visible = false; // hidden lines keep their selection
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.disc));
+        SCOPED_TRACE(int(c.disc) * 10 + int(c.xsvcd));
         host.tools.clear();
         s.view.disc.tv = c.tv;
         s.view.disc.disc = c.disc;
+        s.view.disc.xsvcd = c.xsvcd;
         s.addAsMenu = true;
         host.saveAs = menu;
+        // Each tool writes its file as the real one does: the encoder its
+        // stream, mplex the menu.
         host.onTool = [&](const ToolCommand& t) {
             if (t.program.endsWith("mplex")) {
                 Write(menu, "still");
+            }
+            const QRegularExpression stream("-o '([^']*)'");
+            if (const auto m = stream.match(t.parameters); m.hasMatch()) {
+                Write(m.captured(1), "stream");
             }
         };
         prompt.expectMessage(pbOk, "The menu has been generated!");
