@@ -38,6 +38,7 @@ struct pChapter {
     QString MpegFile;
 
     bool placed() const { return !(XPos == 1 && YPos == 1); }
+    bool operator==(const pChapter&) const = default;
 };
 
 } // namespace pelm

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace pelm {
 
@@ -60,5 +61,18 @@ struct MenuGenState {
 };
 
 extern MenuGenState MenuGen;
+
+// The items that take part in `page`: visible, placed and on that page, in
+// list order (indices from 0) among the first `lines`. Every generator and the
+// page preview draw exactly these.
+std::vector<int> TakingPartItems(const MenuGenState& state, int lines, int page);
+
+// Applies a downloaded matrix to the generator: `picture` becomes the page
+// background (BackBitmap) and the first `count` chapter items take the
+// placement keys of `matrix` (ReadDownloadedMatrix). A missing picture raises
+// EInOutError "Datei ... kann nicht geöffnet werden", a file that is no picture
+// "... is no picture"; the state is left as it was then.
+void ApplyDownloadedMatrix(MenuGenState& state, const QString& picture, const QString& matrix,
+                           int count);
 
 } // namespace pelm

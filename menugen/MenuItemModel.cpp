@@ -131,6 +131,38 @@ void DeleteTextItem(MenuGenState& state, int index) {
     --state.TextCount;
 }
 
+void CopyMarkedFields(MenuGenState& state, const MarkedItemFields& fields, int lines) {
+    auto copy = [](const auto& value, auto& field) {
+        if (value) {
+            field = *value;
+        }
+    };
+    for (int k = 0; k < std::clamp(lines, 0, kMenuItems); ++k) {
+        pChapter& c = state.ChapterItems[size_t(k)];
+        copy(fields.xPos, c.XPos);
+        copy(fields.yPos, c.YPos);
+        copy(fields.picWidth, c.PicWidth);
+        copy(fields.picHeight, c.PicHeight);
+        copy(fields.style, c.Style);
+        copy(fields.fade, c.Fade);
+        copy(fields.frames, c.Frames);
+        copy(fields.fromFrame, c.FromFrame);
+        copy(fields.toFrame, c.ToFrame);
+        copy(fields.cropTop, c.FilterY1);
+        copy(fields.cropBottom, c.FilterY2);
+        copy(fields.framed, c.Framed);
+        copy(fields.frameColour, c.FrameColor);
+        copy(fields.frameWidth, c.FrameWidth);
+        copy(fields.background, c.Background);
+        copy(fields.allFrames, c.AllFrames);
+        copy(fields.inverted, c.Inverted);
+        copy(fields.grayscale, c.Grayscale);
+        copy(fields.flipH, c.flipH);
+        copy(fields.flipV, c.flipV);
+        copy(fields.visible, c.Visible);
+    }
+}
+
 Band BandBetween(const QPoint& start, const QPoint& to, int pageWidth, int pageHeight) {
     Band b;
     b.left = std::clamp(std::min(start.x(), to.x()), 0, pageWidth);

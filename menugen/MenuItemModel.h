@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace pelm {
 
@@ -50,6 +51,24 @@ int AddTextItem(MenuGenState& state, const QStringList& lines, const TMMFont& fo
                 int width, int height, int page);
 // Removes text item `index`; every later item moves down by one place.
 void DeleteTextItem(MenuGenState& state, int index);
+
+// The fields that the chapter dialog copies to every listed item ("Assign all
+// red marked to all other Chapters"): a field without a value is not marked,
+// and each item keeps its own.
+struct MarkedItemFields {
+    std::optional<qint32> xPos, yPos, picWidth, picHeight;
+    std::optional<QString> style;
+    std::optional<bool> fade;
+    std::optional<qint32> frames, fromFrame, toFrame;
+    std::optional<qint32> cropTop, cropBottom; // FilterY1, FilterY2
+    std::optional<bool> framed;
+    std::optional<qint32> frameColour, frameWidth;
+    std::optional<QString> background;
+    std::optional<bool> allFrames, inverted, grayscale, flipH, flipV, visible;
+};
+// Gives the first `lines` items (at most kMenuItems) every marked field. The
+// values are read before, so that a bad number leaves every item as it was.
+void CopyMarkedFields(MenuGenState& state, const MarkedItemFields& fields, int lines);
 
 // A rectangle given by its edges; right and bottom are exclusive.
 struct Band {

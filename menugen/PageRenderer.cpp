@@ -158,12 +158,8 @@ private:
         // The chapter labels take the face the canvas had: the heading's for
         // the first item drawn, the previous item's font after that.
         QString labelFace = view.headingFont.Name();
-        const int lines = std::min(view.chapterLines, kMenuItems);
-        for (int i = 0; i < lines; ++i) {
+        for (const int i : TakingPartItems(state, view.chapterLines, view.page)) {
             const pChapter& c = state.ChapterItems[size_t(i)];
-            if (!c.placed() || !c.Visible || c.MenuPage != view.page) {
-                continue;
-            }
             if (!c.Background.isEmpty()) {
                 const QImage bg = picture(c.Background);
                 if (!bg.isNull()) {

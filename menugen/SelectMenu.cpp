@@ -95,18 +95,6 @@ bool SameFolder(const QString& a, const QString& b) {
 
 } // namespace
 
-std::vector<int> TakingPartItems(const MenuGenState& state, int lines, int page) {
-    std::vector<int> items;
-    const int n = std::clamp(lines, 0, kMenuItems);
-    for (int i = 0; i < n; ++i) {
-        const pChapter& c = state.ChapterItems[size_t(i)];
-        if (c.Visible && c.placed() && c.MenuPage == page) {
-            items.push_back(i);
-        }
-    }
-    return items;
-}
-
 void RemoveSelectWorkFiles(const QString& seqDir, const QString& keepPrefix) {
     static const QRegularExpression work(
         QStringLiteral("^(seq-.*\\.(bmp|jpg|mpv)|hseq-.*|lseq-.*|basepic\\.bmp|chapter.*\\.mpv)$"),

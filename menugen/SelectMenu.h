@@ -71,10 +71,6 @@ SelectMenuResult CreateSelectMenu(MenuGenState& state, ProjectModel& project,
 
 // ---- the rules, one by one ----------------------------------------------
 
-// The items that take part: visible, placed and on `page`, in list order
-// (indices from 0) among the first `lines`.
-std::vector<int> TakingPartItems(const MenuGenState& state, int lines, int page);
-
 // Removes the generator's work files from `seqDir` (seq-*.bmp/.jpg/.mpv,
 // hseq-*, lseq-*, basepic.bmp, chapter*.mpv) and nothing else; the files of
 // a background sequence `keepPrefix` + digits (when given) stay.

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -418,44 +419,38 @@ private:
     }
 
     bool run(const ToolCommand& c) { return host.runTool(c).started; }
+    ToolRunner runner() {
+        return [this](const ToolCommand& c) { return host.runTool(c); };
+    }
 
-    // Motion mode, one frame, mpeg2enc: the pipelines of the still menus.
+    // Motion mode, one frame, mpeg2enc: the frame just composed goes through
+    // the pipeline of every still menu.
     void stillMpeg2enc() {
-        const StillTools tools = FindStillTools();
-        const StillMenuOptions& o = set.view.disc;
-        const QString rate = o.tv == TvSystem::Pal ? "25" : "29.97";
-        const QString menu = Mpg(out);
-        QFile::remove(menu);
-        bool started = true;
+        StillJob job;
+        job.workDir = set.tempDir;
+        job.target = Mpg(out);
         if (svcd()) {
-            const QString stream = set.tempDir + QStringLiteral("still.m2v");
-            QFile::remove(stream);
-            started = run(EncoderRun(tools, rate, seqDir + "seq-%0.7d.jpg", o.svcdHiRes,
-                                     o.xsvcd ? "4" : "7", stream)) &&
-                      run(MultiplexerRun(tools, "7", menu, {stream}));
+            job.hiStream = set.tempDir + QStringLiteral("still.m2v");
+            job.hiFrame = seqDir + QStringLiteral("seq-%0.7d.jpg");
         } else {
-            const QString hi = set.tempDir + QStringLiteral("stillh.m1v");
-            const QString lo = set.tempDir + QStringLiteral("stilll.m1v");
-            QFile::remove(hi);
-            QFile::remove(lo);
-            started =
-                run(EncoderRun(tools, rate, seqDir + "hseq-%0.7d.jpg", o.vcdHiRes, "6", hi)) &&
-                run(EncoderRun(tools, rate, seqDir + "lseq-%0.7d.jpg", o.vcdLoRes, "6", lo)) &&
-                run(MultiplexerRun(tools, "6", menu, {hi, lo}));
+            job.hiStream = set.tempDir + QStringLiteral("stillh.m1v");
+            job.loStream = set.tempDir + QStringLiteral("stilll.m1v");
+            job.hiFrame = seqDir + QStringLiteral("hseq-%0.7d.jpg");
+            job.loFrame = seqDir + QStringLiteral("lseq-%0.7d.jpg");
         }
-        if (!started || !Made(menu)) {
-            ReportMissing(menu, QStringLiteral("The still menu"));
+        const StillResult r = EncodeStillFrames(set.view.disc, FindStillTools(), job, runner());
+        if (!r.ok || !Made(job.target)) {
+            ReportMissing(job.target, QStringLiteral("The still menu"));
             return;
         }
-        addWithReferences(1, menu);
+        addWithReferences(1, job.target);
     }
 
     // Still mode, mpeg2enc: the page just drawn becomes the item's still menu.
     void stillModeMpeg2enc() {
         const QString menu = Mpg(out);
         const StillResult r =
-            PictureToMPEG2Enc(in, menu, set.view.disc, FindStillTools(),
-                              [this](const ToolCommand& c) { return host.runTool(c); });
+            PictureToMPEG2Enc(in, menu, set.view.disc, FindStillTools(), runner());
         if (!r.ok || !Made(menu)) {
             ReportMissing(menu, QStringLiteral("The still menu"));
             return;
@@ -583,12 +578,9 @@ private:
 MenuFramePlan PlanMenuFrames(const MenuGenState& state, int lines, int page, int frameCount) {
     MenuFramePlan plan;
     plan.frames.resize(size_t(std::max(0, frameCount)));
-    for (int i = 0; i < std::clamp(lines, 0, kMenuItems); ++i) {
+    plan.items = TakingPartItems(state, lines, page);
+    for (const int i : plan.items) {
         const pChapter& c = state.ChapterItems[size_t(i)];
-        if (!c.Visible || c.MenuPage != page || !c.placed()) {
-            continue;
-        }
-        plan.items.push_back(i);
         for (int f = 0; f < frameCount; ++f) {
             if (c.AllFrames || (c.FromFrame - 1 <= f && f <= c.ToFrame - 1)) {
                 plan.frames[size_t(f)].push_back(i);
@@ -617,6 +609,23 @@ QString MenuMovieCaption(int item, int lines, int frame, const QString& frameCou
         .arg(lines)
         .arg(frame + 1)
         .arg(frameCountText);
+}
+
+QImage PanelStill(const QImage& panel, const QSize& page) {
+    QImage still(page, QImage::Format_RGB32);
+    still.fill(Qt::black);
+    QPainter p(&still);
+    p.drawImage(still.rect(), panel, QRect(QPoint(2, 2), page));
+    return still;
+}
+
+void WritePanelStill(const QImage& panel, const QSize& page, const QString& target) {
+    const QImage still = PanelStill(panel, page);
+    try {
+        WriteFileAtomically(target, [&](const QString& part) { return still.save(part, "BMP"); });
+    } catch (const EInOutError&) {
+        throw EInOutError(QStringLiteral("Datei %1 kann nicht erstellt werden").arg(target));
+    }
 }
 
 QStringList StaleFrameFiles(const QString& seqDir, const QString& keep) {

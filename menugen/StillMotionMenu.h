@@ -17,6 +17,7 @@
 #include "production/StillMenu.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -92,9 +93,8 @@ struct MenuFramePlan {
     std::vector<std::vector<int>> frames; // per frame: the items composed, in list order
 };
 
-// Items that are visible, placed and on `page`, among the first `lines`; an
-// item takes part in frame f when FromFrame - 1 <= f <= ToFrame - 1 or it has
-// AllFrames set.
+// The items of TakingPartItems(state, lines, page); an item takes part in
+// frame f when FromFrame - 1 <= f <= ToFrame - 1 or it has AllFrames set.
 MenuFramePlan PlanMenuFrames(const MenuGenState& state, int lines, int page, int frameCount);
 
 // Why a menu of chapter buttons is not made when none is placed on `page`.
@@ -114,6 +114,13 @@ QString MenuMovieCaption(int item, int lines, int frame, const QString& frameCou
 // The work folder's frame files of earlier runs: seq-*, hseq-*, lseq-* as .bmp
 // and .jpg in `seqDir`, never `keep` (the page background).
 QStringList StaleFrameFiles(const QString& seqDir, const QString& keep);
+
+// The still page "Update Screen" takes of the movie: the grab of the movie
+// panel without its 2-pixel border, on a black page of `page` size.
+QImage PanelStill(const QImage& panel, const QSize& page);
+// Writes PanelStill as the bitmap `target` through a temporary name; raises
+// EInOutError "Datei ... kann nicht erstellt werden" when it cannot.
+void WritePanelStill(const QImage& panel, const QSize& page, const QString& target);
 
 // The whole Create Menu run for still and motion menus. Pictures that cannot
 // be read or written raise EInOutError; everything else is reported to the

@@ -9,6 +9,7 @@
 #include "frame/objekte.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/PageRenderer.h"
+#include "menugen/StillMotionMenu.h"
 #include "menugen/TForm5.h"
 #include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
@@ -1301,20 +1302,8 @@ void TForm2::UpdateScreenClick() {
                 Form5->raise();
                 const int height =
                     MainTvSystem() == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
-                const QImage panel = GrabPanel(Form5->Panel1, *MediaPlayer1);
-                QImage still(kPageWidth, height, QImage::Format_RGB32);
-                still.fill(Qt::black);
-                {
-                    QPainter p(&still);
-                    p.drawImage(still.rect(), panel, QRect(2, 2, kPageWidth, height));
-                }
-                try {
-                    WriteFileAtomically(
-                        target, [&](const QString& part) { return still.save(part, "BMP"); });
-                } catch (const EInOutError&) {
-                    throw EInOutError(
-                        QStringLiteral("Datei %1 kann nicht erstellt werden").arg(target));
-                }
+                WritePanelStill(GrabPanel(Form5->Panel1, *MediaPlayer1), QSize(kPageWidth, height),
+                                target);
                 record->PictureFile = target;
                 MenuGen.BackgroundFile = target;
                 raise();

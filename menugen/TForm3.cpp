@@ -8,6 +8,7 @@
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "menugen/MenuGenState.h"
+#include "menugen/MenuItemModel.h"
 #include "menugen/TForm11.h"
 #include "menugen/TForm15.h"
 #include "menugen/TForm2.h"
@@ -377,61 +378,53 @@ void TForm3::Button1Click() {
 
 void TForm3::Button3Click() {
     const pChapter* current = item();
-    // Every copy is prepared before the first one is made, so that a bad
+    // Every marked value is read before the first copy is made, so that a bad
     // number in a marked edit leaves every item as it was.
-    std::vector<std::function<void(pChapter&)>> copies;
-    auto number = [&](QLabel* caption, QLineEdit* edit, qint32 pChapter::*field) {
+    MarkedItemFields marked;
+    auto number = [&](QLabel* caption, QLineEdit* edit, std::optional<qint32>& field) {
         if (Marked(caption)) {
-            const int value = StrToIntDecimal(edit->text());
-            copies.push_back([field, value](pChapter& c) { c.*field = value; });
+            field = StrToIntDecimal(edit->text());
         }
     };
-    auto flag = [&](QLabel* caption, QCheckBox* box, bool pChapter::*field) {
+    auto flag = [&](QLabel* caption, QCheckBox* box, std::optional<bool>& field) {
         if (Marked(caption)) {
-            const bool value = box->isChecked();
-            copies.push_back([field, value](pChapter& c) { c.*field = value; });
+            field = box->isChecked();
         }
     };
-    number(Label3, XPosition, &pChapter::XPos);
-    number(Label4, YPosition, &pChapter::YPos);
-    number(Label8, CWidth, &pChapter::PicWidth);
-    number(Label9, CHeight, &pChapter::PicHeight);
+    number(Label3, XPosition, marked.xPos);
+    number(Label4, YPosition, marked.yPos);
+    number(Label8, CWidth, marked.picWidth);
+    number(Label9, CHeight, marked.picHeight);
     if (Marked(Label1)) {
-        const QString style = AppearStyle->currentText();
-        copies.push_back([style](pChapter& c) { c.Style = style; });
+        marked.style = AppearStyle->currentText();
     }
-    flag(Label18, FadeOut, &pChapter::Fade);
-    number(Label2, AppearFrames, &pChapter::Frames);
-    number(Label6, FromFrame, &pChapter::FromFrame);
-    number(Label7, ToFrame, &pChapter::ToFrame);
-    number(Label14, FilterX1, &pChapter::FilterY1);
-    number(Label15, FilterX2, &pChapter::FilterY2);
-    flag(Label17, Framed, &pChapter::Framed);
+    flag(Label18, FadeOut, marked.fade);
+    number(Label2, AppearFrames, marked.frames);
+    number(Label6, FromFrame, marked.fromFrame);
+    number(Label7, ToFrame, marked.toFrame);
+    number(Label14, FilterX1, marked.cropTop);
+    number(Label15, FilterX2, marked.cropBottom);
+    flag(Label17, Framed, marked.framed);
     if (Marked(Label16)) {
-        const qint32 colour = qint32(ColorToBgr(FrameColor->Selected()));
-        copies.push_back([colour](pChapter& c) { c.FrameColor = colour; });
-        number(Label16, FrameWidth, &pChapter::FrameWidth);
+        marked.frameColour = qint32(ColorToBgr(FrameColor->Selected()));
+        number(Label16, FrameWidth, marked.frameWidth);
     }
     if (Marked(Label12) && current) {
-        const QString background = current->Background;
-        copies.push_back([background](pChapter& c) { c.Background = background; });
+        marked.background = current->Background;
     }
-    flag(Label19, AllFrames, &pChapter::AllFrames);
-    flag(Label20, InvertPicture, &pChapter::Inverted);
-    flag(Label21, GrayscalePicture, &pChapter::Grayscale);
-    flag(Label22, FlipHorizontal, &pChapter::flipH);
-    flag(Label23, FlipVertical, &pChapter::flipV);
-    flag(Label24, ShowChapter, &pChapter::Visible);
+    flag(Label19, AllFrames, marked.allFrames);
+    flag(Label20, InvertPicture, marked.inverted);
+    flag(Label21, GrayscalePicture, marked.grayscale);
+    flag(Label22, FlipHorizontal, marked.flipH);
+    flag(Label23, FlipVertical, marked.flipV);
+    flag(Label24, ShowChapter, marked.visible);
 
     const int lines = std::min(editor_.CheckListBox1->count(), kMenuItems);
-    for (int k = 0; k < lines; ++k) {
-        pChapter& c = MenuGen.ChapterItems[size_t(k)];
-        for (const auto& copy : copies) {
-            copy(c);
-        }
-        // The list's check marks show each item's visibility.
-        if (Marked(Label24)) {
-            editor_.setListCheck(editor_.CheckListBox1, k, c.Visible);
+    CopyMarkedFields(MenuGen, marked, lines);
+    // The list's check marks show each item's visibility.
+    if (marked.visible) {
+        for (int k = 0; k < lines; ++k) {
+            editor_.setListCheck(editor_.CheckListBox1, k, MenuGen.ChapterItems[size_t(k)].Visible);
         }
     }
 }

@@ -88,10 +88,10 @@ bool Wide(const StillMenuOptions& o) {
     return o.disc == DiscType::Svcd && o.xsvcd;
 }
 QString HiFrame(const StillJob& j) {
-    return j.workDir + "/1a.jpeg";
+    return j.hiFrame.isEmpty() ? j.workDir + "/1a.jpeg" : j.hiFrame;
 }
 QString LoFrame(const StillJob& j) {
-    return j.workDir + "/1l.jpeg";
+    return j.loFrame.isEmpty() ? j.workDir + "/1l.jpeg" : j.loFrame;
 }
 
 bool NonEmptyFile(const QString& path) {
@@ -102,9 +102,12 @@ bool NonEmptyFile(const QString& path) {
 
 QList<ToolCommand> StillCommands(const StillTools& tools, const StillMenuOptions& o,
                                  const StillJob& job) {
-    if (o.disc == DiscType::Svcd)
-        return {EncoderRun(tools, Rate(o), HiFrame(job), o.svcdHiRes, "7", job.hiStream),
+    if (o.disc == DiscType::Svcd) {
+        // mpeg2enc's SVCD still format takes 704-wide frames only.
+        return {EncoderRun(tools, Rate(o), HiFrame(job), o.svcdHiRes, Wide(o) ? "4" : "7",
+                           job.hiStream),
                 MultiplexerRun(tools, "7", job.target, {job.hiStream})};
+    }
     return {EncoderRun(tools, Rate(o), HiFrame(job), o.vcdHiRes, "6", job.hiStream),
             EncoderRun(tools, Rate(o), LoFrame(job), o.vcdLoRes, "6", job.loStream),
             MultiplexerRun(tools, "6", job.target, {job.hiStream, job.loStream})};
@@ -113,13 +116,16 @@ QList<ToolCommand> StillCommands(const StillTools& tools, const StillMenuOptions
 StillResult EncodeStill(const QString& picture, const StillMenuOptions& o, const StillTools& tools,
                         const StillJob& job, const ToolRunner& run,
                         const std::function<void(int, int)>& progress) {
-    if (Wide(o))
-        return {false, "A 720-wide XSVCD still cannot be encoded by the installed mpeg2enc "
-                       "(it accepts 704-wide stills only). Switch \"X\" off to make the still."};
     SaveJpeg(LoadToJPEG(picture, FullMode(o), Wide(o)), HiFrame(job), o.jpegQuality);
-    if (o.disc != DiscType::Svcd)
+    if (o.disc != DiscType::Svcd) {
         SaveJpeg(LoadToJPEG(picture, LowMode(o), false), LoFrame(job), o.jpegQuality);
+    }
+    return EncodeStillFrames(o, tools, job, run, progress);
+}
 
+StillResult EncodeStillFrames(const StillMenuOptions& o, const StillTools& tools,
+                              const StillJob& job, const ToolRunner& run,
+                              const std::function<void(int, int)>& progress) {
     const QList<ToolCommand> commands = StillCommands(tools, o, job);
     QStringList streams = {job.hiStream};
     if (o.disc != DiscType::Svcd)

@@ -64,6 +64,11 @@ struct StillJob {
     QString hiStream; // SVCD: the one stream; VCD: the high-resolution stream
     QString loStream; // VCD: the low-resolution stream
     QString target;   // the menu MPEG
+    // The JPEG frames jpeg2yuv reads (a file or its -j number pattern): the full
+    // frame, and for a VCD the low-resolution one. Empty: "1a.jpeg" and
+    // "1l.jpeg" in workDir, where EncodeStill writes the picture's frames.
+    QString hiFrame;
+    QString loFrame;
 };
 
 struct StillResult {
@@ -75,9 +80,19 @@ struct StillResult {
 QList<ToolCommand> StillCommands(const StillTools& tools, const StillMenuOptions& options,
                                  const StillJob& job);
 
-// Encodes `picture` as `job` says. Success means the target file exists and is not
-// empty (mplex can end with exit code 1 on an under-run warning and still write a
-// usable still). `progress` (may be empty) is called after each tool run.
+// Encodes the JPEG frames of `job`, already written, into its still menu: every
+// still of the program, from a picture or from the menu generator's page, goes
+// through here. An XSVCD still (SVCD with "X") has 720-wide frames, which
+// mpeg2enc refuses in its SVCD still format: it is encoded in the SVCD format
+// (-f 4) and multiplexed as an SVCD still. Success means every stream and the
+// target exist and are not empty (mplex can end with exit code 1 on an
+// under-run warning and still write a usable still). `progress` (may be empty)
+// is called after each tool run.
+StillResult EncodeStillFrames(const StillMenuOptions& options, const StillTools& tools,
+                              const StillJob& job, const ToolRunner& run,
+                              const std::function<void(int step, int steps)>& progress = {});
+
+// Writes the frames of `picture` for `job` and encodes them (EncodeStillFrames).
 StillResult EncodeStill(const QString& picture, const StillMenuOptions& options,
                         const StillTools& tools, const StillJob& job, const ToolRunner& run,
                         const std::function<void(int step, int steps)>& progress = {});

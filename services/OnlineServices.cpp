@@ -14,7 +14,6 @@
 #include "menugen/TForm2.h"
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
-#include "platform/PictureFiles.h"
 #include "platform/Prompt.h"
 #include "platform/WebLink.h"
 #include "services/Connection.h"
@@ -364,23 +363,7 @@ void WebMatrixChange(TForm2& form) {
     const QString matrix = folder + QLatin1Char('/') + m.Matrix;
     DownloadFile(host + QString::fromLatin1(QUrl::toPercentEncoding(m.Picture)), picture);
     DownloadFile(host + QString::fromLatin1(QUrl::toPercentEncoding(m.Matrix)), matrix);
-    if (!QFile::exists(picture)) {
-        throw EInOutError(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(picture));
-    }
-    const QImage back = LoadToBitmap(picture);
-    if (back.isNull()) {
-        throw EInOutError(QStringLiteral("%1 is no picture").arg(picture));
-    }
-    MenuGen.BackBitmap = back;
-    const int count = form.CheckListBox1->count();
-    std::vector<pChapter> current(
-        MenuGen.ChapterItems.begin(),
-        MenuGen.ChapterItems.begin() +
-            std::min<std::size_t>(std::size_t(std::max(count, 0)), MenuGen.ChapterItems.size()));
-    const std::vector<pChapter> read = ReadDownloadedMatrix(IniFile(matrix), count, current);
-    for (std::size_t i = 0; i < read.size() && i < MenuGen.ChapterItems.size(); ++i) {
-        MenuGen.ChapterItems[i] = read[i];
-    }
+    ApplyDownloadedMatrix(MenuGen, picture, matrix, form.CheckListBox1->count());
     form.AktualisiereForm();
 }
 

@@ -1,9 +1,13 @@
 #include "menugen/MatrixFile.h"
+#include "TestFiles.h"
 #include "menugen/MMFont.h"
+#include "menugen/MenuGenState.h"
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
+#include "platform/PictureFiles.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -234,6 +238,63 @@ TEST(MatrixFile, ADownloadedMatrixTakesOnlyThePlacementKeys) {
     EXPECT_EQ(items[0].MenuPage, 2);
     EXPECT_FALSE(items[0].Framed);
     EXPECT_EQ(items[0].FrameNo, 1000);
+}
+
+// A matrix from the online service: its picture becomes the page background
+// and the listed buttons take its placement; a picture that cannot be used
+// leaves the generator as it was.
+TEST(MatrixFile, ADownloadedMatrixIsAppliedOnlyWithAUsablePicture) {
+    QTemporaryDir dir;
+    const QString matrix = dir.path() + "/web.mx2";
+    WriteTestFile(
+        matrix, "[Matrix1]\nXPos=10\nYPos=20\nName=Web\n[Matrix2]\nXPos=30\n[Matrix3]\nXPos=99\n");
+    QImage blue(16, 8, QImage::Format_RGB888);
+    blue.fill(Qt::blue);
+    const QString picture = dir.path() + "/web.jpg";
+    SaveJpeg(blue, picture, 90);
+
+    MenuGenState state;
+    for (pChapter& c : state.ChapterItems) {
+        c.XPos = 5;
+        c.Reference = "kept";
+    }
+    ApplyDownloadedMatrix(state, picture, matrix, 2);
+    EXPECT_EQ(state.BackBitmap.size(), QSize(16, 8));
+    EXPECT_EQ(state.ChapterItems[0].XPos, 10);
+    EXPECT_EQ(state.ChapterItems[0].YPos, 20);
+    EXPECT_EQ(state.ChapterItems[0].Name, "Web");
+    EXPECT_EQ(state.ChapterItems[0].Reference, "kept") << "a matrix does not carry the target";
+    EXPECT_EQ(state.ChapterItems[1].XPos, 30);
+    EXPECT_EQ(state.ChapterItems[2].XPos, 5) << "a button beyond the list is not touched";
+
+    const QString gif = dir.path() + "/web.gif";
+    QFile::copy(picture, gif);
+    const QString broken = dir.path() + "/broken.jpg";
+    WriteTestFile(broken, "no picture");
+    struct Case {
+        const char* name;
+        QString picture;
+        QString says;
+    };
+    const Case cases[] = {
+        {"not downloaded", dir.path() + "/missing.jpg", "kann nicht ge"},
+        {"no picture type", gif, "is no picture"},
+        {"a damaged picture", broken, "broken.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuGenState untouched;
+        untouched.ChapterItems[0].XPos = 5;
+        MenuGenState s = untouched;
+        try {
+            ApplyDownloadedMatrix(s, c.picture, matrix, 2);
+            ADD_FAILURE() << "applied";
+        } catch (const EInOutError& e) {
+            EXPECT_TRUE(e.message().contains(c.says)) << e.message().toStdString();
+        }
+        EXPECT_TRUE(s.BackBitmap.isNull());
+        EXPECT_TRUE(s.ChapterItems == untouched.ChapterItems);
+    }
 }
 
 TEST(MatrixFile, SavingKeepsWhatItDoesNotWrite) {

@@ -1,11 +1,13 @@
 // The menu item model: chapter list resets, text items, the rubber band and
 // the background sequence's names.
 #include "menugen/MenuItemModel.h"
+#include "menugen/StillMotionMenu.h"
 #include "project/ProjectItems.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pelm;
@@ -285,4 +287,167 @@ TEST(MenuFont, SizeAndHeightAreOneQuantityAndTheFaceIsCut) {
     EXPECT_EQ(chosen.Height, -25);
     EXPECT_EQ(chosen.Style, TMMFont::Italic);
     EXPECT_EQ(chosen.qcolor(), QColor(Qt::red));
+}
+
+// The page preview, the still and motion generators and the select menus all
+// draw the items of one rule: visible, placed (not at 1, 1) and on the page,
+// among the first lines of the chapter list.
+TEST(TakingPartItems, VisiblePlacedItemsOfThePageAmongTheListedLines) {
+    MenuGenState state;
+    auto item = [&](int i, bool visible, int x, int y, int page) {
+        pChapter& c = state.ChapterItems[size_t(i)];
+        c.Visible = visible;
+        c.XPos = x;
+        c.YPos = y;
+        c.MenuPage = page;
+    };
+    item(0, true, 10, 10, 0);
+    item(1, false, 10, 10, 0); // hidden
+    item(2, true, 1, 1, 0);    // not placed
+    item(3, true, 1, 40, 0);   // placed: only (1, 1) means not placed
+    item(4, true, 10, 10, 1);  // on the next page
+    item(5, true, 10, 10, 0);
+    item(kMenuItems - 1, true, 10, 10, 0);
+    struct Case {
+        const char* name;
+        int lines, page;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"first page, six lines", 6, 0, {0, 3, 5}},
+        {"second page", 6, 1, {4}},
+        {"an item beyond the lines is left out", 5, 0, {0, 3}},
+        {"no lines", 0, 0, {}},
+        {"a negative count lists nothing", -3, 0, {}},
+        {"more lines than items stop at the last item",
+         kMenuItems + 5,
+         0,
+         {0, 3, 5, kMenuItems - 1}},
+        {"a page nobody is on", 6, 7, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TakingPartItems(state, c.lines, c.page), c.expected);
+        EXPECT_EQ(PlanMenuFrames(state, c.lines, c.page, 1).items, c.expected)
+            << "the motion generator's frames take the same items";
+    }
+}
+
+// "Assign all red marked to all other Chapters": each marked field reaches
+// every listed item and nothing else changes, neither in other fields nor in
+// items below the list.
+TEST(MarkedItemFields, EachMarkedFieldReachesEveryListedItemAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::function<void(MarkedItemFields&)> mark;
+        std::function<void(pChapter&)> expect;
+    };
+    const Case cases[] = {
+        {"nothing marked", [](MarkedItemFields&) {}, [](pChapter&) {}},
+        {"position",
+         [](MarkedItemFields& m) {
+             m.xPos = 120;
+             m.yPos = 80;
+         },
+         [](pChapter& c) {
+             c.XPos = 120;
+             c.YPos = 80;
+         }},
+        {"size",
+         [](MarkedItemFields& m) {
+             m.picWidth = 90;
+             m.picHeight = 70;
+         },
+         [](pChapter& c) {
+             c.PicWidth = 90;
+             c.PicHeight = 70;
+         }},
+        {"appearance", [](MarkedItemFields& m) { m.style = "Fade From Top"; },
+         [](pChapter& c) { c.Style = "Fade From Top"; }},
+        {"fade out", [](MarkedItemFields& m) { m.fade = false; },
+         [](pChapter& c) { c.Fade = false; }},
+        {"frames",
+         [](MarkedItemFields& m) {
+             m.frames = 12;
+             m.fromFrame = 2;
+             m.toFrame = 30;
+         },
+         [](pChapter& c) {
+             c.Frames = 12;
+             c.FromFrame = 2;
+             c.ToFrame = 30;
+         }},
+        {"cropping",
+         [](MarkedItemFields& m) {
+             m.cropTop = 5;
+             m.cropBottom = 6;
+         },
+         [](pChapter& c) {
+             c.FilterY1 = 5;
+             c.FilterY2 = 6;
+         }},
+        {"frame",
+         [](MarkedItemFields& m) {
+             m.framed = true;
+             m.frameColour = 0x0000FF;
+             m.frameWidth = 3;
+         },
+         [](pChapter& c) {
+             c.Framed = true;
+             c.FrameColor = 0x0000FF;
+             c.FrameWidth = 3;
+         }},
+        {"background cleared by an item without one",
+         [](MarkedItemFields& m) { m.background = ""; }, [](pChapter& c) { c.Background.clear(); }},
+        {"picture effects",
+         [](MarkedItemFields& m) {
+             m.allFrames = true;
+             m.inverted = true;
+             m.grayscale = true;
+             m.flipH = false;
+             m.flipV = true;
+         },
+         [](pChapter& c) {
+             c.AllFrames = true;
+             c.Inverted = true;
+             c.Grayscale = true;
+             c.flipH = false;
+             c.flipV = true;
+         }},
+        {"shown", [](MarkedItemFields& m) { m.visible = false; },
+         [](pChapter& c) { c.Visible = false; }},
+    };
+    constexpr int lines = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuGenState state;
+        for (int i = 0; i <= lines; ++i) {
+            Dirty(state.ChapterItems[size_t(i)]);
+            state.ChapterItems[size_t(i)].Name = QStringLiteral("item %1").arg(i);
+        }
+        const MenuGenState before = state;
+        MarkedItemFields marked;
+        c.mark(marked);
+        CopyMarkedFields(state, marked, lines);
+        for (int i = 0; i < lines; ++i) {
+            SCOPED_TRACE(i);
+            pChapter expected = before.ChapterItems[size_t(i)];
+            c.expect(expected);
+            EXPECT_TRUE(state.ChapterItems[size_t(i)] == expected);
+        }
+        EXPECT_TRUE(state.ChapterItems[size_t(lines)] == before.ChapterItems[size_t(lines)])
+            << "an item below the list keeps its fields";
+    }
+}
+
+TEST(MarkedItemFields, TheCountOfLinesIsHeldToTheItems) {
+    MarkedItemFields marked;
+    marked.xPos = 7;
+    for (const int lines : {-1, 0, kMenuItems, kMenuItems + 10}) {
+        SCOPED_TRACE(lines);
+        MenuGenState state;
+        CopyMarkedFields(state, marked, lines);
+        EXPECT_EQ(state.ChapterItems[0].XPos, lines > 0 ? 7 : 0);
+        EXPECT_EQ(state.ChapterItems[kMenuItems - 1].XPos, lines > 0 ? 7 : 0);
+    }
 }

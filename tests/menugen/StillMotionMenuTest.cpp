@@ -351,6 +351,7 @@ TEST_F(StillMotionMenuTest, StillPipelinesOfEveryDiscAndTheHandOver) {
         TvSystem tv;
         DiscType disc;
         QStringList commands;
+        bool xsvcd = false;
     };
     auto pipe = [&](const QString& rate, const QString& frames, const QString& size,
                     const QString& format, const QString& stream) {
@@ -365,6 +366,12 @@ TEST_F(StillMotionMenuTest, StillPipelinesOfEveryDiscAndTheHandOver) {
          DiscType::Svcd,
          {pipe("25", "seq-%0.7d.jpg", "120", "7", "still.m2v"),
           "mplex| -f 7 -o \"" + menu + "\" \"" + s.tempDir + "still.m2v\""}},
+        // 720-wide XSVCD frames: the SVCD format, multiplexed as a still.
+        {TvSystem::Pal,
+         DiscType::Svcd,
+         {pipe("25", "seq-%0.7d.jpg", "120", "4", "still.m2v"),
+          "mplex| -f 7 -o \"" + menu + "\" \"" + s.tempDir + "still.m2v\""},
+         true},
         {TvSystem::Ntsc,
          DiscType::Vcd20,
          {pipe("29.97", "hseq-%0.7d.jpg", "120", "6", "stillh.m1v"),
@@ -374,15 +381,22 @@ TEST_F(StillMotionMenuTest, StillPipelinesOfEveryDiscAndTheHandOver) {
     };
     MenuGen.ChapterItems[1].Visible = false; // hidden lines keep their selection
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.disc));
+        SCOPED_TRACE(int(c.disc) * 10 + int(c.xsvcd));
         host.tools.clear();
         s.view.disc.tv = c.tv;
         s.view.disc.disc = c.disc;
+        s.view.disc.xsvcd = c.xsvcd;
         s.addAsMenu = true;
         host.saveAs = menu;
+        // Each tool writes its file as the real one does: the encoder its
+        // stream, mplex the menu.
         host.onTool = [&](const ToolCommand& t) {
             if (t.program.endsWith("mplex")) {
                 Write(menu, "still");
+            }
+            const QRegularExpression stream("-o '([^']*)'");
+            if (const auto m = stream.match(t.parameters); m.hasMatch()) {
+                Write(m.captured(1), "stream");
             }
         };
         prompt.expectMessage(pbOk, "The menu has been generated!");
@@ -521,6 +535,48 @@ TEST_F(StillMotionMenuTest, ClearingRemovesEarlierFramesButNotTheBackground) {
     stale.sort();
     EXPECT_EQ(stale, (QStringList{seq("hseq-0000000.jpg"), seq("lseq-0000000.jpg"),
                                   seq("seq-0000005.bmp"), seq("seq-0000005.jpg")}));
+}
+
+// "Update Screen": the movie panel's grab loses its 2-pixel border and lands on
+// a black page of the TV system's size, written as the item's still bitmap.
+TEST(PanelStill, TheGrabWithoutItsBorderOnABlackPage) {
+    QImage grab(710, 580, QImage::Format_RGB32);
+    grab.fill(Qt::red);
+    for (int x = 0; x < grab.width(); ++x) {
+        grab.setPixelColor(x, 0, Qt::green);
+        grab.setPixelColor(x, 1, Qt::green);
+    }
+    struct Case {
+        const char* name;
+        QImage panel;
+        QSize page;
+        QColor topLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"PAL page", grab, QSize(704, 576), Qt::red, Qt::red},
+        {"NTSC page", grab, QSize(704, 480), Qt::red, Qt::red},
+        {"a grab smaller than the page leaves black", grab.copy(0, 0, 300, 200), QSize(704, 576),
+         Qt::red, Qt::black},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage still = PanelStill(c.panel, c.page);
+        EXPECT_EQ(still.size(), c.page);
+        EXPECT_EQ(still.pixelColor(0, 0), c.topLeft) << "the border is cut off";
+        EXPECT_EQ(still.pixelColor(c.page.width() - 1, c.page.height() - 1), c.bottomRight);
+    }
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath("movie.bmp");
+    WritePanelStill(grab, QSize(704, 480), target);
+    EXPECT_EQ(QImage(target).size(), QSize(704, 480));
+    const QString unwritable = dir.filePath("missing/movie.bmp");
+    try {
+        WritePanelStill(grab, QSize(704, 480), unwritable);
+        ADD_FAILURE() << "written";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.message(), "Datei " + unwritable + " kann nicht erstellt werden");
+    }
 }
 
 } // namespace

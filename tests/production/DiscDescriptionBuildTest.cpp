@@ -3,6 +3,8 @@
 // holds.
 #include "DiscFixtures.h"
 #include "DiscMedia.h"
+#include "platform/PictureFiles.h"
+#include "production/StillMenu.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -41,6 +43,22 @@ struct ImageFacts {
     QString log;
 };
 
+// A PAL XSVCD still menu made from a picture with the real encoders.
+QString XsvcdStill(const QString& appDir) {
+    const QString picture = appDir + "/xsvcd.jpg";
+    QImage frame(720, 576, QImage::Format_RGB888);
+    frame.fill(QColor(20, 90, 160));
+    SaveJpeg(frame, picture, 90);
+    StillMenuOptions o;
+    o.disc = DiscType::Svcd;
+    o.xsvcd = true;
+    const QString still = appDir + "/xsvcd.mpg";
+    const StillResult r = PictureToMPEG2Enc(picture, still, o, FindStillTools(),
+                                            [](const ToolCommand& c) { return RunTool(c); });
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
+    return still;
+}
+
 ImageFacts ReadImage(const QString& dir) {
     ImageFacts facts;
     RunTool("vcd-info",
@@ -71,7 +89,8 @@ TEST(DiscDescriptionBuild, VcdimagerBuildsEveryFixture) {
         const char* name;
         Fixture (*make)(const FixtureFiles&);
         int tracks, segments, selections, entries;
-        bool cdi = true; // the CD-i application files are there
+        bool cdi = true;    // the CD-i application files are there
+        bool xsvcd = false; // the still menu is a 720-wide XSVCD still
     } cases[] = {
         // One entry point per track start and chapter: the entry chapter must not
         // give a second one at the same place.
@@ -80,6 +99,7 @@ TEST(DiscDescriptionBuild, VcdimagerBuildsEveryFixture) {
         // without the CD-i files a VCD 2.0 is still a VCD 2.0 with its menus
         {"still menu, two movies, no CD-i files", StillMenuTwoMovies, 2, 1, 6, 5, false},
         {"svcd menus", SvcdMenus, 2, 2, 5, 3},
+        {"svcd menus, XSVCD still", SvcdMenus, 2, 2, 5, 3, true, true},
         {"intros and extro", IntrosAndExtro, 5, 0, 5, 5},
     };
     for (const auto& c : cases) {
@@ -88,7 +108,11 @@ TEST(DiscDescriptionBuild, VcdimagerBuildsEveryFixture) {
         ASSERT_TRUE(appDir.isValid());
         if (c.cdi)
             MakeCdiFolder(appDir.path());
-        Fixture f = c.make(GeneratedMedia(appDir.path()));
+        FixtureFiles files = GeneratedMedia(appDir.path());
+        if (c.xsvcd) {
+            files.SvcdStill = XsvcdStill(appDir.path());
+        }
+        Fixture f = c.make(files);
         f.Settings.CdiFiles = CdiFilesPresent(appDir.path());
         EXPECT_EQ(f.Settings.CdiFiles, c.cdi);
 

@@ -25,6 +25,7 @@ struct CommandCase {
     TvSystem tv;
     DiscType disc;
     QStringList expected; // program, parameters, program, parameters...
+    bool xsvcd = false;
 };
 
 // A 16x16 bitmap "p.bmp" of one colour in `dir`; "" when it cannot be written.
@@ -51,6 +52,20 @@ TEST(StillMenuCommands, PalNtscVcdSvcd) {
          DiscType::Svcd,
          {"/bin/sh", enc.arg("29.97", "1a.jpeg", "120", "7 -a 2", "still.m2v"), "/opt/t/mplex",
           " -f 7 -o \"/out/menu.mpg\" \"/w/still.m2v\""}},
+        // XSVCD frames are 720 wide, which the SVCD still format refuses: the
+        // SVCD format encodes them, and the stream is still multiplexed as a still.
+        {TvSystem::Pal,
+         DiscType::Svcd,
+         {"/bin/sh", enc.arg("25", "1a.jpeg", "120", "4 -a 2", "still.m2v"), "/opt/t/mplex",
+          " -f 7 -o \"/out/menu.mpg\" \"/w/still.m2v\""},
+         true},
+        // "X" means nothing to a VCD.
+        {TvSystem::Pal,
+         DiscType::Vcd20,
+         {"/bin/sh", enc.arg("25", "1a.jpeg", "120", "6", "stillh.m1v"), "/bin/sh",
+          enc.arg("25", "1l.jpeg", "30", "6", "stilll.m1v"), "/opt/t/mplex",
+          " -f 6 -o \"/out/menu.mpg\" \"/w/stillh.m1v\" \"/w/stilll.m1v\""},
+         true},
         {TvSystem::Pal,
          DiscType::Vcd20,
          {"/bin/sh", enc.arg("25", "1a.jpeg", "120", "6", "stillh.m1v"), "/bin/sh",
@@ -66,11 +81,12 @@ TEST(StillMenuCommands, PalNtscVcdSvcd) {
         StillMenuOptions o;
         o.tv = c.tv;
         o.disc = c.disc;
+        o.xsvcd = c.xsvcd;
         const auto commands = StillCommands(kTools, o, c.disc == DiscType::Svcd ? svcd : vcd);
         QStringList got;
         for (const ToolCommand& cmd : commands)
             got << cmd.program << cmd.parameters;
-        EXPECT_EQ(got, c.expected) << int(c.tv) << int(c.disc);
+        EXPECT_EQ(got, c.expected) << int(c.tv) << int(c.disc) << c.xsvcd;
     }
 }
 
@@ -237,7 +253,7 @@ TEST(StillMenuPictures, AHugeTopDownBitmapIsRefused) {
     EXPECT_THROW(LoadToBitmap(file), EInOutError);
 }
 
-TEST(StillMenuEncode, FailsWhenNoFileIsProducedAndRefusesXsvcd) {
+TEST(StillMenuEncode, FailsWhenNoFileIsProducedAlsoForXsvcd) {
     QTemporaryDir dir;
     const QString pic = SmallBitmap(dir, Qt::blue);
     ASSERT_FALSE(pic.isEmpty());
@@ -261,12 +277,43 @@ TEST(StillMenuEncode, FailsWhenNoFileIsProducedAndRefusesXsvcd) {
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(QFile::exists(target));
 
+    // An XSVCD still is encoded like any other, not refused.
     o.xsvcd = true;
     runs = 0;
     r = PictureToMPEG2Enc(pic, target, o, kTools, nothing);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.message.contains("XSVCD")) << r.message.toStdString();
-    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(r.message.contains("mpeg2enc")) << r.message.toStdString();
+    EXPECT_EQ(runs, 1);
+}
+
+// The menu generator's composed frames (a jpeg2yuv number pattern in its own
+// folder) go through the same pipeline as a picture's frames.
+TEST(StillMenuEncode, FramesWrittenElsewhereAreEncodedWhereTheyAre) {
+    QTemporaryDir dir;
+    StillJob job{dir.path(), dir.path() + "/stillh.m1v", dir.path() + "/stilll.m1v",
+                 dir.path() + "/menu.mpg"};
+    job.hiFrame = "/seq/hseq-%0.7d.jpg";
+    job.loFrame = "/seq/lseq-%0.7d.jpg";
+    QStringList ran;
+    const ToolRunner tool = [&](const ToolCommand& c) {
+        ran << c.parameters;
+        const QString out = c.program == kTools.mplex ? job.target
+                            : ran.size() == 1         ? job.hiStream
+                                                      : job.loStream;
+        QFile f(out);
+        f.open(QIODevice::WriteOnly);
+        f.write("stream");
+        return ToolRunResult{};
+    };
+    QList<int> steps;
+    const StillResult r = EncodeStillFrames(StillMenuOptions{}, kTools, job, tool,
+                                            [&](int step, int) { steps << step; });
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(ran.size(), 3);
+    EXPECT_TRUE(ran[0].contains("-j '/seq/hseq-%0.7d.jpg'")) << ran[0].toStdString();
+    EXPECT_TRUE(ran[1].contains("-j '/seq/lseq-%0.7d.jpg'")) << ran[1].toStdString();
+    EXPECT_EQ(steps, QList<int>({1, 2, 3}));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/1a.jpeg")) << "no picture frame is written";
 }
 
 // The JPEG frames of a still go to a fresh folder inside the program's private

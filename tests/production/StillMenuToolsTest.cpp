@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,6 +31,20 @@ QStringList Findings(const QString& file) {
     StreamTree tree;
     ProbeMenuStream("vcdxminfo", file, tree);
     return MenuStreamFindings(tree);
+}
+
+// The widest picture vcdxminfo reads from the video streams of `file` (a VCD
+// still carries a 352-wide one beside the full one); 0 when none.
+int StillWidth(const QString& file) {
+    QProcess info;
+    info.start("vcdxminfo", {file, "-i"});
+    info.waitForFinished(60000);
+    const QRegularExpression size("<horizontal-size>(\\d+)</horizontal-size>");
+    int widest = 0;
+    for (const auto& m : size.globalMatch(QString::fromUtf8(info.readAllStandardOutput()))) {
+        widest = std::max(widest, m.captured(1).toInt());
+    }
+    return widest;
 }
 
 // A short motion MPEG, made once per build folder.
@@ -58,27 +74,33 @@ TEST(StillMenuTools, PicturesBecomeStillMenusInAWeirdlyNamedFolder) {
         TvSystem tv;
         DiscType disc;
         const char* target;
+        bool xsvcd;
+        int width; // of the still picture stream
     };
     const Case cases[] = {
-        {TvSystem::Pal, DiscType::Vcd20, "vcd pal.mpg"},
-        {TvSystem::Ntsc, DiscType::Svcd, "svcd ntsc.mpg"},
+        {TvSystem::Pal, DiscType::Vcd20, "vcd pal.mpg", false, 704},
+        {TvSystem::Ntsc, DiscType::Svcd, "svcd ntsc.mpg", false, 704},
+        {TvSystem::Pal, DiscType::Svcd, "xsvcd pal.mpg", true, 720},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
         StillMenuOptions o;
         o.tv = c.tv;
         o.disc = c.disc;
+        o.xsvcd = c.xsvcd;
         const QString target = dir + "/" + c.target;
         const StillResult r =
             PictureToMPEG2Enc(picture, target, o, FindStillTools(),
                               [](const ToolCommand& cmd) { return RunTool(cmd); });
-        EXPECT_TRUE(r.ok) << c.target << ": " << r.message.toStdString();
-        EXPECT_GT(FileSize64(target), 0) << c.target;
-        EXPECT_EQ(Findings(target), QStringList{"Found Still Menu"}) << c.target;
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_GT(FileSize64(target), 0);
+        EXPECT_EQ(Findings(target), QStringList{"Found Still Menu"});
+        EXPECT_EQ(StillWidth(target), c.width);
     }
     EXPECT_FALSE(QFile::exists("injected"));
     EXPECT_FALSE(QFile::exists(dir + "/injected"));
-    // Only the picture and the two menus: the work files went to a private folder.
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 3);
+    // Only the picture and the menus: the work files went to a private folder.
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 4);
 }
 
 TEST(StillMenuTools, ChangeMenuMakesAStillBesideThePictureAndProbesMotion) {
