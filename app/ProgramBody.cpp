@@ -3,6 +3,7 @@
 #include "frame/MMFade.h"
 #include "frame/PelmMain.h"
 #include "frame/Splash.h"
+#include "menugen/MainWindowMenugen.h"
 #include "menugen/MenuDialogs.h"
 #include "menugen/TForm13.h"
 #include "menugen/TForm15.h"
@@ -75,7 +76,9 @@ StartedForms StartProgram(const QStringList& args) {
     forms.others.push_back(Form6);
     SplashScreen->repaint();
     keep("Form19", "Duplicate file names");
-    Form2 = new TForm2;
+    // The generator's windows reach the main window only through this host.
+    const std::shared_ptr<GeneratorHost> generatorHost = MainWindowGeneratorHost(*forms.main);
+    Form2 = new TForm2(generatorHost);
     InstallMenuDialogs(*Form2);
     forms.others.push_back(Form2);
     SplashScreen->repaint();
@@ -90,7 +93,7 @@ StartedForms StartProgram(const QStringList& args) {
     Form8 = new TForm8;
     forms.others.push_back(Form8);
     SplashScreen->repaint();
-    Form13 = new TForm13;
+    Form13 = new TForm13(generatorHost);
     forms.others.push_back(Form13);
     Form2->SetFrameCount = [](const QString& count) { Form13->FrameCount->setText(count); };
     InstallDialogLanguages(*Form2, *Form13);

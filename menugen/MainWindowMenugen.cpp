@@ -1,9 +1,11 @@
 // The main window's entries to the menu generator: the MenuGen tab's buttons,
 // the "Menu Generator" menu, the project tree's "Switch to MenuGenerator", the
 // choice of the movie and the paint templates.
+#include "menugen/MainWindowMenugen.h"
 #include "frame/AppState.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
+#include "menugen/GeneratorHost.h"
 #include "menugen/PaintTemplates.h"
 #include "menugen/TForm10.h"
 #include "menugen/TForm2.h"
@@ -23,8 +25,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -46,7 +50,90 @@ std::vector<TreeNode*> MovieNodes() {
     return movies;
 }
 
+class MainWindowHost : public GeneratorHost {
+public:
+    explicit MainWindowHost(TForm1& window) : window_(&window) {}
+
+    GeneratorSettings settings() const override {
+        GeneratorSettings s;
+        if (!window_) {
+            return s;
+        }
+        const TForm1& w = *window_;
+        if (w.SVCD->isChecked()) {
+            s.disc = DiscType::Svcd;
+        } else if (w.VCD1->isChecked()) {
+            s.disc = DiscType::Vcd11;
+        }
+        s.tv = w.sNTSC->isChecked() ? TvSystem::Ntsc : TvSystem::Pal;
+        s.xsvcd = w.XSVCD->isChecked();
+        s.ntscRate = w.sNTSCf->text();
+        s.vfapi = w.VFAPI->isChecked();
+        s.encoderPath = w.Pathtotmpgenc->text();
+        s.colour = w.Color;
+        return s;
+    }
+    StillMenuOptions stillMenuOptions() const override {
+        return window_ ? window_->stillMenuOptions() : StillMenuOptions{};
+    }
+    QRect menuBarArea() const override {
+        if (!window_ || !window_->MainMenu1 || !window_->isVisible()) {
+            return {};
+        }
+        const QWidget* bar = window_->MainMenu1;
+        return {bar->mapToGlobal(QPoint(0, 0)), bar->size()};
+    }
+    void releasePlayer() override {
+        if (window_ && window_->ChapterTab) {
+            window_->ChapterTab->MediaPlayer1->close();
+        }
+    }
+    void restorePlayer(const QString& file) override {
+        if (!window_ || !window_->ChapterTab) {
+            return;
+        }
+        TChapterTab* tab = window_->ChapterTab;
+        MediaDisplayWidget::attach(*tab->MediaPlayer1, tab->Panel1);
+        if (tab->MediaPlayer1->open(file)) {
+            tab->MediaPlayer1->setDisplayRect(kVideoRect);
+        }
+    }
+    void generatorClosedInFront() override {
+        if (window_ && window_->Alwaysontop1->isChecked()) {
+            window_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        }
+    }
+    ToolRunResult runTool(const ToolRunSpec& spec) override {
+        if (!window_) {
+            ToolRunResult none;
+            none.error = QStringLiteral("The main window is gone.");
+            return none;
+        }
+        return window_->RunToolFrame(spec);
+    }
+    bool mpeg2Enc(const QString& target, const QString& tv, const QString& disc,
+                  const QString& audio, int frameTotal,
+                  const std::optional<QStringList>& targets) override {
+        if (!window_) {
+            return false;
+        }
+        window_->show();
+        window_->repaint();
+        return window_->MPEG2Enc(target, tv, disc, audio, frameTotal, targets);
+    }
+    TreeNode* addGeneratedMenu(int still, const QString& fileName) override {
+        return window_ ? window_->addGeneratedMenu(still, fileName) : nullptr;
+    }
+
+private:
+    QPointer<TForm1> window_;
+};
+
 } // namespace
+
+std::shared_ptr<GeneratorHost> MainWindowGeneratorHost(TForm1& window) {
+    return std::make_shared<MainWindowHost>(window);
+}
 
 void TForm1::buildMenugenControls() {
     using controls::named;

@@ -1,6 +1,6 @@
 #include "menugen/MenuDialogs.h"
 
-#include "frame/PelmMain.h"
+#include "menugen/GeneratorHost.h"
 #include "menugen/TForm2.h"
 #include "menugen/TForm3.h"
 #include "menugen/TForm4.h"
@@ -10,9 +10,10 @@ namespace pelm {
 
 namespace {
 
-template <class Dialog> void ShowItemDialog(Dialog& dialog) {
-    if (Form1) {
-        dialog.SetColor(Form1->Color);
+template <class Dialog> void ShowItemDialog(const TForm2& editor, Dialog& dialog) {
+    const QColor colour = editor.host().settings().colour;
+    if (colour.isValid()) {
+        dialog.SetColor(colour);
     }
     ShowModalForm(&dialog);
 }
@@ -22,11 +23,11 @@ template <class Dialog> void ShowItemDialog(Dialog& dialog) {
 void InstallMenuDialogs(TForm2& editor) {
     editor.OpenChapterDialog = [&editor](int) {
         TForm3 dialog(editor, &editor);
-        ShowItemDialog(dialog);
+        ShowItemDialog(editor, dialog);
     };
     editor.OpenTextDialog = [&editor](int) {
         TForm4 dialog(editor, &editor);
-        ShowItemDialog(dialog);
+        ShowItemDialog(editor, dialog);
     };
 }
 

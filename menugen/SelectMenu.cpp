@@ -10,6 +10,7 @@
 #include "production/MenuBatchJobs.h"
 #include "production/StillStreamId.h"
 #include "project/ChapterPlayer.h"
+#include "project/Menus.h"
 #include "project/ProjectModel.h"
 
 #include <QDir>
@@ -132,21 +133,6 @@ QString SelectionEntry(bool zoom, const QString& appDir, const QString& referenc
                        const QString& target) {
     return (zoom ? QStringLiteral("Z:") : QString()) + MenuFile(appDir, reference) +
            QStringLiteral("(") + target + QStringLiteral(")");
-}
-
-QString NextGeneratedMenuId(const ProjectModel& project) {
-    QStringList used;
-    for (const TreeNode* n : project.Tree.nodes()) {
-        if (n->ImageIndex == imgGeneratedMenu && n->data()) {
-            used << n->data()->SelectionId;
-        }
-    }
-    for (int n = 0;; ++n) {
-        const QString id = QStringLiteral("genmenu-%1-").arg(n);
-        if (!used.contains(id)) {
-            return id;
-        }
-    }
 }
 
 QString StillMoveParams(const QString& target, const QString& source) {
@@ -455,121 +441,16 @@ private:
     // ---- the project
 
     TreeNode* addToProject() {
-        auto record = std::make_unique<aDetail>();
-        aDetail& d = *record;
-        const QString id = NextGeneratedMenuId(project_);
-        d.Still = 1;
-        d.Kind = kindGeneratedMenu;
-        d.Number = 1;
-        d.SelectionId = id;
-        d.PlayItemId = id;
-        d.Next = d.Default = d.Return = QStringLiteral("endlist");
-        d.Bsn = QStringLiteral("1");
-        d.Wait = QStringLiteral("-1");
-        d.JumpTiming = QStringLiteral("delayed");
-        d.LoopCount = QStringLiteral("1");
-        d.Previous = project_.isRoot(movie_) || !movie_->data() ? QStringLiteral("endlist")
-                                                                : movie_->data()->SelectionId;
-        if (movie_->ImageIndex == imgMenu && movie_->data()) {
-            movie_->data()->setSelect(movie_->count() + 1, id);
-        }
-        TreeNode* node = nullptr;
-        if (s_.chapterMode) {
-            node = chapterLinks(std::move(record));
-        } else {
-            node = trackLinks(std::move(record));
-        }
-        offerFromParentMenu(node, id);
-        project_.TargetList << id;
-        project_.ItemDetail = node->data();
-        project_.Tree.notifyChanged();
-        project_.ProjectChanged = true;
-        return node;
-    }
-
-    // A menu above the new one (the main menu the movie was under, say) gets
-    // a key to it: its own keys lead straight to the chapters, and without
-    // one the select pages could be reached only by Return from a chapter.
-    void offerFromParentMenu(TreeNode* node, const QString& id) {
-        TreeNode* parent = node->parent();
-        aDetail* menu = parent && !project_.isRoot(parent) ? parent->data() : nullptr;
-        if (!menu || (parent->ImageIndex != imgMenu && parent->ImageIndex != imgGeneratedMenu)) {
-            return;
-        }
-        for (int k = 1; k <= menu->lastSelect(); ++k) {
-            if (menu->select(k) == id) {
-                return;
-            }
-        }
-        menu->setSelect(menu->lastSelect() + 1, id);
-    }
-
-    // A chapter that ends or is left with Return comes back to its page, as
-    // the chapters of a main menu come back to it.
-    static void backToPage(aDetail& chapter, const QString& page) {
-        chapter.Return = page;
-        chapter.Timeout = page;
-    }
-
-    TreeNode* chapterLinks(std::unique_ptr<aDetail> record) {
-        aDetail& movie = *movie_->data();
-        int s = 1;
+        SelectPageAdd page;
+        page.movie = movie_;
+        page.chapterMode = s_.chapterMode;
         for (int index : items_) {
-            const pChapter& item = state_.ChapterItems[size_t(index)];
-            if (index == 0) {
-                record->setSelect(
-                    s, SelectionEntry(s_.zoom, s_.appDir, item.Reference, movie.SelectionId));
-                backToPage(movie, QStringLiteral("g") + movie.SelectionId);
-            } else {
-                project_.CurDetail = movie.Chapters[size_t(index)].get();
-                backToPage(*project_.CurDetail, QStringLiteral("g") + item.Reference);
-                record->setSelect(s, SelectionEntry(s_.zoom, s_.appDir, item.Reference,
-                                                    project_.CurDetail->SelectionId));
-            }
-            ++s;
+            page.buttons.push_back({index, state_.ChapterItems[size_t(index)].Reference});
         }
-        TreeNode* parent = movie_->parent();
-        TreeNode* node =
-            project_.Tree.add(parent, QStringLiteral("GeneratedMenu"), imgGeneratedMenu);
-        node->setOwnedData(std::move(record));
-        project_.Tree.move(movie_, node, -1);
-        return node;
-    }
-
-    // One page per movie track beside the selected node that has a still;
-    // menus, intros and other generated menus stay where they are.
-    TreeNode* trackLinks(std::unique_ptr<aDetail> record) {
-        TreeNode* parent = movie_->parent();
-        std::vector<TreeNode*> tracks;
-        for (int c = 0; c < parent->count(); ++c) {
-            TreeNode* child = parent->child(c);
-            if (child->ImageIndex == imgMovie && child->data()) {
-                tracks.push_back(child);
-            }
-        }
-        int s = 1;
-        for (TreeNode* track : tracks) {
-            aDetail& t = *track->data();
-            for (int index : items_) {
-                const pChapter& item = state_.ChapterItems[size_t(index)];
-                if (item.Reference == t.SelectionId) {
-                    backToPage(t, QStringLiteral("g") + t.SelectionId);
-                    for (const auto& chapter : t.Chapters) {
-                        backToPage(*chapter, QStringLiteral("g") + t.SelectionId);
-                    }
-                    record->setSelect(
-                        s++, SelectionEntry(s_.zoom, s_.appDir, item.Reference, t.SelectionId));
-                    break;
-                }
-            }
-        }
-        TreeNode* node =
-            project_.Tree.insert(parent, 0, QStringLiteral("GeneratedMenu"), imgGeneratedMenu);
-        node->setOwnedData(std::move(record));
-        for (TreeNode* track : tracks) {
-            project_.Tree.move(track, node, -1);
-        }
-        return node;
+        page.entry = [this](const QString& reference, const QString& target) {
+            return SelectionEntry(s_.zoom, s_.appDir, reference, target);
+        };
+        return AddGeneratedSelectMenu(project_, page);
     }
 
     MenuGenState& state_;

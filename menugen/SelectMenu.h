@@ -85,10 +85,6 @@ void MarkSelectedItem(QImage& page, const pChapter& item, const QColor& colour);
 QString SelectionEntry(bool zoom, const QString& appDir, const QString& reference,
                        const QString& target);
 
-// The id of a new generated menu: "genmenu-<n>-" with the smallest n that no
-// generated menu of the project has.
-QString NextGeneratedMenuId(const ProjectModel& project);
-
 // mplex's parameters: an SVCD still into its menu file, a zoom movie with the
 // chapter sound into its gsc file.
 QString StillMoveParams(const QString& target, const QString& source);

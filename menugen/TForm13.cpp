@@ -5,7 +5,7 @@
 #include "frame/DigitKeys.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
-#include "frame/PelmMain.h"
+#include "menugen/GeneratorHost.h"
 #include "menugen/MenuGenState.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
@@ -54,23 +54,6 @@ int CountKind(int frames) {
     return frames > 1 ? 2 : frames == 1 ? 1 : 0;
 }
 
-MenuTypeDiscSettings MainWindowSettings() {
-    MenuTypeDiscSettings s;
-    if (!Form1) {
-        return s;
-    }
-    if (Form1->SVCD && Form1->SVCD->isChecked()) {
-        s.disc = DiscType::Svcd;
-    } else if (Form1->VCD1 && Form1->VCD1->isChecked()) {
-        s.disc = DiscType::Vcd11;
-    }
-    s.xsvcd = Form1->XSVCD && Form1->XSVCD->isChecked();
-    if (Form1->sNTSC && Form1->sNTSC->isChecked()) {
-        s.tv = TvSystem::Ntsc;
-    }
-    return s;
-}
-
 } // namespace
 
 int MenuTypeOfText(const QString& text) {
@@ -89,7 +72,8 @@ int MenuTypeOfText(const QString& text) {
     return 0;
 }
 
-TForm13::TForm13(QWidget* parent) : TMMForm(parent), DiscSettings(MainWindowSettings) {
+TForm13::TForm13(std::shared_ptr<GeneratorHost> host, QWidget* parent)
+    : TMMForm(parent), host_(std::move(host)) {
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(QStringLiteral("Menu Generator"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -290,7 +274,7 @@ void TForm13::FillMenuStyle1() {
 }
 
 void TForm13::ShowDiscSettings() {
-    const MenuTypeDiscSettings s = DiscSettings ? DiscSettings() : MenuTypeDiscSettings{};
+    const GeneratorSettings s = host_->settings();
     // The width follows the exact text "1": "01" makes still types but shows
     // the motion sizes, as the display always did.
     const bool one = FrameCount->text() == QLatin1String("1");

@@ -8,6 +8,7 @@
 #include "project/DiscFormat.h"
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -17,25 +18,18 @@ class QPushButton;
 
 namespace pelm {
 
+class GeneratorHost;
 class TColorBox;
 class TUpDown;
-
-// The main window's disc settings the dialog shows.
-struct MenuTypeDiscSettings {
-    DiscType disc = DiscType::Vcd20;
-    TvSystem tv = TvSystem::Pal;
-    bool xsvcd = false;
-};
 
 class TForm13 : public TMMForm {
     Q_OBJECT
 public:
-    explicit TForm13(QWidget* parent = nullptr);
+    // `host` gives the disc settings the dialog shows (never null).
+    explicit TForm13(std::shared_ptr<GeneratorHost> host, QWidget* parent = nullptr);
 
     // Set by the language loader: runs first whenever the dialog is shown.
     std::function<void(TForm13&)> LanguageChange;
-    // Where the settings display reads from (the main window; tests set it).
-    std::function<MenuTypeDiscSettings()> DiscSettings;
 
     void FormShow();
     // Rebuilds the type list from the frame count and the dependent controls.
@@ -96,6 +90,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::shared_ptr<GeneratorHost> host_;
     bool closedByButton_ = false;
     int listedFor_ = -1; // the kind of count the type list was filled for
 };

@@ -5,8 +5,8 @@
 #include "frame/MMImage.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
-#include "frame/PelmMain.h"
 #include "frame/objekte.h"
+#include "menugen/GeneratorHost.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/PageRenderer.h"
 #include "menugen/StillMotionMenu.h"
@@ -20,7 +20,6 @@
 #include "platform/StrUtils.h"
 #include "production/ToolRun.h"
 #include "project/ChapterPlayer.h"
-#include "project/ChapterTab.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -92,17 +91,10 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption,
     return a;
 }
 
-TvSystem MainTvSystem() {
-    return Form1 && Form1->sNTSC && Form1->sNTSC->isChecked() ? TvSystem::Ntsc : TvSystem::Pal;
-}
-
-bool MainVfapi() {
-    return Form1 && Form1->VFAPI && Form1->VFAPI->isChecked();
-}
-
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : TMMForm(parent) {
+TForm2::TForm2(std::shared_ptr<GeneratorHost> host, QWidget* parent)
+    : TMMForm(parent), host_(std::move(host)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowFlags(Qt::Window);
     resize(kPageLeft + 704 + 30, 663);
@@ -523,15 +515,11 @@ void TForm2::runMenu(const std::function<void()>& body) {
 namespace {
 
 // The movie window goes to the top left corner of the screen, but below the
-// main window's menu bar when it would cover it there.
-QPoint MovieWindowPlace(const QSize& size) {
+// host's menu bar (`barRect`, empty when not shown) when it would cover it there.
+QPoint MovieWindowPlace(const QSize& size, const QRect& barRect) {
     QPoint at(0, 0);
-    if (Form1 && Form1->MainMenu1 && Form1->isVisible()) {
-        const QWidget* bar = Form1->MainMenu1;
-        const QRect barRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
-        if (QRect(at, size).intersects(barRect)) {
-            at.setY(barRect.bottom() + 1);
-        }
+    if (!barRect.isEmpty() && QRect(at, size).intersects(barRect)) {
+        at.setY(barRect.bottom() + 1);
     }
     return at;
 }
@@ -554,7 +542,7 @@ void TForm2::FormShow() {
     CheckListBox2->clear();
     MenuGen.TextCount = 0;
     MenuGen.PageWidth = kPageWidth;
-    MenuGen.PageHeight = MainTvSystem() == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
+    MenuGen.PageHeight = host_->settings().tv == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
     MenuGen.PageBitmap = QImage(MenuGen.PageWidth, MenuGen.PageHeight, QImage::Format_RGB32);
     MenuGen.PageBitmap.fill(Qt::black);
     delete PageImage;
@@ -602,16 +590,16 @@ void TForm2::FormShow() {
     {
         QImage page = PageImage->Picture();
         QPainter p(&page);
-        DrawGuides(p, MainTvSystem(), FontDialog2);
+        DrawGuides(p, host_->settings().tv, FontDialog2);
         p.end();
         PageImage->setPicture(page);
     }
     if (Form5) {
-        Form5->move(MovieWindowPlace(Form5->frameGeometry().size()));
+        Form5->move(MovieWindowPlace(Form5->frameGeometry().size(), host_->menuBarArea()));
         Form5->show();
         // Shown, the window has its frame: the frame's top is what must stay
         // below the menu bar.
-        Form5->move(MovieWindowPlace(Form5->frameGeometry().size()));
+        Form5->move(MovieWindowPlace(Form5->frameGeometry().size(), host_->menuBarArea()));
     }
     PageImage->setCursor(Qt::ArrowCursor);
     if (CheckListBox1->count() > 0) {
@@ -640,17 +628,15 @@ void TForm2::setStillLayout(bool still) {
 void TForm2::prepareStillPlayer() {
     TreeNode* node = App.Project.Tree.selected();
     aDetail* record = node ? node->data() : nullptr;
-    const QString file = record ? PlayerFileOf(*record, MainVfapi()) : QString();
+    const QString file = record ? PlayerFileOf(*record, host_->settings().vfapi) : QString();
     // Without a movie to grab from, the page stays empty.
     if (file.isEmpty() || !Form5) {
         return;
     }
-    const int height = MainTvSystem() == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
+    const int height = host_->settings().tv == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
     Form5->Panel1->resize(kPageWidth, height);
     MediaDisplayWidget::attach(*MediaPlayer1, Form5->Panel1);
-    if (Form1 && Form1->ChapterTab) {
-        Form1->ChapterTab->MediaPlayer1->close();
-    }
+    host_->releasePlayer();
     if (!MediaPlayer1->open(file)) {
         return;
     }
@@ -669,26 +655,17 @@ void TForm2::FormClose() {
     delete PageImage;
     PageImage = nullptr;
     opened_ = false;
-    if (Form1 && Form1->Alwaysontop1 && Form1->Alwaysontop1->isChecked() &&
-        MenuGeneratorwhilecreatingalwaysinfront1->isChecked()) {
-        Form1->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (MenuGeneratorwhilecreatingalwaysinfront1->isChecked()) {
+        host_->generatorClosedInFront();
     }
 }
 
 void TForm2::restoreMainPlayer() {
-    if (!Form1 || !Form1->ChapterTab) {
-        return;
-    }
-    TChapterTab* tab = Form1->ChapterTab;
     TreeNode* node = App.Project.Tree.selected();
     aDetail* record = node ? node->data() : nullptr;
-    const QString file = record ? PlayerFileOf(*record, MainVfapi()) : QString();
-    if (file.isEmpty()) {
-        return;
-    }
-    MediaDisplayWidget::attach(*tab->MediaPlayer1, tab->Panel1);
-    if (tab->MediaPlayer1->open(file)) {
-        tab->MediaPlayer1->setDisplayRect(kVideoRect);
+    const QString file = record ? PlayerFileOf(*record, host_->settings().vfapi) : QString();
+    if (!file.isEmpty()) {
+        host_->restorePlayer(file);
     }
 }
 
@@ -710,7 +687,7 @@ PageView TForm2::pageView(int page) const {
     v.stretched = Streched1->isChecked();
     v.sequence = sequence->isChecked();
     v.design = DesignMode->isChecked();
-    v.tv = MainTvSystem();
+    v.tv = host_->settings().tv;
     v.heading = CDName->text();
     v.headingFont = FontDialog1;
     v.guideFont = FontDialog2;
@@ -775,7 +752,7 @@ void TForm2::rebuildChapterList(ChapterReset why) {
     const ChapterListMode mode =
         ChapterMode->isChecked() ? ChapterListMode::Chapters : ChapterListMode::Mpegs;
     const QList<ChapterSource> sources =
-        ChapterSourcesOf(App.Project, mode, MainVfapi(), workNode());
+        ChapterSourcesOf(App.Project, mode, host_->settings().vfapi, workNode());
     const ChapterListResult r = ResetChapterItems(MenuGen, mode, why, sources, FontDialog2);
     quiet_ = true;
     CheckListBox1->clear();
@@ -1301,7 +1278,7 @@ void TForm2::UpdateScreenClick() {
             if (write) {
                 Form5->raise();
                 const int height =
-                    MainTvSystem() == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
+                    host_->settings().tv == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
                 WritePanelStill(GrabPanel(Form5->Panel1, *MediaPlayer1), QSize(kPageWidth, height),
                                 target);
                 record->PictureFile = target;
@@ -1323,7 +1300,7 @@ void TForm2::SavePreviewWindowas1Click() {
     if (file.isEmpty()) {
         return;
     }
-    const int quality = Form1 && Form1->JPEGQ ? StrToInt(Form1->JPEGQ->text()) : 90;
+    const int quality = host_->stillMenuOptions().jpegQuality;
     WriteFileAtomically(file, [&](const QString& part) {
         SaveJpeg(PageImage->Picture(), part, quality);
         return true;

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -32,6 +33,7 @@ class QToolButton;
 
 namespace pelm {
 
+class GeneratorHost;
 class MediaPlayer;
 class TALProgressBar;
 class TColorBox;
@@ -43,8 +45,11 @@ struct PageView;
 class TForm2 : public TMMForm {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    // `host` is the window that opens the generator (never null).
+    explicit TForm2(std::shared_ptr<GeneratorHost> host, QWidget* parent = nullptr);
     ~TForm2() override;
+
+    GeneratorHost& host() const { return *host_; }
 
     // Set by the language loader: runs first whenever the window is shown.
     std::function<void(TForm2&)> LanguageChange;
@@ -247,6 +252,7 @@ private:
     // Runs one Create Menu run as a long run that a close can stop.
     void runMenu(const std::function<void()>& body);
 
+    std::shared_ptr<GeneratorHost> host_;
     std::array<TMMImage*, kMenuItems> textImages_{};
     PictureCache pictures_;
     QSet<QString> reported_; // picture failures told this opening

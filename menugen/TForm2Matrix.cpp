@@ -2,7 +2,6 @@
 // the chapter buttons saved and loaded as matrix files, and the menu type
 // asked before the generators run.
 #include "frame/AppState.h"
-#include "frame/PelmMain.h"
 #include "menugen/MatrixFile.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/TForm13.h"

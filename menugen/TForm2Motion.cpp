@@ -1,11 +1,11 @@
 // Create Menu for still and motion menus in the menu generator window: the
-// window's, the movie window's and the main window's controls read into the
-// worker's settings, and the worker's needs met by the three windows.
+// window's and the movie window's controls and the host's settings read into
+// the worker's settings, and the worker's needs met by the windows and the host.
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
 #include "frame/ColorBox.h"
 #include "frame/MMImage.h"
-#include "frame/PelmMain.h"
+#include "menugen/GeneratorHost.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/PageRenderer.h"
 #include "menugen/StillMotionMenu.h"
@@ -34,11 +34,6 @@
 namespace pelm {
 
 namespace {
-
-// The encoder: the TMPGEnc path, or our own stand-in when none is set.
-QString MenuEncoderProgram() {
-    return TmpgencProgram(Form1 ? Form1->Pathtotmpgenc->text() : QString());
-}
 
 class WindowHost : public StillMotionHost {
 public:
@@ -114,30 +109,28 @@ public:
     }
     ToolRunResult runTool(const ToolCommand& command) override {
         const QString name = ExtractFileName(command.program);
-        const ToolRunResult r = Form1->RunToolFrame(
+        const ToolRunResult r = form_.host().runTool(
             FramedRun(command, QStringLiteral("Starting ") + name + QStringLiteral(" process..."),
                       name + QStringLiteral(" finished")));
         form_.leaveIfStopped();
         return r;
     }
     void runEncoder(const QString& program, const QString& parameters) override {
-        Form1->RunToolFrame(FramedRun(ToolCommand{program, parameters},
-                                      QStringLiteral("Starting TMPGEnc batch job..."),
-                                      QStringLiteral("TMPGEnc finished")));
+        form_.host().runTool(FramedRun(ToolCommand{program, parameters},
+                                       QStringLiteral("Starting TMPGEnc batch job..."),
+                                       QStringLiteral("TMPGEnc finished")));
         form_.leaveIfStopped();
     }
     bool mpeg2Enc(const QString& target, const QString& tv, const QString& disc,
                   const QString& audio, int frameTotal,
                   const std::optional<QStringList>& targets) override {
-        Form1->show();
-        Form1->repaint();
-        const bool made = Form1->MPEG2Enc(target, tv, disc, audio, frameTotal, targets);
+        const bool made = form_.host().mpeg2Enc(target, tv, disc, audio, frameTotal, targets);
         form_.leaveIfStopped();
         showGenerator();
         return made;
     }
     TreeNode* addMenu(int still, const QString& fileName) override {
-        return Form1->addGeneratedMenu(still, fileName);
+        return form_.host().addGeneratedMenu(still, fileName);
     }
     ProjectModel& project() override { return App.Project; }
     void showGenerator() override {
@@ -152,7 +145,7 @@ private:
 } // namespace
 
 void TForm2::GenerateStillOrMotionMenu() {
-    if (!Form1 || !Form13) {
+    if (!Form13) {
         return;
     }
     StillMotionSettings s;
@@ -172,15 +165,17 @@ void TForm2::GenerateStillOrMotionMenu() {
     s.view.heading = CDName->text();
     s.view.headingFont = FontDialog1;
     s.view.saveAlsoBmp = SavealsoasBMPforbetterQualityonlyTMPGEnc1->isChecked();
-    s.view.disc = Form1->stillMenuOptions();
+    s.view.disc = host().stillMenuOptions();
     s.appDir = App.AppDir;
     s.tempDir = App.TempDir;
     s.menuWithAudio = App.MenuWithAudio;
     s.menuAudioFile = App.MenuAudioFile;
-    s.encoder = MenuEncoderProgram();
+    const GeneratorSettings main = host().settings();
+    // An empty encoder path means our own stand-in beside the program.
+    s.encoder = TmpgencProgram(main.encoderPath);
     s.node = workNode();
     if (const aDetail* record = s.node ? s.node->data() : nullptr) {
-        s.movieFile = PlayerFileOf(*record, Form1->VFAPI->isChecked());
+        s.movieFile = PlayerFileOf(*record, main.vfapi);
         s.stillFileName = record->FileName;
     }
     // An mpeg2enc still is always added as a menu: the box shows it afterwards.

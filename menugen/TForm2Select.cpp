@@ -6,7 +6,7 @@
 #include "frame/AppState.h"
 #include "frame/ColorBox.h"
 #include "frame/MMImage.h"
-#include "frame/PelmMain.h"
+#include "menugen/GeneratorHost.h"
 #include "menugen/MoviePanel.h"
 #include "menugen/SelectMenu.h"
 #include "menugen/TForm13.h"
@@ -124,14 +124,14 @@ void TForm2::CreateSelectMenu() {
     s.look.heading = CDName->text();
     s.look.headingFont = FontDialog1;
     s.look.size = QSize(MenuGen.PageWidth, MenuGen.PageHeight);
-    if (Form1) {
-        s.tv = Form1->sNTSC->isChecked() ? TvSystem::Ntsc : TvSystem::Pal;
-        s.ntscRate = Form1->sNTSCf->text();
-        s.disc = Form1->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
-        s.vfapi = Form1->VFAPI->isChecked();
-        // An empty encoder path means our own stand-in beside the program.
-        s.encoder = TmpgencProgram(Form1->Pathtotmpgenc->text());
-    }
+    const GeneratorSettings main = host().settings();
+    s.tv = main.tv;
+    s.ntscRate = main.ntscRate;
+    // Select menus know SVCD and VCD 2.0 only, as the still encoding does.
+    s.disc = host().stillMenuOptions().disc;
+    s.vfapi = main.vfapi;
+    // An empty encoder path means our own stand-in beside the program.
+    s.encoder = TmpgencProgram(main.encoderPath);
     s.mplex = ToolFile(QStringLiteral("mplex.exe"));
     if (s.mplex.isEmpty()) {
         s.mplex = QStringLiteral("mplex.exe"); // the run names the missing tool
@@ -158,13 +158,8 @@ void TForm2::CreateSelectMenu() {
     });
     SelectMenuHost host;
     host.run = [this](const ToolCommand& command) {
-        if (!Form1) {
-            ToolRunResult none;
-            none.error = QStringLiteral("The main window is gone.");
-            return none;
-        }
         const QString name = ExtractFileName(command.program);
-        const ToolRunResult r = Form1->RunToolFrame(FramedRun(
+        const ToolRunResult r = this->host().runTool(FramedRun(
             command, QStringLiteral("Starting ") + name + QStringLiteral(" for the select menu..."),
             name + QStringLiteral(" finished")));
         leaveIfStopped();

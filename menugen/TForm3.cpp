@@ -6,7 +6,7 @@
 #include "frame/MMImage.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
-#include "frame/PelmMain.h"
+#include "menugen/GeneratorHost.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/MenuItemModel.h"
 #include "menugen/TForm11.h"
@@ -430,7 +430,8 @@ void TForm3::Button3Click() {
 }
 
 void TForm3::Button5Click() {
-    const QColor colour = Form1 ? Form1->Color : Color;
+    const QColor hostColour = editor_.host().settings().colour;
+    const QColor colour = hostColour.isValid() ? hostColour : Color;
     TForm11 filters(App.AppDir, colour, this);
     filters.repaint();
     ShowModalForm(&filters);

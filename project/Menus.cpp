@@ -183,4 +183,133 @@ void ChangeMenuFile(ProjectModel& m, TreeNode* node, const QString& fileName, in
     m.Tree.notifyChanged();
 }
 
+namespace {
+
+QString NextGeneratedMenuId(const ProjectModel& m) {
+    QStringList used;
+    for (const TreeNode* n : m.Tree.nodes()) {
+        if (n->ImageIndex == imgGeneratedMenu && n->data()) {
+            used << n->data()->SelectionId;
+        }
+    }
+    for (int n = 0;; ++n) {
+        const QString id = QStringLiteral("genmenu-%1-").arg(n);
+        if (!used.contains(id)) {
+            return id;
+        }
+    }
+}
+
+// A chapter that ends or is left with Return comes back to its page, as the
+// chapters of a main menu come back to it.
+void BackToPage(aDetail& chapter, const QString& page) {
+    chapter.Return = page;
+    chapter.Timeout = page;
+}
+
+TreeNode* ChapterLinks(ProjectModel& m, const SelectPageAdd& page,
+                       std::unique_ptr<aDetail> record) {
+    TreeNode* movieNode = page.movie;
+    aDetail& movie = *movieNode->data();
+    int s = 1;
+    for (const SelectPageButton& button : page.buttons) {
+        if (button.chapter == 0) {
+            record->setSelect(s, page.entry(button.reference, movie.SelectionId));
+            BackToPage(movie, QStringLiteral("g") + movie.SelectionId);
+        } else {
+            m.CurDetail = movie.Chapters[size_t(button.chapter)].get();
+            BackToPage(*m.CurDetail, QStringLiteral("g") + button.reference);
+            record->setSelect(s, page.entry(button.reference, m.CurDetail->SelectionId));
+        }
+        ++s;
+    }
+    TreeNode* node =
+        m.Tree.add(movieNode->parent(), QStringLiteral("GeneratedMenu"), imgGeneratedMenu);
+    node->setOwnedData(std::move(record));
+    m.Tree.move(movieNode, node, -1);
+    return node;
+}
+
+// One page per movie track beside the movie that has a button; menus, intros
+// and other generated menus stay where they are.
+TreeNode* TrackLinks(ProjectModel& m, const SelectPageAdd& page, std::unique_ptr<aDetail> record) {
+    TreeNode* parent = page.movie->parent();
+    std::vector<TreeNode*> tracks;
+    for (int c = 0; c < parent->count(); ++c) {
+        TreeNode* child = parent->child(c);
+        if (child->ImageIndex == imgMovie && child->data()) {
+            tracks.push_back(child);
+        }
+    }
+    int s = 1;
+    for (TreeNode* track : tracks) {
+        aDetail& t = *track->data();
+        for (const SelectPageButton& button : page.buttons) {
+            if (button.reference == t.SelectionId) {
+                BackToPage(t, QStringLiteral("g") + t.SelectionId);
+                for (const auto& chapter : t.Chapters) {
+                    BackToPage(*chapter, QStringLiteral("g") + t.SelectionId);
+                }
+                record->setSelect(s++, page.entry(button.reference, t.SelectionId));
+                break;
+            }
+        }
+    }
+    TreeNode* node = m.Tree.insert(parent, 0, QStringLiteral("GeneratedMenu"), imgGeneratedMenu);
+    node->setOwnedData(std::move(record));
+    for (TreeNode* track : tracks) {
+        m.Tree.move(track, node, -1);
+    }
+    return node;
+}
+
+// A menu above the new one (the main menu the movie was under, say) gets a
+// key to it: its own keys lead straight to the chapters, and without one the
+// select pages could be reached only by Return from a chapter.
+void OfferFromParentMenu(ProjectModel& m, TreeNode* node, const QString& id) {
+    TreeNode* parent = node->parent();
+    aDetail* menu = parent && !m.isRoot(parent) ? parent->data() : nullptr;
+    if (!menu || (parent->ImageIndex != imgMenu && parent->ImageIndex != imgGeneratedMenu)) {
+        return;
+    }
+    for (int k = 1; k <= menu->lastSelect(); ++k) {
+        if (menu->select(k) == id) {
+            return;
+        }
+    }
+    menu->setSelect(menu->lastSelect() + 1, id);
+}
+
+} // namespace
+
+TreeNode* AddGeneratedSelectMenu(ProjectModel& m, const SelectPageAdd& page) {
+    TreeNode* movie = page.movie;
+    auto record = std::make_unique<aDetail>();
+    aDetail& d = *record;
+    const QString id = NextGeneratedMenuId(m);
+    d.Still = 1;
+    d.Kind = kindGeneratedMenu;
+    d.Number = 1;
+    d.SelectionId = id;
+    d.PlayItemId = id;
+    d.Next = d.Default = d.Return = QStringLiteral("endlist");
+    d.Bsn = QStringLiteral("1");
+    d.Wait = QStringLiteral("-1");
+    d.JumpTiming = QStringLiteral("delayed");
+    d.LoopCount = QStringLiteral("1");
+    d.Previous =
+        m.isRoot(movie) || !movie->data() ? QStringLiteral("endlist") : movie->data()->SelectionId;
+    if (movie->ImageIndex == imgMenu && movie->data()) {
+        movie->data()->setSelect(movie->count() + 1, id);
+    }
+    TreeNode* node = page.chapterMode ? ChapterLinks(m, page, std::move(record))
+                                      : TrackLinks(m, page, std::move(record));
+    OfferFromParentMenu(m, node, id);
+    m.TargetList << id;
+    m.ItemDetail = node->data();
+    m.Tree.notifyChanged();
+    m.ProjectChanged = true;
+    return node;
+}
+
 } // namespace pelm

@@ -6,6 +6,7 @@
 #include "project/ProjectModel.h"
 
 #include <functional>
+#include <vector>
 
 namespace pelm {
 
@@ -61,5 +62,32 @@ TreeNode* AddAudioToProject(ProjectModel& m, const QString& fileName,
 
 // Gives the menu `node` the new file `fileName`; the main menu's text follows it.
 void ChangeMenuFile(ProjectModel& m, TreeNode* node, const QString& fileName, int still);
+
+// One button of a select page the menu generator made: the reference of its
+// item (the SelectionId the item was placed for) and, when the buttons lead to
+// chapters, its index in the movie's chapter list (0: the movie's start).
+struct SelectPageButton {
+    int chapter = 0;
+    QString reference;
+};
+
+// A select page to add to the project.
+struct SelectPageAdd {
+    TreeNode* movie = nullptr; // the node the page was made for
+    // The buttons lead to the movie's chapters; otherwise to the movie tracks
+    // beside it.
+    bool chapterMode = true;
+    std::vector<SelectPageButton> buttons; // in page order
+    // The Select entry of a button with `reference` that leads to `target` (a SelectionId).
+    std::function<QString(const QString& reference, const QString& target)> entry;
+};
+
+// Adds the page as a "GeneratedMenu" node with the id "genmenu-<n>-" (the
+// smallest n no generated menu has). Chapter mode puts it where the movie was,
+// with the movie under it; otherwise it goes first beside the movie and every
+// movie track there that a button leads to moves under it, tracks without a
+// button too. What a button leads to ends and returns to the page, and a menu
+// above the page gets a key to it. Returns the new node.
+TreeNode* AddGeneratedSelectMenu(ProjectModel& m, const SelectPageAdd& page);
 
 } // namespace pelm

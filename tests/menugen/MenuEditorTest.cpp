@@ -545,6 +545,14 @@ TEST_F(MenuEditor, UpdatePreviewGrabsTheShownFrameAsTheStillBackground) {
     EXPECT_EQ(QImageReader(high).format(), "jpeg");
     EXPECT_EQ(QImage(high).size(), QSize(704, 576));
     EXPECT_LT(QFileInfo(low).size(), QFileInfo(high).size());
+    // An emptied quality saves at the quality stills are encoded with (90),
+    // as the menus themselves are, instead of failing on the empty text.
+    const QString usual = dir.path() + "/usual.jpg";
+    Form1->JPEGQ->setText("");
+    prompt.expectSave(usual);
+    editor->SavePreviewWindowas1->trigger();
+    EXPECT_GT(QFileInfo(usual).size(), QFileInfo(low).size());
+    EXPECT_LT(QFileInfo(usual).size(), QFileInfo(high).size());
 
     // Closing hands the Chapters tab its player back.
     editor->close();

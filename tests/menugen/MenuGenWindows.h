@@ -7,6 +7,7 @@
 #include "MediaFixtures.h"
 
 #include "frame/AppState.h"
+#include "menugen/MainWindowMenugen.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/TForm13.h"
 #include "menugen/TForm15.h"
@@ -28,12 +29,12 @@ protected:
         MenuGen.reset();
         App.StillMenuMode = 0;
         if (withMenuTypeDialog) {
-            Form13 = new TForm13;
+            Form13 = new TForm13(generatorHost());
         }
         if (withGenerator) {
             Form5 = new TForm5;
             Form15 = new TForm15;
-            Form2 = new TForm2;
+            Form2 = new TForm2(generatorHost());
             editor = Form2;
         }
     }
@@ -102,6 +103,12 @@ protected:
             item.XPos = 60 + 300 * i;
             item.YPos = 150;
         }
+    }
+
+    // The host the generator's windows are given: the main window, unless the
+    // fixture gives one of its own.
+    virtual std::shared_ptr<GeneratorHost> generatorHost() {
+        return MainWindowGeneratorHost(*form);
     }
 
     // Which windows SetUp makes; a fixture changes them in its constructor.

@@ -1,5 +1,6 @@
 // The menu type dialog, Create Menu's hand-over to the generators and the
 // editor's matrix commands, on the started main window.
+#include "FakeGeneratorHost.h"
 #include "MenuGenWindows.h"
 
 #include "frame/AppState.h"
@@ -35,10 +36,7 @@ protected:
         withGenerator = false;
         withMenuTypeDialog = true;
     }
-    void SetUp() override {
-        MenuGenWindows::SetUp();
-        Form13->DiscSettings = [this] { return settings; };
-    }
+    std::shared_ptr<GeneratorHost> generatorHost() override { return host; }
     QStringList types() const {
         QStringList out;
         for (int i = 0; i < Form13->MenuType->count(); ++i) {
@@ -59,7 +57,9 @@ protected:
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(l, &release);
     }
-    MenuTypeDiscSettings settings;
+    std::shared_ptr<FakeGeneratorHost> host = std::make_shared<FakeGeneratorHost>();
+    // The disc settings the dialog shows.
+    GeneratorSettings& settings = host->given;
 };
 
 TEST_F(MenuType, TheTypeListFollowsTheFrameCount) {

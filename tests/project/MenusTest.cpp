@@ -394,3 +394,132 @@ TEST(Menus, ANewItemTakesTheNextFreeKeyAndKeepsTheLinksTheUserSet) {
         EXPECT_EQ(main->data()->select(3), item->data()->SelectionId);
     }
 }
+
+namespace {
+
+// A movie of `chapters` chapters (the start included) under `parent`.
+TreeNode* MovieWithChapters(MenuProject& p, const QString& file, TreeNode* parent, int chapters) {
+    TreeNode* movie = AddMPEGFile(p.m, file, parent);
+    for (int i = 1; i < chapters; ++i) {
+        auto c = std::make_unique<aDetail>();
+        c->SelectionId = movie->data()->SelectionId + QString("-ch%1").arg(i);
+        movie->data()->Chapters.push_back(std::move(c));
+    }
+    return movie;
+}
+
+QStringList Selects(const aDetail& d) {
+    QStringList out;
+    for (int k = 1; k <= d.lastSelect(); ++k)
+        out << d.select(k);
+    return out;
+}
+
+QString Entry(const QString& reference, const QString& target) {
+    return reference + "->" + target;
+}
+
+} // namespace
+
+TEST(GeneratedSelectMenu, ChapterButtonsPutThePageAboveTheMovieAndLeadBackToIt) {
+    struct Case {
+        const char* name;
+        bool underMainMenu;
+        std::vector<int> chapters; // the buttons' chapters, in page order
+    };
+    const Case cases[] = {
+        {"start and a chapter, movie under the root", false, {0, 2}},
+        {"chapters only, movie under the main menu", true, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuProject p;
+        TreeNode* parent = c.underMainMenu ? p.menu() : p.m.RootNode;
+        TreeNode* movie = MovieWithChapters(p, "/v/a.mpg", parent, 3);
+        aDetail& m = *movie->data();
+        SelectPageAdd page;
+        page.movie = movie;
+        page.entry = Entry;
+        QStringList expected;
+        for (int k : c.chapters) {
+            const QString reference = QString("ref%1").arg(k);
+            page.buttons.push_back({k, reference});
+            // The movie's start leads to the movie itself.
+            expected << Entry(reference,
+                              k == 0 ? m.SelectionId : m.Chapters[size_t(k)]->SelectionId);
+        }
+        const int parentKeys = parent->data() ? parent->data()->lastSelect() : 0;
+        p.m.ProjectChanged = false;
+
+        TreeNode* node = AddGeneratedSelectMenu(p.m, page);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->Text, "GeneratedMenu");
+        EXPECT_EQ(node->ImageIndex, imgGeneratedMenu);
+        EXPECT_EQ(node->parent(), parent);
+        ASSERT_EQ(node->count(), 1);
+        EXPECT_EQ(node->child(0), movie);
+        const aDetail& d = *node->data();
+        EXPECT_EQ(d.SelectionId, "genmenu-0-");
+        EXPECT_EQ(d.Kind, kindGeneratedMenu);
+        EXPECT_EQ(d.Previous, m.SelectionId);
+        EXPECT_EQ(Selects(d), expected);
+        for (size_t i = 0; i < c.chapters.size(); ++i) {
+            const int k = c.chapters[i];
+            // The movie's start returns to the movie's page, a chapter to its button's.
+            const QString back = "g" + (k == 0 ? m.SelectionId : page.buttons[i].reference);
+            const aDetail& linked = k == 0 ? m : *m.Chapters[size_t(k)];
+            EXPECT_EQ(linked.Return, back) << "button " << i;
+            EXPECT_EQ(linked.Timeout, back) << "button " << i;
+        }
+        if (c.underMainMenu) {
+            EXPECT_EQ(parent->data()->lastSelect(), parentKeys + 1);
+            EXPECT_EQ(parent->data()->select(parentKeys + 1), "genmenu-0-");
+        }
+        EXPECT_EQ(p.m.TargetList.last(), "genmenu-0-");
+        EXPECT_EQ(p.m.ItemDetail, node->data());
+        EXPECT_TRUE(p.m.ProjectChanged);
+
+        // A second page takes the next free id and goes where the movie is now.
+        TreeNode* second = AddGeneratedSelectMenu(p.m, page);
+        EXPECT_EQ(second->data()->SelectionId, "genmenu-1-");
+        EXPECT_EQ(second->parent(), node);
+        EXPECT_EQ(node->data()->select(node->data()->lastSelect()), "genmenu-1-");
+    }
+}
+
+TEST(GeneratedSelectMenu, TrackButtonsGatherTheMovieTracksAndLeaveOtherItems) {
+    MenuProject p;
+    TreeNode* main = p.menu();
+    TreeNode* a = MovieWithChapters(p, "/v/a.mpg", main, 2);
+    TreeNode* b = MovieWithChapters(p, "/v/b.mpg", main, 1);
+    TreeNode* c = MovieWithChapters(p, "/v/c.mpg", main, 1);
+    p.m.Tree.select(main);
+    TreeNode* sub = p.menu(1, "/v/sub.mpg");
+    ASSERT_EQ(sub->parent(), main);
+    const QString idA = a->data()->SelectionId, idC = c->data()->SelectionId;
+    SelectPageAdd page;
+    page.movie = a;
+    page.chapterMode = false;
+    page.entry = Entry;
+    // Buttons in page order c, a: the keys follow the tracks' order; b has none.
+    page.buttons = {{0, idC}, {0, idA}};
+
+    TreeNode* node = AddGeneratedSelectMenu(p.m, page);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->parent(), main);
+    EXPECT_EQ(main->child(0), node) << "the page goes first beside the movie";
+    ASSERT_EQ(node->count(), 3);
+    EXPECT_EQ(node->child(0), a);
+    EXPECT_EQ(node->child(1), b);
+    EXPECT_EQ(node->child(2), c);
+    EXPECT_EQ(sub->parent(), main) << "a menu stays where it is";
+    EXPECT_EQ(Selects(*node->data()), QStringList({Entry(idA, idA), Entry(idC, idC)}));
+    for (TreeNode* linked : {a, c}) {
+        const QString back = "g" + linked->data()->SelectionId;
+        EXPECT_EQ(linked->data()->Return, back);
+        for (const auto& chapter : linked->data()->Chapters)
+            EXPECT_EQ(chapter->Return, back);
+    }
+    EXPECT_NE(b->data()->Return, "g" + b->data()->SelectionId) << "no button leads to b";
+    EXPECT_EQ(main->data()->select(main->data()->lastSelect()), "genmenu-0-");
+}

@@ -6,6 +6,7 @@
 #include "frame/AppState.h"
 #include "frame/CaptionLabel.h"
 #include "frame/PelmMain.h"
+#include "menugen/MainWindowMenugen.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/TForm13.h"
 #include "menugen/TForm2.h"
@@ -276,10 +277,10 @@ TEST_F(MainWindowLanguage, ALongValueIsCutAtTheFilesBytes) {
 // build folder to be copied over resources/Language/english.lang.
 TEST_F(MainWindowLanguage, TheShippedEnglishFileIsTheGeneratedOne) {
     TForm1 main;
-    TForm2 generator;
+    TForm2 generator(MainWindowGeneratorHost(main));
     TForm3 chapter(generator);
     TForm4 text(generator);
-    TForm13 menuType;
+    TForm13 menuType(MainWindowGeneratorHost(main));
     WindowLanguageTargets mainTargets(&main), generatorTargets(&generator),
         chapterTargets(&chapter), textTargets(&text), menuTypeTargets(&menuType);
     const GeneratedLanguageFile generated =
@@ -335,8 +336,8 @@ protected:
         MenuGen.reset();
         App.StillMenuMode = 0;
         Form5 = new TForm5;
-        Form2 = new TForm2;
-        Form13 = new TForm13;
+        Form2 = new TForm2(MainWindowGeneratorHost(*form));
+        Form13 = new TForm13(MainWindowGeneratorHost(*form));
         InstallDialogLanguages(*Form2, *Form13);
         App.Project.Tree.select(
             AddMPEGFile(App.Project, QStringLiteral("/movies/film.mpg"), App.Project.RootNode));

@@ -6,6 +6,7 @@
 #include "frame/CaptionLabel.h"
 #include "frame/MainControls.h"
 #include "frame/objekte.h"
+#include "menugen/MainWindowMenugen.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/TForm2.h"
 #include "menugen/TForm5.h"
@@ -253,7 +254,7 @@ protected:
         settings("[Internet]\r\nEnabled=1\r\nServiceHost=" + host + "\r\n");
         TForm1& f = start();
         Form5 = new TForm5;
-        Form2 = new TForm2;
+        Form2 = new TForm2(MainWindowGeneratorHost(*form));
         f.show();
         return f;
     }

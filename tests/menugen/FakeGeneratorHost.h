@@ -1,0 +1,31 @@
+#pragma once
+// A host for the menu generator's windows set up by the test: it gives the
+// settings the test puts into it and answers everything else with nothing.
+#include "menugen/GeneratorHost.h"
+
+namespace pelm::testing {
+
+class FakeGeneratorHost : public GeneratorHost {
+public:
+    GeneratorSettings settings() const override { return given; }
+    StillMenuOptions stillMenuOptions() const override { return still; }
+    QRect menuBarArea() const override { return {}; }
+    void releasePlayer() override {}
+    void restorePlayer(const QString&) override {}
+    void generatorClosedInFront() override {}
+    ToolRunResult runTool(const ToolRunSpec&) override {
+        ToolRunResult none;
+        none.error = QStringLiteral("No tool runs in this test.");
+        return none;
+    }
+    bool mpeg2Enc(const QString&, const QString&, const QString&, const QString&, int,
+                  const std::optional<QStringList>&) override {
+        return false;
+    }
+    TreeNode* addGeneratedMenu(int, const QString&) override { return nullptr; }
+
+    GeneratorSettings given;
+    StillMenuOptions still;
+};
+
+} // namespace pelm::testing
