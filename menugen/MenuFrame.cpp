@@ -113,7 +113,10 @@ private:
     QImage base() {
         QImage picture;
         if (!call.background.isEmpty() && QFileInfo::exists(call.background)) {
-            picture = Picture(pictures, call.background);
+            // A picture of a background sequence is drawn in its one frame
+            // only: kept in the cache, a long menu would hold all of them.
+            picture = call.background == state.BackgroundFile ? Picture(pictures, call.background)
+                                                              : LoadToBitmap(call.background);
         }
         const QString key = QStringLiteral("base %1 %2x%3 %4 %5 %6")
                                 .arg(picture.cacheKey())

@@ -26,6 +26,8 @@ public:
     void keepMade(const QString& key, const QImage& image);
     // Decodings done since the cache was made (for the benchmark).
     int decodes() const { return decodes_; }
+    // The files whose pictures are kept.
+    int size() const { return int(entries_.size()); }
 
 private:
     struct Entry {

@@ -323,6 +323,38 @@ TEST_F(MenuFrameTest, FramesShareTheirPageButNotWhatIsDrawnOnIt) {
     }
 }
 
+// Every frame of a background sequence has its own picture, drawn in that
+// frame only: a long menu does not keep them all in memory, while the page's
+// one background picture is decoded once for all its frames.
+TEST_F(MenuFrameTest, SequencePicturesAreNotKeptButThePagesBackgroundIs) {
+    state.BackgroundFile = dir.filePath("back.bmp");
+    QImage bg(704, 576, QImage::Format_RGB32);
+    bg.fill(kBlue);
+    ASSERT_TRUE(bg.save(state.BackgroundFile));
+    MenuFrameCall call;
+    call.frameCount = 10;
+    call.delivers = true;
+    for (int f = 0; f < 4; ++f) {
+        QImage picture(704, 576, QImage::Format_RGB32);
+        picture.fill(qRgb(0, 0, 40 * f));
+        call.background = dir.filePath(QStringLiteral("sequence-%1.bmp").arg(f));
+        ASSERT_TRUE(picture.save(call.background));
+        call.outFile = frame(f);
+        call.frameIndex = f;
+        EXPECT_EQ(ComposeMenuFrame(state, view, QImage(), call, cache).page.pixel(5, 5),
+                  qRgb(0, 0, 40 * f));
+    }
+    EXPECT_EQ(cache.size(), 0);
+    call.background = state.BackgroundFile;
+    for (int f = 4; f < 6; ++f) {
+        call.outFile = frame(f);
+        call.frameIndex = f;
+        EXPECT_EQ(ComposeMenuFrame(state, view, QImage(), call, cache).page.pixel(5, 5), kBlue);
+    }
+    EXPECT_EQ(cache.size(), 1);
+    EXPECT_EQ(cache.decodes(), 1);
+}
+
 TEST_F(MenuFrameTest, AFrameWithoutItemIsBackgroundAndHeading) {
     QImage bg(704, 576, QImage::Format_RGB32);
     bg.fill(kBlue);
