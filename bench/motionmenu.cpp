@@ -2,8 +2,9 @@
 // background, in ms per frame: stepping the player, composing (grab, layers,
 // text) and the frame files, against mpeg2enc's encode of the same frames and
 // an ffmpeg overlay pipeline making a like menu, all in the same run. Our part
-// (everything before the encode) should stay at most 0.35 x the encode, and the
-// memory should stay flat over a 1000-frame run. The frames' layers are
+// (everything before the encode) should stay at most 0.35 x the encode in wall
+// time and 0.25 x in CPU time on all cores, and the memory should stay flat
+// over a 1000-frame run with six thumbnails. The frames' layers are
 // composed and written on other cores while the movie steps on: the ratio is
 // of wall times, and the CPU time on all cores is printed beside it.
 #include "MediaFixtures.h"
@@ -11,6 +12,7 @@
 #include "menugen/MenuGenState.h"
 #include "menugen/StillMotionMenu.h"
 #include "platform/MediaPlayer.h"
+#include "platform/PictureFiles.h"
 #include "platform/ScriptedPrompt.h"
 #include "production/MotionMenuEncode.h"
 #include "production/ToolRun.h"
@@ -65,8 +67,14 @@ public:
     QString saveAs;
     double stepMs = 0;
     double grabMs = 0;
+    // The memory is looked at only in the long runs: reading it costs time
+    // that is none of the menu's.
+    bool watchMemory = false;
+    int lastItemStart = 0; // the progress position where the last item begins
     long rssAt100 = 0;
+    long rssLastAt100 = 0;
     long rssPeak = 0;
+    long rssLastPeak = 0; // from the last item's 100th frame on
     int progressCalls = 0;
 
     MediaPlayer& player() override { return mp; }
@@ -92,10 +100,20 @@ public:
     bool escapeDown() override { return false; }
     void progress(int position, int) override {
         ++progressCalls;
-        if (position == 100) {
-            rssAt100 = RssKb();
+        if (!watchMemory) {
+            return;
         }
-        rssPeak = std::max(rssPeak, RssKb());
+        const long rss = RssKb();
+        if (position == 100) {
+            rssAt100 = rss;
+        }
+        if (position == lastItemStart + 100) {
+            rssLastAt100 = rss;
+        }
+        rssPeak = std::max(rssPeak, rss);
+        if (position >= lastItemStart + 100) {
+            rssLastPeak = std::max(rssLastPeak, rss);
+        }
     }
     void preview(const ComposedFrame&, const pChapter&) override {}
     QString chooseMenuFile(bool) override { return saveAs; }
@@ -302,15 +320,20 @@ int main(int argc, char** argv) {
     std::printf("  our part + encode     %8.2f\n", (ourMs + encodeMs) / per);
     std::printf("  ffmpeg overlay        %8.2f\n", ffmpegMs / per);
     std::printf("ratio our part / mpeg2enc encode: %.3f (goal <= 0.35)\n", ourMs / encodeMs);
-    std::printf("ratio our CPU on all cores / mpeg2enc encode: %.3f, to its CPU time: %.3f\n",
+    std::printf("ratio our CPU on all cores / mpeg2enc encode: %.3f (goal <= 0.25), to its CPU "
+                "time: %.3f\n",
                 ourCpuMs / encodeMs, ourCpuMs / encodeCpuMs);
     std::printf("ratio (our part + encode) / ffmpeg overlay: %.2f\n",
                 (ourMs + encodeMs) / ffmpegMs);
 
     // Memory over 1000 frames: resident size after 100 frames and the peak,
-    // with one thumbnail and with all six.
+    // with one thumbnail and with all six. With six, the last item's layers
+    // compose the whole frames: its 100th frame against the peak shows
+    // whether that work keeps to the same memory to the end.
     for (const int visible : {1, kItems}) {
         BenchHost longHost;
+        longHost.watchMemory = true;
+        longHost.lastItemStart = 1000 * (visible - 1);
         Layout(state, background);
         state.ChapterItems[0].FrameNo = 10;
         for (int i = visible; i < kItems; ++i) {
@@ -321,6 +344,12 @@ int main(int argc, char** argv) {
                     "(+%ld kB)\n",
                     visible, visible > 1 ? "s" : "", longHost.rssAt100, longHost.rssPeak,
                     longHost.rssPeak - longHost.rssAt100);
+        if (visible > 1) {
+            std::printf("  the last item (whole frames): %ld kB after its 100th frame, peak %ld kB "
+                        "(+%ld kB)\n",
+                        longHost.rssLastAt100, longHost.rssLastPeak,
+                        longHost.rssLastPeak - longHost.rssLastAt100);
+        }
     }
     return 0;
 }

@@ -28,31 +28,22 @@ QString Prefixed(const QString& file, const QString& prefix) {
            QStringLiteral(".jpg");
 }
 
-// A picture through the cache; one that cannot be read stops the frame. The
-// layers of several frames may be composed at the same time and share the
+// The layers of several frames may be composed at the same time and share the
 // cache.
-QImage Picture(PictureCache& pictures, const QString& file) {
+QMutex& CacheLock() {
     static QMutex lock;
-    const QMutexLocker locked(&lock);
+    return lock;
+}
+
+// A picture through the cache; one that cannot be read stops the frame.
+QImage Picture(PictureCache& pictures, const QString& file) {
+    const QMutexLocker locked(&CacheLock());
     QString error;
     QImage image = pictures.load(file, &error);
     if (!error.isEmpty()) {
         throw EInOutError(error);
     }
     return image;
-}
-
-// A layer file lives only until the frame's last layer has read it back,
-// within the same run, so it is written plainly: syncing it to the disk would
-// cost more than composing the whole frame.
-void WriteLayerFile(const QImage& image, const QString& fileName) {
-    QFile out(fileName);
-    bool written = out.open(QIODevice::WriteOnly) && image.save(&out, "BMP");
-    out.close();
-    if (!written || out.error() != QFileDevice::NoError) {
-        throw EInOutError(
-            QStringLiteral("Cannot write the picture %1: %2").arg(fileName, out.errorString()));
-    }
 }
 
 class Composer {
@@ -69,14 +60,15 @@ public:
         }
         if (!call.delivers) {
             // A layer below others keeps its picture for the frame's last layer.
+            // The file lives only until that layer has read it back, within
+            // the same run, so it is written plainly: syncing it to the disk
+            // would cost more than composing the whole frame.
             if (!out.grab.isNull()) {
-                WriteLayerFile(out.grab, LayerFile(call.outFile, call.itemIndex));
+                WritePlainBitmap(out.grab, LayerFile(call.outFile, call.itemIndex));
             }
             return out;
         }
-        out.page = QImage(view.pageSize, QImage::Format_RGB32);
-        out.page.fill(view.pageColour);
-        base();
+        out.page = base().copy();
         QPainter p(&out.page);
         p.setRenderHint(QPainter::TextAntialiasing, false);
         for (int index : call.earlier) {
@@ -116,22 +108,44 @@ public:
     }
 
 private:
-    void base() {
+    // The page colour and the background picture, made once for all the
+    // frames that share them.
+    QImage base() {
         QImage picture;
         if (!call.background.isEmpty() && QFileInfo::exists(call.background)) {
-            picture = Picture(pictures, call.background);
+            // A picture of a background sequence is drawn in its one frame
+            // only: kept in the cache, a long menu would hold all of them.
+            picture = call.background == state.BackgroundFile ? Picture(pictures, call.background)
+                                                              : LoadToBitmap(call.background);
         }
-        if (picture.isNull()) {
-            return; // the page colour
+        const QString key = QStringLiteral("base %1 %2x%3 %4 %5 %6")
+                                .arg(picture.cacheKey())
+                                .arg(view.pageSize.width())
+                                .arg(view.pageSize.height())
+                                .arg(view.pageColour.rgba())
+                                .arg(view.stretched)
+                                .arg(view.centered);
+        {
+            const QMutexLocker locked(&CacheLock());
+            if (QImage made = pictures.made(key); !made.isNull()) {
+                return made;
+            }
         }
-        QPainter p(&out.page);
-        if (view.stretched) {
-            p.drawImage(out.page.rect(), picture);
-        } else if (view.centered) {
-            p.drawImage(CenteredOffset(out.page.size(), picture.size()), picture);
-        } else {
-            p.drawImage(QPoint(0, 0), picture);
+        QImage page(view.pageSize, QImage::Format_RGB32);
+        page.fill(view.pageColour);
+        if (!picture.isNull()) {
+            QPainter p(&page);
+            if (view.stretched) {
+                p.drawImage(page.rect(), picture);
+            } else if (view.centered) {
+                p.drawImage(CenteredOffset(page.size(), picture.size()), picture);
+            } else {
+                p.drawImage(QPoint(0, 0), picture);
+            }
         }
+        const QMutexLocker locked(&CacheLock());
+        pictures.keepMade(key, page);
+        return page;
     }
 
     bool textShown(const pTexte& t) const {

@@ -33,4 +33,13 @@ QImage PictureCache::load(const QString& file, QString* error) {
     return it->image;
 }
 
+void PictureCache::keepMade(const QString& key, const QImage& image) {
+    // A background sequence makes a page per frame: the memory stays that of
+    // a few pages however long the menu is.
+    if (made_.size() >= 4) {
+        made_.clear();
+    }
+    made_.insert(key, image);
+}
+
 } // namespace pelm

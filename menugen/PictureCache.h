@@ -15,9 +15,19 @@ public:
     // picture with `error` set when it cannot be loaded; a null picture and no
     // error for a file type that draws nothing.
     QImage load(const QString& file, QString* error = nullptr);
-    void clear() { entries_.clear(); }
+    void clear() {
+        entries_.clear();
+        made_.clear();
+    }
+    // A picture made from loaded ones (a page with its background drawn),
+    // kept under `key` so that the frames of a run share it; null when none is
+    // kept. Only the last few are kept.
+    QImage made(const QString& key) const { return made_.value(key); }
+    void keepMade(const QString& key, const QImage& image);
     // Decodings done since the cache was made (for the benchmark).
     int decodes() const { return decodes_; }
+    // The files whose pictures are kept.
+    int size() const { return int(entries_.size()); }
 
 private:
     struct Entry {
@@ -27,6 +37,7 @@ private:
         QString error;
     };
     QHash<QString, Entry> entries_;
+    QHash<QString, QImage> made_;
     int decodes_ = 0;
 };
 

@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 #include <cstdlib>
+#include <cstring>
 
 #include <csetjmp>
 #include <cstdio>
@@ -88,6 +90,70 @@ QString Ext(const QString& fileName) {
     return ExtractFileExt(fileName).toLower();
 }
 
+// The one form of bitmap WritePlainBitmap writes: a 40-byte header, 32 bits a
+// pixel without compression, rows from the bottom as most readers expect, the
+// pixels right after the header.
+constexpr int kPlainHeader = 54;
+
+struct PlainHeader {
+    uchar bytes[kPlainHeader] = {};
+};
+
+PlainHeader PlainBitmapHeader(int width, int height) {
+    PlainHeader h;
+    const quint32 pixels = quint32(width) * quint32(height) * 4;
+    h.bytes[0] = 'B';
+    h.bytes[1] = 'M';
+    qToLittleEndian<quint32>(kPlainHeader + pixels, h.bytes + 2);
+    qToLittleEndian<quint32>(kPlainHeader, h.bytes + 10);
+    qToLittleEndian<quint32>(40, h.bytes + 14);
+    qToLittleEndian<qint32>(width, h.bytes + 18);
+    qToLittleEndian<qint32>(height, h.bytes + 22);
+    qToLittleEndian<quint16>(1, h.bytes + 26);
+    qToLittleEndian<quint16>(32, h.bytes + 28);
+    qToLittleEndian<quint32>(pixels, h.bytes + 34);
+    return h;
+}
+
+// The picture of a bitmap in the plain form, as the bitmap reader would give it
+// (every pixel opaque); a null picture for a file in any other form, which the
+// reader then reads.
+QImage ReadPlainBitmap(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    uchar header[kPlainHeader];
+    if (f.read(reinterpret_cast<char*>(header), kPlainHeader) != kPlainHeader) {
+        return {};
+    }
+    const qint32 width = qFromLittleEndian<qint32>(header + 18);
+    const qint32 height = qFromLittleEndian<qint32>(header + 22);
+    if (width <= 0 || width > kMaxPictureSide || height <= 0 || height > kMaxPictureSide) {
+        return {};
+    }
+    const PlainHeader expected = PlainBitmapHeader(width, height);
+    if (std::memcmp(header, expected.bytes, kPlainHeader) != 0 ||
+        f.size() != kPlainHeader + qint64(width) * height * 4) {
+        return {};
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        return {};
+    }
+    const qint64 row = qint64(width) * 4;
+    for (int y = height - 1; y >= 0; --y) {
+        if (f.read(reinterpret_cast<char*>(image.scanLine(y)), row) != row) {
+            return {};
+        }
+        auto* p = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            p[x] |= 0xff000000u;
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 bool IsMenuPicture(const QString& fileName) {
@@ -100,6 +166,10 @@ QImage LoadToBitmap(const QString& fileName) {
     if (ext == ".jpg" || ext == ".jpeg")
         return ReadJpeg(fileName);
     if (ext == ".bmp") {
+        // The work files written plainly are read back without the decoder.
+        if (QImage plain = ReadPlainBitmap(fileName); !plain.isNull()) {
+            return plain;
+        }
         QImageReader reader(fileName, "BMP");
         // A top-down bitmap declares a negative height: its size is the magnitude.
         const QSize declared = reader.size();
@@ -119,6 +189,24 @@ QImage LoadToBitmap(const QString& fileName) {
     if (ext == ".wmf")
         throw EInOutError("Windows metafiles cannot be drawn on this system: " + fileName);
     return {};
+}
+
+void WritePlainBitmap(const QImage& image, const QString& fileName) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const PlainHeader header = PlainBitmapHeader(rgb.width(), rgb.height());
+    QFile out(fileName);
+    bool written =
+        out.open(QIODevice::WriteOnly) &&
+        out.write(reinterpret_cast<const char*>(header.bytes), kPlainHeader) == kPlainHeader;
+    const qint64 row = qint64(rgb.width()) * 4;
+    for (int y = rgb.height() - 1; written && y >= 0; --y) {
+        written = out.write(reinterpret_cast<const char*>(rgb.constScanLine(y)), row) == row;
+    }
+    out.close();
+    if (!written || out.error() != QFileDevice::NoError) {
+        throw EInOutError(
+            QStringLiteral("Cannot write the picture %1: %2").arg(fileName, out.errorString()));
+    }
 }
 
 // Written in place: the frames and pictures of a run are work files that the

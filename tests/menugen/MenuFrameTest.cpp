@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace pelm::testing {
 namespace {
@@ -274,6 +275,84 @@ TEST_F(MenuFrameTest, LowerLayersKeepTheirPictureAndTheLastDrawsThemBelowItself)
     EXPECT_FALSE(QFile::exists(LayerFile(frame(0), 0))) << "the layer file goes once used";
     EXPECT_EQ(QImageReader(dir.filePath("seq-0000000.jpg")).size(), QSize(352, 288));
     EXPECT_EQ(LayerFile("/w/seq/seq-0000012.bmp", 3), "/w/seq/seq-0000012-3.bmp");
+}
+
+// The page under the items is made once for the frames that share it: an
+// item drawn in one frame never shows in the next, and a new background
+// picture or page colour is drawn as soon as it is there.
+TEST_F(MenuFrameTest, FramesShareTheirPageButNotWhatIsDrawnOnIt) {
+    const QString bgFile = dir.filePath("back.bmp");
+    QImage bg(704, 576, QImage::Format_RGB32);
+    bg.fill(kBlue);
+    ASSERT_TRUE(bg.save(bgFile));
+    MenuFrameCall call;
+    call.background = bgFile;
+    call.frameCount = 10;
+    call.delivers = true;
+    struct Step {
+        const char* what;
+        int item;        // -1: a frame no item shows
+        QRgb background; // a new background picture of this colour, or 0
+        QColor colour;   // the page colour
+        QRgb atItem;     // the page inside the item's place
+        QRgb atCorner;   // the page at (1, 1)
+    };
+    const Step steps[] = {
+        {"an item over the picture", 0, 0, Qt::black, kRed, kBlue},
+        {"the next frame without it", -1, 0, Qt::black, kBlue, kBlue},
+        {"a new, smaller picture", -1, kGreen, Qt::black, kGreen, qRgb(0, 0, 0)},
+        {"another page colour", -1, 0, Qt::white, kGreen, kWhite},
+        {"the item again", 0, 0, Qt::white, kRed, kWhite},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        SCOPED_TRACE(s.what);
+        if (s.background != 0) {
+            QImage smaller(600, 500, QImage::Format_RGB32);
+            smaller.fill(s.background);
+            ASSERT_TRUE(smaller.save(bgFile));
+        }
+        view.pageColour = s.colour;
+        call.outFile = frame(int(i));
+        call.frameIndex = int(i);
+        call.itemIndex = s.item;
+        const ComposedFrame r =
+            ComposeMenuFrame(state, view, s.item < 0 ? QImage() : Panel(kRed), call, cache);
+        EXPECT_EQ(r.page.pixel(150, 250), s.atItem);
+        EXPECT_EQ(r.page.pixel(1, 1), s.atCorner);
+    }
+}
+
+// Every frame of a background sequence has its own picture, drawn in that
+// frame only: a long menu does not keep them all in memory, while the page's
+// one background picture is decoded once for all its frames.
+TEST_F(MenuFrameTest, SequencePicturesAreNotKeptButThePagesBackgroundIs) {
+    state.BackgroundFile = dir.filePath("back.bmp");
+    QImage bg(704, 576, QImage::Format_RGB32);
+    bg.fill(kBlue);
+    ASSERT_TRUE(bg.save(state.BackgroundFile));
+    MenuFrameCall call;
+    call.frameCount = 10;
+    call.delivers = true;
+    for (int f = 0; f < 4; ++f) {
+        QImage picture(704, 576, QImage::Format_RGB32);
+        picture.fill(qRgb(0, 0, 40 * f));
+        call.background = dir.filePath(QStringLiteral("sequence-%1.bmp").arg(f));
+        ASSERT_TRUE(picture.save(call.background));
+        call.outFile = frame(f);
+        call.frameIndex = f;
+        EXPECT_EQ(ComposeMenuFrame(state, view, QImage(), call, cache).page.pixel(5, 5),
+                  qRgb(0, 0, 40 * f));
+    }
+    EXPECT_EQ(cache.size(), 0);
+    call.background = state.BackgroundFile;
+    for (int f = 4; f < 6; ++f) {
+        call.outFile = frame(f);
+        call.frameIndex = f;
+        EXPECT_EQ(ComposeMenuFrame(state, view, QImage(), call, cache).page.pixel(5, 5), kBlue);
+    }
+    EXPECT_EQ(cache.size(), 1);
+    EXPECT_EQ(cache.decodes(), 1);
 }
 
 TEST_F(MenuFrameTest, AFrameWithoutItemIsBackgroundAndHeading) {

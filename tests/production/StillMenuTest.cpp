@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -251,6 +252,53 @@ TEST(StillMenuPictures, AHugeTopDownBitmapIsRefused) {
     out.write(bmp);
     out.close();
     EXPECT_THROW(LoadToBitmap(file), EInOutError);
+}
+
+// A work file written plainly reads back exactly as the bitmap reader reads
+// it, whatever its pixels carry in the alpha byte; a plain file cut short or
+// with another header is left to the reader.
+TEST(StillMenuPictures, APlainBitmapReadsBackAsTheBitmapReaderReadsIt) {
+    QTemporaryDir dir;
+    QImage picture(37, 5, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, qRgba(x * 7, y * 50, (x * y) & 0xFF, (x * 31) & 0xFF));
+        }
+    }
+    const QString file = dir.path() + "/layer.bmp";
+    // The alpha bytes go into the file as they are: the reader makes them opaque.
+    ASSERT_TRUE(picture.reinterpretAsFormat(QImage::Format_RGB32));
+    WritePlainBitmap(picture, file);
+    QImage byReader;
+    ASSERT_TRUE(QImageReader(file, "BMP").read(&byReader));
+    const QImage read = LoadToBitmap(file);
+    EXPECT_EQ(read.format(), byReader.format());
+    EXPECT_EQ(read, byReader);
+    EXPECT_EQ(read.pixel(36, 4), qRgb(36 * 7, 200, (36 * 4) & 0xFF));
+
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    const QString other = dir.path() + "/other.bmp";
+    const auto writeOther = [&](const QByteArray& content) {
+        QFile out(other);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(content);
+    };
+    // Rows from the top (a negative height): the reader's picture, the same
+    // rows in the other order.
+    QByteArray topDown = bytes;
+    topDown[22] = char(-5);
+    topDown[23] = topDown[24] = topDown[25] = char(0xFF);
+    writeOther(topDown);
+    QImage expected;
+    ASSERT_TRUE(QImageReader(other, "BMP").read(&expected));
+    EXPECT_EQ(LoadToBitmap(other), expected);
+    EXPECT_EQ(LoadToBitmap(other), read.mirrored(false, true));
+    // Cut short: what the reader makes of it, in its size.
+    writeOther(bytes.left(bytes.size() - 9));
+    EXPECT_EQ(LoadToBitmap(other).size(), QImageReader(other, "BMP").read().size());
 }
 
 TEST(StillMenuEncode, FailsWhenNoFileIsProducedAlsoForXsvcd) {
