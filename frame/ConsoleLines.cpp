@@ -2,18 +2,128 @@
 
 #include "platform/StrUtils.h"
 
+#include <QAbstractEventDispatcher>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace pelm {
 
+namespace {
+
+// Characters in one shared block of kept lines: room for a few hundred lines
+// of usual length, and a line kept alone holds no more than 32 KiB.
+constexpr qsizetype kKeptBlockChars = 16 * 1024;
+
+// The blocks of kept lines outlive their run here. A block none of whose
+// lines is held any more (the pool has the only reference) is written again
+// by the next run that keeps lines: its memory is already mapped, whereas a
+// fresh block costs the system a page fault and clearing for every 4 KiB.
+// The pool keeps at most 64 MiB of blocks; those no line holds are freed once
+// no run has used the pool for a while (on a thread with an event loop), and
+// at exit.
+class KeptBlockPool {
+public:
+    static KeptBlockPool& instance() {
+        static KeptBlockPool pool;
+        return pool;
+    }
+
+    // Takes the blocks no line holds any more out of the pool.
+    std::vector<QString> takeIdle() {
+        const std::lock_guard lock(mutex_);
+        ++uses_;
+        std::vector<QString> idle = splitIdle();
+        // The last reader of an idle block let it go on another thread: what
+        // it did with the block happened before it is written again here.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return idle;
+    }
+
+    // Keeps `blocks` (their lines may still be held) as far as the pool has
+    // room; the others go with their last line.
+    void giveBack(std::vector<QString>& blocks) {
+        quint64 at;
+        {
+            const std::lock_guard lock(mutex_);
+            at = ++uses_;
+            // Last in, first taken again: the next run starts with the
+            // first block of this one, the likeliest to be in the cache.
+            for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
+                if (blocks_.size() >= kMaxBlocks) {
+                    break;
+                }
+                blocks_.push_back(std::move(*block));
+            }
+        }
+        blocks.clear();
+        if (QAbstractEventDispatcher::instance() != nullptr) {
+            QTimer::singleShot(kIdleMs, [at] { instance().releaseIdle(at); });
+        }
+    }
+
+    qsizetype bytes() {
+        const std::lock_guard lock(mutex_);
+        return qsizetype(blocks_.size()) * kKeptBlockChars * 2;
+    }
+
+private:
+    static constexpr size_t kMaxBlocks = 64 * 1024 * 1024 / (kKeptBlockChars * 2);
+    static constexpr int kIdleMs = 10000;
+
+    // Frees the blocks no line holds, unless a run used the pool after `at`.
+    void releaseIdle(quint64 at) {
+        std::vector<QString> idle;
+        {
+            const std::lock_guard lock(mutex_);
+            if (uses_ != at) {
+                return;
+            }
+            idle = splitIdle();
+        }
+    }
+
+    // Moves the blocks no line holds out of the pool (the lock is held).
+    std::vector<QString> splitIdle() {
+        std::vector<QString> idle;
+        std::vector<QString> held;
+        for (QString& block : blocks_) {
+            (block.isDetached() ? idle : held).push_back(std::move(block));
+        }
+        blocks_ = std::move(held);
+        return idle;
+    }
+
+    std::mutex mutex_;
+    std::vector<QString> blocks_;
+    quint64 uses_ = 0;
+};
+
+} // namespace
+
+qsizetype PooledLineBytes() {
+    return KeptBlockPool::instance().bytes();
+}
+
 ConsoleLineCutter::ConsoleLineCutter(QStringList* lines, const TConsoleLineEvent& onLine,
                                      qint64 pid, bool logText)
     : lines_(lines), onLine_(onLine), pid_(pid), logText_(logText || lines != nullptr) {
     line_.reserve(kConsoleLineSize);
+}
+
+ConsoleLineCutter::~ConsoleLineCutter() {
+    if (!tookSpares_) {
+        return;
+    }
+    retireBlock();
+    usedBlocks_.insert(usedBlocks_.end(), std::make_move_iterator(spareBlocks_.begin()),
+                       std::make_move_iterator(spareBlocks_.end()));
+    KeptBlockPool::instance().giveBack(usedBlocks_);
 }
 
 namespace {
@@ -33,10 +143,6 @@ bool isAscii(const char* text, int count) {
     }
     return (bits & 0x8080808080808080ULL) == 0;
 }
-
-// Characters in one shared block of kept lines: room for a few hundred lines
-// of usual length, and a line kept alone holds no more than 32 KiB.
-constexpr qsizetype kKeptBlockChars = 16 * 1024;
 
 // Widens bytes to UTF-16 as Latin-1; true when all of them were ASCII.
 bool widenAscii(const char* text, int count, char16_t* out) {
@@ -64,14 +170,13 @@ bool widenAscii(const char* text, int count, char16_t* out) {
 
 // Makes `kept` an ASCII line that goes into the list, its characters in the
 // current shared block; false for other text. A string sharing a block is
-// like any other: changing it copies it first while the block is shared, and
-// once no other string holds the block the room after its characters is its
-// own.
+// like any other: changing it copies it first while the block is shared (a
+// block the pool keeps always is), and once no other string holds the block
+// the room after its characters is its own.
 bool ConsoleLineCutter::keptAscii(const char* text, int count, QString& kept) {
     const qsizetype need = qsizetype(count) + 1;
     if (block_.isNull() || blockUsed_ + need > kKeptBlockChars) {
-        block_ = QString(kKeptBlockChars, Qt::Uninitialized);
-        blockUsed_ = 0;
+        nextBlock();
     }
     QString::DataPointer& block = block_.data_ptr();
     char16_t* at = block.ptr + blockUsed_;
@@ -80,11 +185,40 @@ bool ConsoleLineCutter::keptAscii(const char* text, int count, QString& kept) {
     }
     at[count] = u'\0';
     blockUsed_ += need;
-    QString::DataPointer piece(block);
-    piece.ptr = at;
-    piece.size = count;
-    kept = QString(std::move(piece));
+    --blockRefs_;
+    kept = QString(QString::DataPointer(block.d_ptr(), at, count));
     return true;
+}
+
+// Makes the next block of the pool (or a new one) the current one.
+void ConsoleLineCutter::nextBlock() {
+    retireBlock();
+    if (!tookSpares_) {
+        spareBlocks_ = KeptBlockPool::instance().takeIdle();
+        tookSpares_ = true;
+    }
+    if (spareBlocks_.empty()) {
+        usedBlocks_.emplace_back(kKeptBlockChars, Qt::Uninitialized);
+    } else {
+        usedBlocks_.push_back(std::move(spareBlocks_.back()));
+        spareBlocks_.pop_back();
+    }
+    block_ = usedBlocks_.back();
+    blockUsed_ = 0;
+    // Every line takes at least its closing null.
+    blockRefs_ = int(kKeptBlockChars);
+    block_.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(blockRefs_);
+}
+
+// Gives back the references the current block took for lines it will not
+// hold; the block itself stays with the lines and in usedBlocks_.
+void ConsoleLineCutter::retireBlock() {
+    if (block_.isNull()) {
+        return;
+    }
+    block_.data_ptr().d_ptr()->ref_.fetchAndSubRelease(blockRefs_);
+    blockRefs_ = 0;
+    block_.clear();
 }
 
 bool ConsoleLineCutter::feed(const char* data, qint64 size) {

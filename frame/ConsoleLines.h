@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace pelm {
 
@@ -19,6 +20,10 @@ using TConsoleLineEvent =
 // The longest line handed over; longer ones come in pieces of this size.
 constexpr int kConsoleLineSize = 256;
 
+// Bytes the blocks of kept lines take that are kept between runs, whether
+// lines still hold them or not (tests look at this).
+qsizetype PooledLineBytes();
+
 class ConsoleLineCutter {
 public:
     // `lines`, when given, receives the lines that end with a line feed, the
@@ -28,6 +33,10 @@ public:
     // over as its text.
     ConsoleLineCutter(QStringList* lines, const TConsoleLineEvent& onLine, qint64 pid,
                       bool logText);
+    // Hands the blocks of kept lines to the pool that the next run reuses.
+    ~ConsoleLineCutter();
+    ConsoleLineCutter(const ConsoleLineCutter&) = delete;
+    ConsoleLineCutter& operator=(const ConsoleLineCutter&) = delete;
 
     // Takes the next block of output; returns true when an emitted line asked
     // to stop (the rest of the block is then dropped).
@@ -38,6 +47,8 @@ public:
 private:
     bool emitLine(const char* text, int count);
     bool keptAscii(const char* text, int count, QString& kept);
+    void nextBlock();
+    void retireBlock();
 
     QStringList* lines_;
     const TConsoleLineEvent& onLine_;
@@ -51,9 +62,19 @@ private:
     QString line_;
     // The lines kept in the list are written one after another into shared
     // blocks of UTF-16, each ending in a null as any string does: one
-    // allocation for some hundred lines instead of one per line.
+    // allocation for some hundred lines instead of one per line. The blocks
+    // come from a pool kept between runs, so that a run that keeps many lines
+    // writes into memory the system has already handed over, and go back to
+    // it when the cutter is done.
+    // A new block takes at once a reference for every line it may hold, so
+    // that a line costs no atomic count of its own; what is left goes back
+    // when the block is full.
     QString block_;
     qsizetype blockUsed_ = 0;
+    int blockRefs_ = 0;
+    std::vector<QString> spareBlocks_;
+    std::vector<QString> usedBlocks_;
+    bool tookSpares_ = false;
 };
 
 } // namespace pelm

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <set>
 #include <signal.h>
 
 using namespace pelm;
@@ -217,6 +218,87 @@ TEST(ConsoleLineCutter, ListedLinesChangeOneAtATime) {
     survivor += QString(500, u'y');
     survivor.prepend(u'>');
     EXPECT_EQ(survivor, ">line 1500" + QString(500, u'y'));
+}
+
+// The blocks of kept lines are written again by later runs once no line holds
+// them: a list or a single line still held keeps its text whatever later runs
+// keep, a reused block gives lines as exact as a new one (shorter lines over
+// longer ones, each ended by its null), the memory of a list that is gone is
+// what the next run writes into, and the pool keeps no more than 64 MiB.
+TEST(ConsoleLineCutter, LaterRunsReuseOnlyTheMemoryNoLineHolds) {
+    const auto keep = [](const QByteArray& out) {
+        QStringList list;
+        const TConsoleLineEvent none;
+        ConsoleLineCutter cutter(&list, none, 1, false);
+        cutter.feed(out.constData(), out.size());
+        cutter.finish();
+        return list;
+    };
+    const auto output = [](int count, const QByteArray& filler) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i) {
+            out += QByteArray::number(i).rightJustified(6, '0') + filler + "\n";
+        }
+        return out;
+    };
+    const auto text = [](int count, const QString& filler) {
+        QStringList want;
+        for (int i = 0; i < count; ++i) {
+            want << QString::number(i).rightJustified(6, u'0') + filler;
+        }
+        return want;
+    };
+    const QByteArray longFiller(200, 'L');
+    const QByteArray mixed = "Gr\xc3\xb6\xc3\x9f"
+                             "e";
+    struct Case {
+        const char* name;
+        QByteArray filler;
+        QString want;
+    } cases[] = {
+        {"long lines", longFiller, QString::fromLatin1(longFiller)},
+        {"short lines", "s", "s"},
+        {"empty text", "", ""},
+        {"text beyond ASCII", mixed, QString::fromLocal8Bit(mixed)},
+    };
+    const int count = 3000; // some blocks of lines of one length
+    QStringList held = keep(output(count, "held"));
+    std::set<const QChar*> firstRun;
+    {
+        const QStringList gone = keep(output(count, "gone"));
+        for (const QString& line : gone) {
+            firstRun.insert(line.constData());
+        }
+    }
+    const QStringList again = keep(output(count, "gone"));
+    int reused = 0;
+    for (const QString& line : again) {
+        reused += firstRun.count(line.constData()) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(reused, count);
+    QString survivor = held[1234];
+    held.clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList list = keep(output(count, c.filler));
+        ASSERT_EQ(list, text(count, c.want));
+        for (const QString& line : list) {
+            ASSERT_EQ(line.constData()[line.size()], u'\0') << qPrintable(line);
+        }
+    }
+    EXPECT_EQ(again, text(count, "gone"));
+
+    // 80 MiB of kept text: the list has it all, the pool keeps 64 MiB.
+    {
+        const QStringList big = keep(output(600000, QByteArray(64, 'b')));
+        EXPECT_EQ(big.size(), 600000);
+        EXPECT_EQ(big.last(), "599999" + QString(64, u'b'));
+    }
+    EXPECT_LE(PooledLineBytes(), 64 * 1024 * 1024);
+    EXPECT_GT(PooledLineBytes(), 0);
+    EXPECT_EQ(survivor, "001234held");
+    survivor += "+";
+    EXPECT_EQ(survivor, "001234held+");
 }
 
 TEST(RunConsoleApp, FindsWindowsNamesAndBareNames) {
