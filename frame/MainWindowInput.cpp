@@ -11,6 +11,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Printer.h"
 #include "platform/Prompt.h"
+#include "production/BurnPage.h"
 #include "project/ChapterTab.h"
 
 #include <QAction>
@@ -92,14 +93,14 @@ void TForm1::buildInputHandlers() {
         {Option6, "Label100", A::Toggle},
         {FixXML, "Label101", A::Toggle},
         {plusBurn, "Label102", A::Toggle},
-        {CDRDAOSimulate, "Simulate", A::Toggle},
-        {CDRDAOOverburn, "Label124", A::Toggle},
-        {PauseBurning, "Label125", A::Toggle},
-        {OnTheFly, "Label126", A::Toggle},
-        {EjectCD, "Label127", A::Toggle},
-        {ForceBurning, "Label128", A::Toggle},
-        {CDRDAOSettings, "Label129", A::Toggle},
-        {CDRDAOOut, "Label130", A::Toggle},
+        {BurnPage->CDRDAOSimulate, "Simulate", A::Toggle},
+        {BurnPage->CDRDAOOverburn, "Label124", A::Toggle},
+        {BurnPage->PauseBurning, "Label125", A::Toggle},
+        {BurnPage->OnTheFly, "Label126", A::Toggle},
+        {BurnPage->EjectCD, "Label127", A::Toggle},
+        {BurnPage->ForceBurning, "Label128", A::Toggle},
+        {BurnPage->CDRDAOSettings, "Label129", A::Toggle},
+        {BurnPage->CDRDAOOut, "Label130", A::Toggle},
         {ByteSectors2336, "Label79", A::Toggle},
         {UserRate, "Label131", A::Toggle},
         {RipMPEGs, "Label120", A::Toggle},

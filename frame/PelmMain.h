@@ -49,6 +49,7 @@ class StreamTree;
 struct MplexSettings;
 class JobControlHost;
 class TChapterTab;
+class TBurnPage;
 class TForm8;
 struct ChapterSettings;
 class TMMFade;
@@ -58,7 +59,6 @@ class TClickLabel;
 class TCaptionLabel;
 class TUpDown;
 class TScrollingCredits;
-struct CdrdaoSettings;
 struct IntroFields;
 struct StillMenuOptions;
 struct StillResult;
@@ -497,52 +497,9 @@ public:
     QPushButton* SaveWAV = nullptr;
     QPushButton* CovertTo = nullptr;
     QComboBox* mpaBit = nullptr;
-    QComboBox* CDWriter = nullptr;
-    QComboBox* CDReader = nullptr;
-    QComboBox* BlankMode = nullptr;
-    QComboBox* Speed = nullptr;
-    QComboBox* CDRDAODriver = nullptr;
-    QComboBox* CDRDAODriver1 = nullptr;
-    QCheckBox* CDRDAOSimulate = nullptr;
-    QCheckBox* CDRDAOOverburn = nullptr;
-    QCheckBox* ForceBurning = nullptr;
-    QCheckBox* PauseBurning = nullptr;
-    QCheckBox* EjectCD = nullptr;
-    QCheckBox* OnTheFly = nullptr;
-    QCheckBox* CDRDAOSettings = nullptr;
-    // Burning and the disc utilities (production/BurnForm.cpp).
-    void buildBurnControls();
-    void BURNCDClick();
-    void Button15Click(); // "cuefile"
-    void BlankCDRWClick();
-    void CDInfoClick();
-    void CopyCDClick();
-    void UnlockDriveClick();
-    void Button16Click(); // "Open CD-Rom"
-    void Button18Click(); // "Close CD-Rom"
-    // Output reader of the cdrdao, mplex, bbDMUX and submux runs.
-    void RunningBurnUpdate(qint64 processHandle, const QString& line, bool& abort);
-    QLineEdit* burnbinfile = nullptr;
-    QPushButton* Button15 = nullptr;
-    QPushButton* BURNCD = nullptr;
-    QPushButton* BlankCDRW = nullptr;
-    QPushButton* CDInfo = nullptr;
-    QPushButton* CopyCD = nullptr;
-    QPushButton* UnlockDrive = nullptr;
-    QPushButton* Button16 = nullptr;
-    QPushButton* Button18 = nullptr;
-    QCheckBox* CDRDAOOut = nullptr;
-    // Burn displays on the Log tab.
-    QWidget* BurnPanel = nullptr;
-    QLabel* Image4 = nullptr; // the disc being written
-    QLabel* MBCounter = nullptr;
-    QLabel* CDRDAOSetting = nullptr;
-    QLabel* Label109 = nullptr; // speed
-    QLabel* BurnProof = nullptr;
-    QLabel* Image1 = nullptr; // power calibration mark
-    QLabel* Label152 = nullptr;
-    QLabel* Label153 = nullptr; // time left
-    QLineEdit* Edit2 = nullptr; // mplex's DTS, hidden
+    // The CDRDAO box of the Tools tab and the burn displays of the Log tab
+    // (production/BurnPage.h).
+    void buildBurnPage();
     // "X" and still menus (production/MainWindowDisc.cpp).
     QCheckBox* XSVCD = nullptr;         // "X": 720-wide full frames
     QPushButton* CallTMPGEnc = nullptr; // "Then encode you Picture to Still-Menu"
@@ -892,14 +849,6 @@ private:
     void makeRootItem();
     void loadDescriptionIntoViewer();
     void runStep(const char* name, const std::function<void()>& step);
-    CdrdaoSettings cdrdaoSettings() const;
-    bool cdrdaoMayStart();
-    QString trayDevice() const;
-    void resetBurnBars();
-    void drawBlankDisc();
-    void showDiscPicture();
-    ToolRunResult runCdrdao(const QString& params, const QString& startLine, const QString& endLine,
-                            bool showBreak, const QString& what);
 
     QStringList arguments_;
     bool closeAfterToolRun_ = false;
@@ -914,6 +863,10 @@ private:
     void setTopmost(bool on);
     void fillDiscSummary();
     void refreshDemuxControls();
+
+public:
+    // ---- production pages (production/) -------------------------------------
+    TBurnPage* BurnPage = nullptr; // the CDRDAO box and the burn displays
 };
 
 extern TForm1* Form1;

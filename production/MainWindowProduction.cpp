@@ -1,6 +1,7 @@
 // Controls of the production subsystem on the main window.
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
+#include "production/BurnPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,32 +29,6 @@ void TForm1::buildProductionControls() {
 
     // Tools tab.
     auto* tools = new QGridLayout(TabSheet8);
-    auto* cd = new QFormLayout(CDRDAOBox);
-    CDWriter = combo("CDWriter", {}, QString());
-    CDReader = combo("CDReader", {}, QString());
-    BlankMode = combo("BlankMode", {QStringLiteral("full"), QStringLiteral("minimal")},
-                      QStringLiteral("full"));
-    Speed = combo("Speed", {}, QStringLiteral("1x"));
-    CDRDAODriver = combo("CDRDAODriver", {}, QString());
-    CDRDAODriver1 = combo("CDRDAODriver1", {}, QString());
-    // The two driver rows share one caption.
-    cd->addRow(named(new QLabel(QStringLiteral("Writer")), "lCDWriter"), CDWriter);
-    cd->addRow(named(new QLabel(QStringLiteral("driver")), "Label47"), CDRDAODriver);
-    cd->addRow(named(new QLabel(QStringLiteral("Reader")), "lCDReader"), CDReader);
-    cd->addRow(named(new QLabel(QStringLiteral("driver")), "Label72"), CDRDAODriver1);
-    cd->addRow(QStringLiteral("Speed"), Speed);
-    cd->addRow(QStringLiteral("Blank mode"), BlankMode);
-    CDRDAOSimulate = check("CDRDAOSimulate", QStringLiteral("Simulate"));
-    CDRDAOOverburn = check("CDRDAOOverburn", QStringLiteral("Overburn"), true);
-    ForceBurning = check("ForceBurning", QStringLiteral("Force burning"));
-    PauseBurning = check("PauseBurning", QStringLiteral("Pause"), true);
-    EjectCD = check("EjectCD", QStringLiteral("Eject after burn"));
-    OnTheFly = check("OnTheFly", QStringLiteral("On the fly"));
-    CDRDAOSettings = check("CDRDAOSettings", QStringLiteral("Save Settings"), true);
-    cd->addRow(named(new QLabel(QStringLiteral("cdrdao options")), "CDRDAOOptions"));
-    for (auto* c : {CDRDAOSimulate, CDRDAOOverburn, ForceBurning, PauseBurning, EjectCD, OnTheFly,
-                    CDRDAOSettings})
-        cd->addRow(c);
     tools->addWidget(CDRDAOBox, 0, 0, 5, 1);
     tools->setRowStretch(4, 1);
     tools->setColumnStretch(1, 1);
@@ -62,8 +37,20 @@ void TForm1::buildProductionControls() {
     buildDiscToolsControls();
     buildMultiplexControls();
     buildImageBuildControls();
-    buildBurnControls();
+    buildBurnPage();
     buildDiscControls();
+}
+
+void TForm1::buildBurnPage() {
+    BurnPage = new TBurnPage(CDRDAOBox, TabSheet11, this);
+    BurnPageHost& host = BurnPage->host;
+    host.runTool = [this](const ToolRunSpec& spec) { return RunToolFrame(spec); };
+    host.addLogLine = [this](const QString& line) { AddLogLine(line); };
+    host.showLog = [this] { PageControl1->setCurrentWidget(TabSheet11); };
+    host.buildBar = ALProgressBar2;
+    host.writtenBar = ALProgressBar3;
+    host.bufferBar = ALProgressBar4;
+    host.breakButton = Button14;
 }
 
 } // namespace pelm

@@ -10,6 +10,7 @@
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
 #include "production/AudioBatchJobs.h"
+#include "production/BurnPage.h"
 #include "production/DiscTools.h"
 #include "production/JobHandOff.h"
 #include "production/Multiplex.h"
@@ -303,8 +304,8 @@ void TForm1::MPlexStartClick() {
         MessageBox(refusal, QStringLiteral("Multiplex"), pbOk, PromptIcon::Warning);
         return;
     }
-    Edit2->show();
-    const auto hideDts = qScopeGuard([this] { Edit2->hide(); });
+    BurnPage->Edit2->show();
+    const auto hideDts = qScopeGuard([this] { BurnPage->Edit2->hide(); });
     const QString program = toolProgram(QStringLiteral("mplex.exe"));
     const QString params = MplexParams(s);
     if (HandOverJob(MplexJobText(program, params))) {
@@ -315,7 +316,7 @@ void TForm1::MPlexStartClick() {
     auto spec = FramedRun({program, params}, QStringLiteral("Starting Multiplexing process..."),
                           QStringLiteral("Multiplexing finished"),
                           [this](qint64 handle, const QString& line, bool& abort) {
-                              RunningBurnUpdate(handle, line, abort);
+                              BurnPage->RunningBurnUpdate(handle, line, abort);
                           });
     spec.showBreak = false; // mplex cannot be stopped
     const ToolRunResult run = RunToolFrame(spec);
@@ -401,7 +402,7 @@ void TForm1::demultiplex(const QString& filter, const QString& ext, const QStrin
                           QStringLiteral("Starting Demultiplexing process..."),
                           QStringLiteral("Demultiplexing finished"),
                           [this](qint64 handle, const QString& line, bool& abort) {
-                              RunningBurnUpdate(handle, line, abort);
+                              BurnPage->RunningBurnUpdate(handle, line, abort);
                           });
     spec.showBreak = false;
     runDplexJob(spec, out, QStringLiteral("Demultiplexing"), QStringLiteral("bbDMUX"),

@@ -5,6 +5,7 @@
 #include "frame/PelmMain.h"
 #include "platform/Prompt.h"
 #include "platform/ToolNames.h"
+#include "production/BurnPage.h"
 #include "production/Subtitles.h"
 
 #include <QCheckBox>
@@ -150,7 +151,7 @@ void TForm1::Button22Click() {
         // The passes share one log, written below.
         const ToolRunResult r = RunToolFrame(
             UnloggedRun(command, [this](qint64 handle, const QString& line, bool& abort) {
-                RunningBurnUpdate(handle, line, abort);
+                BurnPage->RunningBurnUpdate(handle, line, abort);
             }));
         PageControl1->setCurrentWidget(TabSheet11);
         return r;

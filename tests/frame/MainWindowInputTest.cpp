@@ -5,6 +5,7 @@
 #include "frame/KeyFilters.h"
 #include "frame/ScreenshotFile.h"
 #include "platform/Printer.h"
+#include "production/BurnPage.h"
 #include "project/ChapterTab.h"
 
 #include <QAction>
@@ -117,7 +118,7 @@ TEST_F(MainWindowInput, CaptionLabelsActLikeTheirControls) {
         {"Label85", f.CNumbers, false},
         {"Label91", f.Option1, false},
         {"Label95", f.Option1, false},
-        {"Simulate", f.CDRDAOSimulate, false},
+        {"Simulate", f.BurnPage->CDRDAOSimulate, false},
         {"Label79", f.ByteSectors2336, false},
         {"Label121", f.RipStills, false},
         {"Label122", f.RipFiles, false},

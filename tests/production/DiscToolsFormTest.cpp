@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
+#include "production/BurnPage.h"
 #include "production/StreamInfo.h"
 
 #include <QCheckBox>
@@ -94,7 +95,7 @@ protected:
         ASSERT_TRUE(QFile::link(PELM_FIXTURES "/burn/cdrdao", tools + "/cdrdao"));
         form->cygwinUtils->setText(tools + "/cygwin1.dll");
         form->binfile->setText(QString());
-        form->CDWriter->setEditText("/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00");
+        form->BurnPage->CDWriter->setEditText("/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00");
         // A description in a folder whose name needs quoting.
         source = dir.filePath("my \"disc\" source");
         QDir().mkpath(source);
@@ -144,18 +145,18 @@ TEST_F(ToolsTab, RipsABuiltImageBesideItsDescriptionAndBuildsItAgain) {
     form->directBurn1->setChecked(true);
     build(ripped + "/again.xml");
     EXPECT_GT(QFile(ripped + "/videocd.bin").size(), 0);
-    EXPECT_EQ(form->burnbinfile->text(), ripped + "/videocd.cue");
+    EXPECT_EQ(form->BurnPage->burnbinfile->text(), ripped + "/videocd.cue");
     EXPECT_EQ(form->LogLines().last(), "Burn process finished");
 }
 
 TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
     form->directBurn1->setChecked(true);
-    form->burnbinfile->setText("untouched");
+    form->BurnPage->burnbinfile->setText("untouched");
 
     writeFile(source + "/broken.xml", "<videocd>no description</videocd>\n");
     build(source + "/broken.xml");
     EXPECT_TRUE(form->LogLines().last().startsWith("Possible Error: Please check your XML"));
-    EXPECT_EQ(form->burnbinfile->text(), "untouched");
+    EXPECT_EQ(form->BurnPage->burnbinfile->text(), "untouched");
 
     // vcdxbuild refuses -c and -b with a Nero image: it is named with -o.
     form->binfile->setText(dir.filePath("out/nero disc.bin"));
@@ -166,7 +167,7 @@ TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
         << form->LogLines().join("\n").toStdString();
     EXPECT_TRUE(form->LogLines().contains("Image written: " + dir.filePath("out/nero disc.nrg")));
     EXPECT_TRUE(form->LogLines().last().contains("not burnt"));
-    EXPECT_EQ(form->burnbinfile->text(), "untouched");
+    EXPECT_EQ(form->BurnPage->burnbinfile->text(), "untouched");
 
     // A rip of the Nero image takes the --nrg-file route.
     form->RipImageFile->setText(dir.filePath("out/nero disc.nrg"));
@@ -192,7 +193,7 @@ TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(form->directBurn1->isChecked());
     EXPECT_EQ(form->LogLines().last(), "VCDxBuild was stopped: the image is incomplete.");
-    EXPECT_EQ(form->burnbinfile->text(), "untouched");
+    EXPECT_EQ(form->BurnPage->burnbinfile->text(), "untouched");
 }
 
 TEST_F(ToolsTab, RefusesARipWithoutNamesAndReportsAFailedRip) {

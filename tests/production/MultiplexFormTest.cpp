@@ -7,6 +7,7 @@
 #include "frame/PelmMain.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
+#include "production/BurnPage.h"
 #include "production/JobHandOff.h"
 
 #include <QAction>
@@ -98,7 +99,7 @@ TEST_F(MplexTab, MultiplexesAndDemultiplexesWithTheRealTools) {
     QStringList log = form->LogLines();
     EXPECT_EQ(log.first(), "Starting Multiplexing process...");
     EXPECT_EQ(log.last(), "Multiplexing finished");
-    EXPECT_TRUE(form->Edit2->isHidden());
+    EXPECT_TRUE(form->BurnPage->Edit2->isHidden());
     const QString info = runTool("vcdxminfo", {muxed, "-i"});
     EXPECT_TRUE(info.contains("<video-stream")) << info.toStdString();
     EXPECT_TRUE(info.contains("<audio-stream")) << info.toStdString();

@@ -7,6 +7,7 @@
 #include "cover/CDCover.h"
 #include "cover/CoverDesign.h"
 #include "platform/ToolNames.h"
+#include "production/BurnPage.h"
 #include "production/Multiplex.h"
 #include "project/Chapters.h"
 #include "project/ProjectFixture.h"
@@ -362,14 +363,14 @@ TEST_F(PluginHostWindow, StartBurningSwitchesOverburnOnAbove815Megabytes) {
     TForm1& f = start();
     for (const auto& [size, overburn] : {std::pair{"815 MB", false}, std::pair{"816 MB", true}}) {
         SCOPED_TRACE(size);
-        f.CDRDAOOverburn->setChecked(false);
+        f.BurnPage->CDRDAOOverburn->setChecked(false);
         f.binfile->setText(dir.path() + "/disc.bin");
         f.Megabytes->setText(size);
         // No CD writer here: the burn itself fails, after the settings were made.
         prompt.expectMessage(pbOk, "Burning failed");
         ::FromPlugin("StartBurning", 0, 0, 0);
-        EXPECT_EQ(f.CDRDAOOverburn->isChecked(), overburn);
-        EXPECT_EQ(f.burnbinfile->text(), dir.path() + "/disc.cue");
+        EXPECT_EQ(f.BurnPage->CDRDAOOverburn->isChecked(), overburn);
+        EXPECT_EQ(f.BurnPage->burnbinfile->text(), dir.path() + "/disc.cue");
     }
 }
 
