@@ -11,6 +11,7 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
+#include "production/MultiplexPage.h"
 #include "production/ToolLookup.h"
 
 #include <QAction>
@@ -55,7 +56,8 @@ void TForm1::Button5Click() {
                        QStringLiteral("TMPGEnc.exe"));
     if (!name.isEmpty())
         Pathtotmpgenc->setText(name);
-    for (QWidget* w : std::initializer_list<QWidget*>{SaveWAV, CovertTo, mpaBit}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             MultiplexPage->SaveWAV, MultiplexPage->CovertTo, MultiplexPage->mpaBit}) {
         w->setEnabled(true);
         toolMissingControls_.removeAll(w->objectName());
     }

@@ -6,7 +6,6 @@
 #include "frame/MMForm.h"
 #include "platform/TrayIcon.h"
 #include "production/DiscDescription.h"
-#include "production/Subtitles.h"
 #include "production/ToolRun.h"
 
 #include <QIcon>
@@ -46,10 +45,10 @@ class TBuildDisplay;
 class TMpeg2EncDisplay;
 class TreeNode;
 class StreamTree;
-struct MplexSettings;
 class JobControlHost;
 class TChapterTab;
 class TBurnPage;
+class TMultiplexPage;
 class TForm8;
 struct ChapterSettings;
 class TMMFade;
@@ -494,12 +493,11 @@ public:
     QPushButton* Button9 = nullptr;  // "Start" in box "VCDxBuild"
     QPushButton* DoxRip = nullptr;   // "Start" in box "VCDxRip"
     QPushButton* Button20 = nullptr; // "Start" in box "VCDxmInfo"
-    QPushButton* SaveWAV = nullptr;
-    QPushButton* CovertTo = nullptr;
-    QComboBox* mpaBit = nullptr;
     // The CDRDAO box of the Tools tab and the burn displays of the Log tab
     // (production/BurnPage.h).
     void buildBurnPage();
+    // The MPlex tab (production/MultiplexPage.h).
+    void buildMultiplexPage();
     // "X" and still menus (production/MainWindowDisc.cpp).
     QCheckBox* XSVCD = nullptr;         // "X": 720-wide full frames
     QPushButton* CallTMPGEnc = nullptr; // "Then encode you Picture to Still-Menu"
@@ -626,91 +624,8 @@ public:
     void XMLToTree(qint64 ProcessHandle, const QString& Line, bool& Abort);
     void Button41Click();
 
-    // MPlex tab: multiplexing and demultiplexing (production/MultiplexForm.cpp).
-    void buildMultiplexControls();
-    QLineEdit* mpv = nullptr;
-    QLineEdit* mpa = nullptr;
-    QLineEdit* Outputfile = nullptr;
-    QLabel* NeededMPlex = nullptr;
-    QPushButton* mpvfile = nullptr;
-    QPushButton* mpaFile = nullptr;
-    QPushButton* MOutputFile = nullptr;
-    QRadioButton* MVCD = nullptr;
-    QRadioButton* MSVCD = nullptr;
-    QCheckBox* UserRate = nullptr;
-    QCheckBox* VBR = nullptr;
-    QCheckBox* SHeader = nullptr;
-    QLineEdit* VideoBuffer = nullptr;
-    QLineEdit* Sectors = nullptr;
-    QLineEdit* PacketsPack = nullptr;
-    QLineEdit* DataRate = nullptr;
-    QLineEdit* Timestamps = nullptr;
-    TUpDown* VideoBufferUpDown = nullptr;
-    TUpDown* SectorsUpDown = nullptr;
-    TUpDown* PacketsPackUpDown = nullptr;
-    TUpDown* DataRateUpDown = nullptr;
-    TUpDown* TimestampsUpDown = nullptr;
-    QLineEdit* Split = nullptr;
-    QLineEdit* Seperator = nullptr;
-    QCheckBox* MultiFileMPlex = nullptr;
-    QPushButton* MPlexStart = nullptr;
-    QLineEdit* DePlexStream = nullptr;
-    QPushButton* OpenStream = nullptr;
-    QPushButton* SaveMPV = nullptr;
-    QPushButton* SaveMPA = nullptr;
-    void mpvfileClick();
-    void mpaFileClick();
-    void MOutputFileClick();
-    void MVCDClick();
-    void MSVCDClick();
-    void UserRateClick();
-    void MPlexStartClick();
-    void OpenStreamClick();
-    void SaveMPVClick();
-    void SaveMPAClick();
-    MplexSettings mplexSettings() const;
-    // The choice of a stream of mpvfileClick and mpaFileClick, with the needed space.
-    void chooseStream(QLineEdit* chosen, QLineEdit* other, const QString& filter,
-                      const QString& fileName);
     // Ends the log of a failed run with `text` and shows it.
     void reportToolFailure(const QString& text, const QString& caption);
-    // The demultiplex of SaveMPVClick and SaveMPAClick.
-    void demultiplex(const QString& filter, const QString& ext, const QString& streamId);
-    // The output of a job on the chosen stream (`DePlexStream`), asked with the
-    // save dialog; "" when cancelled, when no stream is chosen or when it would
-    // be the stream itself (the user is told, under `caption`).
-    QString demuxOutput(const QString& filter, const QString& ext, const QString& caption);
-    // Hands the run to job control as a "[dplex]" job, or runs it on the Log
-    // tab and reports a run that fails or leaves `out` unwritten as `what` of `tool`.
-    void runDplexJob(const ToolRunSpec& spec, const QString& out, const QString& what,
-                     const QString& tool, const QString& caption);
-
-    // ---- production: the encoder's audio jobs and the subtitles of the MPlex
-    // tab (production/EncoderAudioForm.cpp, production/SubtitleForm.cpp) -----
-    void SaveWAVClick();
-    void CovertToClick();
-    // Asks for the output, writes the batch job `job(output)` and runs the
-    // encoder on it (or hands it to job control); failures are reported.
-    void runEncoderAudioJob(const QString& filter, const QString& ext,
-                            const std::function<BatchFile(const QString&)>& job);
-    void buildSubtitleControls(QBoxLayout* tab);
-    QPushButton* Button2 = nullptr;  // "In MPEG"
-    QPushButton* Button24 = nullptr; // "Subtitle 1"
-    QPushButton* Button26 = nullptr; // "Subtitle 2"
-    QPushButton* Button35 = nullptr; // "Subtitle 3"
-    QPushButton* Button36 = nullptr; // "Subtitle 4"
-    QPushButton* Button22 = nullptr; // "Save As..."
-    QPushButton* Button37 = nullptr; // "Clear"
-    QCheckBox* CVDOption = nullptr;
-    QListWidget* ListBox2 = nullptr;
-    SubtitleGlobals Subtitles;
-    void Button2Click();
-    void Button24Click();
-    void Button26Click();
-    void Button35Click();
-    void Button36Click();
-    void Button22Click();
-    void Button37Click();
 
     // ---- menugen: menu generator hand-over (menugen/) ----------------------
     void buildMenugenControls();
@@ -866,7 +781,8 @@ private:
 
 public:
     // ---- production pages (production/) -------------------------------------
-    TBurnPage* BurnPage = nullptr; // the CDRDAO box and the burn displays
+    TBurnPage* BurnPage = nullptr;           // the CDRDAO box and the burn displays
+    TMultiplexPage* MultiplexPage = nullptr; // the MPlex tab
 };
 
 extern TForm1* Form1;

@@ -2,6 +2,7 @@
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "production/BurnPage.h"
+#include "production/MultiplexPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,7 +10,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace pelm {
@@ -35,7 +39,7 @@ void TForm1::buildProductionControls() {
 
     buildLogTab();
     buildDiscToolsControls();
-    buildMultiplexControls();
+    buildMultiplexPage();
     buildImageBuildControls();
     buildBurnPage();
     buildDiscControls();
@@ -51,6 +55,32 @@ void TForm1::buildBurnPage() {
     host.writtenBar = ALProgressBar3;
     host.bufferBar = ALProgressBar4;
     host.breakButton = Button14;
+}
+
+void TForm1::buildMultiplexPage() {
+    MultiplexPage = new TMultiplexPage(
+        TabSheet9, {GroupBox20, GroupBox15, GroupBox13, GroupBox14, GroupBox21, GroupBox18}, this);
+    MultiplexPageHost& host = MultiplexPage->host;
+    host.runTool = [this](const ToolRunSpec& spec) { return RunToolFrame(spec); };
+    host.addLogLine = [this](const QString& line) { AddLogLine(line); };
+    host.clearLog = [this] { Memo5->clear(); };
+    host.showLog = [this] { PageControl1->setCurrentWidget(TabSheet11); };
+    host.reportToolFailure = [this](const QString& text, const QString& caption) {
+        reportToolFailure(text, caption);
+    };
+    host.handOverJob = [this](const QString& jobText) { return HandOverJob(jobText); };
+    host.burnUpdate = [this](qint64 handle, const QString& line, bool& abort) {
+        BurnPage->RunningBurnUpdate(handle, line, abort);
+    };
+    host.showDts = [this](bool on) { BurnPage->Edit2->setVisible(on); };
+    host.installedUtils = [this] {
+        QStringList lines;
+        for (int i = 0; i < InstalledUtils->count(); ++i) {
+            lines << InstalledUtils->itemText(i);
+        }
+        return lines;
+    };
+    host.tmpgencPath = [this] { return Pathtotmpgenc->text(); };
 }
 
 } // namespace pelm

@@ -6,6 +6,7 @@
 #include "frame/ScreenshotFile.h"
 #include "platform/Printer.h"
 #include "production/BurnPage.h"
+#include "production/MultiplexPage.h"
 #include "project/ChapterTab.h"
 
 #include <QAction>
@@ -122,9 +123,9 @@ TEST_F(MainWindowInput, CaptionLabelsActLikeTheirControls) {
         {"Label79", f.ByteSectors2336, false},
         {"Label121", f.RipStills, false},
         {"Label122", f.RipFiles, false},
-        {"Label133", f.MultiFileMPlex, false},
-        {"Label134", f.MVCD, true},
-        {"Label137", f.CVDOption, false},
+        {"Label133", f.MultiplexPage->MultiFileMPlex, false},
+        {"Label134", f.MultiplexPage->MVCD, true},
+        {"Label137", f.MultiplexPage->CVDOption, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -11,6 +11,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
+#include "production/MultiplexPage.h"
 #include "project/PbcGridView.h"
 
 #include <QAction>
@@ -405,10 +406,11 @@ TEST_F(MainWindowStart, PathButtons) {
     EXPECT_EQ(f.binfile->text(), dir.filePath("image.bin"));
     EXPECT_TRUE(App.Project.ProjectChanged);
     // "TMPGEnc20 +" enables its controls even when cancelled
-    f.SaveWAV->setEnabled(false);
+    f.MultiplexPage->SaveWAV->setEnabled(false);
     prompt.expectCancel(PromptKind::OpenFile);
     f.Button5Click();
-    EXPECT_TRUE(f.SaveWAV->isEnabled() && f.CovertTo->isEnabled() && f.mpaBit->isEnabled());
+    EXPECT_TRUE(f.MultiplexPage->SaveWAV->isEnabled() && f.MultiplexPage->CovertTo->isEnabled() &&
+                f.MultiplexPage->mpaBit->isEnabled());
 
     // "cygwin Utils": the tools of the chosen folder and the VCDImager test
     QDir(dir.path()).mkpath("tools");

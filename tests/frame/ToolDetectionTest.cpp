@@ -8,6 +8,7 @@
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
 #include "production/BurnPage.h"
+#include "production/MultiplexPage.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -90,8 +91,9 @@ TEST_F(ToolDetection, EveryToolThereEnablesItsControlsAndListsTheDrives) {
                                 "/dev/sr1 : ASUS, DRW-24D5MT, 1.00"};
     EXPECT_EQ(items(f.BurnPage->CDWriter), drives);
     EXPECT_EQ(items(f.BurnPage->CDReader), drives);
-    for (QWidget* w : std::initializer_list<QWidget*>{f.CreateCUEBIN, f.Button9, f.DoxRip,
-                                                      f.Button20, f.SaveWAV, f.CovertTo})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.CreateCUEBIN, f.Button9, f.DoxRip, f.Button20,
+                                         f.MultiplexPage->SaveWAV, f.MultiplexPage->CovertTo})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_EQ(f.panelText(4), "vcdxbuild (GNU VCDImager) 2.0.1");
 }
@@ -109,8 +111,9 @@ TEST_F(ToolDetection, MissingToolsDisableTheirControlsAndSaySo) {
     TForm1& f = start();
     EXPECT_EQ(items(f.InstalledUtils), QStringList({"cdrdao", "sh", "mpeg2enc-pth-nosse", "MPlex",
                                                     "bbDPlex", "vcdxminfo", "submux"}));
-    for (QWidget* w : std::initializer_list<QWidget*>{f.CreateCUEBIN, f.Button9, f.DoxRip,
-                                                      f.SaveWAV, f.CovertTo, f.mpaBit})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             f.CreateCUEBIN, f.Button9, f.DoxRip, f.MultiplexPage->SaveWAV,
+             f.MultiplexPage->CovertTo, f.MultiplexPage->mpaBit})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(f.Button20->isEnabled());
     EXPECT_EQ(f.panelText(4), "No VCDImager detected");
@@ -186,9 +189,10 @@ TEST_F(ToolDetection, TheDebianToolsOnPathAreFound) {
                              "bbDPlex", "vcdxrip", "vcdxminfo", "vcdxbuild", "vcdimager"})
         EXPECT_TRUE(found.contains(name)) << name;
     EXPECT_FALSE(found.contains("submux")); // none exists for this system
-    EXPECT_FALSE(form->Button2->isEnabled());
-    for (QWidget* w : std::initializer_list<QWidget*>{form->CreateCUEBIN, form->SaveWAV,
-                                                      form->CovertTo, form->mpaBit})
+    EXPECT_FALSE(form->MultiplexPage->Button2->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             form->CreateCUEBIN, form->MultiplexPage->SaveWAV, form->MultiplexPage->CovertTo,
+             form->MultiplexPage->mpaBit})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(form->panelText(4).startsWith("vcdxbuild (GNU VCDImager) 2.0"))
         << form->panelText(4).toStdString();
@@ -220,7 +224,8 @@ TEST_F(ToolDetection, WithoutATmpgencPathOurEncoderIsLookedFor) {
         form.reset();
         TForm1& f = MainWindowFixture::start();
         EXPECT_EQ(items(f.InstalledUtils).contains("TMPGEnc"), c.found);
-        for (QWidget* w : std::initializer_list<QWidget*>{f.SaveWAV, f.CovertTo, f.mpaBit})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 f.MultiplexPage->SaveWAV, f.MultiplexPage->CovertTo, f.MultiplexPage->mpaBit})
             EXPECT_EQ(w->isEnabled(), c.found) << w->objectName().toStdString();
         EXPECT_TRUE(prompt.allAnswered());
     }

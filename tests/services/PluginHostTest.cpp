@@ -9,6 +9,7 @@
 #include "platform/ToolNames.h"
 #include "production/BurnPage.h"
 #include "production/Multiplex.h"
+#include "production/MultiplexPage.h"
 #include "project/Chapters.h"
 #include "project/ProjectFixture.h"
 #include "project/ProjectItems.h"
@@ -385,15 +386,15 @@ TEST_F(PluginHostWindow, AJobControlPlugInTakesTheMultiplexJobOnYes) {
     ASSERT_EQ(items(), QStringList({"Test Plugin:1", "&Job Control:2"}));
     f.JobHost = nullptr; // the real plug-in host
     f.cygwinUtils->setText(QString());
-    f.mpv->setText(dir.path() + "/in.mpv");
-    f.mpa->setText(dir.path() + "/in.mpa");
-    f.Outputfile->setText(dir.path() + "/out put.mpg");
+    f.MultiplexPage->mpv->setText(dir.path() + "/in.mpv");
+    f.MultiplexPage->mpa->setText(dir.path() + "/in.mpa");
+    f.MultiplexPage->Outputfile->setText(dir.path() + "/out put.mpg");
 
     const int logged = f.LogLines().size();
     prompt.expectMessage(pbYes, "Add to JobControl?");
-    f.MPlexStart->click();
-    const QString text =
-        "[mplex]\t" + ToolFile("mplex.exe") + "\t" + MplexParams(f.mplexSettings()) + "\t";
+    f.MultiplexPage->MPlexStart->click();
+    const QString text = "[mplex]\t" + ToolFile("mplex.exe") + "\t" +
+                         MplexParams(f.MultiplexPage->mplexSettings()) + "\t";
     EXPECT_TRUE(text.contains("-o \"" + dir.path() + "/out put.mpg\""));
     EXPECT_EQ(jobs.calls(), QStringList({"AddJob [" + text + "]"}));
     EXPECT_TRUE(other.calls().isEmpty()) << "only the job-control plug-in hears of the job";
