@@ -11,6 +11,7 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
+#include "production/DiscToolsPage.h"
 #include "production/MultiplexPage.h"
 #include "production/ToolLookup.h"
 
@@ -71,10 +72,10 @@ void TForm1::Button23Click() {
         return;
     cygwinUtils->setText(name);
     const QString folder = ExtractFilePath(name);
-    DoxRip->setEnabled(toolIn(folder, "vcdxrip.exe"));
-    Button20->setEnabled(toolIn(folder, "vcdxminfo.exe"));
+    DiscToolsPage->DoxRip->setEnabled(toolIn(folder, "vcdxrip.exe"));
+    DiscToolsPage->Button20->setEnabled(toolIn(folder, "vcdxminfo.exe"));
     const bool build = toolIn(folder, "vcdxbuild.exe");
-    Button9->setEnabled(build);
+    DiscToolsPage->Button9->setEnabled(build);
     CreateCUEBIN->setEnabled(build);
     QString version;
     if (!App.NoCheckSwitch)

@@ -12,6 +12,7 @@
 #include "platform/Printer.h"
 #include "platform/Prompt.h"
 #include "production/BurnPage.h"
+#include "production/DiscToolsPage.h"
 #include "production/MultiplexPage.h"
 #include "project/ChapterTab.h"
 
@@ -104,10 +105,10 @@ void TForm1::buildInputHandlers() {
         {BurnPage->CDRDAOOut, "Label130", A::Toggle},
         {ByteSectors2336, "Label79", A::Toggle},
         {MultiplexPage->UserRate, "Label131", A::Toggle},
-        {RipMPEGs, "Label120", A::Toggle},
-        {RipStills, "Label121", A::Toggle},
-        {RipFiles, "Label122", A::Toggle},
-        {directBurn1, "Label123", A::Toggle},
+        {DiscToolsPage->RipMPEGs, "Label120", A::Toggle},
+        {DiscToolsPage->RipStills, "Label121", A::Toggle},
+        {DiscToolsPage->RipFiles, "Label122", A::Toggle},
+        {DiscToolsPage->directBurn1, "Label123", A::Toggle},
         {MultiplexPage->VBR, "Label132", A::Toggle},
         {MultiplexPage->MultiFileMPlex, "Label133", A::Toggle},
         {MultiplexPage->MVCD, "Label134", A::Toggle},

@@ -49,6 +49,7 @@ class JobControlHost;
 class TChapterTab;
 class TBurnPage;
 class TMultiplexPage;
+class TDiscToolsPage;
 class TForm8;
 struct ChapterSettings;
 class TMMFade;
@@ -490,9 +491,6 @@ public:
     void buildProductionControls();
     QCheckBox* plusBurn = nullptr;
     QPushButton* CreateCUEBIN = nullptr;
-    QPushButton* Button9 = nullptr;  // "Start" in box "VCDxBuild"
-    QPushButton* DoxRip = nullptr;   // "Start" in box "VCDxRip"
-    QPushButton* Button20 = nullptr; // "Start" in box "VCDxmInfo"
     // The CDRDAO box of the Tools tab and the burn displays of the Log tab
     // (production/BurnPage.h).
     void buildBurnPage();
@@ -592,38 +590,9 @@ public:
     bool HandOverJob(const QString& jobText);
     JobControlHost* JobHost = nullptr;
 
-    // Tools tab: rip, build of a chosen description, stream information and
-    // CD-XA conversion (production/DiscToolsForm.cpp).
-    void buildDiscToolsControls();
-    QLineEdit* RipImageFile = nullptr;
-    QLineEdit* RipXMLFile = nullptr;
-    QPushButton* Button10 = nullptr; // "binfile/nrg"
-    QPushButton* Button17 = nullptr; // "xmlfile"
-    QCheckBox* RipMPEGs = nullptr;
-    QCheckBox* RipStills = nullptr;
-    QCheckBox* RipFiles = nullptr;
-    QLineEdit* EXMLFile = nullptr;
-    QPushButton* ExecuteXML = nullptr; // "XML-File"
-    QCheckBox* directBurn1 = nullptr;
-    QCheckBox* NeroFormat = nullptr;
-    QLineEdit* InfoMPEG = nullptr;
-    QPushButton* Button19 = nullptr; // "MPEG-File"
-    QLineEdit* CDXAMPEG = nullptr;
-    QPushButton* Button41 = nullptr;  // "CDXA2MPEG"
-    QTreeWidget* TreeView3 = nullptr; // the "View" tab's stream tree
-    // The stream description behind TreeView3 and vcdxminfo's messages.
-    std::shared_ptr<StreamTree> XMLTree;
-    QStringList XMLTreeMessages;
-    void Button10Click();
-    void Button17Click();
-    void DoxRipClick();
-    void ExecuteXMLClick();
-    void Button9Click(QObject* Sender);
-    void Button19Click();
-    void Button20Click();
-    void XMLToTree(qint64 ProcessHandle, const QString& Line, bool& Abort);
-    void Button41Click();
-
+    // The Tools tab's rip, build, stream information and CD-XA groups
+    // (production/DiscToolsPage.h).
+    void buildDiscToolsPage();
     // Ends the log of a failed run with `text` and shows it.
     void reportToolFailure(const QString& text, const QString& caption);
 
@@ -783,6 +752,7 @@ public:
     // ---- production pages (production/) -------------------------------------
     TBurnPage* BurnPage = nullptr;           // the CDRDAO box and the burn displays
     TMultiplexPage* MultiplexPage = nullptr; // the MPlex tab
+    TDiscToolsPage* DiscToolsPage = nullptr; // the Tools tab's rip, build and stream groups
 };
 
 extern TForm1* Form1;

@@ -1,7 +1,10 @@
 // Controls of the production subsystem on the main window.
+#include "frame/ALProgressBarWidget.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "production/BurnPage.h"
+#include "production/DiscToolsPage.h"
+#include "production/ImageBuild.h"
 #include "production/MultiplexPage.h"
 
 #include <QCheckBox>
@@ -12,8 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace pelm {
@@ -38,7 +44,7 @@ void TForm1::buildProductionControls() {
     tools->setColumnStretch(1, 1);
 
     buildLogTab();
-    buildDiscToolsControls();
+    buildDiscToolsPage();
     buildMultiplexPage();
     buildImageBuildControls();
     buildBurnPage();
@@ -55,6 +61,51 @@ void TForm1::buildBurnPage() {
     host.writtenBar = ALProgressBar3;
     host.bufferBar = ALProgressBar4;
     host.breakButton = Button14;
+}
+
+void TForm1::buildDiscToolsPage() {
+    DiscToolsPage = new TDiscToolsPage(qobject_cast<QGridLayout*>(TabSheet8->layout()),
+                                       {GroupBox12, GroupBox24}, TabSheet10, this);
+    DiscToolsPageHost& host = DiscToolsPage->host;
+    host.runTool = [this](const ToolRunSpec& spec) { return RunToolFrame(spec); };
+    host.runBuildTool = [this](const ToolCommand& command, const QString& startLine,
+                               const QString& endLine, TBuildDisplay& display) {
+        display.ALProgressBar5Visible = false;
+        ALProgressBar2->SetPosition(0);
+        ALProgressBar2->show();
+        for (TALProgressBar* bar : {ALProgressBar3, ALProgressBar4, ALProgressBar5}) {
+            bar->hide();
+        }
+        RunningDisplay = &display;
+        const auto detach = qScopeGuard([this] { RunningDisplay = nullptr; });
+        return RunToolFrame(FramedRun(command, startLine, endLine,
+                                      [this](qint64 handle, const QString& line, bool& abort) {
+                                          RunningUpdate(handle, line, abort);
+                                      }));
+    };
+    host.addLogLine = [this](const QString& line) { AddLogLine(line); };
+    host.clearLog = [this] { Memo5->clear(); };
+    host.reportToolFailure = [this](const QString& text, const QString& caption) {
+        reportToolFailure(text, caption);
+    };
+    host.handOverToBurn = [this](const QString& cueFile) { HandOverToBurn(nullptr, cueFile); };
+    host.binFile = [this] { return binfile->text(); };
+    host.showViewTab = [this] { PageControl1->setCurrentWidget(TabSheet10); };
+    host.setSummaryVisible = [this](bool on) { TreeView1->setVisible(on); };
+    host.showStreamBar = [this] { ALProgressBar1->show(); };
+    // The stream information's progress goes to the gauge of the page it
+    // shows on: the status bar's on the third page, the "View" tab's own bar.
+    host.showStreamProgress = [this](int maximum, int position) {
+        const int page = PageControl1->currentIndex();
+        if (page == 2) {
+            ProgressBar1->setMaximum(maximum);
+            ProgressBar1->setValue(position);
+        } else if (page == 9) {
+            ALProgressBar1->SetMax(maximum);
+            ALProgressBar1->SetPosition(position);
+        }
+    };
+    host.buildBar = ALProgressBar2;
 }
 
 void TForm1::buildMultiplexPage() {

@@ -6,6 +6,7 @@
 #include "frame/ScreenshotFile.h"
 #include "platform/Printer.h"
 #include "production/BurnPage.h"
+#include "production/DiscToolsPage.h"
 #include "production/MultiplexPage.h"
 #include "project/ChapterTab.h"
 
@@ -121,8 +122,8 @@ TEST_F(MainWindowInput, CaptionLabelsActLikeTheirControls) {
         {"Label95", f.Option1, false},
         {"Simulate", f.BurnPage->CDRDAOSimulate, false},
         {"Label79", f.ByteSectors2336, false},
-        {"Label121", f.RipStills, false},
-        {"Label122", f.RipFiles, false},
+        {"Label121", f.DiscToolsPage->RipStills, false},
+        {"Label122", f.DiscToolsPage->RipFiles, false},
         {"Label133", f.MultiplexPage->MultiFileMPlex, false},
         {"Label134", f.MultiplexPage->MVCD, true},
         {"Label137", f.MultiplexPage->CVDOption, false},

@@ -11,6 +11,7 @@
 #include "platform/Prompt.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
+#include "production/DiscToolsPage.h"
 #include "production/MultiplexPage.h"
 #include "project/PbcGridView.h"
 
@@ -422,9 +423,9 @@ TEST_F(MainWindowStart, PathButtons) {
     f.Button23Click();
     EXPECT_EQ(f.cygwinUtils->text(), dir.filePath("tools/cygwin1.dll"));
     EXPECT_EQ(toolsFolder(), dir.filePath("tools") + "/");
-    EXPECT_TRUE(f.DoxRip->isEnabled());
-    EXPECT_FALSE(f.Button20->isEnabled());
-    EXPECT_TRUE(f.Button9->isEnabled() && f.CreateCUEBIN->isEnabled());
+    EXPECT_TRUE(f.DiscToolsPage->DoxRip->isEnabled());
+    EXPECT_FALSE(f.DiscToolsPage->Button20->isEnabled());
+    EXPECT_TRUE(f.DiscToolsPage->Button9->isEnabled() && f.CreateCUEBIN->isEnabled());
     EXPECT_TRUE(f.panelText(4).contains("(GNU VCDImager)")) << f.panelText(4).toStdString();
 
     // a tools folder with an old VCDImager
@@ -437,7 +438,7 @@ TEST_F(MainWindowStart, PathButtons) {
     prompt.expectOpen(dir.filePath("old/cygwin1.dll"))
         .expectMessage(pbOk, "Wrong version. Please install VCDImager 0.7.7 or higher");
     f.Button23Click();
-    EXPECT_FALSE(f.DoxRip->isEnabled());
+    EXPECT_FALSE(f.DiscToolsPage->DoxRip->isEnabled());
     EXPECT_EQ(f.panelText(4), "No VCDImager detected");
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
 #include "production/BurnPage.h"
+#include "production/DiscToolsPage.h"
 #include "production/MultiplexPage.h"
 
 #include <QComboBox>
@@ -91,9 +92,9 @@ TEST_F(ToolDetection, EveryToolThereEnablesItsControlsAndListsTheDrives) {
                                 "/dev/sr1 : ASUS, DRW-24D5MT, 1.00"};
     EXPECT_EQ(items(f.BurnPage->CDWriter), drives);
     EXPECT_EQ(items(f.BurnPage->CDReader), drives);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{f.CreateCUEBIN, f.Button9, f.DoxRip, f.Button20,
-                                         f.MultiplexPage->SaveWAV, f.MultiplexPage->CovertTo})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             f.CreateCUEBIN, f.DiscToolsPage->Button9, f.DiscToolsPage->DoxRip,
+             f.DiscToolsPage->Button20, f.MultiplexPage->SaveWAV, f.MultiplexPage->CovertTo})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_EQ(f.panelText(4), "vcdxbuild (GNU VCDImager) 2.0.1");
 }
@@ -112,10 +113,10 @@ TEST_F(ToolDetection, MissingToolsDisableTheirControlsAndSaySo) {
     EXPECT_EQ(items(f.InstalledUtils), QStringList({"cdrdao", "sh", "mpeg2enc-pth-nosse", "MPlex",
                                                     "bbDPlex", "vcdxminfo", "submux"}));
     for (QWidget* w : std::initializer_list<QWidget*>{
-             f.CreateCUEBIN, f.Button9, f.DoxRip, f.MultiplexPage->SaveWAV,
-             f.MultiplexPage->CovertTo, f.MultiplexPage->mpaBit})
+             f.CreateCUEBIN, f.DiscToolsPage->Button9, f.DiscToolsPage->DoxRip,
+             f.MultiplexPage->SaveWAV, f.MultiplexPage->CovertTo, f.MultiplexPage->mpaBit})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_TRUE(f.Button20->isEnabled());
+    EXPECT_TRUE(f.DiscToolsPage->Button20->isEnabled());
     EXPECT_EQ(f.panelText(4), "No VCDImager detected");
 }
 
