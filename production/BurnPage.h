@@ -5,7 +5,7 @@
 // frame, which the page reaches through its host; the output reader
 // (TBurnDisplay) keeps the display state and the page copies it onto the
 // controls.
-#include "production/ToolRun.h"
+#include "production/ToolPageHost.h"
 
 #include <QObject>
 #include <QString>
@@ -23,12 +23,9 @@ namespace pelm {
 class TALProgressBar;
 struct CdrdaoSettings;
 
-// What the page asks of the main window. The callbacks and the Log tab's
-// controls are set before the first handler runs.
-struct BurnPageHost {
-    std::function<ToolRunResult(const ToolRunSpec&)> runTool; // the window's tool-run frame
-    std::function<void(const QString&)> addLogLine;
-    std::function<void()> showLog; // make the Log tab the active page
+// What the page asks of the main window besides running its tools. The
+// callbacks and the Log tab's controls are set before the first handler runs.
+struct BurnPageHost : ToolPageHost {
     // The Log tab's controls a burn drives.
     TALProgressBar* buildBar = nullptr;   // ALProgressBar2: per-item build progress
     TALProgressBar* writtenBar = nullptr; // ALProgressBar3: written part of a burn

@@ -3,7 +3,7 @@
 // and the stream tree of the "View" tab. Every run goes through the window's
 // tool-run frame, which the page reaches through its host together with the
 // Log and View tabs and the hand-over of a built image to the burner.
-#include "production/ToolRun.h"
+#include "production/ToolPageHost.h"
 
 #include <QObject>
 #include <QString>
@@ -25,18 +25,14 @@ class StreamTree;
 class TALProgressBar;
 class TBuildDisplay;
 
-// What the page asks of the main window; set before the first handler runs.
-struct DiscToolsPageHost {
-    std::function<ToolRunResult(const ToolRunSpec&)> runTool; // the window's tool-run frame
+// What the page asks of the main window besides running its tools; set
+// before the first handler runs.
+struct DiscToolsPageHost : ToolPageHost {
     // Runs a VCDImager tool with the image build's reader working on `display`:
     // the item bar of the Log tab shows its progress, Break and Escape stop it.
     std::function<ToolRunResult(const ToolCommand& command, const QString& startLine,
                                 const QString& endLine, TBuildDisplay& display)>
         runBuildTool;
-    std::function<void(const QString&)> addLogLine;
-    std::function<void()> clearLog;
-    // Ends the log of a failed run with the text and shows it under the caption.
-    std::function<void(const QString& text, const QString& caption)> reportToolFailure;
     // Hands the cue sheet `cueFile` of a build to the burner.
     std::function<void(const QString& cueFile)> handOverToBurn;
     std::function<QString()> binFile; // the Settings tab's "Output bin file"

@@ -26,6 +26,23 @@ namespace pelm {
 
 using namespace controls;
 
+namespace {
+
+// The window's tool-run frame and Log tab as the production pages reach them.
+ToolPageHost toolPageHost(TForm1& f) {
+    ToolPageHost host;
+    host.runTool = [&f](const ToolRunSpec& spec) { return f.RunToolFrame(spec); };
+    host.addLogLine = [&f](const QString& line) { f.AddLogLine(line); };
+    host.clearLog = [&f] { f.Memo5->clear(); };
+    host.showLog = [&f] { f.PageControl1->setCurrentWidget(f.TabSheet11); };
+    host.reportToolFailure = [&f](const QString& text, const QString& caption) {
+        f.reportToolFailure(text, caption);
+    };
+    return host;
+}
+
+} // namespace
+
 void TForm1::buildProductionControls() {
     // Pelm tab: the build button.
     auto* grid = qobject_cast<QGridLayout*>(TabSheet1->layout());
@@ -54,9 +71,7 @@ void TForm1::buildProductionControls() {
 void TForm1::buildBurnPage() {
     BurnPage = new TBurnPage(CDRDAOBox, TabSheet11, this);
     BurnPageHost& host = BurnPage->host;
-    host.runTool = [this](const ToolRunSpec& spec) { return RunToolFrame(spec); };
-    host.addLogLine = [this](const QString& line) { AddLogLine(line); };
-    host.showLog = [this] { PageControl1->setCurrentWidget(TabSheet11); };
+    static_cast<ToolPageHost&>(host) = toolPageHost(*this);
     host.buildBar = ALProgressBar2;
     host.writtenBar = ALProgressBar3;
     host.bufferBar = ALProgressBar4;
@@ -67,7 +82,7 @@ void TForm1::buildDiscToolsPage() {
     DiscToolsPage = new TDiscToolsPage(qobject_cast<QGridLayout*>(TabSheet8->layout()),
                                        {GroupBox12, GroupBox24}, TabSheet10, this);
     DiscToolsPageHost& host = DiscToolsPage->host;
-    host.runTool = [this](const ToolRunSpec& spec) { return RunToolFrame(spec); };
+    static_cast<ToolPageHost&>(host) = toolPageHost(*this);
     host.runBuildTool = [this](const ToolCommand& command, const QString& startLine,
                                const QString& endLine, TBuildDisplay& display) {
         display.ALProgressBar5Visible = false;
@@ -82,11 +97,6 @@ void TForm1::buildDiscToolsPage() {
                                       [this](qint64 handle, const QString& line, bool& abort) {
                                           RunningUpdate(handle, line, abort);
                                       }));
-    };
-    host.addLogLine = [this](const QString& line) { AddLogLine(line); };
-    host.clearLog = [this] { Memo5->clear(); };
-    host.reportToolFailure = [this](const QString& text, const QString& caption) {
-        reportToolFailure(text, caption);
     };
     host.handOverToBurn = [this](const QString& cueFile) { HandOverToBurn(nullptr, cueFile); };
     host.binFile = [this] { return binfile->text(); };
@@ -112,13 +122,7 @@ void TForm1::buildMultiplexPage() {
     MultiplexPage = new TMultiplexPage(
         TabSheet9, {GroupBox20, GroupBox15, GroupBox13, GroupBox14, GroupBox21, GroupBox18}, this);
     MultiplexPageHost& host = MultiplexPage->host;
-    host.runTool = [this](const ToolRunSpec& spec) { return RunToolFrame(spec); };
-    host.addLogLine = [this](const QString& line) { AddLogLine(line); };
-    host.clearLog = [this] { Memo5->clear(); };
-    host.showLog = [this] { PageControl1->setCurrentWidget(TabSheet11); };
-    host.reportToolFailure = [this](const QString& text, const QString& caption) {
-        reportToolFailure(text, caption);
-    };
+    static_cast<ToolPageHost&>(host) = toolPageHost(*this);
     host.handOverJob = [this](const QString& jobText) { return HandOverJob(jobText); };
     host.burnUpdate = [this](qint64 handle, const QString& line, bool& abort) {
         BurnPage->RunningBurnUpdate(handle, line, abort);

@@ -5,7 +5,7 @@
 // tool-run frame and can be handed to the job-control plug-in instead; the
 // page reaches both through its host.
 #include "production/Subtitles.h"
-#include "production/ToolRun.h"
+#include "production/ToolPageHost.h"
 
 #include <QObject>
 #include <QString>
@@ -39,14 +39,9 @@ struct MultiplexPageBoxes {
     QGroupBox* demultiplex = nullptr; // GroupBox18: "Demultiplex"
 };
 
-// What the page asks of the main window; set before the first handler runs.
-struct MultiplexPageHost {
-    std::function<ToolRunResult(const ToolRunSpec&)> runTool; // the window's tool-run frame
-    std::function<void(const QString&)> addLogLine;
-    std::function<void()> clearLog;
-    std::function<void()> showLog; // make the Log tab the active page
-    // Ends the log of a failed run with the text and shows it under the caption.
-    std::function<void(const QString& text, const QString& caption)> reportToolFailure;
+// What the page asks of the main window besides running its tools; set
+// before the first handler runs.
+struct MultiplexPageHost : ToolPageHost {
     // True when the job-control plug-in took the job (the caller runs nothing).
     std::function<bool(const QString& jobText)> handOverJob;
     // The output reader of the burn displays, and its DTS field shown or hidden.
