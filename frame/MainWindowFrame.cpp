@@ -11,6 +11,8 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
+#include "production/DiscToolsPage.h"
+#include "production/MultiplexPage.h"
 #include "production/ToolLookup.h"
 
 #include <QAction>
@@ -55,7 +57,8 @@ void TForm1::Button5Click() {
                        QStringLiteral("TMPGEnc.exe"));
     if (!name.isEmpty())
         Pathtotmpgenc->setText(name);
-    for (QWidget* w : std::initializer_list<QWidget*>{SaveWAV, CovertTo, mpaBit}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             MultiplexPage->SaveWAV, MultiplexPage->CovertTo, MultiplexPage->mpaBit}) {
         w->setEnabled(true);
         toolMissingControls_.removeAll(w->objectName());
     }
@@ -69,10 +72,10 @@ void TForm1::Button23Click() {
         return;
     cygwinUtils->setText(name);
     const QString folder = ExtractFilePath(name);
-    DoxRip->setEnabled(toolIn(folder, "vcdxrip.exe"));
-    Button20->setEnabled(toolIn(folder, "vcdxminfo.exe"));
+    DiscToolsPage->DoxRip->setEnabled(toolIn(folder, "vcdxrip.exe"));
+    DiscToolsPage->Button20->setEnabled(toolIn(folder, "vcdxminfo.exe"));
     const bool build = toolIn(folder, "vcdxbuild.exe");
-    Button9->setEnabled(build);
+    DiscToolsPage->Button9->setEnabled(build);
     CreateCUEBIN->setEnabled(build);
     QString version;
     if (!App.NoCheckSwitch)

@@ -11,6 +11,9 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Printer.h"
 #include "platform/Prompt.h"
+#include "production/BurnPage.h"
+#include "production/DiscToolsPage.h"
+#include "production/MultiplexPage.h"
 #include "project/ChapterTab.h"
 
 #include <QAction>
@@ -92,25 +95,25 @@ void TForm1::buildInputHandlers() {
         {Option6, "Label100", A::Toggle},
         {FixXML, "Label101", A::Toggle},
         {plusBurn, "Label102", A::Toggle},
-        {CDRDAOSimulate, "Simulate", A::Toggle},
-        {CDRDAOOverburn, "Label124", A::Toggle},
-        {PauseBurning, "Label125", A::Toggle},
-        {OnTheFly, "Label126", A::Toggle},
-        {EjectCD, "Label127", A::Toggle},
-        {ForceBurning, "Label128", A::Toggle},
-        {CDRDAOSettings, "Label129", A::Toggle},
-        {CDRDAOOut, "Label130", A::Toggle},
+        {BurnPage->CDRDAOSimulate, "Simulate", A::Toggle},
+        {BurnPage->CDRDAOOverburn, "Label124", A::Toggle},
+        {BurnPage->PauseBurning, "Label125", A::Toggle},
+        {BurnPage->OnTheFly, "Label126", A::Toggle},
+        {BurnPage->EjectCD, "Label127", A::Toggle},
+        {BurnPage->ForceBurning, "Label128", A::Toggle},
+        {BurnPage->CDRDAOSettings, "Label129", A::Toggle},
+        {BurnPage->CDRDAOOut, "Label130", A::Toggle},
         {ByteSectors2336, "Label79", A::Toggle},
-        {UserRate, "Label131", A::Toggle},
-        {RipMPEGs, "Label120", A::Toggle},
-        {RipStills, "Label121", A::Toggle},
-        {RipFiles, "Label122", A::Toggle},
-        {directBurn1, "Label123", A::Toggle},
-        {VBR, "Label132", A::Toggle},
-        {MultiFileMPlex, "Label133", A::Toggle},
-        {MVCD, "Label134", A::Toggle},
-        {MSVCD, "Label135", A::Toggle},
-        {CVDOption, "Label137", A::Toggle},
+        {MultiplexPage->UserRate, "Label131", A::Toggle},
+        {DiscToolsPage->RipMPEGs, "Label120", A::Toggle},
+        {DiscToolsPage->RipStills, "Label121", A::Toggle},
+        {DiscToolsPage->RipFiles, "Label122", A::Toggle},
+        {DiscToolsPage->directBurn1, "Label123", A::Toggle},
+        {MultiplexPage->VBR, "Label132", A::Toggle},
+        {MultiplexPage->MultiFileMPlex, "Label133", A::Toggle},
+        {MultiplexPage->MVCD, "Label134", A::Toggle},
+        {MultiplexPage->MSVCD, "Label135", A::Toggle},
+        {MultiplexPage->CVDOption, "Label137", A::Toggle},
     };
     for (const auto& l : labels)
         if (l.control)
@@ -118,7 +121,7 @@ void TForm1::buildInputHandlers() {
     Label86 = findChild<TCaptionLabel*>(QStringLiteral("Label86"));
     // Option1's explanation runs over five lines, each a label of its own.
     AttachCaptionLabel(Option1, {"Label91", "Label92", "Label93", "Label94", "Label95"}, A::Toggle);
-    AttachCaptionLabel(SHeader, {"Label40", "Label41"}, A::Toggle)
+    AttachCaptionLabel(MultiplexPage->SHeader, {"Label40", "Label41"}, A::Toggle)
         ->parentWidget()
         ->findChild<TCaptionLabel*>(QStringLiteral("Label41"))
         ->setCaption(QStringLiteral("rather than just in first"));

@@ -6,7 +6,6 @@
 #include "frame/MMForm.h"
 #include "platform/TrayIcon.h"
 #include "production/DiscDescription.h"
-#include "production/Subtitles.h"
 #include "production/ToolRun.h"
 
 #include <QIcon>
@@ -46,9 +45,11 @@ class TBuildDisplay;
 class TMpeg2EncDisplay;
 class TreeNode;
 class StreamTree;
-struct MplexSettings;
 class JobControlHost;
 class TChapterTab;
+class TBurnPage;
+class TMultiplexPage;
+class TDiscToolsPage;
 class TForm8;
 struct ChapterSettings;
 class TMMFade;
@@ -58,7 +59,6 @@ class TClickLabel;
 class TCaptionLabel;
 class TUpDown;
 class TScrollingCredits;
-struct CdrdaoSettings;
 struct IntroFields;
 struct StillMenuOptions;
 struct StillResult;
@@ -491,58 +491,11 @@ public:
     void buildProductionControls();
     QCheckBox* plusBurn = nullptr;
     QPushButton* CreateCUEBIN = nullptr;
-    QPushButton* Button9 = nullptr;  // "Start" in box "VCDxBuild"
-    QPushButton* DoxRip = nullptr;   // "Start" in box "VCDxRip"
-    QPushButton* Button20 = nullptr; // "Start" in box "VCDxmInfo"
-    QPushButton* SaveWAV = nullptr;
-    QPushButton* CovertTo = nullptr;
-    QComboBox* mpaBit = nullptr;
-    QComboBox* CDWriter = nullptr;
-    QComboBox* CDReader = nullptr;
-    QComboBox* BlankMode = nullptr;
-    QComboBox* Speed = nullptr;
-    QComboBox* CDRDAODriver = nullptr;
-    QComboBox* CDRDAODriver1 = nullptr;
-    QCheckBox* CDRDAOSimulate = nullptr;
-    QCheckBox* CDRDAOOverburn = nullptr;
-    QCheckBox* ForceBurning = nullptr;
-    QCheckBox* PauseBurning = nullptr;
-    QCheckBox* EjectCD = nullptr;
-    QCheckBox* OnTheFly = nullptr;
-    QCheckBox* CDRDAOSettings = nullptr;
-    // Burning and the disc utilities (production/BurnForm.cpp).
-    void buildBurnControls();
-    void BURNCDClick();
-    void Button15Click(); // "cuefile"
-    void BlankCDRWClick();
-    void CDInfoClick();
-    void CopyCDClick();
-    void UnlockDriveClick();
-    void Button16Click(); // "Open CD-Rom"
-    void Button18Click(); // "Close CD-Rom"
-    // Output reader of the cdrdao, mplex, bbDMUX and submux runs.
-    void RunningBurnUpdate(qint64 processHandle, const QString& line, bool& abort);
-    QLineEdit* burnbinfile = nullptr;
-    QPushButton* Button15 = nullptr;
-    QPushButton* BURNCD = nullptr;
-    QPushButton* BlankCDRW = nullptr;
-    QPushButton* CDInfo = nullptr;
-    QPushButton* CopyCD = nullptr;
-    QPushButton* UnlockDrive = nullptr;
-    QPushButton* Button16 = nullptr;
-    QPushButton* Button18 = nullptr;
-    QCheckBox* CDRDAOOut = nullptr;
-    // Burn displays on the Log tab.
-    QWidget* BurnPanel = nullptr;
-    QLabel* Image4 = nullptr; // the disc being written
-    QLabel* MBCounter = nullptr;
-    QLabel* CDRDAOSetting = nullptr;
-    QLabel* Label109 = nullptr; // speed
-    QLabel* BurnProof = nullptr;
-    QLabel* Image1 = nullptr; // power calibration mark
-    QLabel* Label152 = nullptr;
-    QLabel* Label153 = nullptr; // time left
-    QLineEdit* Edit2 = nullptr; // mplex's DTS, hidden
+    // The CDRDAO box of the Tools tab and the burn displays of the Log tab
+    // (production/BurnPage.h).
+    void buildBurnPage();
+    // The MPlex tab (production/MultiplexPage.h).
+    void buildMultiplexPage();
     // "X" and still menus (production/MainWindowDisc.cpp).
     QCheckBox* XSVCD = nullptr;         // "X": 720-wide full frames
     QPushButton* CallTMPGEnc = nullptr; // "Then encode you Picture to Still-Menu"
@@ -637,123 +590,11 @@ public:
     bool HandOverJob(const QString& jobText);
     JobControlHost* JobHost = nullptr;
 
-    // Tools tab: rip, build of a chosen description, stream information and
-    // CD-XA conversion (production/DiscToolsForm.cpp).
-    void buildDiscToolsControls();
-    QLineEdit* RipImageFile = nullptr;
-    QLineEdit* RipXMLFile = nullptr;
-    QPushButton* Button10 = nullptr; // "binfile/nrg"
-    QPushButton* Button17 = nullptr; // "xmlfile"
-    QCheckBox* RipMPEGs = nullptr;
-    QCheckBox* RipStills = nullptr;
-    QCheckBox* RipFiles = nullptr;
-    QLineEdit* EXMLFile = nullptr;
-    QPushButton* ExecuteXML = nullptr; // "XML-File"
-    QCheckBox* directBurn1 = nullptr;
-    QCheckBox* NeroFormat = nullptr;
-    QLineEdit* InfoMPEG = nullptr;
-    QPushButton* Button19 = nullptr; // "MPEG-File"
-    QLineEdit* CDXAMPEG = nullptr;
-    QPushButton* Button41 = nullptr;  // "CDXA2MPEG"
-    QTreeWidget* TreeView3 = nullptr; // the "View" tab's stream tree
-    // The stream description behind TreeView3 and vcdxminfo's messages.
-    std::shared_ptr<StreamTree> XMLTree;
-    QStringList XMLTreeMessages;
-    void Button10Click();
-    void Button17Click();
-    void DoxRipClick();
-    void ExecuteXMLClick();
-    void Button9Click(QObject* Sender);
-    void Button19Click();
-    void Button20Click();
-    void XMLToTree(qint64 ProcessHandle, const QString& Line, bool& Abort);
-    void Button41Click();
-
-    // MPlex tab: multiplexing and demultiplexing (production/MultiplexForm.cpp).
-    void buildMultiplexControls();
-    QLineEdit* mpv = nullptr;
-    QLineEdit* mpa = nullptr;
-    QLineEdit* Outputfile = nullptr;
-    QLabel* NeededMPlex = nullptr;
-    QPushButton* mpvfile = nullptr;
-    QPushButton* mpaFile = nullptr;
-    QPushButton* MOutputFile = nullptr;
-    QRadioButton* MVCD = nullptr;
-    QRadioButton* MSVCD = nullptr;
-    QCheckBox* UserRate = nullptr;
-    QCheckBox* VBR = nullptr;
-    QCheckBox* SHeader = nullptr;
-    QLineEdit* VideoBuffer = nullptr;
-    QLineEdit* Sectors = nullptr;
-    QLineEdit* PacketsPack = nullptr;
-    QLineEdit* DataRate = nullptr;
-    QLineEdit* Timestamps = nullptr;
-    TUpDown* VideoBufferUpDown = nullptr;
-    TUpDown* SectorsUpDown = nullptr;
-    TUpDown* PacketsPackUpDown = nullptr;
-    TUpDown* DataRateUpDown = nullptr;
-    TUpDown* TimestampsUpDown = nullptr;
-    QLineEdit* Split = nullptr;
-    QLineEdit* Seperator = nullptr;
-    QCheckBox* MultiFileMPlex = nullptr;
-    QPushButton* MPlexStart = nullptr;
-    QLineEdit* DePlexStream = nullptr;
-    QPushButton* OpenStream = nullptr;
-    QPushButton* SaveMPV = nullptr;
-    QPushButton* SaveMPA = nullptr;
-    void mpvfileClick();
-    void mpaFileClick();
-    void MOutputFileClick();
-    void MVCDClick();
-    void MSVCDClick();
-    void UserRateClick();
-    void MPlexStartClick();
-    void OpenStreamClick();
-    void SaveMPVClick();
-    void SaveMPAClick();
-    MplexSettings mplexSettings() const;
-    // The choice of a stream of mpvfileClick and mpaFileClick, with the needed space.
-    void chooseStream(QLineEdit* chosen, QLineEdit* other, const QString& filter,
-                      const QString& fileName);
+    // The Tools tab's rip, build, stream information and CD-XA groups
+    // (production/DiscToolsPage.h).
+    void buildDiscToolsPage();
     // Ends the log of a failed run with `text` and shows it.
     void reportToolFailure(const QString& text, const QString& caption);
-    // The demultiplex of SaveMPVClick and SaveMPAClick.
-    void demultiplex(const QString& filter, const QString& ext, const QString& streamId);
-    // The output of a job on the chosen stream (`DePlexStream`), asked with the
-    // save dialog; "" when cancelled, when no stream is chosen or when it would
-    // be the stream itself (the user is told, under `caption`).
-    QString demuxOutput(const QString& filter, const QString& ext, const QString& caption);
-    // Hands the run to job control as a "[dplex]" job, or runs it on the Log
-    // tab and reports a run that fails or leaves `out` unwritten as `what` of `tool`.
-    void runDplexJob(const ToolRunSpec& spec, const QString& out, const QString& what,
-                     const QString& tool, const QString& caption);
-
-    // ---- production: the encoder's audio jobs and the subtitles of the MPlex
-    // tab (production/EncoderAudioForm.cpp, production/SubtitleForm.cpp) -----
-    void SaveWAVClick();
-    void CovertToClick();
-    // Asks for the output, writes the batch job `job(output)` and runs the
-    // encoder on it (or hands it to job control); failures are reported.
-    void runEncoderAudioJob(const QString& filter, const QString& ext,
-                            const std::function<BatchFile(const QString&)>& job);
-    void buildSubtitleControls(QBoxLayout* tab);
-    QPushButton* Button2 = nullptr;  // "In MPEG"
-    QPushButton* Button24 = nullptr; // "Subtitle 1"
-    QPushButton* Button26 = nullptr; // "Subtitle 2"
-    QPushButton* Button35 = nullptr; // "Subtitle 3"
-    QPushButton* Button36 = nullptr; // "Subtitle 4"
-    QPushButton* Button22 = nullptr; // "Save As..."
-    QPushButton* Button37 = nullptr; // "Clear"
-    QCheckBox* CVDOption = nullptr;
-    QListWidget* ListBox2 = nullptr;
-    SubtitleGlobals Subtitles;
-    void Button2Click();
-    void Button24Click();
-    void Button26Click();
-    void Button35Click();
-    void Button36Click();
-    void Button22Click();
-    void Button37Click();
 
     // ---- menugen: menu generator hand-over (menugen/) ----------------------
     void buildMenugenControls();
@@ -892,14 +733,6 @@ private:
     void makeRootItem();
     void loadDescriptionIntoViewer();
     void runStep(const char* name, const std::function<void()>& step);
-    CdrdaoSettings cdrdaoSettings() const;
-    bool cdrdaoMayStart();
-    QString trayDevice() const;
-    void resetBurnBars();
-    void drawBlankDisc();
-    void showDiscPicture();
-    ToolRunResult runCdrdao(const QString& params, const QString& startLine, const QString& endLine,
-                            bool showBreak, const QString& what);
 
     QStringList arguments_;
     bool closeAfterToolRun_ = false;
@@ -914,6 +747,12 @@ private:
     void setTopmost(bool on);
     void fillDiscSummary();
     void refreshDemuxControls();
+
+public:
+    // ---- production pages (production/) -------------------------------------
+    TBurnPage* BurnPage = nullptr;           // the CDRDAO box and the burn displays
+    TMultiplexPage* MultiplexPage = nullptr; // the MPlex tab
+    TDiscToolsPage* DiscToolsPage = nullptr; // the Tools tab's rip, build and stream groups
 };
 
 extern TForm1* Form1;

@@ -12,6 +12,7 @@
 #include "frame/objekte.h"
 #include "platform/HandlerGuard.h"
 #include "platform/SystemInfo.h"
+#include "production/DiscToolsPage.h"
 #include "project/ChapterTab.h"
 
 #include <QApplication>
@@ -136,8 +137,8 @@ void TForm1::buildDisplayControls() {
     TreeView1 = named(new QTreeWidget(TabSheet10), "TreeView1");
     TreeView1->setHeaderHidden(true);
     view->addWidget(TreeView1, 1);
-    if (TreeView3) {
-        view->addWidget(TreeView3, 1);
+    if (DiscToolsPage && DiscToolsPage->TreeView3) {
+        view->addWidget(DiscToolsPage->TreeView3, 1);
     }
     view->addWidget(ALProgressBar1);
 

@@ -6,6 +6,7 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
+#include "production/BurnPage.h"
 #include "production/DriveScan.h"
 #include "production/ToolLookup.h"
 #include "production/ToolRun.h"
@@ -50,7 +51,7 @@ void TForm1::LookForTools() {
         const ToolRunResult scan = RunTool(toolsFolder() + QStringLiteral("cdrdao.exe"),
                                            QStringLiteral("scanbus"), nullptr);
         const QStringList drives = FilterDriveLines(scan.lines, App.NoCheckSwitch);
-        for (QComboBox* list : {CDWriter, CDReader}) {
+        for (QComboBox* list : {BurnPage->CDWriter, BurnPage->CDReader}) {
             const QString text = list->currentText();
             list->clear();
             list->addItems(drives);

@@ -1,6 +1,7 @@
 // The hand-over of a built image to the burner.
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "production/BurnPage.h"
 #include "production/ImageBuild.h"
 
 #include <QCheckBox>
@@ -12,11 +13,12 @@ namespace pelm {
 // Names the cue sheet in the burn edit, switches overburn on for a disc
 // above 815 MB (never off) and burns.
 void TForm1::HandOverToBurn(QObject*, const QString& cueFile) {
-    burnbinfile->setText(cueFile.isEmpty() ? BuiltCueFile(binfile->text(), App.AppDir) : cueFile);
+    BurnPage->burnbinfile->setText(cueFile.isEmpty() ? BuiltCueFile(binfile->text(), App.AppDir)
+                                                     : cueFile);
     if (NeedsOverburn(DiscSizeMB(Megabytes->text()))) {
-        CDRDAOOverburn->setChecked(true);
+        BurnPage->CDRDAOOverburn->setChecked(true);
     }
-    BURNCDClick();
+    BurnPage->BURNCDClick();
 }
 
 } // namespace pelm

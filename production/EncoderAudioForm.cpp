@@ -2,18 +2,18 @@
 // saved as a WAV file or converted to MPEG audio, written as a batch job and
 // run by the encoder (or handed to job control).
 #include "frame/AppState.h"
-#include "frame/PelmMain.h"
 #include "platform/Prompt.h"
 #include "platform/ToolNames.h"
 #include "production/AudioBatchJobs.h"
+#include "production/MultiplexPage.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 namespace pelm {
 
-void TForm1::runEncoderAudioJob(const QString& filter, const QString& ext,
-                                const std::function<BatchFile(const QString&)>& job) {
+void TMultiplexPage::runEncoderAudioJob(const QString& filter, const QString& ext,
+                                        const std::function<BatchFile(const QString&)>& job) {
     const QString out = demuxOutput(filter, ext, QStringLiteral("TMPGEnc"));
     if (out.isEmpty()) {
         return;
@@ -28,7 +28,7 @@ void TForm1::runEncoderAudioJob(const QString& filter, const QString& ext,
     }
     // A failure to write raises, so nothing starts on an old or half file.
     WriteBatchFile(BatchFileName(App.TempDir), bytes);
-    runDplexJob(FramedRun({TmpgencProgram(Pathtotmpgenc->text()), BatchRunParameters(App.TempDir),
+    runDplexJob(FramedRun({TmpgencProgram(host.tmpgencPath()), BatchRunParameters(App.TempDir),
                            QString(), ToolsFolderFirstSearchPath()},
                           QStringLiteral("Starting TMPGEnc batch job..."),
                           QStringLiteral("TMPGEnc finished")),
@@ -36,13 +36,13 @@ void TForm1::runEncoderAudioJob(const QString& filter, const QString& ext,
                 QStringLiteral("TMPGEnc"));
 }
 
-void TForm1::SaveWAVClick() {
+void TMultiplexPage::SaveWAVClick() {
     const QString stream = DePlexStream->text();
     runEncoderAudioJob(QStringLiteral("WAV Files (*.wav)|*.wav"), QStringLiteral(".wav"),
                        [&](const QString& out) { return WaveBatchJob(stream, out); });
 }
 
-void TForm1::CovertToClick() {
+void TMultiplexPage::CovertToClick() {
     const QString stream = DePlexStream->text();
     const qint64 bitRate = MpaBitRate(mpaBit->currentText());
     runEncoderAudioJob(

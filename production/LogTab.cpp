@@ -187,4 +187,10 @@ ToolRunResult TForm1::RunToolFrame(const ToolRunSpec& spec) {
     return result;
 }
 
+void TForm1::reportToolFailure(const QString& text, const QString& caption) {
+    AddLogLine(QString());
+    AddLogLine(text);
+    MessageBox(text, caption, pbOk, PromptIcon::Error);
+}
+
 } // namespace pelm

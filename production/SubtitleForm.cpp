@@ -2,9 +2,9 @@
 // chosen in order, then submux adds them one pass each, logged on the Log tab.
 #include "frame/AppState.h"
 #include "frame/NamedControls.h"
-#include "frame/PelmMain.h"
 #include "platform/Prompt.h"
 #include "platform/ToolNames.h"
+#include "production/MultiplexPage.h"
 #include "production/Subtitles.h"
 
 #include <QCheckBox>
@@ -23,7 +23,7 @@ namespace pelm {
 
 using namespace controls;
 
-void TForm1::buildSubtitleControls(QBoxLayout* tab) {
+void TMultiplexPage::buildSubtitleControls(QBoxLayout* tab) {
     auto* group = named(new QGroupBox(QStringLiteral("Subtitles")), "GroupBoxSubtitles");
     auto* grid = new QGridLayout(group);
     Button2 = button("Button2", QStringLiteral("In MPEG"));
@@ -49,27 +49,29 @@ void TForm1::buildSubtitleControls(QBoxLayout* tab) {
     }
     tab->addWidget(group);
 
-    onClick(Button2, this, &TForm1::Button2Click);
-    onClick(Button24, this, &TForm1::Button24Click);
-    onClick(Button26, this, &TForm1::Button26Click);
-    onClick(Button35, this, &TForm1::Button35Click);
-    onClick(Button36, this, &TForm1::Button36Click);
-    onClick(Button22, this, &TForm1::Button22Click);
-    onClick(Button37, this, &TForm1::Button37Click);
+    onClick(Button2, this, &TMultiplexPage::Button2Click);
+    onClick(Button24, this, &TMultiplexPage::Button24Click);
+    onClick(Button26, this, &TMultiplexPage::Button26Click);
+    onClick(Button35, this, &TMultiplexPage::Button35Click);
+    onClick(Button36, this, &TMultiplexPage::Button36Click);
+    onClick(Button22, this, &TMultiplexPage::Button22Click);
+    onClick(Button37, this, &TMultiplexPage::Button37Click);
 }
 
 namespace {
 
-// Asks for one file of the chain; on OK adds the list line, keeps the name and
-// enables the next button.
-void ChooseSubtitleFile(TForm1& f, const QString& filter, const QString& pattern,
-                        const QString& line, QString& global, QPushButton* next,
-                        QPushButton* alsoNext = nullptr) {
+const QString kSubtitleFilter = QStringLiteral("Subtitles|*.sub");
+
+} // namespace
+
+void TMultiplexPage::chooseSubtitleFile(const QString& filter, const QString& pattern,
+                                        const QString& line, QString& global, QPushButton* next,
+                                        QPushButton* alsoNext) {
     const QString name = PromptOpenFile(QString(), filter, pattern, QString());
     if (name.isEmpty()) {
         return;
     }
-    f.ListBox2->addItem(line + name);
+    ListBox2->addItem(line + name);
     global = name;
     for (QPushButton* b : {next, alsoNext}) {
         if (b != nullptr) {
@@ -78,37 +80,33 @@ void ChooseSubtitleFile(TForm1& f, const QString& filter, const QString& pattern
     }
 }
 
-const QString kSubtitleFilter = QStringLiteral("Subtitles|*.sub");
-
-} // namespace
-
-void TForm1::Button2Click() {
-    ChooseSubtitleFile(*this, QStringLiteral("MPEG stream|*.mpg"), QStringLiteral("*.mpg"),
+void TMultiplexPage::Button2Click() {
+    chooseSubtitleFile(QStringLiteral("MPEG stream|*.mpg"), QStringLiteral("*.mpg"),
                        QStringLiteral("MPEG-File: "), Subtitles.SubtitleMpegFile, Button24,
                        Button22);
 }
 
-void TForm1::Button24Click() {
-    ChooseSubtitleFile(*this, kSubtitleFilter, QStringLiteral("*.sub"),
-                       QStringLiteral("Subtitle 1: "), Subtitles.SubtitleFile1, Button26);
+void TMultiplexPage::Button24Click() {
+    chooseSubtitleFile(kSubtitleFilter, QStringLiteral("*.sub"), QStringLiteral("Subtitle 1: "),
+                       Subtitles.SubtitleFile1, Button26);
 }
 
-void TForm1::Button26Click() {
-    ChooseSubtitleFile(*this, kSubtitleFilter, QStringLiteral("*.sub"),
-                       QStringLiteral("Subtitle 2: "), Subtitles.SubtitleFile2, Button35);
+void TMultiplexPage::Button26Click() {
+    chooseSubtitleFile(kSubtitleFilter, QStringLiteral("*.sub"), QStringLiteral("Subtitle 2: "),
+                       Subtitles.SubtitleFile2, Button35);
 }
 
-void TForm1::Button35Click() {
-    ChooseSubtitleFile(*this, kSubtitleFilter, QStringLiteral("*.sub"),
-                       QStringLiteral("Subtitle 3: "), Subtitles.SubtitleFile3, Button36);
+void TMultiplexPage::Button35Click() {
+    chooseSubtitleFile(kSubtitleFilter, QStringLiteral("*.sub"), QStringLiteral("Subtitle 3: "),
+                       Subtitles.SubtitleFile3, Button36);
 }
 
-void TForm1::Button36Click() {
-    ChooseSubtitleFile(*this, kSubtitleFilter, QStringLiteral("*.sub"),
-                       QStringLiteral("Subtitle 4: "), Subtitles.SubtitleFile4, nullptr);
+void TMultiplexPage::Button36Click() {
+    chooseSubtitleFile(kSubtitleFilter, QStringLiteral("*.sub"), QStringLiteral("Subtitle 4: "),
+                       Subtitles.SubtitleFile4, nullptr);
 }
 
-void TForm1::Button37Click() {
+void TMultiplexPage::Button37Click() {
     Subtitles = SubtitleGlobals{};
     for (QPushButton* b : {Button24, Button26, Button35, Button36, Button22}) {
         b->setEnabled(false);
@@ -116,7 +114,7 @@ void TForm1::Button37Click() {
     ListBox2->clear();
 }
 
-void TForm1::Button22Click() {
+void TMultiplexPage::Button22Click() {
     const QString final = PromptSaveFile(QString(), QStringLiteral("MPEG File (*.mpg)|*.mpg"),
                                          QStringLiteral("*.mpg"), QStringLiteral(".mpg"));
     if (final.isEmpty() || !Button24->isEnabled()) {
@@ -144,23 +142,23 @@ void TForm1::Button22Click() {
         throw EInOutError(QStringLiteral("No work folder for the subtitles in %1: %2")
                               .arg(App.TempDir, work.errorString()));
     }
-    PageControl1->setCurrentWidget(TabSheet11);
-    Memo5->clear();
+    host.showLog();
+    host.clearLog();
     const auto run = [this](const ToolCommand& command) {
         // The passes share one log, written below.
-        const ToolRunResult r = RunToolFrame(
+        const ToolRunResult r = host.runTool(
             UnloggedRun(command, [this](qint64 handle, const QString& line, bool& abort) {
-                RunningBurnUpdate(handle, line, abort);
+                host.burnUpdate(handle, line, abort);
             }));
-        PageControl1->setCurrentWidget(TabSheet11);
+        host.showLog();
         return r;
     };
     const SubtitleChainResult result =
         RunSubtitlePasses(SubtitlePasses(Subtitles.SubtitleMpegFile, subtitles, final, work.path()),
                           toolsFolder() + QStringLiteral("submux.exe"), CVDOption->isChecked(), run,
-                          [this](const QString& line) { AddLogLine(line); });
+                          [this](const QString& line) { host.addLogLine(line); });
     if (!result.ok) {
-        reportToolFailure(result.message, QStringLiteral("Subtitles"));
+        host.reportToolFailure(result.message, QStringLiteral("Subtitles"));
     }
 }
 

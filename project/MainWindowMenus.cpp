@@ -7,6 +7,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "platform/ToolNames.h"
+#include "production/BurnPage.h"
 #include "production/ChangeMenu.h"
 #include "production/DiscTypeCheck.h"
 #include "project/ChapterTab.h"
@@ -137,14 +138,14 @@ void ShowBytes(TForm1& f) {
 // mplex making an audio MPEG, on the Log tab with the stream time stamps in
 // Edit2; back on the Menu tab afterwards.
 ToolRunResult RunAudioMux(TForm1& f, const ToolCommand& command) {
-    f.Edit2->show();
+    f.BurnPage->Edit2->show();
     const ToolRunResult r =
         f.RunToolFrame(FramedRun(command, QStringLiteral("Starting Multiplexing process..."),
                                  QStringLiteral("Multiplexing finished"),
                                  [&f](qint64 handle, const QString& line, bool& abort) {
-                                     f.RunningBurnUpdate(handle, line, abort);
+                                     f.BurnPage->RunningBurnUpdate(handle, line, abort);
                                  }));
-    f.Edit2->hide();
+    f.BurnPage->Edit2->hide();
     f.PageControl1->setCurrentWidget(f.TabSheet3);
     return r;
 }

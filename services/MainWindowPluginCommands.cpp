@@ -3,6 +3,7 @@
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
 #include "platform/StrUtils.h"
+#include "production/BurnPage.h"
 #include "project/Chapters.h"
 #include "services/PluginHost.h"
 
@@ -33,10 +34,10 @@ QString MainWindowPluginCommands::appDir() const {
 }
 
 void MainWindowPluginCommands::startBurning() {
-    f_.burnbinfile->setText(ChangeFileExt(f_.binfile->text(), QStringLiteral(".cue")));
+    f_.BurnPage->burnbinfile->setText(ChangeFileExt(f_.binfile->text(), QStringLiteral(".cue")));
     if (OverburnNeeded(f_.Megabytes->text()))
-        f_.CDRDAOOverburn->setChecked(true);
-    f_.BURNCDClick();
+        f_.BurnPage->CDRDAOOverburn->setChecked(true);
+    f_.BurnPage->BURNCDClick();
 }
 
 void MainWindowPluginCommands::startVCDxBuild() {

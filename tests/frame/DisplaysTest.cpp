@@ -11,6 +11,7 @@
 #include "frame/objekte.h"
 #include "platform/QtTrayIcon.h"
 #include "platform/SystemInfo.h"
+#include "production/MultiplexPage.h"
 #include "project/ProjectModel.h"
 
 #include <QAction>
@@ -301,7 +302,8 @@ TEST_F(Displays, TheMPlexTabListsDrivesAndEnablesOnlyWhatCanRun) {
     EXPECT_EQ(f.ComboBox2->count(), drives.size());
     // the free space after the drive moves while other programs write: compare the drive only
     EXPECT_EQ(f.ComboBox2->currentText().section(':', 0, 0), drives.first().section(':', 0, 0));
-    for (QWidget* w : std::initializer_list<QWidget*>{f.SaveWAV, f.CovertTo, f.mpaBit})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             f.MultiplexPage->SaveWAV, f.MultiplexPage->CovertTo, f.MultiplexPage->mpaBit})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
     // once TMPGEnc is chosen they follow the source
@@ -316,7 +318,8 @@ TEST_F(Displays, TheMPlexTabListsDrivesAndEnablesOnlyWhatCanRun) {
         source->setText(c.source);
         show(f.TabSheet1);
         show(f.TabSheet9);
-        for (QWidget* w : std::initializer_list<QWidget*>{f.SaveWAV, f.CovertTo, f.mpaBit})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 f.MultiplexPage->SaveWAV, f.MultiplexPage->CovertTo, f.MultiplexPage->mpaBit})
             EXPECT_EQ(w->isEnabled(), c.enabled) << w->objectName().toStdString();
     }
 }

@@ -5,6 +5,9 @@
 #include "frame/KeyFilters.h"
 #include "frame/ScreenshotFile.h"
 #include "platform/Printer.h"
+#include "production/BurnPage.h"
+#include "production/DiscToolsPage.h"
+#include "production/MultiplexPage.h"
 #include "project/ChapterTab.h"
 
 #include <QAction>
@@ -117,13 +120,13 @@ TEST_F(MainWindowInput, CaptionLabelsActLikeTheirControls) {
         {"Label85", f.CNumbers, false},
         {"Label91", f.Option1, false},
         {"Label95", f.Option1, false},
-        {"Simulate", f.CDRDAOSimulate, false},
+        {"Simulate", f.BurnPage->CDRDAOSimulate, false},
         {"Label79", f.ByteSectors2336, false},
-        {"Label121", f.RipStills, false},
-        {"Label122", f.RipFiles, false},
-        {"Label133", f.MultiFileMPlex, false},
-        {"Label134", f.MVCD, true},
-        {"Label137", f.CVDOption, false},
+        {"Label121", f.DiscToolsPage->RipStills, false},
+        {"Label122", f.DiscToolsPage->RipFiles, false},
+        {"Label133", f.MultiplexPage->MultiFileMPlex, false},
+        {"Label134", f.MultiplexPage->MVCD, true},
+        {"Label137", f.MultiplexPage->CVDOption, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -11,6 +11,8 @@
 #include "platform/Prompt.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
+#include "production/DiscToolsPage.h"
+#include "production/MultiplexPage.h"
 #include "project/PbcGridView.h"
 
 #include <QAction>
@@ -405,10 +407,11 @@ TEST_F(MainWindowStart, PathButtons) {
     EXPECT_EQ(f.binfile->text(), dir.filePath("image.bin"));
     EXPECT_TRUE(App.Project.ProjectChanged);
     // "TMPGEnc20 +" enables its controls even when cancelled
-    f.SaveWAV->setEnabled(false);
+    f.MultiplexPage->SaveWAV->setEnabled(false);
     prompt.expectCancel(PromptKind::OpenFile);
     f.Button5Click();
-    EXPECT_TRUE(f.SaveWAV->isEnabled() && f.CovertTo->isEnabled() && f.mpaBit->isEnabled());
+    EXPECT_TRUE(f.MultiplexPage->SaveWAV->isEnabled() && f.MultiplexPage->CovertTo->isEnabled() &&
+                f.MultiplexPage->mpaBit->isEnabled());
 
     // "cygwin Utils": the tools of the chosen folder and the VCDImager test
     QDir(dir.path()).mkpath("tools");
@@ -420,9 +423,9 @@ TEST_F(MainWindowStart, PathButtons) {
     f.Button23Click();
     EXPECT_EQ(f.cygwinUtils->text(), dir.filePath("tools/cygwin1.dll"));
     EXPECT_EQ(toolsFolder(), dir.filePath("tools") + "/");
-    EXPECT_TRUE(f.DoxRip->isEnabled());
-    EXPECT_FALSE(f.Button20->isEnabled());
-    EXPECT_TRUE(f.Button9->isEnabled() && f.CreateCUEBIN->isEnabled());
+    EXPECT_TRUE(f.DiscToolsPage->DoxRip->isEnabled());
+    EXPECT_FALSE(f.DiscToolsPage->Button20->isEnabled());
+    EXPECT_TRUE(f.DiscToolsPage->Button9->isEnabled() && f.CreateCUEBIN->isEnabled());
     EXPECT_TRUE(f.panelText(4).contains("(GNU VCDImager)")) << f.panelText(4).toStdString();
 
     // a tools folder with an old VCDImager
@@ -435,7 +438,7 @@ TEST_F(MainWindowStart, PathButtons) {
     prompt.expectOpen(dir.filePath("old/cygwin1.dll"))
         .expectMessage(pbOk, "Wrong version. Please install VCDImager 0.7.7 or higher");
     f.Button23Click();
-    EXPECT_FALSE(f.DoxRip->isEnabled());
+    EXPECT_FALSE(f.DiscToolsPage->DoxRip->isEnabled());
     EXPECT_EQ(f.panelText(4), "No VCDImager detected");
 }
 

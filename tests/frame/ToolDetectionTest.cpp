@@ -7,6 +7,9 @@
 #include "frame/PelmMain.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
+#include "production/BurnPage.h"
+#include "production/DiscToolsPage.h"
+#include "production/MultiplexPage.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -87,10 +90,11 @@ TEST_F(ToolDetection, EveryToolThereEnablesItsControlsAndListsTheDrives) {
     EXPECT_EQ(f.InstalledUtils->currentText(), "Installed Utils");
     const QStringList drives = {"/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00",
                                 "/dev/sr1 : ASUS, DRW-24D5MT, 1.00"};
-    EXPECT_EQ(items(f.CDWriter), drives);
-    EXPECT_EQ(items(f.CDReader), drives);
-    for (QWidget* w : std::initializer_list<QWidget*>{f.CreateCUEBIN, f.Button9, f.DoxRip,
-                                                      f.Button20, f.SaveWAV, f.CovertTo})
+    EXPECT_EQ(items(f.BurnPage->CDWriter), drives);
+    EXPECT_EQ(items(f.BurnPage->CDReader), drives);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             f.CreateCUEBIN, f.DiscToolsPage->Button9, f.DiscToolsPage->DoxRip,
+             f.DiscToolsPage->Button20, f.MultiplexPage->SaveWAV, f.MultiplexPage->CovertTo})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_EQ(f.panelText(4), "vcdxbuild (GNU VCDImager) 2.0.1");
 }
@@ -108,10 +112,11 @@ TEST_F(ToolDetection, MissingToolsDisableTheirControlsAndSaySo) {
     TForm1& f = start();
     EXPECT_EQ(items(f.InstalledUtils), QStringList({"cdrdao", "sh", "mpeg2enc-pth-nosse", "MPlex",
                                                     "bbDPlex", "vcdxminfo", "submux"}));
-    for (QWidget* w : std::initializer_list<QWidget*>{f.CreateCUEBIN, f.Button9, f.DoxRip,
-                                                      f.SaveWAV, f.CovertTo, f.mpaBit})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             f.CreateCUEBIN, f.DiscToolsPage->Button9, f.DiscToolsPage->DoxRip,
+             f.MultiplexPage->SaveWAV, f.MultiplexPage->CovertTo, f.MultiplexPage->mpaBit})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_TRUE(f.Button20->isEnabled());
+    EXPECT_TRUE(f.DiscToolsPage->Button20->isEnabled());
     EXPECT_EQ(f.panelText(4), "No VCDImager detected");
 }
 
@@ -122,8 +127,8 @@ TEST_F(ToolDetection, BusAddressDrivesBannerOnlyAndTheOldVersion) {
          "0,0,0 : ATAPI   , CD-ROM 52X , 1.00\\n0,1,0 : PLEXTOR , PX-W1210S , 1.02\\n' >&2\n");
     prompt.expectMessage(pbOk, "Wrong version. Please install VCDImager 0.7.7 or higher!");
     TForm1& f = start();
-    EXPECT_EQ(items(f.CDWriter), QStringList({"0,0,0 : ATAPI   , CD-ROM 52X , 1.00",
-                                              "0,1,0 : PLEXTOR , PX-W1210S , 1.02"}));
+    EXPECT_EQ(items(f.BurnPage->CDWriter), QStringList({"0,0,0 : ATAPI   , CD-ROM 52X , 1.00",
+                                                        "0,1,0 : PLEXTOR , PX-W1210S , 1.02"}));
     EXPECT_EQ(f.panelText(4), "No VCDImager detected");
     // The build buttons stay: the tool is there.
     EXPECT_TRUE(f.CreateCUEBIN->isEnabled());
@@ -136,7 +141,7 @@ TEST_F(ToolDetection, NoDriveGivesTheWarningUnlessTheCheckIsOff) {
          "echo 'ERROR: Unable to access sysfs filesystem at /sys/bus/scsi/devices' >&2\n");
     prompt.expectMessage(pbOk, "No CD-Drives detected!");
     TForm1& f = start();
-    EXPECT_EQ(f.CDWriter->count(), 0);
+    EXPECT_EQ(f.BurnPage->CDWriter->count(), 0);
     // the advice fits this system: the device's permissions, the cdrom group
     const QStringList notes = prompt.messages().filter("No CD-Drives detected!");
     ASSERT_EQ(notes.size(), 1);
@@ -161,9 +166,10 @@ TEST_F(ToolDetection, NoCheckSkipsTheDriveFilterAndTheVersionQuery) {
     form->setArguments({"/nocheck"});
     form->FormCreate();
     EXPECT_EQ(form->panelText(4), "(GNU VCDImager)");
-    EXPECT_EQ(items(form->CDWriter), QStringList({"Cdrdao version 1.2.4 - (C) Andreas Mueller",
-                                                  "/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00",
-                                                  "/dev/sr1 : ASUS, DRW-24D5MT, 1.00"}));
+    EXPECT_EQ(items(form->BurnPage->CDWriter),
+              QStringList({"Cdrdao version 1.2.4 - (C) Andreas Mueller",
+                           "/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00",
+                           "/dev/sr1 : ASUS, DRW-24D5MT, 1.00"}));
     App.NoCheckSwitch = false;
 }
 
@@ -184,9 +190,10 @@ TEST_F(ToolDetection, TheDebianToolsOnPathAreFound) {
                              "bbDPlex", "vcdxrip", "vcdxminfo", "vcdxbuild", "vcdimager"})
         EXPECT_TRUE(found.contains(name)) << name;
     EXPECT_FALSE(found.contains("submux")); // none exists for this system
-    EXPECT_FALSE(form->Button2->isEnabled());
-    for (QWidget* w : std::initializer_list<QWidget*>{form->CreateCUEBIN, form->SaveWAV,
-                                                      form->CovertTo, form->mpaBit})
+    EXPECT_FALSE(form->MultiplexPage->Button2->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             form->CreateCUEBIN, form->MultiplexPage->SaveWAV, form->MultiplexPage->CovertTo,
+             form->MultiplexPage->mpaBit})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(form->panelText(4).startsWith("vcdxbuild (GNU VCDImager) 2.0"))
         << form->panelText(4).toStdString();
@@ -218,7 +225,8 @@ TEST_F(ToolDetection, WithoutATmpgencPathOurEncoderIsLookedFor) {
         form.reset();
         TForm1& f = MainWindowFixture::start();
         EXPECT_EQ(items(f.InstalledUtils).contains("TMPGEnc"), c.found);
-        for (QWidget* w : std::initializer_list<QWidget*>{f.SaveWAV, f.CovertTo, f.mpaBit})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 f.MultiplexPage->SaveWAV, f.MultiplexPage->CovertTo, f.MultiplexPage->mpaBit})
             EXPECT_EQ(w->isEnabled(), c.found) << w->objectName().toStdString();
         EXPECT_TRUE(prompt.allAnswered());
     }

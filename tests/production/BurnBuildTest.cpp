@@ -9,6 +9,7 @@
 #include "frame/PelmMain.h"
 #include "platform/Process.h"
 #include "platform/ScriptedPrompt.h"
+#include "production/BurnPage.h"
 #include "production/CdrdaoOutput.h"
 #include "project/ProjectItems.h"
 
@@ -51,8 +52,8 @@ TEST(BurnBuild, BuiltImageWithChaptersIsHandedToCdrdao) {
     f.cygwinUtils->setText(tools + "/cygwin1.dll");
     f.VCD->setChecked(true);
     f.binfile->setText(dir.path() + "/my disc.bin");
-    f.CDWriter->setEditText("/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00");
-    f.CDRDAOOverburn->setChecked(false);
+    f.BurnPage->CDWriter->setEditText("/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00");
+    f.BurnPage->CDRDAOOverburn->setChecked(false);
     f.plusBurn->setChecked(true);
 
     ProjectModel& m = App.Project;
@@ -71,8 +72,8 @@ TEST(BurnBuild, BuiltImageWithChaptersIsHandedToCdrdao) {
     QFile built(dir.path() + "/my disc.cue");
     ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << f.Memo5->toPlainText().toStdString();
     EXPECT_TRUE(built.readAll().contains("INDEX 02"));
-    EXPECT_EQ(f.burnbinfile->text(), dir.path() + "/my disc.cue");
-    EXPECT_TRUE(f.CDRDAOOverburn->isChecked());
+    EXPECT_EQ(f.BurnPage->burnbinfile->text(), dir.path() + "/my disc.cue");
+    EXPECT_TRUE(f.BurnPage->CDRDAOOverburn->isChecked());
     EXPECT_EQ(f.Memo5->toPlainText().split('\n').last(), "Burn process finished");
     EXPECT_EQ(BurnDisplay.MBCounterCaption, "400 MB of 650 MB");
     ASSERT_TRUE(QFile::exists(sheetCopy));

@@ -6,6 +6,7 @@
 #include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ScriptedPrompt.h"
+#include "production/BurnPage.h"
 #include "production/CdrdaoOutput.h"
 
 #include <QCheckBox>
@@ -42,9 +43,9 @@ protected:
         form = std::make_unique<TForm1>();
         Form1 = form.get();
         useStandIn();
-        f().CDWriter->setEditText("/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00");
-        f().CDReader->setEditText("/dev/sr1 : ASUS, DRW-24D5MT, 1.00");
-        f().Speed->setEditText("8x");
+        f().BurnPage->CDWriter->setEditText("/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00");
+        f().BurnPage->CDReader->setEditText("/dev/sr1 : ASUS, DRW-24D5MT, 1.00");
+        f().BurnPage->Speed->setEditText("8x");
         argsFile = dir.path() + "/args";
         qputenv("PELM_STANDIN_ARGS", argsFile.toLocal8Bit());
     }
@@ -89,8 +90,8 @@ const QByteArray kChapterCue = "FILE \"/img/my disc.bin\" BINARY\n"
 
 TEST_F(BurnForm, BurnDrivesTheLogTabDisplays) {
     const QString cue = writeCue(kChapterCue);
-    f().burnbinfile->setText(cue);
-    f().BURNCDClick();
+    f().BurnPage->burnbinfile->setText(cue);
+    f().BurnPage->BURNCDClick();
 
     // cdrdao got the sheet without the chapter index lines, and the device
     // of the writer's drive line.
@@ -119,31 +120,31 @@ TEST_F(BurnForm, BurnDrivesTheLogTabDisplays) {
     EXPECT_EQ(f().ALProgressBar4->PosTextPrefix(), "Buffer: ");
     EXPECT_EQ(BurnDisplay.MBCounterCaption, "400 MB of 650 MB");
     EXPECT_EQ(BurnDisplay.LastDiscRadius, 50);
-    EXPECT_EQ(f().BurnProof->text(), "BURN-Proof on");
-    EXPECT_EQ(f().Label109->text(), "Speed: 8x");
-    EXPECT_FALSE(f().Image1->pixmap().isNull());
-    const QImage disc = f().Image4->pixmap().toImage();
+    EXPECT_EQ(f().BurnPage->BurnProof->text(), "BURN-Proof on");
+    EXPECT_EQ(f().BurnPage->Label109->text(), "Speed: 8x");
+    EXPECT_FALSE(f().BurnPage->Image1->pixmap().isNull());
+    const QImage disc = f().BurnPage->Image4->pixmap().toImage();
     EXPECT_EQ(disc.pixel(75 + 45, 75), qRgb(0, 0, 255));   // written, radius 50
     EXPECT_EQ(disc.pixel(75 + 55, 75), qRgb(0, 255, 255)); // not yet written
 
     // Afterwards the Log tab is back to its usual look.
-    EXPECT_EQ(f().MBCounter->text(), "");
+    EXPECT_EQ(f().BurnPage->MBCounter->text(), "");
     EXPECT_TRUE(f().ALProgressBar3->isHidden());
     EXPECT_TRUE(f().ALProgressBar4->isHidden());
     EXPECT_FALSE(f().ALProgressBar2->isHidden());
-    EXPECT_TRUE(f().Label153->isHidden());
+    EXPECT_TRUE(f().BurnPage->Label153->isHidden());
     EXPECT_FALSE(f().Button14->isHidden());
 }
 
 TEST_F(BurnForm, SimulationAndAFailedRun) {
-    f().CDRDAOSimulate->setChecked(true);
-    f().EjectCD->setChecked(true);
-    f().CDRDAOOverburn->setChecked(false);
-    f().PauseBurning->setChecked(false);
-    f().burnbinfile->setText(dir.path() + "/none.cue");
+    f().BurnPage->CDRDAOSimulate->setChecked(true);
+    f().BurnPage->EjectCD->setChecked(true);
+    f().BurnPage->CDRDAOOverburn->setChecked(false);
+    f().BurnPage->PauseBurning->setChecked(false);
+    f().BurnPage->burnbinfile->setText(dir.path() + "/none.cue");
     qputenv("PELM_STANDIN_EXIT", "3");
     prompt.expectMessage(pbOk, "Burning failed");
-    f().BURNCDClick();
+    f().BurnPage->BURNCDClick();
     EXPECT_EQ(args(), QStringList({"write", "-v", "2", "--simulate", "-n", "--speed", "8",
                                    "--device", "/dev/sr0", dir.path() + "/none.cue"}));
     const QStringList lines = log();
@@ -151,10 +152,10 @@ TEST_F(BurnForm, SimulationAndAFailedRun) {
         lines.mid(lines.size() - 2),
         QStringList({"Burn process finished", "Burning failed: cdrdao ended with exit code 3."}));
     // Simulated: the written area is drawn in the disc's own colour.
-    const QImage disc = f().Image4->pixmap().toImage();
+    const QImage disc = f().BurnPage->Image4->pixmap().toImage();
     EXPECT_EQ(disc.pixel(75 + 45, 75), qRgb(0, 255, 255));
-    EXPECT_TRUE(f().Image1->isHidden());
-    EXPECT_EQ(f().CDRDAOSetting->text(), ""); // "Simulating" only while it runs
+    EXPECT_TRUE(f().BurnPage->Image1->isHidden());
+    EXPECT_EQ(f().BurnPage->CDRDAOSetting->text(), ""); // "Simulating" only while it runs
 }
 
 TEST_F(BurnForm, RealCdrdaoWithoutAWriterFails) {
@@ -166,10 +167,11 @@ TEST_F(BurnForm, RealCdrdaoWithoutAWriterFails) {
     ASSERT_TRUE(bin.open(QIODevice::WriteOnly));
     bin.write(QByteArray(2352 * 600, '\0'));
     bin.close();
-    f().burnbinfile->setText(writeCue("FILE \"my disc.bin\" BINARY\n  TRACK 01 MODE2/2352\n"
-                                      "    INDEX 01 00:00:00\n    INDEX 02 00:04:00\n"));
+    f().BurnPage->burnbinfile->setText(
+        writeCue("FILE \"my disc.bin\" BINARY\n  TRACK 01 MODE2/2352\n"
+                 "    INDEX 01 00:00:00\n    INDEX 02 00:04:00\n"));
     prompt.expectMessage(pbOk, "Burning failed");
-    f().BURNCDClick();
+    f().BurnPage->BURNCDClick();
     const QString text = f().Memo5->toPlainText();
     EXPECT_TRUE(text.contains("ERROR: Unable to open SCSI device /dev/sr0")) << text.toStdString();
     EXPECT_FALSE(text.contains("Cannot open data file")) << text.toStdString();
@@ -178,34 +180,34 @@ TEST_F(BurnForm, RealCdrdaoWithoutAWriterFails) {
 }
 
 TEST_F(BurnForm, UtilitiesFormTheirCommandsAndFrameTheLog) {
-    f().CDRDAODriver->setEditText("plextor");
-    f().Speed->setEditText("4x");
-    f().BlankMode->setEditText("minimal");
+    f().BurnPage->CDRDAODriver->setEditText("plextor");
+    f().BurnPage->Speed->setEditText("4x");
+    f().BurnPage->BlankMode->setEditText("minimal");
     struct Case {
         const char* name;
-        void (TForm1::*handler)();
+        void (TBurnPage::*handler)();
         QStringList args;
         const char* start;
         const char* end;
     } cases[] = {
         {"blank",
-         &TForm1::BlankCDRWClick,
+         &TBurnPage::BlankCDRWClick,
          {"blank", "-v", "2", "--driver", "plextor", "--speed", "4", "--reload", "--device",
           "/dev/sr0", "--blank-mode", "minimal"},
          "Starting CDRDAO CDRW Blanking process...",
          "Process finished"},
         {"disc info",
-         &TForm1::CDInfoClick,
+         &TBurnPage::CDInfoClick,
          {"disk-info", "-v", "2", "--driver", "plextor", "--device", "/dev/sr0"},
          "Starting CDRDAO Info process...",
          "Info process finished"},
         {"unlock",
-         &TForm1::UnlockDriveClick,
+         &TBurnPage::UnlockDriveClick,
          {"unlock", "-v", "2", "--driver", "plextor", "--device", "/dev/sr0"},
          "Starting CDRDAO Unlock process...",
          "Unlock process finished"},
         {"copy through the data file",
-         &TForm1::CopyCDClick,
+         &TBurnPage::CopyCDClick,
          {"copy", "-v", "2", "--driver", "plextor", "--overburn", "--speed", "4", "--device",
           "/dev/sr0", "--source-device", "/dev/sr1", "--datafile", App.TempDir + "cdcopy.tmp"},
          "Starting CDRDAO CD Copy process...",
@@ -214,7 +216,7 @@ TEST_F(BurnForm, UtilitiesFormTheirCommandsAndFrameTheLog) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(argsFile);
-        (f().*c.handler)();
+        (f().BurnPage->*c.handler)();
         EXPECT_EQ(args(), c.args);
         const QStringList lines = log();
         EXPECT_EQ(lines.first(), c.start);
@@ -226,9 +228,9 @@ TEST_F(BurnForm, UtilitiesFormTheirCommandsAndFrameTheLog) {
     EXPECT_EQ(f().ALProgressBar3->Position(), 1233);
     EXPECT_TRUE(log().contains("Reading of source CD finished successfully."));
 
-    f().OnTheFly->setChecked(true);
-    f().CDRDAODriver1->setEditText("generic-mmc");
-    f().CopyCDClick();
+    f().BurnPage->OnTheFly->setChecked(true);
+    f().BurnPage->CDRDAODriver1->setEditText("generic-mmc");
+    f().BurnPage->CopyCDClick();
     EXPECT_EQ(args().mid(args().size() - 5),
               QStringList({"--source-device", "/dev/sr1", "--source-driver", "generic-mmc",
                            "--on-the-fly"}));
@@ -246,24 +248,24 @@ TEST_F(BurnForm, HandOverNamesTheCueAndSwitchesOverburnOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.megabytes);
         f().Megabytes->setText(c.megabytes);
-        f().CDRDAOOverburn->setChecked(c.before);
+        f().BurnPage->CDRDAOOverburn->setChecked(c.before);
         f().HandOverToBurn(nullptr);
-        EXPECT_EQ(f().burnbinfile->text(), dir.path() + "/image.cue");
-        EXPECT_EQ(f().CDRDAOOverburn->isChecked(), c.after);
+        EXPECT_EQ(f().BurnPage->burnbinfile->text(), dir.path() + "/image.cue");
+        EXPECT_EQ(f().BurnPage->CDRDAOOverburn->isChecked(), c.after);
         EXPECT_EQ(args().last(), dir.path() + "/image.cue");
         EXPECT_EQ(log().last(), "Burn process finished");
     }
 }
 
 TEST_F(BurnForm, ASecondStartWhileCdrdaoRunsIsRefused) {
-    f().burnbinfile->setText(writeCue(kChapterCue));
+    f().BurnPage->burnbinfile->setText(writeCue(kChapterCue));
     prompt.expectMessage(pbOk, ToolBusyMessage()).expectMessage(pbOk, ToolBusyMessage());
     // Clicked while the first burn's lines arrive.
     QTimer::singleShot(0, form.get(), [this] {
-        f().BURNCDClick();
-        f().CopyCDClick();
+        f().BurnPage->BURNCDClick();
+        f().BurnPage->CopyCDClick();
     });
-    f().BURNCDClick();
+    f().BurnPage->BURNCDClick();
     const QStringList lines = log();
     EXPECT_EQ(lines.count("Starting CDRDAO Burning process..."), 1);
     EXPECT_EQ(lines.last(), "Burn process finished");
@@ -272,12 +274,12 @@ TEST_F(BurnForm, ASecondStartWhileCdrdaoRunsIsRefused) {
 
 TEST_F(BurnForm, CueChooserAndTrayWithoutADrive) {
     prompt.expectOpen(dir.path() + "/a.toc");
-    f().Button15Click();
-    EXPECT_EQ(f().burnbinfile->text(), dir.path() + "/a.toc");
+    f().BurnPage->Button15Click();
+    EXPECT_EQ(f().BurnPage->burnbinfile->text(), dir.path() + "/a.toc");
     ASSERT_FALSE(prompt.seen().empty());
     EXPECT_EQ(prompt.seen().back().filter, "cue|*.cue|toc (Audio-CD)|*.toc");
     // No drive: the tray buttons do nothing visible and ask nothing.
-    f().CDWriter->setEditText("/dev/pelm-no-drive : NONE, NONE, 0");
-    f().Button16Click();
-    f().Button18Click();
+    f().BurnPage->CDWriter->setEditText("/dev/pelm-no-drive : NONE, NONE, 0");
+    f().BurnPage->Button16Click();
+    f().BurnPage->Button18Click();
 }

@@ -11,6 +11,8 @@
 #include "platform/Process.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
+#include "production/BurnPage.h"
+#include "production/DiscToolsPage.h"
 #include "production/StreamInfo.h"
 
 #include <QCheckBox>
@@ -94,7 +96,7 @@ protected:
         ASSERT_TRUE(QFile::link(PELM_FIXTURES "/burn/cdrdao", tools + "/cdrdao"));
         form->cygwinUtils->setText(tools + "/cygwin1.dll");
         form->binfile->setText(QString());
-        form->CDWriter->setEditText("/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00");
+        form->BurnPage->CDWriter->setEditText("/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00");
         // A description in a folder whose name needs quoting.
         source = dir.filePath("my \"disc\" source");
         QDir().mkpath(source);
@@ -106,8 +108,8 @@ protected:
         setToolsPath(QString());
     }
     void build(const QString& xml) {
-        form->EXMLFile->setText(xml);
-        form->Button9->click();
+        form->DiscToolsPage->EXMLFile->setText(xml);
+        form->DiscToolsPage->Button9->click();
     }
     QString movie, tools, source;
 };
@@ -127,9 +129,9 @@ TEST_F(ToolsTab, RipsABuiltImageBesideItsDescriptionAndBuildsItAgain) {
 
     const QString ripped = dir.filePath("ripped");
     QDir().mkpath(ripped);
-    form->RipImageFile->setText(source + "/videocd.bin");
-    form->RipXMLFile->setText(ripped + "/again"); // ".xml" is added
-    form->DoxRip->click();
+    form->DiscToolsPage->RipImageFile->setText(source + "/videocd.bin");
+    form->DiscToolsPage->RipXMLFile->setText(ripped + "/again"); // ".xml" is added
+    form->DiscToolsPage->DoxRip->click();
     log = form->LogLines();
     EXPECT_EQ(log.first(), "Starting VCDxRip process...");
     EXPECT_EQ(log.mid(log.size() - 3),
@@ -141,41 +143,41 @@ TEST_F(ToolsTab, RipsABuiltImageBesideItsDescriptionAndBuildsItAgain) {
 
     // The ripped description names its track relative to its folder: built
     // there with no bin file, and the burn is handed that folder's cue sheet.
-    form->directBurn1->setChecked(true);
+    form->DiscToolsPage->directBurn1->setChecked(true);
     build(ripped + "/again.xml");
     EXPECT_GT(QFile(ripped + "/videocd.bin").size(), 0);
-    EXPECT_EQ(form->burnbinfile->text(), ripped + "/videocd.cue");
+    EXPECT_EQ(form->BurnPage->burnbinfile->text(), ripped + "/videocd.cue");
     EXPECT_EQ(form->LogLines().last(), "Burn process finished");
 }
 
 TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
-    form->directBurn1->setChecked(true);
-    form->burnbinfile->setText("untouched");
+    form->DiscToolsPage->directBurn1->setChecked(true);
+    form->BurnPage->burnbinfile->setText("untouched");
 
     writeFile(source + "/broken.xml", "<videocd>no description</videocd>\n");
     build(source + "/broken.xml");
     EXPECT_TRUE(form->LogLines().last().startsWith("Possible Error: Please check your XML"));
-    EXPECT_EQ(form->burnbinfile->text(), "untouched");
+    EXPECT_EQ(form->BurnPage->burnbinfile->text(), "untouched");
 
     // vcdxbuild refuses -c and -b with a Nero image: it is named with -o.
     form->binfile->setText(dir.filePath("out/nero disc.bin"));
     QDir().mkpath(dir.filePath("out"));
-    form->NeroFormat->setChecked(true);
+    form->DiscToolsPage->NeroFormat->setChecked(true);
     build(source + "/disc.xml");
     EXPECT_GT(QFile(dir.filePath("out/nero disc.nrg")).size(), 0)
         << form->LogLines().join("\n").toStdString();
     EXPECT_TRUE(form->LogLines().contains("Image written: " + dir.filePath("out/nero disc.nrg")));
     EXPECT_TRUE(form->LogLines().last().contains("not burnt"));
-    EXPECT_EQ(form->burnbinfile->text(), "untouched");
+    EXPECT_EQ(form->BurnPage->burnbinfile->text(), "untouched");
 
     // A rip of the Nero image takes the --nrg-file route.
-    form->RipImageFile->setText(dir.filePath("out/nero disc.nrg"));
-    form->RipXMLFile->setText(dir.filePath("out/nero.xml"));
-    form->DoxRip->click();
+    form->DiscToolsPage->RipImageFile->setText(dir.filePath("out/nero disc.nrg"));
+    form->DiscToolsPage->RipXMLFile->setText(dir.filePath("out/nero.xml"));
+    form->DiscToolsPage->DoxRip->click();
     EXPECT_TRUE(bytesOf(dir.filePath("out/avseq01.mpg")) == bytesOf(movie));
 
     // Break during the build: stopped, not burnt, though the box stays ticked.
-    form->NeroFormat->setChecked(false);
+    form->DiscToolsPage->NeroFormat->setChecked(false);
     form->binfile->setText(QString());
     bool pressed = false;
     const auto press = [&] {
@@ -190,19 +192,19 @@ TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
     build(source + "/disc.xml");
     timer.stop();
     EXPECT_TRUE(pressed);
-    EXPECT_TRUE(form->directBurn1->isChecked());
+    EXPECT_TRUE(form->DiscToolsPage->directBurn1->isChecked());
     EXPECT_EQ(form->LogLines().last(), "VCDxBuild was stopped: the image is incomplete.");
-    EXPECT_EQ(form->burnbinfile->text(), "untouched");
+    EXPECT_EQ(form->BurnPage->burnbinfile->text(), "untouched");
 }
 
 TEST_F(ToolsTab, RefusesARipWithoutNamesAndReportsAFailedRip) {
     prompt.expectMessage(pbOk, "choose the image");
-    form->DoxRip->click();
+    form->DiscToolsPage->DoxRip->click();
     EXPECT_TRUE(form->LogLines().isEmpty());
-    form->RipImageFile->setText(dir.filePath("missing.bin"));
-    form->RipXMLFile->setText(dir.filePath("rip.xml"));
+    form->DiscToolsPage->RipImageFile->setText(dir.filePath("missing.bin"));
+    form->DiscToolsPage->RipXMLFile->setText(dir.filePath("rip.xml"));
     prompt.expectMessage(pbOk, "VCDxRip failed");
-    form->DoxRip->click();
+    form->DiscToolsPage->DoxRip->click();
     EXPECT_TRUE(form->LogLines().last().startsWith("VCDxRip failed"));
 }
 
@@ -211,15 +213,15 @@ TEST_F(ToolsTab, ShowsTheStreamTreeOnTheViewTab) {
     // vcdxminfo writes the name into an attribute unescaped: a plain name here.
     const QString plain = dir.filePath("plain.mpg");
     ASSERT_TRUE(QFile::copy(movie, plain));
-    form->InfoMPEG->setText(plain);
-    form->Button20->click();
+    form->DiscToolsPage->InfoMPEG->setText(plain);
+    form->DiscToolsPage->Button20->click();
     EXPECT_EQ(form->PageControl1->currentIndex(), 9);
-    EXPECT_TRUE(form->TreeView3->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->DiscToolsPage->TreeView3->isVisibleTo(form.get()));
     EXPECT_FALSE(form->TreeView1->isVisibleTo(form.get()));
     EXPECT_TRUE(form->PageControl1->tabBar()->isEnabled());
     EXPECT_TRUE(form->LogLines().isEmpty());
-    ASSERT_EQ(form->TreeView3->topLevelItemCount(), 1);
-    const QTreeWidgetItem* top = form->TreeView3->topLevelItem(0);
+    ASSERT_EQ(form->DiscToolsPage->TreeView3->topLevelItemCount(), 1);
+    const QTreeWidgetItem* top = form->DiscToolsPage->TreeView3->topLevelItem(0);
     EXPECT_EQ(top->text(0), "mpeg-info " + plain);
     const QTreeWidgetItem* props = top->child(0);
     QStringList texts;
@@ -233,10 +235,10 @@ TEST_F(ToolsTab, ShowsTheStreamTreeOnTheViewTab) {
     // A file vcdxminfo cannot read: its own words are shown.
     const QString text = dir.filePath("notes.mpg");
     writeFile(text, "no MPEG here\n");
-    form->InfoMPEG->setText(text);
+    form->DiscToolsPage->InfoMPEG->setText(text);
     prompt.expectMessage(pbOk, "deemed invalid");
-    form->Button20->click();
-    EXPECT_EQ(form->TreeView3->topLevelItemCount(), 0);
+    form->DiscToolsPage->Button20->click();
+    EXPECT_EQ(form->DiscToolsPage->TreeView3->topLevelItemCount(), 0);
 }
 
 TEST_F(ToolsTab, ConvertsACdxaFileAndReportsAPlainMpeg) {
@@ -247,19 +249,19 @@ TEST_F(ToolsTab, ConvertsACdxaFileAndReportsAPlainMpeg) {
     form->PageControl1->setCurrentIndex(7);
     form->Memo5->clear();
     prompt.expectOpen(cdxa).expectSave(out);
-    form->Button41->click();
+    form->DiscToolsPage->Button41->click();
     EXPECT_TRUE(bytesOf(out) == bytesOf(movie));
-    EXPECT_EQ(form->CDXAMPEG->text(), cdxa);
+    EXPECT_EQ(form->DiscToolsPage->CDXAMPEG->text(), cdxa);
     EXPECT_EQ(form->PageControl1->currentIndex(), 7);
     EXPECT_TRUE(form->LogLines().isEmpty());
 
     // A plain MPEG "converts" into an empty file: reported, and the file goes.
     const QString empty = dir.filePath("empty.mpg");
     prompt.expectOpen(movie).expectSave(empty).expectMessage(pbOk, "made no MPEG file");
-    form->Button41->click();
+    form->DiscToolsPage->Button41->click();
     EXPECT_FALSE(QFile::exists(empty));
     // The output may not be the input.
     prompt.expectOpen(cdxa).expectSave(cdxa).expectMessage(pbOk, "also an input");
-    form->Button41->click();
+    form->DiscToolsPage->Button41->click();
     EXPECT_GT(QFile(cdxa).size(), 0);
 }

@@ -10,6 +10,7 @@
 #include "frame/PelmMain.h"
 #include "platform/ScriptedPrompt.h"
 #include "production/AudioBatchJobs.h"
+#include "production/MultiplexPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,9 +37,10 @@ protected:
         form->cygwinUtils->setText(QString());
         movie = numberedMovie(NumberedMovie::Vcd, 3);
         ASSERT_FALSE(movie.isEmpty());
-        form->DePlexStream->setText(movie);
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{form->SaveWAV, form->CovertTo, form->mpaBit}) {
+        form->MultiplexPage->DePlexStream->setText(movie);
+        for (QWidget* w : std::initializer_list<QWidget*>{form->MultiplexPage->SaveWAV,
+                                                          form->MultiplexPage->CovertTo,
+                                                          form->MultiplexPage->mpaBit}) {
             w->setEnabled(true);
         }
     }
@@ -51,16 +53,16 @@ protected:
 
 TEST_F(EncoderAudioTab, ControlsAndTheBitRateList) {
     TForm1& f = *form;
-    EXPECT_EQ(f.SaveWAV->text(), "Save Audio as WAV");
-    EXPECT_EQ(f.CovertTo->text(), "Convert To");
-    EXPECT_EQ(f.SaveWAV->toolTip(), "Converts the Audio of the MPG to WAV");
+    EXPECT_EQ(f.MultiplexPage->SaveWAV->text(), "Save Audio as WAV");
+    EXPECT_EQ(f.MultiplexPage->CovertTo->text(), "Convert To");
+    EXPECT_EQ(f.MultiplexPage->SaveWAV->toolTip(), "Converts the Audio of the MPG to WAV");
     QStringList entries;
-    for (int i = 0; i < f.mpaBit->count(); ++i) {
-        entries << f.mpaBit->itemText(i);
+    for (int i = 0; i < f.MultiplexPage->mpaBit->count(); ++i) {
+        entries << f.MultiplexPage->mpaBit->itemText(i);
     }
     EXPECT_EQ(entries, MpaBitRateEntries());
-    EXPECT_EQ(f.mpaBit->currentIndex(), -1);
-    EXPECT_FALSE(f.mpaBit->isEditable());
+    EXPECT_EQ(f.MultiplexPage->mpaBit->currentIndex(), -1);
+    EXPECT_FALSE(f.MultiplexPage->mpaBit->isEditable());
 }
 
 TEST_F(EncoderAudioTab, SaveWavWritesTheJobAndRunsTheEncoderOnIt) {
@@ -68,7 +70,7 @@ TEST_F(EncoderAudioTab, SaveWavWritesTheJobAndRunsTheEncoderOnIt) {
     f.Pathtotmpgenc->setText(PELM_FIXTURES "/tools/print-args");
     const QString wav = dir.filePath("clip.wav");
     prompt.expectSave(wav).expectMessage(pbOk, "wrote no");
-    f.SaveWAV->click();
+    f.MultiplexPage->SaveWAV->click();
     EXPECT_EQ(prompt.seen()[0].filter, "WAV Files (*.wav)|*.wav");
     EXPECT_EQ(prompt.seen()[0].fileName, ChangeFileExt(movie, ".wav"));
     EXPECT_EQ(ReadTestFile(batchFile()), EncodeBatchFile(WaveBatchJob(movie, wav)));
@@ -80,7 +82,7 @@ TEST_F(EncoderAudioTab, SaveWavWritesTheJobAndRunsTheEncoderOnIt) {
     f.Memo5->clear();
     host.install(f);
     prompt.expectSave(wav).expectMessage(pbYes, "Add to JobControl?");
-    f.SaveWAV->click();
+    f.MultiplexPage->SaveWAV->click();
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls[0].command, "AddJob");
     EXPECT_EQ(host.calls[0].text,
@@ -92,16 +94,16 @@ TEST_F(EncoderAudioTab, SaveWavWritesTheJobAndRunsTheEncoderOnIt) {
     const QString tempDir = App.TempDir;
     App.TempDir = dir.filePath("no such folder/");
     prompt.expectSave(wav).expectMessage(pbOk, "could not be written");
-    f.SaveWAV->click();
+    f.MultiplexPage->SaveWAV->click();
     App.TempDir = tempDir;
     EXPECT_EQ(host.calls.size(), 1u);
     EXPECT_TRUE(f.Memo5->toPlainText().isEmpty());
 
     // No stream chosen: the user is asked to choose one, no job is written.
     QFile::remove(batchFile());
-    f.DePlexStream->clear();
+    f.MultiplexPage->DePlexStream->clear();
     prompt.expectSave(wav).expectMessage(pbOk, "choose the stream");
-    f.SaveWAV->click();
+    f.MultiplexPage->SaveWAV->click();
     EXPECT_FALSE(QFile::exists(batchFile()));
     EXPECT_EQ(host.calls.size(), 1u);
 }
@@ -116,7 +118,7 @@ TEST_F(EncoderAudioTab, TheEncoderFindsTheToolsFolderFirst) {
     f.Pathtotmpgenc->setText(encoder);
     f.cygwinUtils->setText(dir.filePath("tools/cygwin1.dll"));
     prompt.expectSave(dir.filePath("clip.wav")).expectMessage(pbOk, "wrote no");
-    f.SaveWAV->click();
+    f.MultiplexPage->SaveWAV->click();
     const QString log = f.Memo5->toPlainText();
     // (the log cuts long lines: only the start of the tool's PATH is checked)
     EXPECT_TRUE(log.contains("\nPATH=" + dir.filePath("tools") + ":/")) << log.toStdString();
@@ -127,20 +129,20 @@ TEST_F(EncoderAudioTab, OurEncoderConvertsTheSoundAndFailuresAreReported) {
     TForm1& f = *form;
     // Our encoder program (on PATH in tests) runs when the TMPGEnc path is empty.
     f.Pathtotmpgenc->setText(QString());
-    f.mpaBit->setCurrentIndex(f.mpaBit->findText("128"));
+    f.MultiplexPage->mpaBit->setCurrentIndex(f.MultiplexPage->mpaBit->findText("128"));
     const QString mpa = dir.filePath("clip.mpa");
     prompt.expectSave(mpa);
-    f.CovertTo->click();
+    f.MultiplexPage->CovertTo->click();
     EXPECT_EQ(prompt.seen()[0].filter,
               "All Files (*.mpa;*.mp2)|*.mpa;*.mp2|mpa Files|*.mpa|mp2 Files|*.mp2");
     EXPECT_GT(QFileInfo(mpa).size(), 0);
     EXPECT_TRUE(f.Memo5->toPlainText().contains("Job 1 of 1: finished: " + mpa));
 
     // No bit rate chosen: the job is refused and the user told.
-    f.mpaBit->setCurrentIndex(-1);
+    f.MultiplexPage->mpaBit->setCurrentIndex(-1);
     const QString none = dir.filePath("none.mpa");
     prompt.expectSave(none).expectMessage(pbOk, "wrote no");
-    f.CovertTo->click();
+    f.MultiplexPage->CovertTo->click();
     EXPECT_FALSE(QFile::exists(none));
     EXPECT_TRUE(f.Memo5->toPlainText().contains("mpaBit"));
 
@@ -148,19 +150,19 @@ TEST_F(EncoderAudioTab, OurEncoderConvertsTheSoundAndFailuresAreReported) {
     const QByteArray old = ReadTestFile(batchFile());
     const QString tooLong = dir.filePath(QString(256, 'a') + ".mpa");
     prompt.expectSave(tooLong).expectMessage(pbOk, "bytes long");
-    f.CovertTo->click();
+    f.MultiplexPage->CovertTo->click();
     EXPECT_EQ(ReadTestFile(batchFile()), old);
 }
 
 TEST_F(EncoderAudioTab, SubtitlesRunOnePassEachThroughSubmux) {
     TForm1& f = *form;
     // submux does not exist here: "In MPEG" stays disabled without it.
-    EXPECT_FALSE(f.Button2->isEnabled());
+    EXPECT_FALSE(f.MultiplexPage->Button2->isEnabled());
     const QString log = dir.filePath("argv.log");
     QDir().mkpath(dir.filePath("tools"));
     SubmuxStandIn(dir.filePath("tools"), log);
     f.cygwinUtils->setText(dir.filePath("tools/submux.exe"));
-    f.Button2->setEnabled(true);
+    f.MultiplexPage->Button2->setEnabled(true);
     const QString mpeg = dir.filePath("in.mpg");
     WriteTestFile(mpeg, "MPEG");
     QStringList subs;
@@ -169,20 +171,20 @@ TEST_F(EncoderAudioTab, SubtitlesRunOnePassEachThroughSubmux) {
         WriteTestFile(subs.back(), s);
     }
     prompt.expectOpen(mpeg).expectOpen(subs[0]).expectOpen(subs[1]).expectOpen(subs[2]);
-    f.Button2->click();
-    EXPECT_TRUE(f.Button24->isEnabled() && f.Button22->isEnabled());
-    EXPECT_FALSE(f.Button26->isEnabled());
-    f.Button24->click();
-    f.Button26->click();
-    f.Button35->click();
-    EXPECT_TRUE(f.Button36->isEnabled());
-    EXPECT_EQ(f.ListBox2->item(0)->text(), "MPEG-File: " + mpeg);
-    EXPECT_EQ(f.ListBox2->item(3)->text(), "Subtitle 3: " + subs[2]);
+    f.MultiplexPage->Button2->click();
+    EXPECT_TRUE(f.MultiplexPage->Button24->isEnabled() && f.MultiplexPage->Button22->isEnabled());
+    EXPECT_FALSE(f.MultiplexPage->Button26->isEnabled());
+    f.MultiplexPage->Button24->click();
+    f.MultiplexPage->Button26->click();
+    f.MultiplexPage->Button35->click();
+    EXPECT_TRUE(f.MultiplexPage->Button36->isEnabled());
+    EXPECT_EQ(f.MultiplexPage->ListBox2->item(0)->text(), "MPEG-File: " + mpeg);
+    EXPECT_EQ(f.MultiplexPage->ListBox2->item(3)->text(), "Subtitle 3: " + subs[2]);
 
     const QString final = dir.filePath("out.mpg");
-    f.CVDOption->setChecked(false);
+    f.MultiplexPage->CVDOption->setChecked(false);
     prompt.expectSave(final);
-    f.Button22->click();
+    f.MultiplexPage->Button22->click();
     EXPECT_EQ(ReadTestFile(final), "MPEGs1s2s3");
     const QStringList runs = QString::fromUtf8(ReadTestFile(log)).trimmed().split('\n');
     ASSERT_EQ(runs.size(), 3);
@@ -198,8 +200,8 @@ TEST_F(EncoderAudioTab, SubtitlesRunOnePassEachThroughSubmux) {
     QFile::remove(final);
     QFile::remove(log);
     prompt.expectOpen(subs[3]).expectSave(final).expectMessage(pbOk, "subtitle 2");
-    f.Button26->click();
-    f.Button22->click();
+    f.MultiplexPage->Button26->click();
+    f.MultiplexPage->Button22->click();
     EXPECT_FALSE(QFile::exists(final));
     EXPECT_EQ(ReadTestFile(log).count('\n'), 2);
     EXPECT_TRUE(f.Memo5->toPlainText().contains("exit code 3"));
@@ -207,13 +209,15 @@ TEST_F(EncoderAudioTab, SubtitlesRunOnePassEachThroughSubmux) {
 
     // The final file may not be the MPEG itself.
     prompt.expectSave(mpeg).expectMessage(pbOk, "choose another name");
-    f.Button22->click();
+    f.MultiplexPage->Button22->click();
     EXPECT_EQ(ReadTestFile(mpeg), "MPEG");
 
-    f.Button37->click();
-    EXPECT_EQ(f.ListBox2->count(), 0);
-    for (QPushButton* b : {f.Button24, f.Button26, f.Button35, f.Button36, f.Button22}) {
+    f.MultiplexPage->Button37->click();
+    EXPECT_EQ(f.MultiplexPage->ListBox2->count(), 0);
+    for (QPushButton* b :
+         {f.MultiplexPage->Button24, f.MultiplexPage->Button26, f.MultiplexPage->Button35,
+          f.MultiplexPage->Button36, f.MultiplexPage->Button22}) {
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     }
-    EXPECT_TRUE(f.Button2->isEnabled() && f.Button37->isEnabled());
+    EXPECT_TRUE(f.MultiplexPage->Button2->isEnabled() && f.MultiplexPage->Button37->isEnabled());
 }

@@ -14,6 +14,7 @@
 #include "platform/EscapeKey.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
+#include "production/BurnPage.h"
 #include "production/ImageBuild.h"
 #include "project/ProjectItems.h"
 
@@ -94,7 +95,7 @@ protected:
     void armBurn() {
         form->plusBurn->setChecked(true);
         form->Megabytes->setText("816 MB");
-        form->CDRDAOOverburn->setChecked(false);
+        form->BurnPage->CDRDAOOverburn->setChecked(false);
     }
     // A vcdxbuild stand-in that writes progress and a numbered line slowly; it
     // ends once nobody reads it any more.
@@ -218,7 +219,7 @@ TEST_F(CreateCueBin, AFailedBuildSaysSoAndLeavesNoImageToBurn) {
             EXPECT_TRUE(Production.BuildParseFailed);
         }
         // Not handed over: the hand-over would have switched overburn on.
-        EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
+        EXPECT_FALSE(form->BurnPage->CDRDAOOverburn->isChecked());
         EXPECT_FALSE(form->BlinkPhase);
         if (c.started)
             expectWindowUsable();
@@ -281,7 +282,7 @@ TEST_F(CreateCueBin, DescriptionVcdxbuildCannotParseIsReportedAndNotBurnt) {
     const QStringList log = form->LogLines();
     EXPECT_EQ(log.filter("parsing file").size(), 1) << log.join("\n").toStdString();
     EXPECT_EQ(log.last(), BuildFailedMessage());
-    EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
+    EXPECT_FALSE(form->BurnPage->CDRDAOOverburn->isChecked());
     expectWindowUsable();
 }
 
@@ -308,7 +309,7 @@ TEST_F(CreateCueBin, BreakStopsASlowBuildAndItIsNotBurnt) {
     EXPECT_TRUE(log.filter("stopped").size() == 1) << log.join("\n").toStdString();
     expectBarsShowFailure("stopped at ");
     EXPECT_FALSE(form->plusBurn->isChecked());
-    EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
+    EXPECT_FALSE(form->BurnPage->CDRDAOOverburn->isChecked());
     EXPECT_FALSE(Production.ToolAbortRequested);
     expectWindowUsable();
 }
@@ -330,7 +331,7 @@ TEST_F(CreateCueBin, EscapeStopsASlowBuildAndItIsNotBurnt) {
     EXPECT_FALSE(log.contains("line 99")) << log.join("\n").toStdString();
     // Escape leaves the box ticked, yet a stopped build is never burnt.
     EXPECT_TRUE(form->plusBurn->isChecked());
-    EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
+    EXPECT_FALSE(form->BurnPage->CDRDAOOverburn->isChecked());
     expectWindowUsable();
 }
 
@@ -342,7 +343,7 @@ TEST_F(CreateCueBin, MissingVcdxbuildIsReportedAndTheWindowStaysUsable) {
     prompt.expectMessage(pbOk, "Could not find file");
     form->CreateCUIBINClick(form->CreateCUEBIN);
     EXPECT_TRUE(Production.BuildParseFailed);
-    EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
+    EXPECT_FALSE(form->BurnPage->CDRDAOOverburn->isChecked());
     EXPECT_EQ(form->LogLines().last(), BuildFailedMessage());
     expectBarsShowFailure("failed at ");
     expectWindowUsable();
@@ -358,10 +359,10 @@ TEST_F(CreateCueBin, MenuItemsSetTheBurnBoxBeforeTheBuild) {
     EXPECT_FALSE(form->plusBurn->isChecked());
     EXPECT_EQ(form->LogLines().first(), "Starting VCDxBuild process...");
     form->Megabytes->setText("816 MB");
-    form->CDRDAOOverburn->setChecked(false);
+    form->BurnPage->CDRDAOOverburn->setChecked(false);
     form->CreatecuevinandburnCD1Click();
     EXPECT_TRUE(form->plusBurn->isChecked()); // stays ticked, but a failed build is not burnt
-    EXPECT_FALSE(form->CDRDAOOverburn->isChecked());
+    EXPECT_FALSE(form->BurnPage->CDRDAOOverburn->isChecked());
     expectWindowUsable();
 }
 

@@ -7,6 +7,7 @@
 #include "frame/PelmMain.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
+#include "production/BurnPage.h"
 #include "production/DiscDescription.h"
 #include "production/StillMenu.h"
 #include "project/ProjectItems.h"
@@ -334,7 +335,7 @@ TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
     EXPECT_TRUE(log.startsWith("Starting Multiplexing process...")) << log.toStdString();
     EXPECT_TRUE(log.trimmed().endsWith("Multiplexing finished")) << log.toStdString();
     EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet3);
-    EXPECT_TRUE(f.Edit2->isHidden());
+    EXPECT_TRUE(f.BurnPage->Edit2->isHidden());
     EXPECT_TRUE(m.ProjectChanged);
 
     // An MPEG is added as it is, from the popup's item: no run, the log untouched.

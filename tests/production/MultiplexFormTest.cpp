@@ -7,7 +7,9 @@
 #include "frame/PelmMain.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
+#include "production/BurnPage.h"
 #include "production/JobHandOff.h"
+#include "production/MultiplexPage.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -72,9 +74,9 @@ protected:
     }
     void chooseStreams(const QString& output) {
         prompt.expectOpen(video).expectOpen(audio);
-        form->mpvfile->click();
-        form->mpaFile->click();
-        form->Outputfile->setText(output);
+        form->MultiplexPage->mpvfile->click();
+        form->MultiplexPage->mpaFile->click();
+        form->MultiplexPage->Outputfile->setText(output);
     }
     void addJobControl() { host.install(*form); }
     QString video, audio, folder;
@@ -87,36 +89,36 @@ TEST_F(MplexTab, MultiplexesAndDemultiplexesWithTheRealTools) {
     const QString muxed = folder + "/movie one.mpg";
     chooseStreams(muxed);
     const qint64 mib = 1048576;
-    EXPECT_EQ(form->NeededMPlex->text(),
+    EXPECT_EQ(form->MultiplexPage->NeededMPlex->text(),
               QString::number((QFile(video).size() + QFile(audio).size() + mib - 1) / mib) + " MB");
-    form->MVCD->setChecked(true);
-    EXPECT_EQ(form->DataRate->text(), "3528");
-    EXPECT_EQ(form->VideoBuffer->text(), "46");
-    EXPECT_FALSE(form->VBR->isChecked());
-    form->MPlexStart->click();
+    form->MultiplexPage->MVCD->setChecked(true);
+    EXPECT_EQ(form->MultiplexPage->DataRate->text(), "3528");
+    EXPECT_EQ(form->MultiplexPage->VideoBuffer->text(), "46");
+    EXPECT_FALSE(form->MultiplexPage->VBR->isChecked());
+    form->MultiplexPage->MPlexStart->click();
     ASSERT_GT(QFile(muxed).size(), 0) << form->LogLines().join("\n").toStdString();
     QStringList log = form->LogLines();
     EXPECT_EQ(log.first(), "Starting Multiplexing process...");
     EXPECT_EQ(log.last(), "Multiplexing finished");
-    EXPECT_TRUE(form->Edit2->isHidden());
+    EXPECT_TRUE(form->BurnPage->Edit2->isHidden());
     const QString info = runTool("vcdxminfo", {muxed, "-i"});
     EXPECT_TRUE(info.contains("<video-stream")) << info.toStdString();
     EXPECT_TRUE(info.contains("<audio-stream")) << info.toStdString();
 
     prompt.expectOpen(muxed);
-    form->OpenStream->click();
-    EXPECT_EQ(form->DePlexStream->text(), muxed);
-    EXPECT_TRUE(form->SaveMPV->isEnabled());
+    form->MultiplexPage->OpenStream->click();
+    EXPECT_EQ(form->MultiplexPage->DePlexStream->text(), muxed);
+    EXPECT_TRUE(form->MultiplexPage->SaveMPV->isEnabled());
     const QString backAudio = folder + "/back audio.mpa";
     const QString backVideo = folder + "/back video.mpv";
     prompt.expectSave(backAudio);
-    form->SaveMPA->click();
+    form->MultiplexPage->SaveMPA->click();
     log = form->LogLines();
     EXPECT_EQ(log.first(), "Starting Demultiplexing process...");
     EXPECT_EQ(log.last(), "Demultiplexing finished");
     EXPECT_TRUE(bytesOf(backAudio) == bytesOf(audio));
     prompt.expectSave(backVideo);
-    form->SaveMPV->click();
+    form->MultiplexPage->SaveMPV->click();
     const QString reference = folder + "/reference.mpv";
     int rc = -1;
     runTool("ffmpeg",
@@ -131,9 +133,9 @@ TEST_F(MplexTab, MultiplexesAndDemultiplexesWithTheRealTools) {
 TEST_F(MplexTab, SplitOutputIsJudgedByItsFirstFile) {
     const QString muxed = folder + "/split.mpg";
     chooseStreams(muxed);
-    form->MVCD->setChecked(true);
-    form->Split->setText("1");
-    form->MPlexStart->click();
+    form->MultiplexPage->MVCD->setChecked(true);
+    form->MultiplexPage->Split->setText("1");
+    form->MultiplexPage->MPlexStart->click();
     EXPECT_GT(QFile(folder + "/split_1.mpg").size(), 0);
     EXPECT_FALSE(QFile::exists(muxed));
     EXPECT_TRUE(prompt.messages().isEmpty());
@@ -142,30 +144,30 @@ TEST_F(MplexTab, SplitOutputIsJudgedByItsFirstFile) {
 TEST_F(MplexTab, RefusalsAndFailuresAreReported) {
     // No output file: refused, nothing written anywhere.
     chooseStreams(QString());
-    form->Split->setText("650");
+    form->MultiplexPage->Split->setText("650");
     prompt.expectMessage(pbOk, "choose the output file");
-    form->MPlexStart->click();
+    form->MultiplexPage->MPlexStart->click();
     EXPECT_TRUE(form->LogLines().isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList({"*%d*", "_*"}, QDir::Files), QStringList());
 
     // An output that is one of the streams: refused, the stream is kept.
     const QByteArray original = bytesOf(video);
-    form->Split->setText("0");
-    form->Outputfile->setText(video);
+    form->MultiplexPage->Split->setText("0");
+    form->MultiplexPage->Outputfile->setText(video);
     prompt.expectMessage(pbOk, "also an input");
-    form->MPlexStart->click();
+    form->MultiplexPage->MPlexStart->click();
     EXPECT_TRUE(bytesOf(video) == original);
 
     // A pasted data rate with options of its own: named, nothing runs.
-    form->Outputfile->setText(folder + "/pasted.mpg");
-    form->UserRate->setChecked(true);
-    form->DataRate->setText("12 -V"); // as much as the edit takes
+    form->MultiplexPage->Outputfile->setText(folder + "/pasted.mpg");
+    form->MultiplexPage->UserRate->setChecked(true);
+    form->MultiplexPage->DataRate->setText("12 -V"); // as much as the edit takes
     prompt.expectMessage(pbOk, "Data rate (kbit/s) must be a whole number");
-    form->MPlexStart->click();
+    form->MultiplexPage->MPlexStart->click();
     EXPECT_TRUE(form->LogLines().isEmpty());
     EXPECT_FALSE(QFile::exists(folder + "/pasted.mpg"));
-    form->DataRate->setText("6972");
-    form->UserRate->setChecked(false);
+    form->MultiplexPage->DataRate->setText("6972");
+    form->MultiplexPage->UserRate->setChecked(false);
 
     // mplex fails on a stream that is no MPEG: no success without a file.
     const QString notVideo = folder + "/notes.mpv";
@@ -173,10 +175,10 @@ TEST_F(MplexTab, RefusalsAndFailuresAreReported) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("no video\n");
     f.close();
-    form->mpv->setText(notVideo);
-    form->Outputfile->setText(folder + "/bad.mpg");
+    form->MultiplexPage->mpv->setText(notVideo);
+    form->MultiplexPage->Outputfile->setText(folder + "/bad.mpg");
     prompt.expectMessage(pbOk, "Multiplexing failed");
-    form->MPlexStart->click();
+    form->MultiplexPage->MPlexStart->click();
     EXPECT_TRUE(form->LogLines().last().startsWith("Multiplexing failed"));
 
     // A stream without audio: bbDMUX says why and leaves no file.
@@ -184,15 +186,15 @@ TEST_F(MplexTab, RefusalsAndFailuresAreReported) {
     int rc = -1;
     runTool("mplex", {"-v", "0", "-f", "1", "-o", videoOnly, video}, &rc);
     ASSERT_GT(QFile(videoOnly).size(), 0);
-    form->DePlexStream->setText(videoOnly);
+    form->MultiplexPage->DePlexStream->setText(videoOnly);
     prompt.expectSave(folder + "/none.mpa").expectMessage(pbOk, "Demultiplexing failed");
-    form->SaveMPA->click();
+    form->MultiplexPage->SaveMPA->click();
     EXPECT_FALSE(QFile::exists(folder + "/none.mpa"));
     EXPECT_TRUE(form->LogLines().filter("no stream 0xc0").size() == 1)
         << form->LogLines().join("\n").toStdString();
     // Demultiplexing onto the stream itself is refused.
     prompt.expectSave(videoOnly).expectMessage(pbOk, "also an input");
-    form->SaveMPV->click();
+    form->MultiplexPage->SaveMPV->click();
     EXPECT_GT(QFile(videoOnly).size(), 0);
 }
 
@@ -200,10 +202,10 @@ TEST_F(MplexTab, JobsGoToJobControlOnYes) {
     addJobControl();
     const QString muxed = folder + "/job.mpg";
     chooseStreams(muxed);
-    form->UserRate->setChecked(true);
+    form->MultiplexPage->UserRate->setChecked(true);
     form->AddLogLine("before");
     prompt.expectMessage(pbYes, "Add to JobControl?");
-    form->MPlexStart->click();
+    form->MultiplexPage->MPlexStart->click();
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls[0].index, 1);
     EXPECT_EQ(host.calls[0].command, "AddJob");
@@ -215,9 +217,9 @@ TEST_F(MplexTab, JobsGoToJobControlOnYes) {
     EXPECT_FALSE(QFile::exists(muxed));
     EXPECT_EQ(form->LogLines(), QStringList({"before"})); // nothing ran
 
-    form->DePlexStream->setText(folder + "/in put.mpg");
+    form->MultiplexPage->DePlexStream->setText(folder + "/in put.mpg");
     prompt.expectSave(folder + "/out.mpv").expectMessage(pbYes, "Add to JobControl?");
-    form->SaveMPV->click();
+    form->MultiplexPage->SaveMPV->click();
     ASSERT_EQ(host.calls.size(), 2u);
     EXPECT_EQ(host.calls[1].text, "[dplex]\"" + ToolFile("bbDMUX.exe") + "\" \"" + escaped +
                                       "/in put.mpg\" 0xe0 \"" + escaped + "/out.mpv\"");
@@ -225,7 +227,7 @@ TEST_F(MplexTab, JobsGoToJobControlOnYes) {
 
     // No: the run happens here.
     prompt.expectMessage(pbNo, "Add to JobControl?");
-    form->MPlexStart->click();
+    form->MultiplexPage->MPlexStart->click();
     EXPECT_EQ(host.calls.size(), 2u);
     EXPECT_GT(QFile(muxed).size(), 0);
     EXPECT_EQ(form->LogLines().first(), "Starting Multiplexing process...");
@@ -237,7 +239,7 @@ TEST_F(MplexTab, WithoutAJobControlItemNothingIsAsked) {
     other->setData(1);
     const QString muxed = folder + "/local.mpg";
     chooseStreams(muxed);
-    form->MPlexStart->click();
+    form->MultiplexPage->MPlexStart->click();
     EXPECT_TRUE(host.calls.empty());
     EXPECT_GT(QFile(muxed).size(), 0);
     EXPECT_TRUE(prompt.messages().isEmpty());
@@ -255,27 +257,29 @@ TEST_F(MplexTab, JobControlItemIsFoundByCaptionAndTag) {
 }
 
 TEST_F(MplexTab, UserParametersAreEnabledOnlyWithUserRateAndKeepTheirValues) {
-    EXPECT_FALSE(form->VideoBuffer->isEnabled());
-    form->UserRate->setChecked(true);
-    for (QWidget* w :
-         {static_cast<QWidget*>(form->VBR), static_cast<QWidget*>(form->SHeader),
-          static_cast<QWidget*>(form->VideoBuffer), static_cast<QWidget*>(form->Sectors),
-          static_cast<QWidget*>(form->PacketsPack), static_cast<QWidget*>(form->DataRate),
-          static_cast<QWidget*>(form->Timestamps)}) {
+    EXPECT_FALSE(form->MultiplexPage->VideoBuffer->isEnabled());
+    form->MultiplexPage->UserRate->setChecked(true);
+    for (QWidget* w : {static_cast<QWidget*>(form->MultiplexPage->VBR),
+                       static_cast<QWidget*>(form->MultiplexPage->SHeader),
+                       static_cast<QWidget*>(form->MultiplexPage->VideoBuffer),
+                       static_cast<QWidget*>(form->MultiplexPage->Sectors),
+                       static_cast<QWidget*>(form->MultiplexPage->PacketsPack),
+                       static_cast<QWidget*>(form->MultiplexPage->DataRate),
+                       static_cast<QWidget*>(form->MultiplexPage->Timestamps)}) {
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     }
-    form->Sectors->setText("4096");
-    form->UserRate->setChecked(false);
-    EXPECT_FALSE(form->Sectors->isEnabled());
-    EXPECT_EQ(form->Sectors->text(), "4096");
-    form->MSVCD->setChecked(true);
-    EXPECT_TRUE(form->VBR->isChecked());
-    EXPECT_EQ(form->DataRate->text(), "6972");
-    EXPECT_EQ(form->VideoBuffer->text(), "230");
+    form->MultiplexPage->Sectors->setText("4096");
+    form->MultiplexPage->UserRate->setChecked(false);
+    EXPECT_FALSE(form->MultiplexPage->Sectors->isEnabled());
+    EXPECT_EQ(form->MultiplexPage->Sectors->text(), "4096");
+    form->MultiplexPage->MSVCD->setChecked(true);
+    EXPECT_TRUE(form->MultiplexPage->VBR->isChecked());
+    EXPECT_EQ(form->MultiplexPage->DataRate->text(), "6972");
+    EXPECT_EQ(form->MultiplexPage->VideoBuffer->text(), "230");
     // Only digits reach the split edit.
     for (const QChar c : QStringLiteral("1a2.")) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(form->Split, &press);
+        QCoreApplication::sendEvent(form->MultiplexPage->Split, &press);
     }
-    EXPECT_EQ(form->Split->text(), "012");
+    EXPECT_EQ(form->MultiplexPage->Split->text(), "012");
 }

@@ -7,7 +7,9 @@
 #include "cover/CDCover.h"
 #include "cover/CoverDesign.h"
 #include "platform/ToolNames.h"
+#include "production/BurnPage.h"
 #include "production/Multiplex.h"
+#include "production/MultiplexPage.h"
 #include "project/Chapters.h"
 #include "project/ProjectFixture.h"
 #include "project/ProjectItems.h"
@@ -362,14 +364,14 @@ TEST_F(PluginHostWindow, StartBurningSwitchesOverburnOnAbove815Megabytes) {
     TForm1& f = start();
     for (const auto& [size, overburn] : {std::pair{"815 MB", false}, std::pair{"816 MB", true}}) {
         SCOPED_TRACE(size);
-        f.CDRDAOOverburn->setChecked(false);
+        f.BurnPage->CDRDAOOverburn->setChecked(false);
         f.binfile->setText(dir.path() + "/disc.bin");
         f.Megabytes->setText(size);
         // No CD writer here: the burn itself fails, after the settings were made.
         prompt.expectMessage(pbOk, "Burning failed");
         ::FromPlugin("StartBurning", 0, 0, 0);
-        EXPECT_EQ(f.CDRDAOOverburn->isChecked(), overburn);
-        EXPECT_EQ(f.burnbinfile->text(), dir.path() + "/disc.cue");
+        EXPECT_EQ(f.BurnPage->CDRDAOOverburn->isChecked(), overburn);
+        EXPECT_EQ(f.BurnPage->burnbinfile->text(), dir.path() + "/disc.cue");
     }
 }
 
@@ -384,15 +386,15 @@ TEST_F(PluginHostWindow, AJobControlPlugInTakesTheMultiplexJobOnYes) {
     ASSERT_EQ(items(), QStringList({"Test Plugin:1", "&Job Control:2"}));
     f.JobHost = nullptr; // the real plug-in host
     f.cygwinUtils->setText(QString());
-    f.mpv->setText(dir.path() + "/in.mpv");
-    f.mpa->setText(dir.path() + "/in.mpa");
-    f.Outputfile->setText(dir.path() + "/out put.mpg");
+    f.MultiplexPage->mpv->setText(dir.path() + "/in.mpv");
+    f.MultiplexPage->mpa->setText(dir.path() + "/in.mpa");
+    f.MultiplexPage->Outputfile->setText(dir.path() + "/out put.mpg");
 
     const int logged = f.LogLines().size();
     prompt.expectMessage(pbYes, "Add to JobControl?");
-    f.MPlexStart->click();
-    const QString text =
-        "[mplex]\t" + ToolFile("mplex.exe") + "\t" + MplexParams(f.mplexSettings()) + "\t";
+    f.MultiplexPage->MPlexStart->click();
+    const QString text = "[mplex]\t" + ToolFile("mplex.exe") + "\t" +
+                         MplexParams(f.MultiplexPage->mplexSettings()) + "\t";
     EXPECT_TRUE(text.contains("-o \"" + dir.path() + "/out put.mpg\""));
     EXPECT_EQ(jobs.calls(), QStringList({"AddJob [" + text + "]"}));
     EXPECT_TRUE(other.calls().isEmpty()) << "only the job-control plug-in hears of the job";

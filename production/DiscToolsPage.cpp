@@ -1,8 +1,7 @@
-// The Tools tab's groups "VCDxRip", "VCDxBuild", "VCDxmInfo" and "CDXA2MPEG",
-// and the stream tree of the "View" tab.
+#include "production/DiscToolsPage.h"
 #include "frame/ALProgressBarWidget.h"
+#include "frame/MMForm.h"
 #include "frame/NamedControls.h"
-#include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
@@ -63,30 +62,18 @@ void addStreamNodes(QTreeWidgetItem* parent, QTreeWidget* view, const StreamNode
     }
 }
 
-// Runs a VCDImager tool of the Tools tab with the image build's reader: the
-// item bar of the Log tab shows its progress, Break and Escape stop it.
-ToolRunResult runWithBuildReader(TForm1& f, const ToolCommand& command, const QString& startLine,
-                                 const QString& endLine, TBuildDisplay& display) {
-    display.ALProgressBar5Visible = false;
-    f.ALProgressBar2->SetPosition(0);
-    f.ALProgressBar2->show();
-    for (TALProgressBar* bar : {f.ALProgressBar3, f.ALProgressBar4, f.ALProgressBar5}) {
-        bar->hide();
-    }
-    f.RunningDisplay = &display;
-    const auto detach = qScopeGuard([&f] { f.RunningDisplay = nullptr; });
-    return f.RunToolFrame(FramedRun(command, startLine, endLine,
-                                    [&f](qint64 handle, const QString& line, bool& abort) {
-                                        f.RunningUpdate(handle, line, abort);
-                                    }));
-}
-
 } // namespace
 
-void TForm1::buildDiscToolsControls() {
-    auto* tools = qobject_cast<QGridLayout*>(TabSheet8->layout());
+TDiscToolsPage::TDiscToolsPage(QGridLayout* tools, const DiscToolsPageBoxes& boxes,
+                               QWidget* viewTab, QObject* parent)
+    : QObject(parent) {
+    setObjectName(QStringLiteral("DiscToolsPage"));
+    build(tools, boxes, viewTab);
+}
 
-    GroupBox12->setTitle(QStringLiteral("VCDxRip"));
+void TDiscToolsPage::build(QGridLayout* tools, const DiscToolsPageBoxes& boxes, QWidget* viewTab) {
+
+    boxes.rip->setTitle(QStringLiteral("VCDxRip"));
     RipImageFile = edit("RipImageFile");
     RipXMLFile = edit("RipXMLFile");
     Button10 = button("Button10", QStringLiteral("binfile/nrg"));
@@ -95,20 +82,20 @@ void TForm1::buildDiscToolsControls() {
     RipStills = check("RipStills", QStringLiteral("Rip Stills"), true);
     RipFiles = check("RipFiles", QStringLiteral("Rip Files"));
     DoxRip = button("DoxRip", QStringLiteral("Start"));
-    auto* rip = new QVBoxLayout(GroupBox12);
+    auto* rip = new QVBoxLayout(boxes.rip);
     rip->addWidget(named(new QLabel(QStringLiteral("Takes the MPEGs, stills and files out of a "
                                                    "cue/bin or Nero image and writes its XML")),
                          "Label20"));
     rip->addLayout(chooserRow(RipImageFile, Button10));
     rip->addLayout(chooserRow(RipXMLFile, Button17));
-    auto* boxes = new QHBoxLayout;
+    auto* ripRow = new QHBoxLayout;
     for (auto* c : {RipMPEGs, RipStills, RipFiles}) {
-        boxes->addWidget(c);
+        ripRow->addWidget(c);
     }
-    boxes->addStretch();
-    boxes->addWidget(DoxRip);
-    rip->addLayout(boxes);
-    tools->addWidget(GroupBox12, 0, 1);
+    ripRow->addStretch();
+    ripRow->addWidget(DoxRip);
+    rip->addLayout(ripRow);
+    tools->addWidget(boxes.rip, 0, 1);
 
     // Boxes of this tab outside the numbered ones: language files give
     // GroupBox13 and GroupBox14 to the MPlex tab.
@@ -141,33 +128,32 @@ void TForm1::buildDiscToolsControls() {
     info->addWidget(Button20);
     tools->addWidget(infoBox, 2, 1);
 
-    GroupBox24->setTitle(QStringLiteral("CDXA2MPEG"));
+    boxes.cdxa->setTitle(QStringLiteral("CDXA2MPEG"));
     CDXAMPEG = edit("CDXAMPEG");
     Button41 = button("Button41", QStringLiteral("CDXA2MPEG"));
-    auto* cdxa = new QHBoxLayout(GroupBox24);
+    auto* cdxa = new QHBoxLayout(boxes.cdxa);
     cdxa->addWidget(CDXAMPEG, 1);
     cdxa->addWidget(Button41);
-    tools->addWidget(GroupBox24, 3, 1);
+    tools->addWidget(boxes.cdxa, 3, 1);
 
     // The "View" tab's stream tree; the tab's layout places it under the
     // summary tree, whose place it takes while it is shown.
-    TreeView3 = named(new QTreeWidget(TabSheet10), "TreeView3");
+    TreeView3 = named(new QTreeWidget(viewTab), "TreeView3");
     TreeView3->setHeaderHidden(true);
     TreeView3->hide();
     XMLTree = std::make_shared<StreamTree>();
 
-    onClick(Button10, this, &TForm1::Button10Click);
-    onClick(Button17, this, &TForm1::Button17Click);
-    onClick(DoxRip, this, &TForm1::DoxRipClick);
-    onClick(ExecuteXML, this, &TForm1::ExecuteXMLClick);
-    onClick(Button19, this, &TForm1::Button19Click);
-    onClick(Button20, this, &TForm1::Button20Click);
-    onClick(Button41, this, &TForm1::Button41Click);
-    connect(Button9, &QPushButton::clicked, this,
-            [this] { Guarded([&] { Button9Click(Button9); }); });
+    onClick(Button10, this, &TDiscToolsPage::Button10Click);
+    onClick(Button17, this, &TDiscToolsPage::Button17Click);
+    onClick(DoxRip, this, &TDiscToolsPage::DoxRipClick);
+    onClick(ExecuteXML, this, &TDiscToolsPage::ExecuteXMLClick);
+    onClick(Button19, this, &TDiscToolsPage::Button19Click);
+    onClick(Button20, this, &TDiscToolsPage::Button20Click);
+    onClick(Button41, this, &TDiscToolsPage::Button41Click);
+    onClick(Button9, this, &TDiscToolsPage::Button9Click);
 }
 
-void TForm1::Button10Click() {
+void TDiscToolsPage::Button10Click() {
     const QString name = PromptOpenFile(
         FileKind::Images, QString(),
         QStringLiteral("Disc images|*.bin;*.nrg|cue/bin-File|*.bin|Nero File|*.nrg"));
@@ -177,7 +163,7 @@ void TForm1::Button10Click() {
 }
 
 // The rip writes this file: it is chosen like a file to save.
-void TForm1::Button17Click() {
+void TDiscToolsPage::Button17Click() {
     const QString name = PromptSaveFile(QString(), QStringLiteral("XMLFile|*.xml"),
                                         QStringLiteral("*.xml"), QStringLiteral(".xml"));
     if (!name.isEmpty()) {
@@ -185,7 +171,7 @@ void TForm1::Button17Click() {
     }
 }
 
-void TForm1::DoxRipClick() {
+void TDiscToolsPage::DoxRipClick() {
     RipSettings s;
     s.image = RipImageFile->text();
     s.xml = RipXMLFile->text();
@@ -197,22 +183,22 @@ void TForm1::DoxRipClick() {
         return;
     }
     TBuildDisplay display;
-    const ToolRunResult run = runWithBuildReader(
-        *this, {toolsFolder() + QStringLiteral("vcdxrip"), VcdxripParams(s), RipFolder(s)},
+    const ToolRunResult run = host.runBuildTool(
+        {toolsFolder() + QStringLiteral("vcdxrip"), VcdxripParams(s), RipFolder(s)},
         QStringLiteral("Starting VCDxRip process..."), QStringLiteral("VCDxRip finished"), display);
     if (!run.started) {
         return;
     }
     if (const QString failure = RipFailure(run); !failure.isEmpty()) {
-        reportToolFailure(failure, QStringLiteral("VCDxRip"));
+        host.reportToolFailure(failure, QStringLiteral("VCDxRip"));
         return;
     }
     for (const QString& line : RipWrittenLines(s)) {
-        AddLogLine(line);
+        host.addLogLine(line);
     }
 }
 
-void TForm1::ExecuteXMLClick() {
+void TDiscToolsPage::ExecuteXMLClick() {
     const QString name = PromptOpenFile(QString(), QStringLiteral("XMLFile|*.xml"), QString(),
                                         QStringLiteral("*.xml"));
     if (!name.isEmpty()) {
@@ -220,20 +206,19 @@ void TForm1::ExecuteXMLClick() {
     }
 }
 
-void TForm1::Button9Click(QObject* Sender) {
+void TDiscToolsPage::Button9Click() {
     if (EXMLFile->text().trimmed().isEmpty()) {
         MessageBox(QStringLiteral("Please choose the XML file to build first."),
                    QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
         return;
     }
-    const ChosenBuild b =
-        ChosenBuildRun(binfile->text(), EXMLFile->text(), NeroFormat->isChecked());
+    const ChosenBuild b = ChosenBuildRun(host.binFile(), EXMLFile->text(), NeroFormat->isChecked());
     TBuildDisplay display;
     Production.BuildParseFailed = false;
     const ToolRunResult run =
-        runWithBuildReader(*this, {toolsFolder() + QStringLiteral("vcdxbuild"), b.params, b.folder},
-                           QStringLiteral("Starting VCDxBuild process..."),
-                           QStringLiteral("VCDxBuild finished"), display);
+        host.runBuildTool({toolsFolder() + QStringLiteral("vcdxbuild"), b.params, b.folder},
+                          QStringLiteral("Starting VCDxBuild process..."),
+                          QStringLiteral("VCDxBuild finished"), display);
     if (run.refused) {
         return;
     }
@@ -243,39 +228,40 @@ void TForm1::Button9Click(QObject* Sender) {
     } else {
         display.Fail(verdict == BuildVerdict::Stopped);
     }
-    ShowBar(ALProgressBar2, display.ALProgressBar2);
+    ShowBar(host.buildBar, display.ALProgressBar2);
     Production.BuildParseFailed = verdict == BuildVerdict::Failed;
     switch (verdict) {
     case BuildVerdict::Failed:
         if (run.started) {
-            AddLogLine(QString());
-            AddLogLine(QString());
-            AddLogLine(BuildFailedMessage());
+            host.addLogLine(QString());
+            host.addLogLine(QString());
+            host.addLogLine(BuildFailedMessage());
         }
         return;
     case BuildVerdict::Stopped:
-        AddLogLine(QString());
-        AddLogLine(QStringLiteral("VCDxBuild was stopped: the image is incomplete."));
+        host.addLogLine(QString());
+        host.addLogLine(QStringLiteral("VCDxBuild was stopped: the image is incomplete."));
         return;
     case BuildVerdict::Built:
         break;
     }
     for (const QString& line : BuildWrittenLines(b)) {
-        AddLogLine(line);
+        host.addLogLine(line);
     }
     if (!directBurn1->isChecked()) {
         return;
     }
     if (b.nero) {
-        AddLogLine(QString());
-        AddLogLine(QStringLiteral("%1 is not burnt: cdrdao burns cue/bin images, not Nero images.")
-                       .arg(b.image));
+        host.addLogLine(QString());
+        host.addLogLine(
+            QStringLiteral("%1 is not burnt: cdrdao burns cue/bin images, not Nero images.")
+                .arg(b.image));
         return;
     }
-    HandOverToBurn(Sender, b.cueFile);
+    host.handOverToBurn(b.cueFile);
 }
 
-void TForm1::Button19Click() {
+void TDiscToolsPage::Button19Click() {
     const QString name =
         PromptOpenFile(FileKind::Movies, QString(), QStringLiteral("MPEG Files|*.mpg;*.mpv;*.mpa"));
     if (!name.isEmpty()) {
@@ -283,24 +269,24 @@ void TForm1::Button19Click() {
     }
 }
 
-void TForm1::Button20Click() {
+void TDiscToolsPage::Button20Click() {
     XMLTree->clear();
     XMLTreeMessages.clear();
     TreeView3->clear();
-    TreeView1->hide();
+    host.setSummaryVisible(false);
     TreeView3->show();
-    Memo5->clear();
+    host.clearLog();
     const QString program = ToolFile(QStringLiteral("vcdxminfo.exe"));
-    PageControl1->setCurrentWidget(TabSheet10);
+    host.showViewTab();
     // Shown after the switch: the tab's own refresh shows its summary tree.
-    TreeView1->hide();
+    host.setSummaryVisible(false);
     TreeView3->show();
-    ALProgressBar1->show();
+    host.showStreamBar();
     if (program.isEmpty()) {
         return;
     }
     const QString file = InfoMPEG->text();
-    const ToolRunResult run = RunToolFrame(UnloggedRun(
+    const ToolRunResult run = host.runTool(UnloggedRun(
         StreamInfoRun(program, file), [this](qint64 handle, const QString& line, bool& abort) {
             XMLToTree(handle, line, abort);
         }));
@@ -310,27 +296,20 @@ void TForm1::Button20Click() {
     const QString failure = StreamInfoFailure(file, run.exitCode, *XMLTree, XMLTreeMessages);
     if (!failure.isEmpty()) {
         for (const QString& line : failure.split(u'\n')) {
-            AddLogLine(line);
+            host.addLogLine(line);
         }
         MessageBox(failure, QStringLiteral("VCDxmInfo"), pbOk, PromptIcon::Error);
     }
 }
 
-void TForm1::XMLToTree(qint64, const QString& Line, bool& Abort) {
+void TDiscToolsPage::XMLToTree(qint64, const QString& Line, bool& Abort) {
     Abort = false;
     if (IsProgressLine(Line)) {
         qint64 position = 0;
         qint64 size = 0;
         if (ReadProgressLine(Line, position, size)) {
             const BarProgress p = ScaledProgress(position, size);
-            const int page = PageControl1->currentIndex();
-            if (page == 2) {
-                ProgressBar1->setMaximum(p.maximum);
-                ProgressBar1->setValue(p.position);
-            } else if (page == 9) {
-                ALProgressBar1->SetMax(p.maximum);
-                ALProgressBar1->SetPosition(p.position);
-            }
+            host.showStreamProgress(p.maximum, p.position);
         }
         return;
     }
@@ -351,7 +330,7 @@ void TForm1::XMLToTree(qint64, const QString& Line, bool& Abort) {
     }
 }
 
-void TForm1::Button41Click() {
+void TDiscToolsPage::Button41Click() {
     // A track copied off a disc without raw access is a CD-XA file named *.dat.
     const QString in = PromptOpenFile(
         FileKind::Movies, QString(),
@@ -371,7 +350,7 @@ void TForm1::Button41Click() {
     }
     const qint64 before = OutputStamp(out);
     QStringList lines;
-    const ToolRunResult run = RunToolFrame(
+    const ToolRunResult run = host.runTool(
         UnloggedRun({toolsFolder() + QStringLiteral("cdxa2mpeg"), Cdxa2mpegParams(in, out)},
                     [&lines](qint64, const QString& line, bool&) { lines << line; }));
     if (!run.started) {

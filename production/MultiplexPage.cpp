@@ -1,10 +1,7 @@
-// The MPlex tab: the "Multiplex" group (mplex) with its file splitting, and
-// the "Demultiplex" group (bbDMUX, our pelm-bbdmux). Either run can be handed
-// to the job-control plug-in instead.
+#include "production/MultiplexPage.h"
 #include "frame/DigitKeys.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
-#include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
@@ -17,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,12 +58,18 @@ qint64 sizeOf(const QString& file) {
 
 } // namespace
 
-void TForm1::buildMultiplexControls() {
-    auto* tab = new QVBoxLayout(TabSheet9);
+TMultiplexPage::TMultiplexPage(QWidget* tab, const MultiplexPageBoxes& boxes, QObject* parent)
+    : QObject(parent) {
+    setObjectName(QStringLiteral("MultiplexPage"));
+    build(tab, boxes);
+}
+
+void TMultiplexPage::build(QWidget* page, const MultiplexPageBoxes& boxes) {
+    auto* tab = new QVBoxLayout(page);
 
     // "Multiplex".
-    GroupBox20->setTitle(QStringLiteral("Multiplex"));
-    auto* mux = new QGridLayout(GroupBox20);
+    boxes.multiplex->setTitle(QStringLiteral("Multiplex"));
+    auto* mux = new QGridLayout(boxes.multiplex);
     mpv = readOnlyEdit("mpv");
     mpa = readOnlyEdit("mpa");
     Outputfile = readOnlyEdit("Outputfile");
@@ -74,8 +78,8 @@ void TForm1::buildMultiplexControls() {
     MOutputFile = button("MOutputFile", QStringLiteral("Ouput File"));
     NeededMPlex = named(new QLabel, "NeededMPlex");
     // The streams and the result.
-    GroupBox15->setTitle(QStringLiteral("Files"));
-    auto* files = new QGridLayout(GroupBox15);
+    boxes.files->setTitle(QStringLiteral("Files"));
+    auto* files = new QGridLayout(boxes.files);
     files->addWidget(named(new QLabel(QStringLiteral("Video")), "Label25"), 0, 0);
     files->addWidget(mpv, 0, 1);
     files->addWidget(mpvfile, 0, 2);
@@ -86,18 +90,18 @@ void TForm1::buildMultiplexControls() {
     files->addWidget(MOutputFile, 2, 2);
     files->addWidget(named(new QLabel(QStringLiteral("Needed space")), "neededMB"), 3, 0);
     files->addWidget(NeededMPlex, 3, 1, 1, 2);
-    mux->addWidget(GroupBox15, 0, 0, 1, 4);
+    mux->addWidget(boxes.files, 0, 0, 1, 4);
 
     MVCD = radio("MVCD", QStringLiteral("VCD"));
     MSVCD = radio("MSVCD", QStringLiteral("SVCD"), true);
     UserRate = check("UserRate", QStringLiteral("User-Rate"));
-    GroupBox13->setTitle(QStringLiteral("Stream type"));
-    auto* kind = new QHBoxLayout(GroupBox13);
+    boxes.streamType->setTitle(QStringLiteral("Stream type"));
+    auto* kind = new QHBoxLayout(boxes.streamType);
     kind->addWidget(MVCD);
     kind->addWidget(MSVCD);
     kind->addWidget(UserRate);
     kind->addStretch();
-    mux->addWidget(GroupBox13, 1, 0, 1, 4);
+    mux->addWidget(boxes.streamType, 1, 0, 1, 4);
 
     VBR = check("VBR", QStringLiteral("VBR"), true);
     // Its caption runs over two labels (given at start-up).
@@ -123,8 +127,8 @@ void TForm1::buildMultiplexControls() {
     // The user parameters and their captions, enabled only with "User-Rate".
     auto userControls = std::make_shared<QList<QWidget*>>();
     *userControls << VBR << SHeader;
-    GroupBox14->setTitle(QStringLiteral("User parameters"));
-    auto* user = new QGridLayout(GroupBox14);
+    boxes.userParams->setTitle(QStringLiteral("User parameters"));
+    auto* user = new QGridLayout(boxes.userParams);
     int row = 0;
     for (const Param& p : params) {
         const MplexNumber& range = MplexNumberOf(qPrintable(p.edit->objectName()));
@@ -143,14 +147,14 @@ void TForm1::buildMultiplexControls() {
     sheader->addWidget(SHeader, 1);
     user->addLayout(sheader, row, 1, 1, 3);
     user->setColumnStretch(3, 1); // the numbers stay beside their captions
-    mux->addWidget(GroupBox14, 2, 0, 1, 4);
+    mux->addWidget(boxes.userParams, 2, 0, 1, 4);
     row = 3;
     for (QWidget* w : *userControls) {
         w->setEnabled(false);
     }
 
-    GroupBox21->setTitle(QStringLiteral("File splitting"));
-    auto* split = new QHBoxLayout(GroupBox21);
+    boxes.splitting->setTitle(QStringLiteral("File splitting"));
+    auto* split = new QHBoxLayout(boxes.splitting);
     Split = named(new QLineEdit(QStringLiteral("0")), "Split");
     Split->setMaximumWidth(70);
     Seperator = named(new QLineEdit(QStringLiteral("_")), "Seperator");
@@ -164,14 +168,14 @@ void TForm1::buildMultiplexControls() {
     split->addWidget(named(new QLabel(QStringLiteral("Seperator")), "Label42"));
     split->addWidget(Seperator);
     split->addWidget(MultiFileMPlex, 1);
-    mux->addWidget(GroupBox21, row++, 0, 1, 4);
+    mux->addWidget(boxes.splitting, row++, 0, 1, 4);
     MPlexStart = button("MPlexStart", QStringLiteral("Start Multiplexing"));
     mux->addWidget(MPlexStart, row, 3);
-    tab->addWidget(GroupBox20);
+    tab->addWidget(boxes.multiplex);
 
     // "Demultiplex", with the encoder's audio buttons.
-    GroupBox18->setTitle(QStringLiteral("Demultiplex"));
-    auto* demux = new QGridLayout(GroupBox18);
+    boxes.demultiplex->setTitle(QStringLiteral("Demultiplex"));
+    auto* demux = new QGridLayout(boxes.demultiplex);
     DePlexStream = readOnlyEdit("DePlexStream");
     OpenStream = button("OpenStream", QStringLiteral("Stream"));
     SaveMPV = button("SaveMPV", QStringLiteral("Save mpv (Video Stream)"));
@@ -192,22 +196,22 @@ void TForm1::buildMultiplexControls() {
     demux->addWidget(SaveWAV, 2, 0);
     demux->addWidget(CovertTo, 2, 1);
     demux->addWidget(mpaBit, 2, 2);
-    tab->addWidget(GroupBox18);
+    tab->addWidget(boxes.demultiplex);
     buildSubtitleControls(tab);
     tab->addStretch();
 
     FilterDigits(Split);
     FilterDigits(VideoBuffer);
 
-    onClick(mpvfile, this, &TForm1::mpvfileClick);
-    onClick(mpaFile, this, &TForm1::mpaFileClick);
-    onClick(MOutputFile, this, &TForm1::MOutputFileClick);
-    onClick(MPlexStart, this, &TForm1::MPlexStartClick);
-    onClick(OpenStream, this, &TForm1::OpenStreamClick);
-    onClick(SaveMPV, this, &TForm1::SaveMPVClick);
-    onClick(SaveMPA, this, &TForm1::SaveMPAClick);
-    onClick(SaveWAV, this, &TForm1::SaveWAVClick);
-    onClick(CovertTo, this, &TForm1::CovertToClick);
+    onClick(mpvfile, this, &TMultiplexPage::mpvfileClick);
+    onClick(mpaFile, this, &TMultiplexPage::mpaFileClick);
+    onClick(MOutputFile, this, &TMultiplexPage::MOutputFileClick);
+    onClick(MPlexStart, this, &TMultiplexPage::MPlexStartClick);
+    onClick(OpenStream, this, &TMultiplexPage::OpenStreamClick);
+    onClick(SaveMPV, this, &TMultiplexPage::SaveMPVClick);
+    onClick(SaveMPA, this, &TMultiplexPage::SaveMPAClick);
+    onClick(SaveWAV, this, &TMultiplexPage::SaveWAVClick);
+    onClick(CovertTo, this, &TMultiplexPage::CovertToClick);
     connect(MVCD, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
             Guarded([&] { MVCDClick(); });
@@ -228,7 +232,7 @@ void TForm1::buildMultiplexControls() {
     });
 }
 
-MplexSettings TForm1::mplexSettings() const {
+MplexSettings TMultiplexPage::mplexSettings() const {
     MplexSettings s;
     s.vcd = MVCD->isChecked();
     s.userRate = UserRate->isChecked();
@@ -248,17 +252,17 @@ MplexSettings TForm1::mplexSettings() const {
     return s;
 }
 
-void TForm1::mpvfileClick() {
+void TMultiplexPage::mpvfileClick() {
     // mplex takes elementary video streams by any of their names.
     chooseStream(mpv, mpa, QStringLiteral("Video stream|*.mpv;*.m1v;*.m2v"), QString());
 }
 
-void TForm1::mpaFileClick() {
+void TMultiplexPage::mpaFileClick() {
     chooseStream(mpa, mpv, QStringLiteral("Audio stream|*.mpa;*.mp2"), QString());
 }
 
-void TForm1::chooseStream(QLineEdit* chosen, QLineEdit* other, const QString& filter,
-                          const QString& fileName) {
+void TMultiplexPage::chooseStream(QLineEdit* chosen, QLineEdit* other, const QString& filter,
+                                  const QString& fileName) {
     const QString name = PromptOpenFile(FileKind::Movies, QString(), filter, fileName);
     if (name.isEmpty()) {
         return;
@@ -269,7 +273,7 @@ void TForm1::chooseStream(QLineEdit* chosen, QLineEdit* other, const QString& fi
                                                            : std::optional(sizeOf(other->text()))));
 }
 
-void TForm1::MOutputFileClick() {
+void TMultiplexPage::MOutputFileClick() {
     const QString stream =
         mpv->text().isEmpty() && !mpa->text().isEmpty() ? mpa->text() : mpv->text();
     const QString name =
@@ -281,13 +285,13 @@ void TForm1::MOutputFileClick() {
     Outputfile->setText(FileNameExt(name).isEmpty() ? name + QStringLiteral(".mpg") : name);
 }
 
-void TForm1::MVCDClick() {
+void TMultiplexPage::MVCDClick() {
     VBR->setChecked(false);
     DataRate->setText(QStringLiteral("3528"));
     VideoBuffer->setText(QStringLiteral("46"));
 }
 
-void TForm1::MSVCDClick() {
+void TMultiplexPage::MSVCDClick() {
     VBR->setChecked(true);
     DataRate->setText(QStringLiteral("6972"));
     VideoBuffer->setText(QStringLiteral("230"));
@@ -295,19 +299,19 @@ void TForm1::MSVCDClick() {
 
 // The user parameters keep their values while they are disabled; the
 // connection enables or disables them with their captions and arrows.
-void TForm1::UserRateClick() {}
+void TMultiplexPage::UserRateClick() {}
 
-void TForm1::MPlexStartClick() {
+void TMultiplexPage::MPlexStartClick() {
     const MplexSettings s = mplexSettings();
     if (const QString refusal = MplexRefusal(s); !refusal.isEmpty()) {
         MessageBox(refusal, QStringLiteral("Multiplex"), pbOk, PromptIcon::Warning);
         return;
     }
-    Edit2->show();
-    const auto hideDts = qScopeGuard([this] { Edit2->hide(); });
+    host.showDts(true);
+    const auto hideDts = qScopeGuard([this] { host.showDts(false); });
     const QString program = toolProgram(QStringLiteral("mplex.exe"));
     const QString params = MplexParams(s);
-    if (HandOverJob(MplexJobText(program, params))) {
+    if (host.handOverJob(MplexJobText(program, params))) {
         return;
     }
     const QString first = MplexFirstOutput(s);
@@ -315,30 +319,26 @@ void TForm1::MPlexStartClick() {
     auto spec = FramedRun({program, params}, QStringLiteral("Starting Multiplexing process..."),
                           QStringLiteral("Multiplexing finished"),
                           [this](qint64 handle, const QString& line, bool& abort) {
-                              RunningBurnUpdate(handle, line, abort);
+                              host.burnUpdate(handle, line, abort);
                           });
     spec.showBreak = false; // mplex cannot be stopped
-    const ToolRunResult run = RunToolFrame(spec);
+    const ToolRunResult run = host.runTool(spec);
     if (!run.started || OutputWritten(first, before)) {
         return;
     }
-    reportToolFailure(NoOutputFailure(QStringLiteral("Multiplexing"), QStringLiteral("mplex"),
-                                      run.exitCode, first),
-                      QStringLiteral("Multiplex"));
+    host.reportToolFailure(NoOutputFailure(QStringLiteral("Multiplexing"), QStringLiteral("mplex"),
+                                           run.exitCode, first),
+                           QStringLiteral("Multiplex"));
 }
 
-void TForm1::OpenStreamClick() {
+void TMultiplexPage::OpenStreamClick() {
     const QString name = PromptOpenFile(
         FileKind::Movies, QString(), QStringLiteral("MPEG Files|*.mpg"), QStringLiteral("*.mpg"));
     if (name.isEmpty()) {
         return;
     }
     DePlexStream->setText(name);
-    QStringList installed;
-    for (int i = 0; i < InstalledUtils->count(); ++i) {
-        installed << InstalledUtils->itemText(i);
-    }
-    const QString text = installed.join(u'\n');
+    const QString text = host.installedUtils().join(u'\n');
     if (text.contains(QLatin1String("bbDPlex"))) {
         SaveMPV->setEnabled(true);
         SaveMPA->setEnabled(true);
@@ -350,17 +350,18 @@ void TForm1::OpenStreamClick() {
     }
 }
 
-void TForm1::SaveMPVClick() {
+void TMultiplexPage::SaveMPVClick() {
     demultiplex(QStringLiteral("MPEG Video (*.mpv)|*.mpv"), QStringLiteral(".mpv"),
                 QString::fromLatin1(kVideoStreamId));
 }
 
-void TForm1::SaveMPAClick() {
+void TMultiplexPage::SaveMPAClick() {
     demultiplex(QStringLiteral("MPEG Audio (*.mpa)|*.mpa"), QStringLiteral(".mpa"),
                 QString::fromLatin1(kAudioStreamId));
 }
 
-QString TForm1::demuxOutput(const QString& filter, const QString& ext, const QString& caption) {
+QString TMultiplexPage::demuxOutput(const QString& filter, const QString& ext,
+                                    const QString& caption) {
     const QString stream = DePlexStream->text();
     const QString out = PromptSaveFile(QString(), filter, ChangeFileExt(stream, ext), ext);
     if (out.isEmpty()) {
@@ -378,20 +379,21 @@ QString TForm1::demuxOutput(const QString& filter, const QString& ext, const QSt
     return out;
 }
 
-void TForm1::runDplexJob(const ToolRunSpec& spec, const QString& out, const QString& what,
-                         const QString& tool, const QString& caption) {
-    if (HandOverJob(DplexJobText(spec.command.program, spec.command.parameters))) {
+void TMultiplexPage::runDplexJob(const ToolRunSpec& spec, const QString& out, const QString& what,
+                                 const QString& tool, const QString& caption) {
+    if (host.handOverJob(DplexJobText(spec.command.program, spec.command.parameters))) {
         return;
     }
     const qint64 before = OutputStamp(out);
-    const ToolRunResult run = RunToolFrame(spec);
+    const ToolRunResult run = host.runTool(spec);
     if (!run.started || (run.exitCode == 0 && OutputWritten(out, before))) {
         return;
     }
-    reportToolFailure(NoOutputFailure(what, tool, run.exitCode, out), caption);
+    host.reportToolFailure(NoOutputFailure(what, tool, run.exitCode, out), caption);
 }
 
-void TForm1::demultiplex(const QString& filter, const QString& ext, const QString& streamId) {
+void TMultiplexPage::demultiplex(const QString& filter, const QString& ext,
+                                 const QString& streamId) {
     const QString out = demuxOutput(filter, ext, QStringLiteral("Demultiplex"));
     if (out.isEmpty()) {
         return;
@@ -401,17 +403,11 @@ void TForm1::demultiplex(const QString& filter, const QString& ext, const QStrin
                           QStringLiteral("Starting Demultiplexing process..."),
                           QStringLiteral("Demultiplexing finished"),
                           [this](qint64 handle, const QString& line, bool& abort) {
-                              RunningBurnUpdate(handle, line, abort);
+                              host.burnUpdate(handle, line, abort);
                           });
     spec.showBreak = false;
     runDplexJob(spec, out, QStringLiteral("Demultiplexing"), QStringLiteral("bbDMUX"),
                 QStringLiteral("Demultiplex"));
-}
-
-void TForm1::reportToolFailure(const QString& text, const QString& caption) {
-    AddLogLine(QString());
-    AddLogLine(text);
-    MessageBox(text, caption, pbOk, PromptIcon::Error);
 }
 
 } // namespace pelm

@@ -1,11 +1,7 @@
-// Burning with cdrdao, the disc utilities and the burn displays of the Log
-// tab. Every cdrdao run goes through the window's tool-run frame; the output
-// reader (TBurnDisplay) keeps the display state and this file copies it onto
-// the controls.
+#include "production/BurnPage.h"
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
 #include "frame/NamedControls.h"
-#include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
@@ -52,10 +48,41 @@ void addItemsKeepingText(QComboBox* box, const QStringList& items) {
 
 } // namespace
 
-void TForm1::buildBurnControls() {
-    // The CDRDAO box on the Tools tab: the file to burn, the operations and
-    // the tray.
-    auto* cd = qobject_cast<QFormLayout*>(CDRDAOBox->layout());
+TBurnPage::TBurnPage(QWidget* cdrdaoBox, QWidget* logTab, QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("BurnPage"));
+    build(cdrdaoBox, logTab);
+}
+
+void TBurnPage::build(QWidget* cdrdaoBox, QWidget* logTab) {
+    // The CDRDAO box on the Tools tab: the drives, cdrdao's options, the file
+    // to burn, the operations and the tray.
+    auto* cd = new QFormLayout(cdrdaoBox);
+    CDWriter = combo("CDWriter", {}, QString());
+    CDReader = combo("CDReader", {}, QString());
+    BlankMode = combo("BlankMode", {QStringLiteral("full"), QStringLiteral("minimal")},
+                      QStringLiteral("full"));
+    Speed = combo("Speed", {}, QStringLiteral("1x"));
+    CDRDAODriver = combo("CDRDAODriver", {}, QString());
+    CDRDAODriver1 = combo("CDRDAODriver1", {}, QString());
+    // The two driver rows share one caption.
+    cd->addRow(named(new QLabel(QStringLiteral("Writer")), "lCDWriter"), CDWriter);
+    cd->addRow(named(new QLabel(QStringLiteral("driver")), "Label47"), CDRDAODriver);
+    cd->addRow(named(new QLabel(QStringLiteral("Reader")), "lCDReader"), CDReader);
+    cd->addRow(named(new QLabel(QStringLiteral("driver")), "Label72"), CDRDAODriver1);
+    cd->addRow(QStringLiteral("Speed"), Speed);
+    cd->addRow(QStringLiteral("Blank mode"), BlankMode);
+    CDRDAOSimulate = check("CDRDAOSimulate", QStringLiteral("Simulate"));
+    CDRDAOOverburn = check("CDRDAOOverburn", QStringLiteral("Overburn"), true);
+    ForceBurning = check("ForceBurning", QStringLiteral("Force burning"));
+    PauseBurning = check("PauseBurning", QStringLiteral("Pause"), true);
+    EjectCD = check("EjectCD", QStringLiteral("Eject after burn"));
+    OnTheFly = check("OnTheFly", QStringLiteral("On the fly"));
+    CDRDAOSettings = check("CDRDAOSettings", QStringLiteral("Save Settings"), true);
+    cd->addRow(named(new QLabel(QStringLiteral("cdrdao options")), "CDRDAOOptions"));
+    for (auto* c : {CDRDAOSimulate, CDRDAOOverburn, ForceBurning, PauseBurning, EjectCD, OnTheFly,
+                    CDRDAOSettings}) {
+        cd->addRow(c);
+    }
     addItemsKeepingText(Speed, kSpeeds);
     addItemsKeepingText(CDRDAODriver, kDrivers);
     addItemsKeepingText(CDRDAODriver1, kDrivers + QStringList{QString()});
@@ -86,7 +113,7 @@ void TForm1::buildBurnControls() {
 
     // The burn displays beside the log. The panel takes the room the log
     // gives up while a burn runs.
-    BurnPanel = named(new QWidget(TabSheet11), "BurnPanel");
+    BurnPanel = named(new QWidget(logTab), "BurnPanel");
     BurnPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* panel = new QVBoxLayout(BurnPanel);
     panel->setContentsMargins(0, 0, 0, 0);
@@ -116,20 +143,21 @@ void TForm1::buildBurnControls() {
     panel->addWidget(Label153);
     panel->addStretch();
     BurnPanel->hide();
-    if (auto* log = qobject_cast<QGridLayout*>(TabSheet11->layout()))
+    if (auto* log = qobject_cast<QGridLayout*>(logTab->layout())) {
         log->addWidget(BurnPanel, 0, 3);
+    }
 
-    ConnectGuarded(Button15, &QPushButton::clicked, this, &TForm1::Button15Click);
-    ConnectGuarded(BURNCD, &QPushButton::clicked, this, &TForm1::BURNCDClick);
-    ConnectGuarded(BlankCDRW, &QPushButton::clicked, this, &TForm1::BlankCDRWClick);
-    ConnectGuarded(CDInfo, &QPushButton::clicked, this, &TForm1::CDInfoClick);
-    ConnectGuarded(CopyCD, &QPushButton::clicked, this, &TForm1::CopyCDClick);
-    ConnectGuarded(UnlockDrive, &QPushButton::clicked, this, &TForm1::UnlockDriveClick);
-    ConnectGuarded(Button16, &QPushButton::clicked, this, &TForm1::Button16Click);
-    ConnectGuarded(Button18, &QPushButton::clicked, this, &TForm1::Button18Click);
+    ConnectGuarded(Button15, &QPushButton::clicked, this, &TBurnPage::Button15Click);
+    ConnectGuarded(BURNCD, &QPushButton::clicked, this, &TBurnPage::BURNCDClick);
+    ConnectGuarded(BlankCDRW, &QPushButton::clicked, this, &TBurnPage::BlankCDRWClick);
+    ConnectGuarded(CDInfo, &QPushButton::clicked, this, &TBurnPage::CDInfoClick);
+    ConnectGuarded(CopyCD, &QPushButton::clicked, this, &TBurnPage::CopyCDClick);
+    ConnectGuarded(UnlockDrive, &QPushButton::clicked, this, &TBurnPage::UnlockDriveClick);
+    ConnectGuarded(Button16, &QPushButton::clicked, this, &TBurnPage::Button16Click);
+    ConnectGuarded(Button18, &QPushButton::clicked, this, &TBurnPage::Button18Click);
 }
 
-CdrdaoSettings TForm1::cdrdaoSettings() const {
+CdrdaoSettings TBurnPage::cdrdaoSettings() const {
     CdrdaoSettings s;
     s.device = DeviceOf(CDWriter->currentText());
     s.speedText = Speed->currentText();
@@ -142,7 +170,7 @@ CdrdaoSettings TForm1::cdrdaoSettings() const {
     return s;
 }
 
-void TForm1::Button15Click() {
+void TBurnPage::Button15Click() {
     // The dialog's old-style and short-name options have no meaning here.
     const QString name = PromptOpenFile(FileKind::Images, QString(),
                                         QStringLiteral("cue|*.cue|toc (Audio-CD)|*.toc"));
@@ -150,12 +178,12 @@ void TForm1::Button15Click() {
         burnbinfile->setText(name);
 }
 
-void TForm1::drawBlankDisc() {
+void TBurnPage::drawBlankDisc() {
     BurnDisplay.LastDiscRadius = 0;
     showDiscPicture();
 }
 
-void TForm1::showDiscPicture() {
+void TBurnPage::showDiscPicture() {
     const QPalette pal = Image4->palette();
     Image4->setPixmap(QPixmap::fromImage(DrawDiscPicture(
         Image4->width(), Image4->height(), BurnDisplay.LastDiscRadius, CDRDAOSimulate->isChecked(),
@@ -163,7 +191,7 @@ void TForm1::showDiscPicture() {
     Image4->repaint();
 }
 
-void TForm1::RunningBurnUpdate(qint64, const QString& line, bool&) {
+void TBurnPage::RunningBurnUpdate(qint64, const QString& line, bool&) {
     TBurnDisplay& d = BurnDisplay;
     d.PureOutput = CDRDAOOut->isChecked();
     d.Simulate = CDRDAOSimulate->isChecked();
@@ -171,58 +199,58 @@ void TForm1::RunningBurnUpdate(qint64, const QString& line, bool&) {
     d.DiscHeight = Image4->height();
     // The state starts from what the controls show, so that a caption the
     // window cleared after an earlier run is not brought back.
-    d.ALProgressBar3 = BarState(ALProgressBar3);
-    d.ALProgressBar4 = BarState(ALProgressBar4);
+    d.ALProgressBar3 = BarState(host.writtenBar);
+    d.ALProgressBar4 = BarState(host.bufferBar);
     d.Edit2Text = Edit2->text();
     d.BurnProofCaption = BurnProof->text();
     d.MBCounterCaption = MBCounter->text();
     d.Label153Caption = Label153->text();
     const BurnLineResult r = d.RunningBurnUpdate(line);
     if (r.log)
-        AddLogLine(*r.log);
+        host.addLogLine(*r.log);
     Edit2->setText(d.Edit2Text);
     BurnProof->setText(d.BurnProofCaption);
     if (r.calibrationChanged) {
         Image1->setPixmap(QPixmap::fromImage(CalibrationPicture(d.CalibrationPicture)));
         Image1->repaint();
     }
-    ShowBar(ALProgressBar3, d.ALProgressBar3);
-    ShowBar(ALProgressBar4, d.ALProgressBar4);
+    ShowBar(host.writtenBar, d.ALProgressBar3);
+    ShowBar(host.bufferBar, d.ALProgressBar4);
     MBCounter->setText(d.MBCounterCaption);
     Label153->setText(d.Label153Caption);
     if (r.discChanged)
         showDiscPicture();
 }
 
-void TForm1::resetBurnBars() {
-    ALProgressBar3->SetMax(100);
-    ALProgressBar3->SetPosition(0);
-    ALProgressBar4->SetPosition(0);
-    ALProgressBar3->show();
-    ALProgressBar4->show();
-    ALProgressBar2->hide();
+void TBurnPage::resetBurnBars() {
+    host.writtenBar->SetMax(100);
+    host.writtenBar->SetPosition(0);
+    host.bufferBar->SetPosition(0);
+    host.writtenBar->show();
+    host.bufferBar->show();
+    host.buildBar->hide();
 }
 
-ToolRunResult TForm1::runCdrdao(const QString& params, const QString& startLine,
-                                const QString& endLine, bool showBreak, const QString& what) {
+ToolRunResult TBurnPage::runCdrdao(const QString& params, const QString& startLine,
+                                   const QString& endLine, bool showBreak, const QString& what) {
     auto spec = FramedRun({CdrdaoProgram(), params}, startLine, endLine,
                           [this](qint64 handle, const QString& line, bool& abort) {
                               RunningBurnUpdate(handle, line, abort);
                           });
     spec.showBreak = showBreak;
-    const ToolRunResult result = RunToolFrame(spec);
+    const ToolRunResult result = host.runTool(spec);
     if (result.started && result.exitCode != 0) {
         const QString text = QStringLiteral("%1 failed: cdrdao ended with exit code %2.")
                                  .arg(what)
                                  .arg(result.exitCode);
-        AddLogLine(text);
+        host.addLogLine(text);
         MessageBox(text + QStringLiteral(" cdrdao's messages are in the log."),
                    QStringLiteral("PELM"), pbOk, PromptIcon::Error);
     }
     return result;
 }
 
-bool TForm1::cdrdaoMayStart() {
+bool TBurnPage::cdrdaoMayStart() {
     // Checked before the displays are touched: a refused start leaves the
     // running tool's displays alone.
     if (!ToolRunBusy())
@@ -231,10 +259,10 @@ bool TForm1::cdrdaoMayStart() {
     return false;
 }
 
-void TForm1::BURNCDClick() {
+void TBurnPage::BURNCDClick() {
     if (!cdrdaoMayStart())
         return;
-    PageControl1->setCurrentWidget(TabSheet11);
+    host.showLog();
     BurnPanel->show(); // the log makes room for the disc picture
     Image4->hide();
     drawBlankDisc();
@@ -257,16 +285,16 @@ void TForm1::BURNCDClick() {
 
     // Whatever way the burn ends, the Log tab returns to its usual look.
     struct Restore {
-        TForm1* f;
+        TBurnPage* p;
         ~Restore() {
-            f->MBCounter->clear();
-            f->CDRDAOSetting->clear();
-            f->BurnPanel->hide();
-            f->ALProgressBar4->hide();
-            f->ALProgressBar3->hide();
-            f->ALProgressBar2->show();
-            f->Label153->hide();
-            f->Button14->show();
+            p->MBCounter->clear();
+            p->CDRDAOSetting->clear();
+            p->BurnPanel->hide();
+            p->host.bufferBar->hide();
+            p->host.writtenBar->hide();
+            p->host.buildBar->show();
+            p->Label153->hide();
+            p->host.breakButton->show();
         }
     } restore{this};
 
@@ -278,7 +306,7 @@ void TForm1::BURNCDClick() {
               QStringLiteral("Burn process finished"), false, QStringLiteral("Burning"));
 }
 
-void TForm1::BlankCDRWClick() {
+void TBurnPage::BlankCDRWClick() {
     if (!cdrdaoMayStart())
         return;
     resetBurnBars();
@@ -288,7 +316,7 @@ void TForm1::BlankCDRWClick() {
               QStringLiteral("Process finished"), true, QStringLiteral("Blanking"));
 }
 
-void TForm1::CDInfoClick() {
+void TBurnPage::CDInfoClick() {
     if (!cdrdaoMayStart())
         return;
     resetBurnBars();
@@ -298,7 +326,7 @@ void TForm1::CDInfoClick() {
     MBCounter->clear();
 }
 
-void TForm1::UnlockDriveClick() {
+void TBurnPage::UnlockDriveClick() {
     if (!cdrdaoMayStart())
         return;
     resetBurnBars();
@@ -308,7 +336,7 @@ void TForm1::UnlockDriveClick() {
     MBCounter->clear();
 }
 
-void TForm1::CopyCDClick() {
+void TBurnPage::CopyCDClick() {
     if (!cdrdaoMayStart())
         return;
     resetBurnBars();
@@ -331,16 +359,16 @@ void TForm1::CopyCDClick() {
 // The tray door of the writer's drive (the system's CD drive when no writer
 // is named); like the system's media command it returns when the tray has
 // moved, and a machine without the drive simply sees nothing happen.
-QString TForm1::trayDevice() const {
+QString TBurnPage::trayDevice() const {
     const QString device = DeviceOf(CDWriter->currentText());
     return device.isEmpty() ? QStringLiteral("/dev/cdrom") : device;
 }
 
-void TForm1::Button16Click() {
+void TBurnPage::Button16Click() {
     SetTrayDoor(trayDevice(), TrayDoor::Open);
 }
 
-void TForm1::Button18Click() {
+void TBurnPage::Button18Click() {
     SetTrayDoor(trayDevice(), TrayDoor::Closed);
 }
 
