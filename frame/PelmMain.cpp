@@ -3,6 +3,7 @@
 #include "frame/MMFade.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
+#include "frame/OptionsPage.h"
 #include "frame/Skins.h"
 #include "frame/objekte.h"
 #include "platform/AppFolders.h"
@@ -62,26 +63,6 @@ QVBoxLayout* column(QWidget* w) {
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(6, 6, 6, 6);
     return l;
-}
-
-// A row of an edit with its up-down arrows and a caption.
-TUpDown* upDownRow(QFormLayout* form, const QString& caption, QLineEdit* e, const char* name,
-                   int min, int max, int position, const char* captionName = nullptr) {
-    auto* row = new QWidget;
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    e->setParent(row);
-    e->setMaximumWidth(60);
-    h->addWidget(e);
-    auto* ud = named(new TUpDown(e, min, max, row), name);
-    ud->setPosition(position);
-    h->addWidget(ud);
-    h->addStretch();
-    auto* label = new QLabel(caption);
-    if (captionName)
-        label->setObjectName(QString::fromLatin1(captionName));
-    form->addRow(label, row);
-    return ud;
 }
 
 QWidget* pathRow(QLineEdit* e, QPushButton* b) {
@@ -272,8 +253,11 @@ void TForm1::buildFrameControls() {
     TTabsheet** sheets[] = {&TabSheet1,  &TabSheet2,  &TabSheet3, &TabSheet4, &TabSheet5,
                             &TabSheet6,  &TabSheet7,  &TabSheet8, &TabSheet9, &TabSheet10,
                             &TabSheet11, &TabSheet12, &TabSheet13};
+    TabSheet6 = OptionsPage = new TOptionsPage;
     for (int i = 0; i < 13; ++i) {
-        *sheets[i] = named(new TTabsheet, sheetNames[i]);
+        if (!*sheets[i]) {
+            *sheets[i] = named(new TTabsheet, sheetNames[i]);
+        }
         PageControl1->addTab(*sheets[i], captions[i]);
     }
 
@@ -467,15 +451,15 @@ void TForm1::buildFrameControls() {
         VCDMPEG = edit(nullptr, "VCDMPEG", QStringLiteral("120"));
         SVCDMPEG = edit(nullptr, "SVCDMPEG", QStringLiteral("200"));
         JPEGQ = edit(nullptr, "JPEGQ", QStringLiteral("90"));
-        UpDown16 = upDownRow(enc, "VCD Still LoRes (kB)", VCDStillLoRes, "UpDown16", 20, 42, 30);
-        UpDown17 = upDownRow(enc, "VCD Still HiRes (kB)", VCDStillHiRes, "UpDown17", 40, 200, 120);
+        UpDown16 = UpDownRow(enc, "VCD Still LoRes (kB)", VCDStillLoRes, "UpDown16", 20, 42, 30);
+        UpDown17 = UpDownRow(enc, "VCD Still HiRes (kB)", VCDStillHiRes, "UpDown17", 40, 200, 120);
         UpDown18 =
-            upDownRow(enc, "SVCD Still LoRes (kB)", SVCDStillLoRes, "UpDown18", 40, 200, 110);
+            UpDownRow(enc, "SVCD Still LoRes (kB)", SVCDStillLoRes, "UpDown18", 40, 200, 110);
         UpDown19 =
-            upDownRow(enc, "SVCD Still HiRes (kB)", SVCDStillHiRes, "UpDown19", 40, 200, 120);
-        UpDown20 = upDownRow(enc, "VCD Motion (kB)", VCDMPEG, "UpDown20", 40, 200, 120);
-        UpDown21 = upDownRow(enc, "SVCD Motion (kB)", SVCDMPEG, "UpDown21", 40, 200, 200);
-        UpDown15 = upDownRow(enc, "JPEG Quality", JPEGQ, "UpDown15", 1, 100, 90);
+            UpDownRow(enc, "SVCD Still HiRes (kB)", SVCDStillHiRes, "UpDown19", 40, 200, 120);
+        UpDown20 = UpDownRow(enc, "VCD Motion (kB)", VCDMPEG, "UpDown20", 40, 200, 120);
+        UpDown21 = UpDownRow(enc, "SVCD Motion (kB)", SVCDMPEG, "UpDown21", 40, 200, 200);
+        UpDown15 = UpDownRow(enc, "JPEG Quality", JPEGQ, "UpDown15", 1, 100, 90);
         grid->addWidget(encoder, 0, 3, 3, 1);
 
         MPlexVer = hiddenEdit(TabSheet2, "MPlexVer");
@@ -486,47 +470,8 @@ void TForm1::buildFrameControls() {
     }
 
     // Options tab.
-    {
-        auto* lay = new QVBoxLayout(TabSheet6);
-        GroupBox10->setTitle(QStringLiteral("VCDImager Options"));
-        auto* form = new QFormLayout(GroupBox10);
-        Option1 = check("Option1", QStringLiteral("relaxed APS (VCD entry points)"));
-        Option2 = check("Option2", QStringLiteral("rename Folder MPEG2 to MPEGAV (for "
-                                                  "non-compilant DVD-Players)"));
-        Option3 = check("Option3", QStringLiteral("Enables the use of the signature ENTRYSVD "
-                                                  "instead of ENTRYVCD"));
-        Option5 = check("Option5", QStringLiteral("create TRACKS.SVD (deprecated)"));
-        Option4 = check("Option4", QStringLiteral("update MPEG2 scan offsets"));
-        Option6 = check("Option6", QStringLiteral("leadout pause (150 empty sectors)"));
-        const auto heading = [](const char* name, const char* text) {
-            auto* label = named(new QLabel(QString::fromLatin1(text)), name);
-            QFont bold = label->font();
-            bold.setBold(true);
-            label->setFont(bold);
-            return label;
-        };
-        form->addRow(named(new QLabel(QStringLiteral("These options are handed to VCDImager when "
-                                                     "the image is built.")),
-                           "Label27"));
-        form->addRow(heading("Label29", "VCD"));
-        form->addRow(Option1);
-        form->addRow(heading("Label28", "SVCD"));
-        for (QCheckBox* c : {Option2, Option3, Option5, Option4})
-            form->addRow(c);
-        form->addRow(heading("Label51", "All discs"));
-        form->addRow(Option6);
-        Option7 = edit(nullptr, "Option7", QStringLiteral("150"));
-        Option8 = edit(nullptr, "Option8", QStringLiteral("0"));
-        Option9 = edit(nullptr, "Option9", QStringLiteral("0"));
-        UpDown12 = upDownRow(form, "track pregap", Option7, "UpDown12", 1, 300, 150, "Label58");
-        UpDown13 = upDownRow(form, "track front margin", Option8, "UpDown13", 0, 150, 0, "Label60");
-        UpDown14 = upDownRow(form, "track rear margin", Option9, "UpDown14", 0, 150, 0, "Label62");
-        ByteSectors2336 =
-            check("ByteSectors2336", QStringLiteral("use 2336 byte sectors for output"));
-        form->addRow(ByteSectors2336);
-        lay->addWidget(GroupBox10);
-        lay->addStretch();
-    }
+    OptionsPage->build(GroupBox10);
+    OptionsPage->host.optionChanged = [] { App.Project.ProjectChanged = true; };
 
     // Filesystem tab: the fader and the automatic adding.
     {

@@ -49,6 +49,7 @@ class StreamTree;
 struct MplexSettings;
 class JobControlHost;
 class TChapterTab;
+class TOptionsPage;
 class TForm8;
 struct ChapterSettings;
 class TMMFade;
@@ -69,6 +70,11 @@ class TForm1 : public TMMForm {
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // ---- pages with classes of their own, holding their controls and
+    // handlers. A page of frame/ is its tab sheet (the TabSheet pointer below
+    // points at it); a page of another subsystem fills its sheet. ----------
+    TOptionsPage* OptionsPage = nullptr; // "Options" (TabSheet6)
 
     // ---- frame: start-up, settings, skins, splash (frame/) ----------------
     // The start-up sequence; run once by the program body right after creation.
@@ -300,20 +306,6 @@ public:
     TUpDown* UpDown19 = nullptr;
     TUpDown* UpDown20 = nullptr;
     TUpDown* UpDown21 = nullptr;
-    // Options tab
-    QCheckBox* Option1 = nullptr;
-    QCheckBox* Option2 = nullptr;
-    QCheckBox* Option3 = nullptr;
-    QCheckBox* Option4 = nullptr;
-    QCheckBox* Option5 = nullptr;
-    QCheckBox* Option6 = nullptr;
-    QLineEdit* Option7 = nullptr;
-    QLineEdit* Option8 = nullptr;
-    QLineEdit* Option9 = nullptr;
-    TUpDown* UpDown12 = nullptr;
-    TUpDown* UpDown13 = nullptr;
-    TUpDown* UpDown14 = nullptr;
-    QCheckBox* ByteSectors2336 = nullptr;
     // Filesystem tab
     TMMFade* MMFade2 = nullptr;
     QCheckBox* AutoAddFiles = nullptr;

@@ -2,6 +2,7 @@
 #include "frame/AppState.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
+#include "frame/OptionsPage.h"
 #include "frame/PelmMain.h"
 #include "platform/AppFolders.h"
 #include "platform/HandlerGuard.h"
@@ -335,12 +336,13 @@ ProjectFileHeader headerOf(const TForm1& f) {
     h.binfile = f.binfile->text();
     h.Pathtotmpgenc = f.Pathtotmpgenc->text();
     h.cygwinUtils = f.cygwinUtils->text();
-    const QCheckBox* options[] = {f.Option1, f.Option2, f.Option3, f.Option4, f.Option5, f.Option6};
+    const TOptionsPage& o = *f.OptionsPage;
+    const QCheckBox* options[] = {o.Option1, o.Option2, o.Option3, o.Option4, o.Option5, o.Option6};
     for (size_t k = 0; k < 6; ++k)
         h.Options[k] = options[k]->isChecked();
-    h.Option7 = f.Option7->text();
-    h.Option8 = f.Option8->text();
-    h.Option9 = f.Option9->text();
+    h.Option7 = o.Option7->text();
+    h.Option8 = o.Option8->text();
+    h.Option9 = o.Option9->text();
     return h;
 }
 
@@ -362,12 +364,13 @@ void applyHeader(TForm1& f, const ProjectFileHeader& h) {
     f.binfile->setText(h.binfile);
     f.Pathtotmpgenc->setText(h.Pathtotmpgenc);
     f.cygwinUtils->setText(h.cygwinUtils);
-    QCheckBox* options[] = {f.Option1, f.Option2, f.Option3, f.Option4, f.Option5, f.Option6};
+    TOptionsPage& o = *f.OptionsPage;
+    QCheckBox* options[] = {o.Option1, o.Option2, o.Option3, o.Option4, o.Option5, o.Option6};
     for (size_t k = 0; k < 6; ++k)
         options[k]->setChecked(h.Options[k]);
-    f.Option7->setText(h.Option7);
-    f.Option8->setText(h.Option8);
-    f.Option9->setText(h.Option9);
+    o.Option7->setText(h.Option7);
+    o.Option8->setText(h.Option8);
+    o.Option9->setText(h.Option9);
 }
 
 // Asks the save question when the project changed. Yes saves under `name`,
@@ -589,16 +592,16 @@ void mirrorDiscType(TForm1& f, QAction* on) {
 
 void TForm1::VCDClick() {
     AddAudio->setEnabled(false);
-    Option8->setText(QStringLiteral("30"));
-    Option9->setText(QStringLiteral("45"));
+    OptionsPage->Option8->setText(QStringLiteral("30"));
+    OptionsPage->Option9->setText(QStringLiteral("45"));
     RebuildDiscLayout(App.Project, false, introFields());
     mirrorDiscType(*this, VideoCD201);
 }
 
 void TForm1::SVCDClick() {
     AddAudio->setEnabled(true);
-    Option8->setText(QStringLiteral("0"));
-    Option9->setText(QStringLiteral("0"));
+    OptionsPage->Option8->setText(QStringLiteral("0"));
+    OptionsPage->Option9->setText(QStringLiteral("0"));
     RebuildDiscLayout(App.Project, true, introFields());
     mirrorDiscType(*this, SVideoCD101);
 }

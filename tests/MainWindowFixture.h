@@ -6,6 +6,7 @@
 // the folder it was started from. The window and the folders go at the end.
 #include "ScopedEnv.h"
 #include "frame/AppState.h"
+#include "frame/OptionsPage.h"
 #include "frame/PelmMain.h"
 #include "platform/ScriptedPrompt.h"
 #include "project/ProjectModel.h"

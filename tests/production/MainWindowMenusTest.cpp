@@ -115,8 +115,8 @@ TEST_F(MainWindowMenus, IntroExtroButtonsAndTheDescriptionSnapshot) {
     EXPECT_TRUE(m.TargetList.contains("extro-0"));
     EXPECT_EQ(m.MpegFolderNode->count(), 3);
 
-    f.Option1->setChecked(true);
-    f.Option8->setText("12");
+    f.OptionsPage->Option1->setChecked(true);
+    f.OptionsPage->Option8->setText("12");
     f.VolumeID->setText("A&B");
     f.ExtroLoopEndless->setChecked(true);
     f.TimeoutExtro->setChecked(true);
@@ -127,7 +127,7 @@ TEST_F(MainWindowMenus, IntroExtroButtonsAndTheDescriptionSnapshot) {
     EXPECT_TRUE(s.Option1);
     EXPECT_FALSE(s.Option2);
     EXPECT_EQ(QStringList({s.Option7, s.Option8, s.Option9}),
-              QStringList({"150", "12", f.Option9->text()}));
+              QStringList({"150", "12", f.OptionsPage->Option9->text()}));
     EXPECT_EQ(s.VolumeID, "A&B");
     EXPECT_EQ(s.VcdImagerVersion, "vcdxbuild (GNU VCDImager) 2.0.1");
     EXPECT_EQ(s.PelmVersion, f.PelmVersion->text());
@@ -160,7 +160,7 @@ TEST_F(MainWindowMenus, IntroExtroButtonsAndTheDescriptionSnapshot) {
 
     // A disc option ticked by the user changes the project.
     m.ProjectChanged = false;
-    f.Option6->click();
+    f.OptionsPage->Option6->click();
     EXPECT_TRUE(m.ProjectChanged);
 }
 
