@@ -16,6 +16,7 @@
 #include "platform/ToolNames.h"
 #include "production/DiscDescription.h"
 #include "project/DiscFiles.h"
+#include "project/FilesystemPage.h"
 #include "project/NewProject.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectTreeView.h"
@@ -130,11 +131,12 @@ void TForm1::FormCreate() {
     });
     runStep("disc file system", [&] { buildDefaultDiscTree(); });
     runStep("automatic adding", [&] {
-        if (AutoAddFiles->isChecked()) {
-            AutoAddFilesButton->setEnabled(true);
-            listfiles(App.AutoAddDir, QStringLiteral("*.*"), true);
+        TFilesystemPage& page = *FilesystemPage;
+        if (page.AutoAddFiles->isChecked()) {
+            page.AutoAddFilesButton->setEnabled(true);
+            page.listfiles(App.AutoAddDir, QStringLiteral("*.*"), true);
         } else {
-            AutoAddFilesButton->setEnabled(false);
+            page.AutoAddFilesButton->setEnabled(false);
         }
     });
     runStep("settings C", [&] { settings.readGroup('C', controls); });
@@ -183,7 +185,7 @@ void TForm1::FormCreate() {
     });
     runStep("drop targets", [&] {
         TreeView2->setAcceptDrops(true);
-        ISO->setAcceptDrops(true);
+        FilesystemPage->ISO->setAcceptDrops(true);
     });
     runStep("menu button", [&] {
         MotionMenu->setText(

@@ -473,30 +473,6 @@ void TForm1::buildFrameControls() {
     OptionsPage->build(GroupBox10);
     OptionsPage->host.optionChanged = [] { App.Project.ProjectChanged = true; };
 
-    // Filesystem tab: the fader and the automatic adding.
-    {
-        auto* lay = new QVBoxLayout(TabSheet7);
-        auto* top = new QHBoxLayout;
-        GroupBox11->setTitle(QStringLiteral("Automatic adding"));
-        auto* aa = column(GroupBox11);
-        AutoAddFiles = check("AutoAddFiles", QStringLiteral("Add files automatically"));
-        AutoAddFilesButton = button("AutoAddFilesButton", QStringLiteral("Folder..."));
-        aa->addWidget(AutoAddFiles);
-        aa->addWidget(AutoAddFilesButton);
-        aa->addStretch();
-        top->addWidget(GroupBox11);
-        top->addStretch(1);
-        MMFade2 = named(new TMMFade(TabSheet7), "MMFade2");
-        MMFade2->setFixedSize(164, 265);
-        MMFade2->setBlendRate(150);
-        MMFade2->setPicFrom(SkinPicture(SkinPictureId::Fade2From));
-        MMFade2->setPicTo(SkinPicture(SkinPictureId::Fade2To));
-        MMFade2->OnMouseEnter = [this] { Guarded([&] { MMFade2->FadeForward(); }); };
-        MMFade2->OnMouseLeave = [this] { Guarded([&] { MMFade2->FadeBack(); }); };
-        top->addWidget(MMFade2, 0, Qt::AlignTop);
-        lay->addLayout(top, 1);
-    }
-
     connect(Button1, &QPushButton::clicked, this, [this] { Guarded([&] { Button1Click(); }); });
     connect(Button5, &QPushButton::clicked, this, [this] { Guarded([&] { Button5Click(); }); });
     connect(Button23, &QPushButton::clicked, this, [this] { Guarded([&] { Button23Click(); }); });

@@ -50,6 +50,7 @@ struct MplexSettings;
 class JobControlHost;
 class TChapterTab;
 class TOptionsPage;
+class TFilesystemPage;
 class TForm8;
 struct ChapterSettings;
 class TMMFade;
@@ -74,7 +75,8 @@ public:
     // ---- pages with classes of their own, holding their controls and
     // handlers. A page of frame/ is its tab sheet (the TabSheet pointer below
     // points at it); a page of another subsystem fills its sheet. ----------
-    TOptionsPage* OptionsPage = nullptr; // "Options" (TabSheet6)
+    TOptionsPage* OptionsPage = nullptr;       // "Options" (TabSheet6)
+    TFilesystemPage* FilesystemPage = nullptr; // "Filesystem" (inside TabSheet7)
 
     // ---- frame: start-up, settings, skins, splash (frame/) ----------------
     // The start-up sequence; run once by the program body right after creation.
@@ -306,10 +308,6 @@ public:
     TUpDown* UpDown19 = nullptr;
     TUpDown* UpDown20 = nullptr;
     TUpDown* UpDown21 = nullptr;
-    // Filesystem tab
-    TMMFade* MMFade2 = nullptr;
-    QCheckBox* AutoAddFiles = nullptr;
-    QPushButton* AutoAddFilesButton = nullptr;
 
     // Key filters, caption labels, help mails and screenshots (frame/MainWindowInput.cpp).
     void buildInputHandlers();
@@ -329,7 +327,6 @@ public:
     void connectProjectHandlers();
     void buildProjectFileCommands();
     NodeTreeView* TreeView2 = nullptr; // the project tree
-    NodeTreeView* ISO = nullptr;       // the disc file-system tree
     PbcGridView* StringGrid1 = nullptr;
     QComboBox* ComboBox1 = nullptr; // in-place editors of the grid (StringGrid1's)
     QLineEdit* Wait = nullptr;
@@ -411,28 +408,10 @@ public:
     QCheckBox* morethanone = nullptr;
     // Routines of the project subsystem that start-up and close call.
     void RegisterFileType(const QString& ext, const QString& programFile);
-    void listfiles(const QString& folder, const QString& mask, bool autoRename);
     // Loads the file named by ProjectFileName. `previousName` is the project's
     // name before the caller set it (a pending save and a refused file use it);
     // empty for the start-up name "Noname.ppf".
     void LoadProjectStill(const QString& previousName = QString());
-    // Filesystem tab: extra files and folders of the disc (project/DiscFilesForm.cpp).
-    void buildDiscFileControls();
-    QLineEdit* FolderName = nullptr;
-    QPushButton* Button11 = nullptr; // "Add New Folder"
-    QPushButton* Button12 = nullptr; // "Add File"
-    QPushButton* Button38 = nullptr; // "Add Folder"
-    QPushButton* RemFile = nullptr;  // "Remove File / Folder"
-    QCheckBox* AutostartOnCD = nullptr;
-    void Button11Click();
-    void Button12Click();
-    void Button38Click();
-    void RemFileClick();
-    void AutoAddFilesButtonClick();
-    void AutoAddFilesClick();
-    // A file for the disc tree (Add File without its dialog); false when the
-    // selected place takes no files.
-    bool AddFileSystem(const QString& FileName);
     // A movie dropped on the project tree.
     void AddDroppedMPEG(const QString& FileName);
     // Project file, new projects and disc type.

@@ -12,6 +12,7 @@
 #include "production/ToolRun.h"
 #include "project/ChapterTab.h"
 #include "project/FileAssociation.h"
+#include "project/FilesystemPage.h"
 #include "project/NewProject.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectFileModel.h"
@@ -204,14 +205,14 @@ void TForm1::buildProjectControls() {
         settings->addWidget(box, settings->rowCount(), 0);
     }
 
-    // Filesystem tab: the disc file-system tree.
-    ISO = named(new NodeTreeView, "ISO");
-    ISO->setHeaderHidden(true);
-    ISO->setDiscTree(true);
-    ISO->setNodeTree(&App.Project.Iso);
-    if (auto* lay = qobject_cast<QBoxLayout*>(TabSheet7->layout()))
-        lay->insertWidget(0, ISO, 3);
-    buildDiscFileControls();
+    // Filesystem tab: the disc file-system tree and the extra files.
+    auto* fileSystem = new QVBoxLayout(TabSheet7);
+    fileSystem->setContentsMargins(0, 0, 0, 0);
+    FilesystemPage = new TFilesystemPage(App.Project, GroupBox11, TabSheet7);
+    fileSystem->addWidget(FilesystemPage);
+    FilesystemPage->host.autoAddDir = [] { return App.AutoAddDir; };
+    FilesystemPage->host.setAutoAddDir = [](const QString& folder) { App.AutoAddDir = folder; };
+    FilesystemPage->host.colourForm = [this](TMMForm& dialog) { dialog.SetColor(Color); };
 
     connectProjectHandlers();
     buildMenuCommands();
@@ -622,7 +623,7 @@ bool TForm1::CloseProjectWindow() {
             return;
         }
         TreeView2->setAcceptDrops(false);
-        ISO->setAcceptDrops(false);
+        FilesystemPage->ISO->setAcceptDrops(false);
         WriteSettings();
         m.release();
         ReleaseOnlineLists();

@@ -9,6 +9,7 @@
 #include "frame/OptionsPage.h"
 #include "frame/PelmMain.h"
 #include "platform/ScriptedPrompt.h"
+#include "project/FilesystemPage.h"
 #include "project/ProjectModel.h"
 
 #include <QDir>

@@ -161,7 +161,7 @@ TEST_F(MainWindowStart, FreshStartWritesTheSeedsAndSetsUpTheWindow) {
     EXPECT_TRUE(f.sPAL->isChecked() && f.PAL1->isChecked() && !f.NTSC1->isChecked());
     EXPECT_TRUE(f.SVCD->isChecked() && f.SVideoCD101->isChecked());
     EXPECT_TRUE(f.LoopImmediate->isChecked());
-    EXPECT_FALSE(f.AutoAddFilesButton->isEnabled());
+    EXPECT_FALSE(f.FilesystemPage->AutoAddFilesButton->isEnabled());
     EXPECT_FALSE(f.PreviewMode->isEnabled());
     EXPECT_FALSE(f.PreviewSVCD1->isEnabled());
     for (QWidget* w : std::initializer_list<QWidget*>{f.AddMenu, f.AddMPEG, f.AddAudio,
@@ -298,7 +298,7 @@ TEST_F(MainWindowStart, SettingsReachTheControlsAndTheCloseWritesThemBack) {
                 f.EnablePreviewwithMediaPlayeronChapterTab1->isChecked());
     EXPECT_TRUE(f.VFAPI->isChecked() && f.EnableVFAPIAVIformenuwork1->isChecked());
     EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(f.AutoAddFilesButton->isEnabled());
+    EXPECT_TRUE(f.FilesystemPage->AutoAddFilesButton->isEnabled());
     EXPECT_EQ(App.AutoAddDir, "/media/x");
     EXPECT_EQ(f.VCDStillLoRes->text(), "42");
     EXPECT_EQ(f.UpDown16->Position(), 42);
