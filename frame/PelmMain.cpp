@@ -4,6 +4,7 @@
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
 #include "frame/OptionsPage.h"
+#include "frame/PelmPage.h"
 #include "frame/Skins.h"
 #include "frame/objekte.h"
 #include "platform/AppFolders.h"
@@ -253,6 +254,7 @@ void TForm1::buildFrameControls() {
     TTabsheet** sheets[] = {&TabSheet1,  &TabSheet2,  &TabSheet3, &TabSheet4, &TabSheet5,
                             &TabSheet6,  &TabSheet7,  &TabSheet8, &TabSheet9, &TabSheet10,
                             &TabSheet11, &TabSheet12, &TabSheet13};
+    TabSheet1 = PelmPage = new TPelmPage(App.Project);
     TabSheet6 = OptionsPage = new TOptionsPage;
     for (int i = 0; i < 13; ++i) {
         if (!*sheets[i]) {
@@ -272,64 +274,12 @@ void TForm1::buildFrameControls() {
     }
     CDRDAOBox = named(new TGroupBox(QStringLiteral("CDRDAO")), "CDRDAOBox");
 
-    // Pelm tab: version texts, gauges and the fader.
-    {
-        auto* grid = new QGridLayout(TabSheet1);
-        Version = hiddenEdit(TabSheet1, "Version");
-        PelmVer = hiddenEdit(TabSheet1, "PelmVer");
-        Release = hiddenEdit(TabSheet1, "Release");
-        PelmVersion = hiddenEdit(TabSheet1, "PelmVersion");
-        Label9 = named(new QLabel(TabSheet1), "Label9");
-        QFont f = Label9->font();
-        f.setBold(true);
-        Label9->setFont(f);
-        grid->addWidget(Label9, 0, 0, 1, 2);
-        MMFade1 = named(new TMMFade(TabSheet1), "MMFade1");
-        MMFade1->setFixedSize(219, 73);
-        MMFade1->setBlendRate(80);
-        MMFade1->setColorFrom(QColor(0, 0, 128));
-        MMFade1->setPicFrom(SkinPicture(SkinPictureId::Fade1From));
-        MMFade1->setPicTo(SkinPicture(SkinPictureId::Fade1To));
-        MMFade1->OnMouseEnter = [this] { Guarded([&] { MMFade1->FadeForward(); }); };
-        MMFade1->OnMouseLeave = [this] { Guarded([&] { MMFade1->FadeBack(); }); };
-        grid->addWidget(MMFade1, 0, 2, Qt::AlignRight);
-        GroupBox22->setTitle(QStringLiteral("System"));
-        auto* sys = new QHBoxLayout(GroupBox22);
-        Image3 = named(new QLabel(GroupBox22), "Image3");
-        Image3->setFixedSize(25, 81);
-        sys->addWidget(Image3);
-        sys->addStretch();
-        // Rows of the tab, each holding one thing so nothing is drawn over
-        // another: 0 title and fader, 1 the texts about the program, 2 the
-        // credits, 3 the build button, 4 and 5 the disc-fill gauge with its
-        // minutes, 6 the online links. The system box stands beside rows 1-3.
-        grid->addWidget(GroupBox22, 1, 2, 3, 1, Qt::AlignTop);
-        auto* gauge = new QHBoxLayout;
-        Image2 = named(new QLabel(TabSheet1), "Image2");
-        Image2->setFixedSize(340, 14);
-        gauge->addWidget(Image2);
-        Megabytes = named(new QLabel(QStringLiteral("0 MB"), TabSheet1), "Megabytes");
-        gauge->addWidget(Megabytes);
-        gauge->addStretch();
-        grid->addLayout(gauge, 4, 0, 1, 3);
-        auto* about = new QVBoxLayout;
-        PelmLabel =
-            named(new QLabel(QStringLiteral("PELM - Video CD and Super Video CD authoring")),
-                  "PelmLabel");
-        about->addWidget(PelmLabel);
-        // One sentence over three labels: where to find the guides.
-        for (auto [label, name, text] : {std::tuple{&Label80, "Label80", "Guides and all other"},
-                                         std::tuple{&Label81, "Label81", "needed Programs"},
-                                         std::tuple{&Label82, "Label82", "at"}}) {
-            *label = named(new QLabel(QString::fromLatin1(text)), name);
-            about->addWidget(*label);
-        }
-        about->addStretch();
-        grid->addLayout(about, 1, 0, 1, 2);
-        grid->setColumnStretch(0, 1);
-        grid->setColumnStretch(1, 1);
-        grid->setRowStretch(2, 1);
-    }
+    // Pelm tab: the hidden version texts, then the page's own controls.
+    Version = hiddenEdit(TabSheet1, "Version");
+    PelmVer = hiddenEdit(TabSheet1, "PelmVer");
+    Release = hiddenEdit(TabSheet1, "Release");
+    PelmVersion = hiddenEdit(TabSheet1, "PelmVersion");
+    PelmPage->build(GroupBox22);
 
     // Settings tab.
     {

@@ -50,6 +50,7 @@ struct MplexSettings;
 class JobControlHost;
 class TChapterTab;
 class TOptionsPage;
+class TPelmPage;
 class TFilesystemPage;
 class TForm8;
 struct ChapterSettings;
@@ -75,6 +76,7 @@ public:
     // ---- pages with classes of their own, holding their controls and
     // handlers. A page of frame/ is its tab sheet (the TabSheet pointer below
     // points at it); a page of another subsystem fills its sheet. ----------
+    TPelmPage* PelmPage = nullptr;             // "Pelm" (TabSheet1)
     TOptionsPage* OptionsPage = nullptr;       // "Options" (TabSheet6)
     TFilesystemPage* FilesystemPage = nullptr; // "Filesystem" (inside TabSheet7)
 
@@ -114,20 +116,6 @@ public:
     // by the user or by code (code that shows a page sets that page's controls
     // after the switch). Plug-ins that select a page call it too.
     void PageControl1Change(QObject* Sender);
-    // Paints the disc-fill gauge for SizeMB.
-    void ProgressShow(int SizeMB);
-    // The project's size in the Megabytes label and the disc-fill gauge.
-    void ShowProjectSize();
-    void MemoryShow();
-    void ScrollingCredits1Click();
-    void ListBox3Click();
-    TScrollingCredits* ScrollingCredits1 = nullptr;
-    QListWidget* ListBox3 = nullptr;
-    QLabel* Label71 = nullptr; // processor
-    QLabel* CPUSpeed = nullptr;
-    QLabel* Label73 = nullptr;        // operating system
-    QLabel* Label31 = nullptr;        // memory
-    QLabel* Label43 = nullptr;        // free memory
     QTreeWidget* TreeView1 = nullptr; // "View": the disc summary
     QComboBox* ComboBox2 = nullptr;   // "MPlex": the drive list
 
@@ -250,16 +238,6 @@ public:
     QLineEdit* PelmVer = nullptr;
     QLineEdit* Release = nullptr;
     QLineEdit* PelmVersion = nullptr;
-    // first tab
-    QLabel* Label9 = nullptr;
-    TMMFade* MMFade1 = nullptr;
-    QLabel* Image2 = nullptr; // disc-fill gauge
-    QLabel* Image3 = nullptr; // memory gauge
-    QLabel* Megabytes = nullptr;
-    QLabel* PelmLabel = nullptr;
-    QLabel* Label80 = nullptr; // where the guides are: three lines
-    QLabel* Label81 = nullptr;
-    QLabel* Label82 = nullptr;
     // Settings tab
     QLabel* lSprache = nullptr;
     QComboBox* Language = nullptr;

@@ -1,6 +1,7 @@
 // The hand-over of a built image to the burner.
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "frame/PelmPage.h"
 #include "production/ImageBuild.h"
 
 #include <QCheckBox>
@@ -13,7 +14,7 @@ namespace pelm {
 // above 815 MB (never off) and burns.
 void TForm1::HandOverToBurn(QObject*, const QString& cueFile) {
     burnbinfile->setText(cueFile.isEmpty() ? BuiltCueFile(binfile->text(), App.AppDir) : cueFile);
-    if (NeedsOverburn(DiscSizeMB(Megabytes->text()))) {
+    if (NeedsOverburn(DiscSizeMB(PelmPage->Megabytes->text()))) {
         CDRDAOOverburn->setChecked(true);
     }
     BURNCDClick();

@@ -4,6 +4,7 @@
 #include "frame/NamedControls.h"
 #include "frame/OptionsPage.h"
 #include "frame/PelmMain.h"
+#include "frame/PelmPage.h"
 #include "platform/AppFolders.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
@@ -500,8 +501,8 @@ void TForm1::LoadProjectStill(const QString& previousName) {
     context.chapters = chapterSettings();
     BuildProjectFromFile(m, data, plan, context);
     RebuildDiscLayout(m, SVCD->isChecked(), introFields());
-    ShowProjectSize();
-    MemoryShow();
+    PelmPage->ShowProjectSize();
+    PelmPage->MemoryShow();
     m.ProjectChanged = false;
     // The project keeps every node; what would fail at the build is said now.
     const QStringList problems = ProjectMediaProblems(m);
@@ -522,9 +523,9 @@ void TForm1::NewCD(int mode) {
     setWindowTitle(Version->text() + QStringLiteral(" - Noname.ppf"));
     PreviewMode->setEnabled(false);
     PreviewSVCD1->setEnabled(false);
-    Megabytes->setText(QStringLiteral("0 MB"));
-    ProgressShow(0);
-    MemoryShow();
+    PelmPage->Megabytes->setText(QStringLiteral("0 MB"));
+    PelmPage->ProgressShow(0);
+    PelmPage->MemoryShow();
     App.DEZOPostMode.clear();
     ReleaseOnlineLists();
     for (QWidget* w : std::initializer_list<QWidget*>{ImportStyle, CD1Size, CD2Size, CD3Size,

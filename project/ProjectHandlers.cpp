@@ -5,6 +5,7 @@
 #include "frame/DigitKeys.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
+#include "frame/PelmPage.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "project/ChapterTab.h"
@@ -147,7 +148,7 @@ void TForm1::connectProjectHandlers() {
     };
     StringGrid1->cnumbers = [this] { return CNumbers->isChecked(); };
     StringGrid1->mpegRefEditing = [this] { return MPEGRefEditing->isChecked(); };
-    m.sizeChanged = [this](int) { ShowProjectSize(); };
+    m.sizeChanged = [this](int) { PelmPage->ShowProjectSize(); };
     TreeView2->filesDropped = [this](const QStringList& files) {
         Guarded([&] {
             for (const QString& f : files) {

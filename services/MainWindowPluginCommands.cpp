@@ -2,6 +2,7 @@
 
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "frame/PelmPage.h"
 #include "platform/StrUtils.h"
 #include "project/Chapters.h"
 #include "services/PluginHost.h"
@@ -34,7 +35,7 @@ QString MainWindowPluginCommands::appDir() const {
 
 void MainWindowPluginCommands::startBurning() {
     f_.burnbinfile->setText(ChangeFileExt(f_.binfile->text(), QStringLiteral(".cue")));
-    if (OverburnNeeded(f_.Megabytes->text()))
+    if (OverburnNeeded(f_.PelmPage->Megabytes->text()))
         f_.CDRDAOOverburn->setChecked(true);
     f_.BURNCDClick();
 }

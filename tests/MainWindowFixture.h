@@ -8,6 +8,7 @@
 #include "frame/AppState.h"
 #include "frame/OptionsPage.h"
 #include "frame/PelmMain.h"
+#include "frame/PelmPage.h"
 #include "platform/ScriptedPrompt.h"
 #include "project/FilesystemPage.h"
 #include "project/ProjectModel.h"

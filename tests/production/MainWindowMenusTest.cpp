@@ -185,7 +185,7 @@ TEST_F(MainWindowMenus, AddChangeAndDeleteMenusAndMovies) {
     EXPECT_EQ(main->data()->Still, 1); // no probe: the still preset stays
     EXPECT_TRUE(f.AddMPEG->isEnabled() && f.AddMenu1->isEnabled() && f.DeleteItem->isEnabled());
     EXPECT_EQ(entries(m.SegmentFolderNode), QStringList{"ITEM0001.MPG"});
-    EXPECT_EQ(f.Megabytes->text(), m.megabytesText());
+    EXPECT_EQ(f.PelmPage->Megabytes->text(), m.megabytesText());
     EXPECT_GE(m.ProjectSizeBytes, 3 * 1024 * 1000);
 
     // Change Menu: the main menu's text follows the new file.
@@ -210,7 +210,7 @@ TEST_F(MainWindowMenus, AddChangeAndDeleteMenusAndMovies) {
         QStringList({main->data()->select(1), main->data()->select(2), main->data()->select(3)}),
         QStringList({first, third, ""}));
     EXPECT_EQ(m.ProjectSizeBytes, before - 2 * 1024 * 1000);
-    EXPECT_EQ(f.Megabytes->text(), m.megabytesText());
+    EXPECT_EQ(f.PelmPage->Megabytes->text(), m.megabytesText());
 
     // Deleting the main menu takes everything and switches the adders off,
     // once the user has said Yes to losing that much; No keeps it all.

@@ -111,7 +111,7 @@ TEST_F(DiscFilesForm, ButtonsAddAndRemoveWithTheRightTotal) {
     m().Iso.select(Child(cd(), "EXT"));
     f.FilesystemPage->RemFile->click(); // a fixed folder stays
     EXPECT_NE(Child(cd(), "EXT"), nullptr);
-    EXPECT_EQ(f.Megabytes->text(), m().megabytesText());
+    EXPECT_EQ(f.PelmPage->Megabytes->text(), m().megabytesText());
 }
 
 TEST_F(DiscFilesForm, DuplicateNameDialog) {
