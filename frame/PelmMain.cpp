@@ -6,6 +6,7 @@
 #include "frame/OptionsPage.h"
 #include "frame/PelmPage.h"
 #include "frame/Skins.h"
+#include "frame/ViewPage.h"
 #include "frame/objekte.h"
 #include "platform/AppFolders.h"
 #include "platform/ToolNames.h"
@@ -256,6 +257,7 @@ void TForm1::buildFrameControls() {
                             &TabSheet11, &TabSheet12, &TabSheet13};
     TabSheet1 = PelmPage = new TPelmPage(App.Project);
     TabSheet6 = OptionsPage = new TOptionsPage;
+    TabSheet10 = ViewPage = new TViewPage(App.Project);
     for (int i = 0; i < 13; ++i) {
         if (!*sheets[i]) {
             *sheets[i] = named(new TTabsheet, sheetNames[i]);

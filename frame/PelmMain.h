@@ -51,6 +51,7 @@ class JobControlHost;
 class TChapterTab;
 class TOptionsPage;
 class TPelmPage;
+class TViewPage;
 class TFilesystemPage;
 class TForm8;
 struct ChapterSettings;
@@ -78,6 +79,7 @@ public:
     // points at it); a page of another subsystem fills its sheet. ----------
     TPelmPage* PelmPage = nullptr;             // "Pelm" (TabSheet1)
     TOptionsPage* OptionsPage = nullptr;       // "Options" (TabSheet6)
+    TViewPage* ViewPage = nullptr;             // "View" (TabSheet10)
     TFilesystemPage* FilesystemPage = nullptr; // "Filesystem" (inside TabSheet7)
 
     // ---- frame: start-up, settings, skins, splash (frame/) ----------------
@@ -116,8 +118,7 @@ public:
     // by the user or by code (code that shows a page sets that page's controls
     // after the switch). Plug-ins that select a page call it too.
     void PageControl1Change(QObject* Sender);
-    QTreeWidget* TreeView1 = nullptr; // "View": the disc summary
-    QComboBox* ComboBox2 = nullptr;   // "MPlex": the drive list
+    QComboBox* ComboBox2 = nullptr; // "MPlex": the drive list
 
     // ---- tray icon, stay on top, blinking (frame/TrayIcon.cpp) -------------
     void buildTrayControls();
@@ -861,7 +862,6 @@ private:
     // The Chapters tab is being shown by a handler that sets it up itself.
     bool chaptersSetUpByCaller_ = false;
     void setTopmost(bool on);
-    void fillDiscSummary();
     void refreshDemuxControls();
 };
 

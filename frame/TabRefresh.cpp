@@ -1,13 +1,13 @@
-// The refresh of a page of the main window each time it is shown, the disc
-// summary of the "View" tab and the "MPlex" tab's drive list; the first page
-// refreshes its own controls (frame/PelmPage).
+// The refresh of a page of the main window each time it is shown, the
+// "View" tab's shared layout and the "MPlex" tab's drive list; the first and
+// the "View" pages refresh their own controls (frame/PelmPage, frame/ViewPage).
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
-#include "frame/DiscSummary.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "frame/PelmPage.h"
+#include "frame/ViewPage.h"
 #include "frame/objekte.h"
 #include "platform/HandlerGuard.h"
 #include "project/ChapterTab.h"
@@ -25,27 +25,22 @@ namespace pelm {
 
 using namespace controls;
 
-namespace {
-
-void addSummary(QTreeWidgetItem* parent, const SummaryNode& node) {
-    auto* item = new QTreeWidgetItem(parent, QStringList(node.text));
-    for (const SummaryNode& child : node.children) {
-        addSummary(item, child);
-    }
-}
-
-} // namespace
-
 void TForm1::buildDisplayControls() {
     // "View": the summary tree above the tab's bar.
-    auto* view = new QVBoxLayout(TabSheet10);
-    TreeView1 = named(new QTreeWidget(TabSheet10), "TreeView1");
-    TreeView1->setHeaderHidden(true);
-    view->addWidget(TreeView1, 1);
-    if (TreeView3) {
-        view->addWidget(TreeView3, 1);
+    ViewPage->build();
+    ViewPage->host.summaryInput = [this] {
+        SummaryInput input;
+        input.svcd = SVCD->isChecked();
+        input.intro = Intro->text();
+        input.extro = Extro->text();
+        return input;
+    };
+    if (auto* view = qobject_cast<QVBoxLayout*>(TabSheet10->layout())) {
+        if (TreeView3) {
+            view->addWidget(TreeView3, 1);
+        }
+        view->addWidget(ALProgressBar1);
     }
-    view->addWidget(ALProgressBar1);
 
     // "MPlex": the drive list.
     if (auto* mplex = qobject_cast<QVBoxLayout*>(TabSheet9->layout())) {
@@ -66,7 +61,6 @@ void TForm1::PageControl1Change(QObject*) {
     QWidget* page = PageControl1->currentWidget();
 
     // The "View" and "Log" tabs start from their usual look, whichever page is shown.
-    TreeView1->show();
     ALProgressBar1->hide();
     ALProgressBar2->show();
     ALProgressBar3->hide();
@@ -86,9 +80,7 @@ void TForm1::PageControl1Change(QObject*) {
         refreshDemuxControls();
     }
 
-    if (page == TabSheet10) {
-        fillDiscSummary();
-    }
+    ViewPage->pageChanged(page == TabSheet10);
 
     if (page == TabSheet12) {
         LoadXMLView();
@@ -107,20 +99,6 @@ void TForm1::refreshDemuxControls() {
             w->setEnabled(hasSource && !toolMissingControls_.contains(objectName));
         }
     }
-}
-
-void TForm1::fillDiscSummary() {
-    SummaryInput input;
-    input.svcd = SVCD->isChecked();
-    input.intro = Intro->text();
-    input.extro = Extro->text();
-    const SummaryNode summary = BuildDiscSummary(App.Project, input);
-    TreeView1->clear();
-    auto* top = new QTreeWidgetItem(TreeView1, QStringList(summary.text));
-    for (const SummaryNode& child : summary.children) {
-        addSummary(top, child);
-    }
-    TreeView1->expandAll();
 }
 
 } // namespace pelm

@@ -3,6 +3,7 @@
 #include "frame/ALProgressBarWidget.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
+#include "frame/ViewPage.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
@@ -287,13 +288,13 @@ void TForm1::Button20Click() {
     XMLTree->clear();
     XMLTreeMessages.clear();
     TreeView3->clear();
-    TreeView1->hide();
+    ViewPage->TreeView1->hide();
     TreeView3->show();
     Memo5->clear();
     const QString program = ToolFile(QStringLiteral("vcdxminfo.exe"));
     PageControl1->setCurrentWidget(TabSheet10);
     // Shown after the switch: the tab's own refresh shows its summary tree.
-    TreeView1->hide();
+    ViewPage->TreeView1->hide();
     TreeView3->show();
     ALProgressBar1->show();
     if (program.isEmpty()) {

@@ -265,8 +265,8 @@ TEST_F(Displays, TheViewTabSummarisesTheDisc) {
         c.disc->setChecked(true);
         show(f.TabSheet1);
         show(f.TabSheet10);
-        ASSERT_EQ(f.TreeView1->topLevelItemCount(), 1);
-        QTreeWidgetItem* top = f.TreeView1->topLevelItem(0);
+        ASSERT_EQ(f.ViewPage->TreeView1->topLevelItemCount(), 1);
+        QTreeWidgetItem* top = f.ViewPage->TreeView1->topLevelItem(0);
         EXPECT_EQ(top->text(0), c.top);
         ASSERT_EQ(top->childCount(), c.children);
         QTreeWidgetItem* entry = top->child(c.children - 1);
