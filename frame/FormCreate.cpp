@@ -4,6 +4,7 @@
 #include "frame/Gauges.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
+#include "frame/PelmPage.h"
 #include "frame/Settings.h"
 #include "frame/SettingsBinding.h"
 #include "frame/Skins.h"
@@ -16,6 +17,7 @@
 #include "platform/ToolNames.h"
 #include "production/DiscDescription.h"
 #include "project/DiscFiles.h"
+#include "project/FilesystemPage.h"
 #include "project/NewProject.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectTreeView.h"
@@ -130,11 +132,12 @@ void TForm1::FormCreate() {
     });
     runStep("disc file system", [&] { buildDefaultDiscTree(); });
     runStep("automatic adding", [&] {
-        if (AutoAddFiles->isChecked()) {
-            AutoAddFilesButton->setEnabled(true);
-            listfiles(App.AutoAddDir, QStringLiteral("*.*"), true);
+        TFilesystemPage& page = *FilesystemPage;
+        if (page.AutoAddFiles->isChecked()) {
+            page.AutoAddFilesButton->setEnabled(true);
+            page.listfiles(App.AutoAddDir, QStringLiteral("*.*"), true);
         } else {
-            AutoAddFilesButton->setEnabled(false);
+            page.AutoAddFilesButton->setEnabled(false);
         }
     });
     runStep("settings C", [&] { settings.readGroup('C', controls); });
@@ -163,17 +166,17 @@ void TForm1::FormCreate() {
         App.Project.MainMenuNode = nullptr;
         PreviewMode->setEnabled(false);
         PreviewSVCD1->setEnabled(false);
-        Megabytes->setText(QStringLiteral("0 MB"));
+        PelmPage->Megabytes->setText(QStringLiteral("0 MB"));
         InstalledUtils->setCurrentText(QStringLiteral("Installed Utils"));
     });
     runStep("gauges", [&] {
-        prepareGauge(Image3);
-        MemoryShow();
+        prepareGauge(PelmPage->Image3);
+        PelmPage->MemoryShow();
         // The files added automatically a moment ago are on the disc already.
         App.Project.ProjectSizeBytes = ExtraFileBytes(App.Project.Iso);
         if (App.Project.ProjectSizeBytes > 0)
-            Megabytes->setText(App.Project.megabytesText());
-        prepareGauge(Image2);
+            PelmPage->Megabytes->setText(App.Project.megabytesText());
+        prepareGauge(PelmPage->Image2);
     });
     runStep("chapter import", [&] {
         App.DEZOPostMode.clear();
@@ -183,7 +186,7 @@ void TForm1::FormCreate() {
     });
     runStep("drop targets", [&] {
         TreeView2->setAcceptDrops(true);
-        ISO->setAcceptDrops(true);
+        FilesystemPage->ISO->setAcceptDrops(true);
     });
     runStep("menu button", [&] {
         MotionMenu->setText(
@@ -214,8 +217,8 @@ void TForm1::FormCreate() {
         setPanelText(0, Version->text());
         QString text = Version->text();
         text.remove(QStringLiteral(" (build ") + v.Build + QLatin1Char(')'));
-        Label9->setText(text);
-        ScrollingCredits1->setCredits(ProgramCredits(text));
+        PelmPage->Label9->setText(text);
+        PelmPage->ScrollingCredits1->setCredits(ProgramCredits(text));
     });
     runStep("CD-i test", [&] {
         // Without the CD-i files a VCD is written without the CD-i application;

@@ -1,7 +1,9 @@
 #include "frame/MainControls.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
@@ -11,6 +13,27 @@
 #include <algorithm>
 
 namespace pelm {
+
+TUpDown* UpDownRow(QFormLayout* form, const QString& caption, QLineEdit* e, const char* name,
+                   int min, int max, int position, const char* captionName) {
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    e->setParent(row);
+    e->setMaximumWidth(60);
+    h->addWidget(e);
+    auto* ud = new TUpDown(e, min, max, row);
+    ud->setObjectName(QString::fromLatin1(name));
+    ud->setPosition(position);
+    h->addWidget(ud);
+    h->addStretch();
+    auto* label = new QLabel(caption);
+    if (captionName) {
+        label->setObjectName(QString::fromLatin1(captionName));
+    }
+    form->addRow(label, row);
+    return ud;
+}
 
 TUpDown::TUpDown(QLineEdit* associate, int min, int max, QWidget* parent)
     : QWidget(parent), edit_(associate), min_(min), max_(max), position_(min) {

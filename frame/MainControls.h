@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+class QFormLayout;
 class QLineEdit;
 
 namespace pelm {
@@ -38,6 +39,11 @@ private:
     QLineEdit* edit_;
     int min_, max_, position_;
 };
+
+// Adds a row to `form`: `caption` (a label named `captionName` when given)
+// beside the edit `e` with its arrows named `name` (range and position).
+TUpDown* UpDownRow(QFormLayout* form, const QString& caption, QLineEdit* e, const char* name,
+                   int min, int max, int position, const char* captionName = nullptr);
 
 // A caption that answers a click, as the dialogs' caption labels do.
 class TClickLabel : public QLabel {

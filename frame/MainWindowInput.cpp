@@ -39,14 +39,12 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
 } // namespace
 
 void TForm1::buildInputHandlers() {
-    // Number fields take digits only; the disc options mark the project changed
+    // Number fields take digits only; the volume name marks the project changed
     // on every key, refused ones too.
     for (QLineEdit* e : {ExtroLoopSec, JPEGQ, VCDStillLoRes, VCDStillHiRes, SVCDStillLoRes,
                          SVCDStillHiRes, VCDMPEG, SVCDMPEG})
         FilterTypedKeys(e, IsDigitOrBackspace);
     const auto markChanged = [] { App.Project.ProjectChanged = true; };
-    for (QLineEdit* e : {Option7, Option8, Option9})
-        FilterTypedKeys(e, IsDigitOrBackspace, markChanged);
     VolumeID->setMaxLength(31);
     FilterTypedKeys(VolumeID, IsVolumeIdKey, markChanged);
     connect(VolumeID, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -88,11 +86,6 @@ void TForm1::buildInputHandlers() {
         {MPEGRefEditing, "Label88", A::Toggle},
         {morethanone, "Label108", A::Toggle},
         {ChapterTab->Framed, "Label89", A::Toggle},
-        {Option2, "Label96", A::Toggle},
-        {Option3, "Label97", A::Toggle},
-        {Option5, "Label98", A::Toggle},
-        {Option4, "Label99", A::Toggle},
-        {Option6, "Label100", A::Toggle},
         {FixXML, "Label101", A::Toggle},
         {plusBurn, "Label102", A::Toggle},
         {BurnPage->CDRDAOSimulate, "Simulate", A::Toggle},
@@ -103,7 +96,6 @@ void TForm1::buildInputHandlers() {
         {BurnPage->ForceBurning, "Label128", A::Toggle},
         {BurnPage->CDRDAOSettings, "Label129", A::Toggle},
         {BurnPage->CDRDAOOut, "Label130", A::Toggle},
-        {ByteSectors2336, "Label79", A::Toggle},
         {MultiplexPage->UserRate, "Label131", A::Toggle},
         {DiscToolsPage->RipMPEGs, "Label120", A::Toggle},
         {DiscToolsPage->RipStills, "Label121", A::Toggle},
@@ -119,8 +111,6 @@ void TForm1::buildInputHandlers() {
         if (l.control)
             AttachCaptionLabel(l.control, {l.label}, l.action);
     Label86 = findChild<TCaptionLabel*>(QStringLiteral("Label86"));
-    // Option1's explanation runs over five lines, each a label of its own.
-    AttachCaptionLabel(Option1, {"Label91", "Label92", "Label93", "Label94", "Label95"}, A::Toggle);
     AttachCaptionLabel(MultiplexPage->SHeader, {"Label40", "Label41"}, A::Toggle)
         ->parentWidget()
         ->findChild<TCaptionLabel*>(QStringLiteral("Label41"))

@@ -3,7 +3,10 @@
 #include "frame/MMFade.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
+#include "frame/OptionsPage.h"
+#include "frame/PelmPage.h"
 #include "frame/Skins.h"
+#include "frame/ViewPage.h"
 #include "frame/objekte.h"
 #include "platform/AppFolders.h"
 #include "platform/ToolNames.h"
@@ -62,26 +65,6 @@ QVBoxLayout* column(QWidget* w) {
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(6, 6, 6, 6);
     return l;
-}
-
-// A row of an edit with its up-down arrows and a caption.
-TUpDown* upDownRow(QFormLayout* form, const QString& caption, QLineEdit* e, const char* name,
-                   int min, int max, int position, const char* captionName = nullptr) {
-    auto* row = new QWidget;
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    e->setParent(row);
-    e->setMaximumWidth(60);
-    h->addWidget(e);
-    auto* ud = named(new TUpDown(e, min, max, row), name);
-    ud->setPosition(position);
-    h->addWidget(ud);
-    h->addStretch();
-    auto* label = new QLabel(caption);
-    if (captionName)
-        label->setObjectName(QString::fromLatin1(captionName));
-    form->addRow(label, row);
-    return ud;
 }
 
 QWidget* pathRow(QLineEdit* e, QPushButton* b) {
@@ -272,8 +255,13 @@ void TForm1::buildFrameControls() {
     TTabsheet** sheets[] = {&TabSheet1,  &TabSheet2,  &TabSheet3, &TabSheet4, &TabSheet5,
                             &TabSheet6,  &TabSheet7,  &TabSheet8, &TabSheet9, &TabSheet10,
                             &TabSheet11, &TabSheet12, &TabSheet13};
+    TabSheet1 = PelmPage = new TPelmPage(App.Project);
+    TabSheet6 = OptionsPage = new TOptionsPage;
+    TabSheet10 = ViewPage = new TViewPage(App.Project);
     for (int i = 0; i < 13; ++i) {
-        *sheets[i] = named(new TTabsheet, sheetNames[i]);
+        if (!*sheets[i]) {
+            *sheets[i] = named(new TTabsheet, sheetNames[i]);
+        }
         PageControl1->addTab(*sheets[i], captions[i]);
     }
 
@@ -288,64 +276,12 @@ void TForm1::buildFrameControls() {
     }
     CDRDAOBox = named(new TGroupBox(QStringLiteral("CDRDAO")), "CDRDAOBox");
 
-    // Pelm tab: version texts, gauges and the fader.
-    {
-        auto* grid = new QGridLayout(TabSheet1);
-        Version = hiddenEdit(TabSheet1, "Version");
-        PelmVer = hiddenEdit(TabSheet1, "PelmVer");
-        Release = hiddenEdit(TabSheet1, "Release");
-        PelmVersion = hiddenEdit(TabSheet1, "PelmVersion");
-        Label9 = named(new QLabel(TabSheet1), "Label9");
-        QFont f = Label9->font();
-        f.setBold(true);
-        Label9->setFont(f);
-        grid->addWidget(Label9, 0, 0, 1, 2);
-        MMFade1 = named(new TMMFade(TabSheet1), "MMFade1");
-        MMFade1->setFixedSize(219, 73);
-        MMFade1->setBlendRate(80);
-        MMFade1->setColorFrom(QColor(0, 0, 128));
-        MMFade1->setPicFrom(SkinPicture(SkinPictureId::Fade1From));
-        MMFade1->setPicTo(SkinPicture(SkinPictureId::Fade1To));
-        MMFade1->OnMouseEnter = [this] { Guarded([&] { MMFade1->FadeForward(); }); };
-        MMFade1->OnMouseLeave = [this] { Guarded([&] { MMFade1->FadeBack(); }); };
-        grid->addWidget(MMFade1, 0, 2, Qt::AlignRight);
-        GroupBox22->setTitle(QStringLiteral("System"));
-        auto* sys = new QHBoxLayout(GroupBox22);
-        Image3 = named(new QLabel(GroupBox22), "Image3");
-        Image3->setFixedSize(25, 81);
-        sys->addWidget(Image3);
-        sys->addStretch();
-        // Rows of the tab, each holding one thing so nothing is drawn over
-        // another: 0 title and fader, 1 the texts about the program, 2 the
-        // credits, 3 the build button, 4 and 5 the disc-fill gauge with its
-        // minutes, 6 the online links. The system box stands beside rows 1-3.
-        grid->addWidget(GroupBox22, 1, 2, 3, 1, Qt::AlignTop);
-        auto* gauge = new QHBoxLayout;
-        Image2 = named(new QLabel(TabSheet1), "Image2");
-        Image2->setFixedSize(340, 14);
-        gauge->addWidget(Image2);
-        Megabytes = named(new QLabel(QStringLiteral("0 MB"), TabSheet1), "Megabytes");
-        gauge->addWidget(Megabytes);
-        gauge->addStretch();
-        grid->addLayout(gauge, 4, 0, 1, 3);
-        auto* about = new QVBoxLayout;
-        PelmLabel =
-            named(new QLabel(QStringLiteral("PELM - Video CD and Super Video CD authoring")),
-                  "PelmLabel");
-        about->addWidget(PelmLabel);
-        // One sentence over three labels: where to find the guides.
-        for (auto [label, name, text] : {std::tuple{&Label80, "Label80", "Guides and all other"},
-                                         std::tuple{&Label81, "Label81", "needed Programs"},
-                                         std::tuple{&Label82, "Label82", "at"}}) {
-            *label = named(new QLabel(QString::fromLatin1(text)), name);
-            about->addWidget(*label);
-        }
-        about->addStretch();
-        grid->addLayout(about, 1, 0, 1, 2);
-        grid->setColumnStretch(0, 1);
-        grid->setColumnStretch(1, 1);
-        grid->setRowStretch(2, 1);
-    }
+    // Pelm tab: the hidden version texts, then the page's own controls.
+    Version = hiddenEdit(TabSheet1, "Version");
+    PelmVer = hiddenEdit(TabSheet1, "PelmVer");
+    Release = hiddenEdit(TabSheet1, "Release");
+    PelmVersion = hiddenEdit(TabSheet1, "PelmVersion");
+    PelmPage->build(GroupBox22);
 
     // Settings tab.
     {
@@ -467,15 +403,15 @@ void TForm1::buildFrameControls() {
         VCDMPEG = edit(nullptr, "VCDMPEG", QStringLiteral("120"));
         SVCDMPEG = edit(nullptr, "SVCDMPEG", QStringLiteral("200"));
         JPEGQ = edit(nullptr, "JPEGQ", QStringLiteral("90"));
-        UpDown16 = upDownRow(enc, "VCD Still LoRes (kB)", VCDStillLoRes, "UpDown16", 20, 42, 30);
-        UpDown17 = upDownRow(enc, "VCD Still HiRes (kB)", VCDStillHiRes, "UpDown17", 40, 200, 120);
+        UpDown16 = UpDownRow(enc, "VCD Still LoRes (kB)", VCDStillLoRes, "UpDown16", 20, 42, 30);
+        UpDown17 = UpDownRow(enc, "VCD Still HiRes (kB)", VCDStillHiRes, "UpDown17", 40, 200, 120);
         UpDown18 =
-            upDownRow(enc, "SVCD Still LoRes (kB)", SVCDStillLoRes, "UpDown18", 40, 200, 110);
+            UpDownRow(enc, "SVCD Still LoRes (kB)", SVCDStillLoRes, "UpDown18", 40, 200, 110);
         UpDown19 =
-            upDownRow(enc, "SVCD Still HiRes (kB)", SVCDStillHiRes, "UpDown19", 40, 200, 120);
-        UpDown20 = upDownRow(enc, "VCD Motion (kB)", VCDMPEG, "UpDown20", 40, 200, 120);
-        UpDown21 = upDownRow(enc, "SVCD Motion (kB)", SVCDMPEG, "UpDown21", 40, 200, 200);
-        UpDown15 = upDownRow(enc, "JPEG Quality", JPEGQ, "UpDown15", 1, 100, 90);
+            UpDownRow(enc, "SVCD Still HiRes (kB)", SVCDStillHiRes, "UpDown19", 40, 200, 120);
+        UpDown20 = UpDownRow(enc, "VCD Motion (kB)", VCDMPEG, "UpDown20", 40, 200, 120);
+        UpDown21 = UpDownRow(enc, "SVCD Motion (kB)", SVCDMPEG, "UpDown21", 40, 200, 200);
+        UpDown15 = UpDownRow(enc, "JPEG Quality", JPEGQ, "UpDown15", 1, 100, 90);
         grid->addWidget(encoder, 0, 3, 3, 1);
 
         MPlexVer = hiddenEdit(TabSheet2, "MPlexVer");
@@ -486,71 +422,8 @@ void TForm1::buildFrameControls() {
     }
 
     // Options tab.
-    {
-        auto* lay = new QVBoxLayout(TabSheet6);
-        GroupBox10->setTitle(QStringLiteral("VCDImager Options"));
-        auto* form = new QFormLayout(GroupBox10);
-        Option1 = check("Option1", QStringLiteral("relaxed APS (VCD entry points)"));
-        Option2 = check("Option2", QStringLiteral("rename Folder MPEG2 to MPEGAV (for "
-                                                  "non-compilant DVD-Players)"));
-        Option3 = check("Option3", QStringLiteral("Enables the use of the signature ENTRYSVD "
-                                                  "instead of ENTRYVCD"));
-        Option5 = check("Option5", QStringLiteral("create TRACKS.SVD (deprecated)"));
-        Option4 = check("Option4", QStringLiteral("update MPEG2 scan offsets"));
-        Option6 = check("Option6", QStringLiteral("leadout pause (150 empty sectors)"));
-        const auto heading = [](const char* name, const char* text) {
-            auto* label = named(new QLabel(QString::fromLatin1(text)), name);
-            QFont bold = label->font();
-            bold.setBold(true);
-            label->setFont(bold);
-            return label;
-        };
-        form->addRow(named(new QLabel(QStringLiteral("These options are handed to VCDImager when "
-                                                     "the image is built.")),
-                           "Label27"));
-        form->addRow(heading("Label29", "VCD"));
-        form->addRow(Option1);
-        form->addRow(heading("Label28", "SVCD"));
-        for (QCheckBox* c : {Option2, Option3, Option5, Option4})
-            form->addRow(c);
-        form->addRow(heading("Label51", "All discs"));
-        form->addRow(Option6);
-        Option7 = edit(nullptr, "Option7", QStringLiteral("150"));
-        Option8 = edit(nullptr, "Option8", QStringLiteral("0"));
-        Option9 = edit(nullptr, "Option9", QStringLiteral("0"));
-        UpDown12 = upDownRow(form, "track pregap", Option7, "UpDown12", 1, 300, 150, "Label58");
-        UpDown13 = upDownRow(form, "track front margin", Option8, "UpDown13", 0, 150, 0, "Label60");
-        UpDown14 = upDownRow(form, "track rear margin", Option9, "UpDown14", 0, 150, 0, "Label62");
-        ByteSectors2336 =
-            check("ByteSectors2336", QStringLiteral("use 2336 byte sectors for output"));
-        form->addRow(ByteSectors2336);
-        lay->addWidget(GroupBox10);
-        lay->addStretch();
-    }
-
-    // Filesystem tab: the fader and the automatic adding.
-    {
-        auto* lay = new QVBoxLayout(TabSheet7);
-        auto* top = new QHBoxLayout;
-        GroupBox11->setTitle(QStringLiteral("Automatic adding"));
-        auto* aa = column(GroupBox11);
-        AutoAddFiles = check("AutoAddFiles", QStringLiteral("Add files automatically"));
-        AutoAddFilesButton = button("AutoAddFilesButton", QStringLiteral("Folder..."));
-        aa->addWidget(AutoAddFiles);
-        aa->addWidget(AutoAddFilesButton);
-        aa->addStretch();
-        top->addWidget(GroupBox11);
-        top->addStretch(1);
-        MMFade2 = named(new TMMFade(TabSheet7), "MMFade2");
-        MMFade2->setFixedSize(164, 265);
-        MMFade2->setBlendRate(150);
-        MMFade2->setPicFrom(SkinPicture(SkinPictureId::Fade2From));
-        MMFade2->setPicTo(SkinPicture(SkinPictureId::Fade2To));
-        MMFade2->OnMouseEnter = [this] { Guarded([&] { MMFade2->FadeForward(); }); };
-        MMFade2->OnMouseLeave = [this] { Guarded([&] { MMFade2->FadeBack(); }); };
-        top->addWidget(MMFade2, 0, Qt::AlignTop);
-        lay->addLayout(top, 1);
-    }
+    OptionsPage->build(GroupBox10);
+    OptionsPage->host.optionChanged = [] { App.Project.ProjectChanged = true; };
 
     connect(Button1, &QPushButton::clicked, this, [this] { Guarded([&] { Button1Click(); }); });
     connect(Button5, &QPushButton::clicked, this, [this] { Guarded([&] { Button5Click(); }); });

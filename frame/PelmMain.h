@@ -50,6 +50,10 @@ class TChapterTab;
 class TBurnPage;
 class TMultiplexPage;
 class TDiscToolsPage;
+class TOptionsPage;
+class TPelmPage;
+class TViewPage;
+class TFilesystemPage;
 class TForm8;
 struct ChapterSettings;
 class TMMFade;
@@ -69,6 +73,14 @@ class TForm1 : public TMMForm {
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // ---- pages with classes of their own, holding their controls and
+    // handlers. A page of frame/ is its tab sheet (the TabSheet pointer below
+    // points at it); a page of another subsystem fills its sheet. ----------
+    TPelmPage* PelmPage = nullptr;             // "Pelm" (TabSheet1)
+    TOptionsPage* OptionsPage = nullptr;       // "Options" (TabSheet6)
+    TViewPage* ViewPage = nullptr;             // "View" (TabSheet10)
+    TFilesystemPage* FilesystemPage = nullptr; // "Filesystem" (inside TabSheet7)
 
     // ---- frame: start-up, settings, skins, splash (frame/) ----------------
     // The start-up sequence; run once by the program body right after creation.
@@ -106,22 +118,7 @@ public:
     // by the user or by code (code that shows a page sets that page's controls
     // after the switch). Plug-ins that select a page call it too.
     void PageControl1Change(QObject* Sender);
-    // Paints the disc-fill gauge for SizeMB.
-    void ProgressShow(int SizeMB);
-    // The project's size in the Megabytes label and the disc-fill gauge.
-    void ShowProjectSize();
-    void MemoryShow();
-    void ScrollingCredits1Click();
-    void ListBox3Click();
-    TScrollingCredits* ScrollingCredits1 = nullptr;
-    QListWidget* ListBox3 = nullptr;
-    QLabel* Label71 = nullptr; // processor
-    QLabel* CPUSpeed = nullptr;
-    QLabel* Label73 = nullptr;        // operating system
-    QLabel* Label31 = nullptr;        // memory
-    QLabel* Label43 = nullptr;        // free memory
-    QTreeWidget* TreeView1 = nullptr; // "View": the disc summary
-    QComboBox* ComboBox2 = nullptr;   // "MPlex": the drive list
+    QComboBox* ComboBox2 = nullptr; // "MPlex": the drive list
 
     // ---- tray icon, stay on top, blinking (frame/TrayIcon.cpp) -------------
     void buildTrayControls();
@@ -242,16 +239,6 @@ public:
     QLineEdit* PelmVer = nullptr;
     QLineEdit* Release = nullptr;
     QLineEdit* PelmVersion = nullptr;
-    // first tab
-    QLabel* Label9 = nullptr;
-    TMMFade* MMFade1 = nullptr;
-    QLabel* Image2 = nullptr; // disc-fill gauge
-    QLabel* Image3 = nullptr; // memory gauge
-    QLabel* Megabytes = nullptr;
-    QLabel* PelmLabel = nullptr;
-    QLabel* Label80 = nullptr; // where the guides are: three lines
-    QLabel* Label81 = nullptr;
-    QLabel* Label82 = nullptr;
     // Settings tab
     QLabel* lSprache = nullptr;
     QComboBox* Language = nullptr;
@@ -300,24 +287,6 @@ public:
     TUpDown* UpDown19 = nullptr;
     TUpDown* UpDown20 = nullptr;
     TUpDown* UpDown21 = nullptr;
-    // Options tab
-    QCheckBox* Option1 = nullptr;
-    QCheckBox* Option2 = nullptr;
-    QCheckBox* Option3 = nullptr;
-    QCheckBox* Option4 = nullptr;
-    QCheckBox* Option5 = nullptr;
-    QCheckBox* Option6 = nullptr;
-    QLineEdit* Option7 = nullptr;
-    QLineEdit* Option8 = nullptr;
-    QLineEdit* Option9 = nullptr;
-    TUpDown* UpDown12 = nullptr;
-    TUpDown* UpDown13 = nullptr;
-    TUpDown* UpDown14 = nullptr;
-    QCheckBox* ByteSectors2336 = nullptr;
-    // Filesystem tab
-    TMMFade* MMFade2 = nullptr;
-    QCheckBox* AutoAddFiles = nullptr;
-    QPushButton* AutoAddFilesButton = nullptr;
 
     // Key filters, caption labels, help mails and screenshots (frame/MainWindowInput.cpp).
     void buildInputHandlers();
@@ -337,7 +306,6 @@ public:
     void connectProjectHandlers();
     void buildProjectFileCommands();
     NodeTreeView* TreeView2 = nullptr; // the project tree
-    NodeTreeView* ISO = nullptr;       // the disc file-system tree
     PbcGridView* StringGrid1 = nullptr;
     QComboBox* ComboBox1 = nullptr; // in-place editors of the grid (StringGrid1's)
     QLineEdit* Wait = nullptr;
@@ -419,28 +387,10 @@ public:
     QCheckBox* morethanone = nullptr;
     // Routines of the project subsystem that start-up and close call.
     void RegisterFileType(const QString& ext, const QString& programFile);
-    void listfiles(const QString& folder, const QString& mask, bool autoRename);
     // Loads the file named by ProjectFileName. `previousName` is the project's
     // name before the caller set it (a pending save and a refused file use it);
     // empty for the start-up name "Noname.ppf".
     void LoadProjectStill(const QString& previousName = QString());
-    // Filesystem tab: extra files and folders of the disc (project/DiscFilesForm.cpp).
-    void buildDiscFileControls();
-    QLineEdit* FolderName = nullptr;
-    QPushButton* Button11 = nullptr; // "Add New Folder"
-    QPushButton* Button12 = nullptr; // "Add File"
-    QPushButton* Button38 = nullptr; // "Add Folder"
-    QPushButton* RemFile = nullptr;  // "Remove File / Folder"
-    QCheckBox* AutostartOnCD = nullptr;
-    void Button11Click();
-    void Button12Click();
-    void Button38Click();
-    void RemFileClick();
-    void AutoAddFilesButtonClick();
-    void AutoAddFilesClick();
-    // A file for the disc tree (Add File without its dialog); false when the
-    // selected place takes no files.
-    bool AddFileSystem(const QString& FileName);
     // A movie dropped on the project tree.
     void AddDroppedMPEG(const QString& FileName);
     // Project file, new projects and disc type.
@@ -745,7 +695,6 @@ private:
     // The Chapters tab is being shown by a handler that sets it up itself.
     bool chaptersSetUpByCaller_ = false;
     void setTopmost(bool on);
-    void fillDiscSummary();
     void refreshDemuxControls();
 
 public:

@@ -1,6 +1,7 @@
 // The hand-over of a built image to the burner.
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "frame/PelmPage.h"
 #include "production/BurnPage.h"
 #include "production/ImageBuild.h"
 
@@ -15,7 +16,7 @@ namespace pelm {
 void TForm1::HandOverToBurn(QObject*, const QString& cueFile) {
     BurnPage->burnbinfile->setText(cueFile.isEmpty() ? BuiltCueFile(binfile->text(), App.AppDir)
                                                      : cueFile);
-    if (NeedsOverburn(DiscSizeMB(Megabytes->text()))) {
+    if (NeedsOverburn(DiscSizeMB(PelmPage->Megabytes->text()))) {
         BurnPage->CDRDAOOverburn->setChecked(true);
     }
     BurnPage->BURNCDClick();

@@ -1,6 +1,7 @@
 // The image build of the main window ("Create cue/bin") and the XML tab.
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
+#include "frame/OptionsPage.h"
 #include "frame/PelmMain.h"
 #include "platform/EscapeKey.h"
 #include "platform/HandlerGuard.h"
@@ -118,15 +119,16 @@ DiscDescriptionSettings TForm1::ReadDiscDescriptionSettings() const {
     s.DiscType = VCD->isChecked()    ? DiscType::Vcd20
                  : VCD1->isChecked() ? DiscType::Vcd11
                                      : DiscType::Svcd;
-    s.Option1 = Option1->isChecked();
-    s.Option2 = Option2->isChecked();
-    s.Option3 = Option3->isChecked();
-    s.Option4 = Option4->isChecked();
-    s.Option5 = Option5->isChecked();
-    s.Option6 = Option6->isChecked();
-    s.Option7 = Option7->text();
-    s.Option8 = Option8->text();
-    s.Option9 = Option9->text();
+    const TOptionsPage& o = *OptionsPage;
+    s.Option1 = o.Option1->isChecked();
+    s.Option2 = o.Option2->isChecked();
+    s.Option3 = o.Option3->isChecked();
+    s.Option4 = o.Option4->isChecked();
+    s.Option5 = o.Option5->isChecked();
+    s.Option6 = o.Option6->isChecked();
+    s.Option7 = o.Option7->text();
+    s.Option8 = o.Option8->text();
+    s.Option9 = o.Option9->text();
     s.VolumeID = VolumeID->text();
     s.VcdImagerVersion = panelText(4);
     s.PelmVersion = PelmVersion->text();
@@ -218,7 +220,8 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     Production.BuildParseFailed = false;
     const ToolRunResult run = RunToolFrame(FramedRun(
         {toolsFolder() + QStringLiteral("vcdxbuild.exe"),
-         VcdxbuildParams(binFile, App.AppDir, ByteSectors2336->isChecked()), App.AppDir},
+         VcdxbuildParams(binFile, App.AppDir, OptionsPage->ByteSectors2336->isChecked()),
+         App.AppDir},
         QStringLiteral("Starting VCDxBuild process..."), QStringLiteral("VCDxBuild finished"),
         [this](qint64 handle, const QString& line, bool& abort) {
             RunningUpdate(handle, line, abort);

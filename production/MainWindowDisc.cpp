@@ -45,11 +45,6 @@ void TForm1::buildDiscControls() {
     ConnectGuarded(CallTMPGEnc, &QPushButton::clicked, this, &TForm1::CallTMPGEncClick);
     ConnectGuarded(EncodeapicturetoStillMenu1, &QAction::triggered, this,
                    &TForm1::EncodeapicturetoStillMenu1Click);
-
-    // A disc option changed by the user changes the project.
-    for (QCheckBox* option :
-         {Option1, Option2, Option3, Option4, Option5, Option6, ByteSectors2336})
-        connect(option, &QCheckBox::clicked, this, [] { App.Project.ProjectChanged = true; });
 }
 
 StillMenuOptions TForm1::stillMenuOptions() const {

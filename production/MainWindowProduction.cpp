@@ -2,6 +2,7 @@
 #include "frame/ALProgressBarWidget.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
+#include "frame/ViewPage.h"
 #include "production/BurnPage.h"
 #include "production/DiscToolsPage.h"
 #include "production/ImageBuild.h"
@@ -101,7 +102,7 @@ void TForm1::buildDiscToolsPage() {
     host.handOverToBurn = [this](const QString& cueFile) { HandOverToBurn(nullptr, cueFile); };
     host.binFile = [this] { return binfile->text(); };
     host.showViewTab = [this] { PageControl1->setCurrentWidget(TabSheet10); };
-    host.setSummaryVisible = [this](bool on) { TreeView1->setVisible(on); };
+    host.setSummaryVisible = [this](bool on) { ViewPage->TreeView1->setVisible(on); };
     host.showStreamBar = [this] { ALProgressBar1->show(); };
     // The stream information's progress goes to the gauge of the page it
     // shows on: the status bar's on the third page, the "View" tab's own bar.

@@ -4,6 +4,7 @@
 #include "frame/AppState.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
+#include "frame/PelmPage.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "platform/ToolNames.h"
@@ -132,7 +133,7 @@ void SetAdders(TForm1& f, bool on, bool deleteButton) {
 }
 
 void ShowBytes(TForm1& f) {
-    f.ShowProjectSize();
+    f.PelmPage->ShowProjectSize();
 }
 
 // mplex making an audio MPEG, on the Log tab with the stream time stamps in

@@ -2,7 +2,9 @@
 #include "frame/AppState.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
+#include "frame/OptionsPage.h"
 #include "frame/PelmMain.h"
+#include "frame/PelmPage.h"
 #include "platform/AppFolders.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
@@ -11,6 +13,7 @@
 #include "production/ToolRun.h"
 #include "project/ChapterTab.h"
 #include "project/FileAssociation.h"
+#include "project/FilesystemPage.h"
 #include "project/NewProject.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectFileModel.h"
@@ -203,14 +206,14 @@ void TForm1::buildProjectControls() {
         settings->addWidget(box, settings->rowCount(), 0);
     }
 
-    // Filesystem tab: the disc file-system tree.
-    ISO = named(new NodeTreeView, "ISO");
-    ISO->setHeaderHidden(true);
-    ISO->setDiscTree(true);
-    ISO->setNodeTree(&App.Project.Iso);
-    if (auto* lay = qobject_cast<QBoxLayout*>(TabSheet7->layout()))
-        lay->insertWidget(0, ISO, 3);
-    buildDiscFileControls();
+    // Filesystem tab: the disc file-system tree and the extra files.
+    auto* fileSystem = new QVBoxLayout(TabSheet7);
+    fileSystem->setContentsMargins(0, 0, 0, 0);
+    FilesystemPage = new TFilesystemPage(App.Project, GroupBox11, TabSheet7);
+    fileSystem->addWidget(FilesystemPage);
+    FilesystemPage->host.autoAddDir = [] { return App.AutoAddDir; };
+    FilesystemPage->host.setAutoAddDir = [](const QString& folder) { App.AutoAddDir = folder; };
+    FilesystemPage->host.colourForm = [this](TMMForm& dialog) { dialog.SetColor(Color); };
 
     connectProjectHandlers();
     buildMenuCommands();
@@ -335,12 +338,13 @@ ProjectFileHeader headerOf(const TForm1& f) {
     h.binfile = f.binfile->text();
     h.Pathtotmpgenc = f.Pathtotmpgenc->text();
     h.cygwinUtils = f.cygwinUtils->text();
-    const QCheckBox* options[] = {f.Option1, f.Option2, f.Option3, f.Option4, f.Option5, f.Option6};
+    const TOptionsPage& o = *f.OptionsPage;
+    const QCheckBox* options[] = {o.Option1, o.Option2, o.Option3, o.Option4, o.Option5, o.Option6};
     for (size_t k = 0; k < 6; ++k)
         h.Options[k] = options[k]->isChecked();
-    h.Option7 = f.Option7->text();
-    h.Option8 = f.Option8->text();
-    h.Option9 = f.Option9->text();
+    h.Option7 = o.Option7->text();
+    h.Option8 = o.Option8->text();
+    h.Option9 = o.Option9->text();
     return h;
 }
 
@@ -362,12 +366,13 @@ void applyHeader(TForm1& f, const ProjectFileHeader& h) {
     f.binfile->setText(h.binfile);
     f.Pathtotmpgenc->setText(h.Pathtotmpgenc);
     f.cygwinUtils->setText(h.cygwinUtils);
-    QCheckBox* options[] = {f.Option1, f.Option2, f.Option3, f.Option4, f.Option5, f.Option6};
+    TOptionsPage& o = *f.OptionsPage;
+    QCheckBox* options[] = {o.Option1, o.Option2, o.Option3, o.Option4, o.Option5, o.Option6};
     for (size_t k = 0; k < 6; ++k)
         options[k]->setChecked(h.Options[k]);
-    f.Option7->setText(h.Option7);
-    f.Option8->setText(h.Option8);
-    f.Option9->setText(h.Option9);
+    o.Option7->setText(h.Option7);
+    o.Option8->setText(h.Option8);
+    o.Option9->setText(h.Option9);
 }
 
 // Asks the save question when the project changed. Yes saves under `name`,
@@ -496,8 +501,8 @@ void TForm1::LoadProjectStill(const QString& previousName) {
     context.chapters = chapterSettings();
     BuildProjectFromFile(m, data, plan, context);
     RebuildDiscLayout(m, SVCD->isChecked(), introFields());
-    ShowProjectSize();
-    MemoryShow();
+    PelmPage->ShowProjectSize();
+    PelmPage->MemoryShow();
     m.ProjectChanged = false;
     // The project keeps every node; what would fail at the build is said now.
     const QStringList problems = ProjectMediaProblems(m);
@@ -518,9 +523,9 @@ void TForm1::NewCD(int mode) {
     setWindowTitle(Version->text() + QStringLiteral(" - Noname.ppf"));
     PreviewMode->setEnabled(false);
     PreviewSVCD1->setEnabled(false);
-    Megabytes->setText(QStringLiteral("0 MB"));
-    ProgressShow(0);
-    MemoryShow();
+    PelmPage->Megabytes->setText(QStringLiteral("0 MB"));
+    PelmPage->ProgressShow(0);
+    PelmPage->MemoryShow();
     App.DEZOPostMode.clear();
     ReleaseOnlineLists();
     for (QWidget* w : std::initializer_list<QWidget*>{ImportStyle, CD1Size, CD2Size, CD3Size,
@@ -589,16 +594,16 @@ void mirrorDiscType(TForm1& f, QAction* on) {
 
 void TForm1::VCDClick() {
     AddAudio->setEnabled(false);
-    Option8->setText(QStringLiteral("30"));
-    Option9->setText(QStringLiteral("45"));
+    OptionsPage->Option8->setText(QStringLiteral("30"));
+    OptionsPage->Option9->setText(QStringLiteral("45"));
     RebuildDiscLayout(App.Project, false, introFields());
     mirrorDiscType(*this, VideoCD201);
 }
 
 void TForm1::SVCDClick() {
     AddAudio->setEnabled(true);
-    Option8->setText(QStringLiteral("0"));
-    Option9->setText(QStringLiteral("0"));
+    OptionsPage->Option8->setText(QStringLiteral("0"));
+    OptionsPage->Option9->setText(QStringLiteral("0"));
     RebuildDiscLayout(App.Project, true, introFields());
     mirrorDiscType(*this, SVideoCD101);
 }
@@ -619,7 +624,7 @@ bool TForm1::CloseProjectWindow() {
             return;
         }
         TreeView2->setAcceptDrops(false);
-        ISO->setAcceptDrops(false);
+        FilesystemPage->ISO->setAcceptDrops(false);
         WriteSettings();
         m.release();
         ReleaseOnlineLists();

@@ -5,9 +5,12 @@
 #include "frame/DigitKeys.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
+#include "frame/PelmPage.h"
 #include "platform/HandlerGuard.h"
+#include "platform/Prompt.h"
 #include "project/ChapterTab.h"
 #include "project/Chapters.h"
+#include "project/DiscFiles.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectItems.h"
 #include "project/ProjectTreeView.h"
@@ -145,7 +148,14 @@ void TForm1::connectProjectHandlers() {
     };
     StringGrid1->cnumbers = [this] { return CNumbers->isChecked(); };
     StringGrid1->mpegRefEditing = [this] { return MPEGRefEditing->isChecked(); };
-    m.sizeChanged = [this](int) { ShowProjectSize(); };
+    m.sizeChanged = [this](int) { PelmPage->ShowProjectSize(); };
+    TreeView2->filesDropped = [this](const QStringList& files) {
+        Guarded([&] {
+            for (const QString& f : files) {
+                AddDroppedMPEG(f);
+            }
+        });
+    };
 
     // The tree's popup menu.
     PopupMenu1 = new QMenu(TreeView2);
@@ -231,6 +241,25 @@ void TForm1::connectProjectHandlers() {
     };
     host.chaptersLoaded = [this] { sFrames->clear(); };
     host.colourForm = [this](TMMForm& dialog) { dialog.SetColor(Color); };
+}
+
+void TForm1::AddDroppedMPEG(const QString& FileName) {
+    ProjectModel& m = App.Project;
+    if (!m.Tree.selected())
+        m.Tree.select(m.RootNode);
+    TreeNode* target = DropTargetForMovie(m, m.Tree.selected());
+    // The same check as "Add Movie": a program stream comes in whatever its
+    // extension, anything else is refused with the reason.
+    if (!target || !AcceptMovieFile(FileName))
+        return;
+    m.ProjectChanged = true;
+    TreeNode* movie = AddMPEGFile(m, FileName, target);
+    if (movie && VFAPI->isChecked()) {
+        const QString avi = PromptOpenFile(QString(), QStringLiteral("VFAPI-AVI|*.avi"), QString(),
+                                           QStringLiteral("*.avi"));
+        if (!avi.isEmpty() && movie->data())
+            movie->data()->VfapiFile = avi;
+    }
 }
 
 } // namespace pelm

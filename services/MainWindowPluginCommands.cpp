@@ -2,6 +2,7 @@
 
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "frame/PelmPage.h"
 #include "platform/StrUtils.h"
 #include "production/BurnPage.h"
 #include "project/Chapters.h"
@@ -35,7 +36,7 @@ QString MainWindowPluginCommands::appDir() const {
 
 void MainWindowPluginCommands::startBurning() {
     f_.BurnPage->burnbinfile->setText(ChangeFileExt(f_.binfile->text(), QStringLiteral(".cue")));
-    if (OverburnNeeded(f_.Megabytes->text()))
+    if (OverburnNeeded(f_.PelmPage->Megabytes->text()))
         f_.BurnPage->CDRDAOOverburn->setChecked(true);
     f_.BurnPage->BURNCDClick();
 }

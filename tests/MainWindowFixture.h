@@ -6,8 +6,12 @@
 // the folder it was started from. The window and the folders go at the end.
 #include "ScopedEnv.h"
 #include "frame/AppState.h"
+#include "frame/OptionsPage.h"
 #include "frame/PelmMain.h"
+#include "frame/PelmPage.h"
+#include "frame/ViewPage.h"
 #include "platform/ScriptedPrompt.h"
+#include "project/FilesystemPage.h"
 #include "project/ProjectModel.h"
 
 #include <QDir>

@@ -72,7 +72,7 @@ protected:
     }
     void show(QWidget* page) { form->PageControl1->setCurrentWidget(page); }
     QColor memoryPixel(int row) const {
-        return form->Image3->pixmap().toImage().pixelColor(12, row);
+        return form->PelmPage->Image3->pixmap().toImage().pixelColor(12, row);
     }
 
     ClockNotingSystemInfo machine;
@@ -92,10 +92,10 @@ void click(QWidget* w) {
 TEST_F(Displays, MemoryShowTellsTheMachine) {
     TForm1& f = *form;
     // shown at start-up
-    EXPECT_EQ(f.Label31->text(), "Memory: 8388608 KB (8192 MB)");
-    EXPECT_EQ(f.Label43->text(), "Free: 2097152 KB (2048 MB)");
-    EXPECT_EQ(f.Label71->text(), "Fast CPU @ 2.80GHz");
-    EXPECT_EQ(f.Label73->text(), "Debian GNU/Linux 12 (bookworm)");
+    EXPECT_EQ(f.PelmPage->Label31->text(), "Memory: 8388608 KB (8192 MB)");
+    EXPECT_EQ(f.PelmPage->Label43->text(), "Free: 2097152 KB (2048 MB)");
+    EXPECT_EQ(f.PelmPage->Label71->text(), "Fast CPU @ 2.80GHz");
+    EXPECT_EQ(f.PelmPage->Label73->text(), "Debian GNU/Linux 12 (bookworm)");
     EXPECT_EQ(memoryPixel(1), QColor(192, 220, 192));
     EXPECT_EQ(memoryPixel(20), QColor(192, 220, 192));
     EXPECT_EQ(memoryPixel(22), QColor(0, 128, 0));
@@ -108,12 +108,12 @@ TEST_F(Displays, MemoryShowTellsTheMachine) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const bool cLocale = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     // The clock is measured off the window's thread and shown once known.
-    f.CPUSpeed->clear();
+    f.PelmPage->CPUSpeed->clear();
     show(f.TabSheet2);
     show(f.TabSheet1);
     QElapsedTimer waited;
     waited.start();
-    while (f.CPUSpeed->text().isEmpty() && waited.elapsed() < 10000) {
+    while (f.PelmPage->CPUSpeed->text().isEmpty() && waited.elapsed() < 10000) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     // Measuring the clock takes a while: never on the window's thread.
@@ -122,9 +122,9 @@ TEST_F(Displays, MemoryShowTellsTheMachine) {
     if (cLocale)
         std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(previous);
-    EXPECT_EQ(f.CPUSpeed->text(), "4 CPU, Speed: 2800.00 MHz");
-    EXPECT_EQ(f.Label31->text(), "Memory: 976562 KB (953 MB)");
-    EXPECT_EQ(f.Label43->text(), "Free: 97656 KB (95 MB)");
+    EXPECT_EQ(f.PelmPage->CPUSpeed->text(), "4 CPU, Speed: 2800.00 MHz");
+    EXPECT_EQ(f.PelmPage->Label31->text(), "Memory: 976562 KB (953 MB)");
+    EXPECT_EQ(f.PelmPage->Label43->text(), "Free: 97656 KB (95 MB)");
     EXPECT_EQ(memoryPixel(8), QApplication::palette().color(QPalette::ToolTipBase));
     EXPECT_EQ(memoryPixel(10), QColor(255, 0, 0));
     EXPECT_EQ(memoryPixel(79), QColor(255, 0, 0));
@@ -134,21 +134,21 @@ TEST_F(Displays, MemoryShowTellsTheMachine) {
 
 TEST_F(Displays, TheDiscFillGaugeFollowsTheProjectSize) {
     TForm1& f = *form;
-    const QImage empty = f.Image2->pixmap().toImage();
+    const QImage empty = f.PelmPage->Image2->pixmap().toImage();
     EXPECT_EQ(empty.pixelColor(1, 7), GaugeFaceColor());
     App.Project.addBytes(qint64(900) * 1024 * 1000); // 900 MB
-    EXPECT_EQ(f.Megabytes->text(), "900 MB");
-    const QImage full = f.Image2->pixmap().toImage();
+    EXPECT_EQ(f.PelmPage->Megabytes->text(), "900 MB");
+    const QImage full = f.PelmPage->Image2->pixmap().toImage();
     EXPECT_EQ(full.pixelColor(100, 7), QColor(0, 128, 0));
     EXPECT_EQ(full.pixelColor(260, 7), QColor(255, 255, 0));
     EXPECT_EQ(full.pixelColor(299, 7), QColor(255, 0, 0));
     EXPECT_EQ(full.pixelColor(301, 7), GaugeFaceColor());
     App.Project.addBytes(-qint64(900) * 1024 * 1000);
-    EXPECT_EQ(f.Image2->pixmap().toImage().pixelColor(100, 7), GaugeFaceColor());
+    EXPECT_EQ(f.PelmPage->Image2->pixmap().toImage().pixelColor(100, 7), GaugeFaceColor());
 }
 
 TEST_F(Displays, CreditsScrollFromBelowAndStartOver) {
-    TScrollingCredits& c = *form->ScrollingCredits1;
+    TScrollingCredits& c = *form->PelmPage->ScrollingCredits1;
     EXPECT_EQ(c.size(), QSize(609, 225));
     EXPECT_EQ(c.Interval(), 30);
     EXPECT_EQ(c.CreditsFont().family(), "Tahoma");
@@ -216,27 +216,27 @@ TEST_F(Displays, StillCreditsStandFromTheTopMargin) {
 
 TEST_F(Displays, ClicksSwitchBetweenCreditsAndList) {
     TForm1& f = *form;
-    f.ScrollingCredits1->setCredits({"a", "b"});
-    click(f.ScrollingCredits1);
-    EXPECT_TRUE(f.ScrollingCredits1->isHidden());
-    EXPECT_FALSE(f.ScrollingCredits1->timerActive());
-    EXPECT_FALSE(f.ListBox3->isHidden());
-    EXPECT_EQ(f.ListBox3->geometry(), f.ScrollingCredits1->geometry());
-    ASSERT_EQ(f.ListBox3->count(), 2);
-    EXPECT_EQ(f.ListBox3->item(1)->text(), "b");
+    f.PelmPage->ScrollingCredits1->setCredits({"a", "b"});
+    click(f.PelmPage->ScrollingCredits1);
+    EXPECT_TRUE(f.PelmPage->ScrollingCredits1->isHidden());
+    EXPECT_FALSE(f.PelmPage->ScrollingCredits1->timerActive());
+    EXPECT_FALSE(f.PelmPage->ListBox3->isHidden());
+    EXPECT_EQ(f.PelmPage->ListBox3->geometry(), f.PelmPage->ScrollingCredits1->geometry());
+    ASSERT_EQ(f.PelmPage->ListBox3->count(), 2);
+    EXPECT_EQ(f.PelmPage->ListBox3->item(1)->text(), "b");
     // a hidden box stays still when the first tab is shown again
     show(f.TabSheet2);
     show(f.TabSheet1);
-    EXPECT_FALSE(f.ScrollingCredits1->timerActive());
-    emit f.ListBox3->itemClicked(f.ListBox3->item(0));
-    EXPECT_FALSE(f.ScrollingCredits1->isHidden());
-    EXPECT_TRUE(f.ListBox3->isHidden());
-    EXPECT_TRUE(f.ScrollingCredits1->timerActive());
+    EXPECT_FALSE(f.PelmPage->ScrollingCredits1->timerActive());
+    emit f.PelmPage->ListBox3->itemClicked(f.PelmPage->ListBox3->item(0));
+    EXPECT_FALSE(f.PelmPage->ScrollingCredits1->isHidden());
+    EXPECT_TRUE(f.PelmPage->ListBox3->isHidden());
+    EXPECT_TRUE(f.PelmPage->ScrollingCredits1->timerActive());
     // any other tab stops it, the first one starts it
     show(f.TabSheet3);
-    EXPECT_FALSE(f.ScrollingCredits1->timerActive());
+    EXPECT_FALSE(f.PelmPage->ScrollingCredits1->timerActive());
     show(f.TabSheet1);
-    EXPECT_TRUE(f.ScrollingCredits1->timerActive());
+    EXPECT_TRUE(f.PelmPage->ScrollingCredits1->timerActive());
 }
 
 TEST_F(Displays, TheViewTabSummarisesTheDisc) {
@@ -266,8 +266,8 @@ TEST_F(Displays, TheViewTabSummarisesTheDisc) {
         c.disc->setChecked(true);
         show(f.TabSheet1);
         show(f.TabSheet10);
-        ASSERT_EQ(f.TreeView1->topLevelItemCount(), 1);
-        QTreeWidgetItem* top = f.TreeView1->topLevelItem(0);
+        ASSERT_EQ(f.ViewPage->TreeView1->topLevelItemCount(), 1);
+        QTreeWidgetItem* top = f.ViewPage->TreeView1->topLevelItem(0);
         EXPECT_EQ(top->text(0), c.top);
         ASSERT_EQ(top->childCount(), c.children);
         QTreeWidgetItem* entry = top->child(c.children - 1);

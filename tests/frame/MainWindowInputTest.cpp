@@ -61,9 +61,9 @@ TEST_F(MainWindowInput, NumberAndNameFieldsTakeOnlyTheirCharacters) {
     TForm1& f = start();
     // Every digit field: a letter is dropped, digits and Backspace work, the
     // cursor keys and Delete still edit.
-    for (QLineEdit* e :
-         {f.CWidth, f.ExtroLoopSec, f.JPEGQ, f.VCDStillLoRes, f.VCDStillHiRes, f.SVCDStillLoRes,
-          f.SVCDStillHiRes, f.VCDMPEG, f.SVCDMPEG, f.Option7, f.Option8, f.Option9}) {
+    for (QLineEdit* e : {f.CWidth, f.ExtroLoopSec, f.JPEGQ, f.VCDStillLoRes, f.VCDStillHiRes,
+                         f.SVCDStillLoRes, f.SVCDStillHiRes, f.VCDMPEG, f.SVCDMPEG,
+                         f.OptionsPage->Option7, f.OptionsPage->Option8, f.OptionsPage->Option9}) {
         SCOPED_TRACE(e->objectName().toStdString());
         e->clear();
         TypeText(e, "a5");
@@ -75,7 +75,7 @@ TEST_F(MainWindowInput, NumberAndNameFieldsTakeOnlyTheirCharacters) {
         EXPECT_EQ(e->text(), "8");
     }
     // The disc options mark the project changed on every key, dropped ones too.
-    for (QLineEdit* e : {f.Option7, f.VolumeID}) {
+    for (QLineEdit* e : {f.OptionsPage->Option7, f.VolumeID}) {
         App.Project.ProjectChanged = false;
         TypeText(e, "!");
         EXPECT_TRUE(App.Project.ProjectChanged) << e->objectName().toStdString();
@@ -118,10 +118,10 @@ TEST_F(MainWindowInput, CaptionLabelsActLikeTheirControls) {
         {"Label106", f.sPAL, true},
         {"Label117", f.CScrollBar, true},
         {"Label85", f.CNumbers, false},
-        {"Label91", f.Option1, false},
-        {"Label95", f.Option1, false},
+        {"Label91", f.OptionsPage->Option1, false},
+        {"Label95", f.OptionsPage->Option1, false},
         {"Simulate", f.BurnPage->CDRDAOSimulate, false},
-        {"Label79", f.ByteSectors2336, false},
+        {"Label79", f.OptionsPage->ByteSectors2336, false},
         {"Label121", f.DiscToolsPage->RipStills, false},
         {"Label122", f.DiscToolsPage->RipFiles, false},
         {"Label133", f.MultiplexPage->MultiFileMPlex, false},

@@ -156,14 +156,14 @@ TEST_F(MainWindowStart, FreshStartWritesTheSeedsAndSetsUpTheWindow) {
     EXPECT_EQ(f.PelmVersion->text(), "PELM084R2");
     EXPECT_EQ(f.Pelm082Rel31->text(), "PELM v0.84 beta Rel. 2");
     EXPECT_EQ(f.panelText(0), f.Version->text());
-    EXPECT_EQ(f.Label9->text(), "PELM v0.84 beta Rel. 2");
+    EXPECT_EQ(f.PelmPage->Label9->text(), "PELM v0.84 beta Rel. 2");
     EXPECT_EQ(f.windowTitle(), "PELM v0.84 beta Rel. 2 (build 4783) - Noname.ppf");
     EXPECT_EQ(App.ProjectFileName, dir.path() + "/Noname.ppf");
     // controls of the start-up
     EXPECT_TRUE(f.sPAL->isChecked() && f.PAL1->isChecked() && !f.NTSC1->isChecked());
     EXPECT_TRUE(f.SVCD->isChecked() && f.SVideoCD101->isChecked());
     EXPECT_TRUE(f.LoopImmediate->isChecked());
-    EXPECT_FALSE(f.AutoAddFilesButton->isEnabled());
+    EXPECT_FALSE(f.FilesystemPage->AutoAddFilesButton->isEnabled());
     EXPECT_FALSE(f.PreviewMode->isEnabled());
     EXPECT_FALSE(f.PreviewSVCD1->isEnabled());
     for (QWidget* w : std::initializer_list<QWidget*>{f.AddMenu, f.AddMPEG, f.AddAudio,
@@ -173,12 +173,12 @@ TEST_F(MainWindowStart, FreshStartWritesTheSeedsAndSetsUpTheWindow) {
     for (QAction* a : {f.MenuGeneratorforStillMenu1, f.AddMenu1, f.AddAudio1, f.AddMPEG1,
                        f.DeleteItem, f.ChangeMenu1})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_EQ(f.Megabytes->text(), "0 MB");
+    EXPECT_EQ(f.PelmPage->Megabytes->text(), "0 MB");
     EXPECT_EQ(f.InstalledUtils->currentText(), "Installed Utils");
     EXPECT_EQ(f.MotionMenu->text(),
               "     Generate Still\r\n or Motion Menues\r\nfrom your Chapters");
     EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
-    EXPECT_EQ(f.Image2->pixmap().size(), QSize(340, 14));
+    EXPECT_EQ(f.PelmPage->Image2->pixmap().size(), QSize(340, 14));
     // project: the root item and the target lists
     ASSERT_NE(App.Project.RootNode, nullptr);
     EXPECT_EQ(App.Project.RootNode->Text, "CD");
@@ -300,7 +300,7 @@ TEST_F(MainWindowStart, SettingsReachTheControlsAndTheCloseWritesThemBack) {
                 f.EnablePreviewwithMediaPlayeronChapterTab1->isChecked());
     EXPECT_TRUE(f.VFAPI->isChecked() && f.EnableVFAPIAVIformenuwork1->isChecked());
     EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(f.AutoAddFilesButton->isEnabled());
+    EXPECT_TRUE(f.FilesystemPage->AutoAddFilesButton->isEnabled());
     EXPECT_EQ(App.AutoAddDir, "/media/x");
     EXPECT_EQ(f.VCDStillLoRes->text(), "42");
     EXPECT_EQ(f.UpDown16->Position(), 42);
@@ -392,7 +392,7 @@ TEST_F(MainWindowStart, AFailingStepIsReportedAndTheLaterStepsStillRun) {
     ASSERT_NE(App.Project.RootNode, nullptr);
     EXPECT_EQ(App.Project.RootNode->Text, "CD");
     EXPECT_EQ(f.StringGrid1->item(108, 0)->text(), "Audio");
-    EXPECT_EQ(f.Label9->text(), "PELM v0.84 beta Rel. 2");
+    EXPECT_EQ(f.PelmPage->Label9->text(), "PELM v0.84 beta Rel. 2");
 }
 
 TEST_F(MainWindowStart, PathButtons) {

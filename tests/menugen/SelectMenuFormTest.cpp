@@ -253,12 +253,12 @@ TEST_F(SelectMenuForm, EveryKindOfNodeComesBackFromTheProjectFile) {
     }
     m.Iso.select(m.CdRootNode);
     prompt.expectOpen(dir.filePath("readme.txt"));
-    f.Button12->click();
-    f.FolderName->setText("My own");
-    f.Button11->click();
+    f.FilesystemPage->Button12->click();
+    f.FilesystemPage->FolderName->setText("My own");
+    f.FilesystemPage->Button11->click();
     m.Iso.select(m.CdRootNode->lastChild());
     prompt.expectFolder(dir.filePath("extra"));
-    f.Button38->click();
+    f.FilesystemPage->Button38->click();
 
     const std::map<std::string, QString> saved = ProjectAspects(f);
     const int kinds[] = {imgMenu,         imgMovie,         imgChapter,    imgAudio,   imgSlideShow,

@@ -7,6 +7,7 @@
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "frame/PelmPage.h"
 #include "platform/Process.h"
 #include "platform/ScriptedPrompt.h"
 #include "production/BurnPage.h"
@@ -62,7 +63,7 @@ TEST(BurnBuild, BuiltImageWithChaptersIsHandedToCdrdao) {
     m.MpegFolderNode = m.Iso.add(m.CdRootNode, "MPEGAV", isoFixedFolder);
     m.SegmentFolderNode = m.Iso.add(m.CdRootNode, "SEGMENT", isoFixedFolder);
     AddChapters(m, AddMPEGFile(m, movie, m.RootNode), {1, 2, 3});
-    f.Megabytes->setText("816 MB"); // as a large project shows it
+    f.PelmPage->Megabytes->setText("816 MB"); // as a large project shows it
 
     f.CreateCUIBINClick(f.CreateCUEBIN);
     qunsetenv("PELM_STANDIN_SHEET");

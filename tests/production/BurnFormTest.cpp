@@ -4,6 +4,7 @@
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "frame/PelmPage.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ScriptedPrompt.h"
 #include "production/BurnPage.h"
@@ -247,7 +248,7 @@ TEST_F(BurnForm, HandOverNamesTheCueAndSwitchesOverburnOn) {
                  {"?? MB", false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.megabytes);
-        f().Megabytes->setText(c.megabytes);
+        f().PelmPage->Megabytes->setText(c.megabytes);
         f().BurnPage->CDRDAOOverburn->setChecked(c.before);
         f().HandOverToBurn(nullptr);
         EXPECT_EQ(f().BurnPage->burnbinfile->text(), dir.path() + "/image.cue");

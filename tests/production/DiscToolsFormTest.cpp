@@ -217,7 +217,7 @@ TEST_F(ToolsTab, ShowsTheStreamTreeOnTheViewTab) {
     form->DiscToolsPage->Button20->click();
     EXPECT_EQ(form->PageControl1->currentIndex(), 9);
     EXPECT_TRUE(form->DiscToolsPage->TreeView3->isVisibleTo(form.get()));
-    EXPECT_FALSE(form->TreeView1->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->ViewPage->TreeView1->isVisibleTo(form.get()));
     EXPECT_TRUE(form->PageControl1->tabBar()->isEnabled());
     EXPECT_TRUE(form->LogLines().isEmpty());
     ASSERT_EQ(form->DiscToolsPage->TreeView3->topLevelItemCount(), 1);

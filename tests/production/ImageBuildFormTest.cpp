@@ -94,7 +94,7 @@ protected:
     // overburn on: an unchanged box shows that nothing was handed over.
     void armBurn() {
         form->plusBurn->setChecked(true);
-        form->Megabytes->setText("816 MB");
+        form->PelmPage->Megabytes->setText("816 MB");
         form->BurnPage->CDRDAOOverburn->setChecked(false);
     }
     // A vcdxbuild stand-in that writes progress and a numbered line slowly; it
@@ -358,7 +358,7 @@ TEST_F(CreateCueBin, MenuItemsSetTheBurnBoxBeforeTheBuild) {
     form->Createcuevin1Click();
     EXPECT_FALSE(form->plusBurn->isChecked());
     EXPECT_EQ(form->LogLines().first(), "Starting VCDxBuild process...");
-    form->Megabytes->setText("816 MB");
+    form->PelmPage->Megabytes->setText("816 MB");
     form->BurnPage->CDRDAOOverburn->setChecked(false);
     form->CreatecuevinandburnCD1Click();
     EXPECT_TRUE(form->plusBurn->isChecked()); // stays ticked, but a failed build is not burnt

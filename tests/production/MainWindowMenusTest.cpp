@@ -116,8 +116,8 @@ TEST_F(MainWindowMenus, IntroExtroButtonsAndTheDescriptionSnapshot) {
     EXPECT_TRUE(m.TargetList.contains("extro-0"));
     EXPECT_EQ(m.MpegFolderNode->count(), 3);
 
-    f.Option1->setChecked(true);
-    f.Option8->setText("12");
+    f.OptionsPage->Option1->setChecked(true);
+    f.OptionsPage->Option8->setText("12");
     f.VolumeID->setText("A&B");
     f.ExtroLoopEndless->setChecked(true);
     f.TimeoutExtro->setChecked(true);
@@ -128,7 +128,7 @@ TEST_F(MainWindowMenus, IntroExtroButtonsAndTheDescriptionSnapshot) {
     EXPECT_TRUE(s.Option1);
     EXPECT_FALSE(s.Option2);
     EXPECT_EQ(QStringList({s.Option7, s.Option8, s.Option9}),
-              QStringList({"150", "12", f.Option9->text()}));
+              QStringList({"150", "12", f.OptionsPage->Option9->text()}));
     EXPECT_EQ(s.VolumeID, "A&B");
     EXPECT_EQ(s.VcdImagerVersion, "vcdxbuild (GNU VCDImager) 2.0.1");
     EXPECT_EQ(s.PelmVersion, f.PelmVersion->text());
@@ -161,7 +161,7 @@ TEST_F(MainWindowMenus, IntroExtroButtonsAndTheDescriptionSnapshot) {
 
     // A disc option ticked by the user changes the project.
     m.ProjectChanged = false;
-    f.Option6->click();
+    f.OptionsPage->Option6->click();
     EXPECT_TRUE(m.ProjectChanged);
 }
 
@@ -186,7 +186,7 @@ TEST_F(MainWindowMenus, AddChangeAndDeleteMenusAndMovies) {
     EXPECT_EQ(main->data()->Still, 1); // no probe: the still preset stays
     EXPECT_TRUE(f.AddMPEG->isEnabled() && f.AddMenu1->isEnabled() && f.DeleteItem->isEnabled());
     EXPECT_EQ(entries(m.SegmentFolderNode), QStringList{"ITEM0001.MPG"});
-    EXPECT_EQ(f.Megabytes->text(), m.megabytesText());
+    EXPECT_EQ(f.PelmPage->Megabytes->text(), m.megabytesText());
     EXPECT_GE(m.ProjectSizeBytes, 3 * 1024 * 1000);
 
     // Change Menu: the main menu's text follows the new file.
@@ -211,7 +211,7 @@ TEST_F(MainWindowMenus, AddChangeAndDeleteMenusAndMovies) {
         QStringList({main->data()->select(1), main->data()->select(2), main->data()->select(3)}),
         QStringList({first, third, ""}));
     EXPECT_EQ(m.ProjectSizeBytes, before - 2 * 1024 * 1000);
-    EXPECT_EQ(f.Megabytes->text(), m.megabytesText());
+    EXPECT_EQ(f.PelmPage->Megabytes->text(), m.megabytesText());
 
     // Deleting the main menu takes everything and switches the adders off,
     // once the user has said Yes to losing that much; No keeps it all.

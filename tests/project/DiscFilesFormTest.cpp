@@ -63,40 +63,40 @@ TEST_F(DiscFilesForm, ButtonsAddAndRemoveWithTheRightTotal) {
 
     // Nothing selected, a fixed folder, a user file: refused with the position messages.
     prompt.expectMessage(pbOk, "Please select a position to add the folder.");
-    f.Button12->click();
+    f.FilesystemPage->Button12->click();
     m().Iso.select(Child(cd(), "MPEG2"));
     prompt.expectMessage(pbOk, "No files can be added to the MPEG2 folder.");
-    f.Button38->click();
+    f.FilesystemPage->Button38->click();
     prompt.expectMessage(pbOk, "No folder can be created in the MPEG2 folder.");
-    f.Button11->click();
+    f.FilesystemPage->Button11->click();
 
     m().Iso.select(cd());
     prompt.expectOpen(src("a.jpeg"), "");
-    f.Button12->click();
+    f.FilesystemPage->Button12->click();
     TreeNode* file = Child(cd(), src("a.jpeg"));
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->files()->ShortName, "A.JPE");
     // Added again in a later operation, it gets a name of its own.
     prompt.expectOpen(src("a.jpeg"), "");
-    f.Button12->click();
+    f.FilesystemPage->Button12->click();
     EXPECT_EQ(cd()->lastChild()->files()->ShortName, "0.JPE");
 
     m().Iso.select(file);
     prompt.expectMessage(pbOk, "Folders can only be created in folders.");
-    f.FolderName->setText("New");
-    f.Button11->click();
+    f.FilesystemPage->FolderName->setText("New");
+    f.FilesystemPage->Button11->click();
     m().Iso.select(cd());
-    f.FolderName->setText("");
-    f.Button11->click(); // an empty name adds nothing
-    f.FolderName->setText("My new.folder");
-    QMetaObject::invokeMethod(f.FolderName, "returnPressed");
+    f.FilesystemPage->FolderName->setText("");
+    f.FilesystemPage->Button11->click(); // an empty name adds nothing
+    f.FilesystemPage->FolderName->setText("My new.folder");
+    QMetaObject::invokeMethod(f.FilesystemPage->FolderName, "returnPressed");
     TreeNode* typed = Child(cd(), "My new.folder");
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->dirs()->ShortName, "My_newfo");
 
     m().Iso.select(typed);
     prompt.expectFolder(src("folder/My.Videos 2/"));
-    f.Button38->click();
+    f.FilesystemPage->Button38->click();
     TreeNode* videos = Child(typed, "My.Videos 2");
     ASSERT_NE(videos, nullptr);
     EXPECT_EQ(videos->dirs()->ShortName, "MyVideos");
@@ -105,13 +105,13 @@ TEST_F(DiscFilesForm, ButtonsAddAndRemoveWithTheRightTotal) {
 
     // Removing the typed folder takes off everything below it.
     m().Iso.select(typed);
-    f.RemFile->click();
+    f.FilesystemPage->RemFile->click();
     EXPECT_EQ(Child(cd(), "My new.folder"), nullptr);
     EXPECT_EQ(m().ProjectSizeBytes, 2000);
     m().Iso.select(Child(cd(), "EXT"));
-    f.RemFile->click(); // a fixed folder stays
+    f.FilesystemPage->RemFile->click(); // a fixed folder stays
     EXPECT_NE(Child(cd(), "EXT"), nullptr);
-    EXPECT_EQ(f.Megabytes->text(), m().megabytesText());
+    EXPECT_EQ(f.PelmPage->Megabytes->text(), m().megabytesText());
 }
 
 TEST_F(DiscFilesForm, DuplicateNameDialog) {
@@ -159,7 +159,7 @@ TEST_F(DiscFilesForm, DuplicateNameDialog) {
         EXPECT_FALSE(d->Autochange->isChecked());
         return int(d->result());
     });
-    f.Button38->click();
+    f.FilesystemPage->Button38->click();
     TreeNode* dups = Child(cd(), "dups");
     ASSERT_NE(dups, nullptr);
     QStringList a, b;
@@ -188,18 +188,18 @@ TEST_F(DiscFilesForm, AutomaticAddingAtStartAndByItsButton) {
     ASSERT_NE(Child(cd(), "sub"), nullptr);
     EXPECT_EQ(Child(cd(), src("auto/readme"))->files()->ShortName, "README.0");
     EXPECT_EQ(m().ProjectSizeBytes, 30);
-    EXPECT_TRUE(f.AutoAddFilesButton->isEnabled());
+    EXPECT_TRUE(f.FilesystemPage->AutoAddFilesButton->isEnabled());
 
     // The button applies the position test, and Cancel adds nothing.
     m().Iso.select(Child(cd(), "SEGMENT"));
     prompt.expectMessage(pbOk, "No files can be added to the SEGMENT folder.");
-    f.AutoAddFilesButton->click();
+    f.FilesystemPage->AutoAddFilesButton->click();
     m().Iso.select(cd());
     prompt.expectCancel(PromptKind::Folder);
-    f.AutoAddFilesButton->click();
+    f.FilesystemPage->AutoAddFilesButton->click();
     EXPECT_EQ(m().ProjectSizeBytes, 30);
     prompt.expectFolder(src("other"));
-    f.AutoAddFilesButton->click();
+    f.FilesystemPage->AutoAddFilesButton->click();
     EXPECT_EQ(App.AutoAddDir, src("other"));
     EXPECT_EQ(m().ProjectSizeBytes, 70);
 
@@ -207,15 +207,15 @@ TEST_F(DiscFilesForm, AutomaticAddingAtStartAndByItsButton) {
     auto* label = f.findChild<TCaptionLabel*>("Label136");
     ASSERT_NE(label, nullptr);
     label->click();
-    EXPECT_FALSE(f.AutoAddFiles->isChecked());
-    EXPECT_FALSE(f.AutoAddFilesButton->isEnabled());
+    EXPECT_FALSE(f.FilesystemPage->AutoAddFiles->isChecked());
+    EXPECT_FALSE(f.FilesystemPage->AutoAddFilesButton->isEnabled());
     label->click();
-    EXPECT_TRUE(f.AutoAddFilesButton->isEnabled());
+    EXPECT_TRUE(f.FilesystemPage->AutoAddFilesButton->isEnabled());
     auto* autostart = f.findChild<TCaptionLabel*>("Label78");
     ASSERT_NE(autostart, nullptr);
     EXPECT_EQ(autostart->caption(), "Add autostart batch to CD");
     autostart->click();
-    EXPECT_TRUE(f.AutostartOnCD->isChecked());
+    EXPECT_TRUE(f.FilesystemPage->AutostartOnCD->isChecked());
     requireAllAnswered = true;
 }
 
@@ -232,13 +232,13 @@ TEST_F(DiscFilesForm, FilesDroppedFromAFileManager) {
 
     // On the disc tree: the selected folder takes every file, folders are skipped.
     m().Iso.select(cd());
-    DropFiles(f.ISO, {src("folder.mpg"), src("notes.txt"), src("gone.txt")});
+    DropFiles(f.FilesystemPage->ISO, {src("folder.mpg"), src("notes.txt"), src("gone.txt")});
     ASSERT_NE(Child(cd(), src("notes.txt")), nullptr);
     EXPECT_EQ(Child(cd(), src("notes.txt"))->files()->ShortName, "NOTES.TXT");
     // A refused place says so once for the whole drop.
     m().Iso.select(Child(cd(), "EXT"));
     prompt.expectMessage(pbOk, "No files can be added to the EXT folder.");
-    DropFiles(f.ISO, {src("notes.txt"), src("f1.mpg")});
+    DropFiles(f.FilesystemPage->ISO, {src("notes.txt"), src("f1.mpg")});
 
     // On the project tree: the movies in their order, a folder skipped, a
     // file that is no program stream refused with the reason.

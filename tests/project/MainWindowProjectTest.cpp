@@ -82,7 +82,7 @@ TEST_F(ProjectWindow, AddMovieChaptersByEveryInputAndTheGrid) {
     TreeNode* movie = m.RootNode->child(0);
     EXPECT_EQ(movie->Text, file + " (selection-m1-0)");
     EXPECT_TRUE(m.ProjectChanged);
-    EXPECT_EQ(f.Megabytes->text(), "  3 MB");
+    EXPECT_EQ(f.PelmPage->Megabytes->text(), "  3 MB");
 
     // Selecting the movie shows its record in the grid.
     click(movie);

@@ -115,8 +115,8 @@ TEST_F(ProjectForm, NewProjectOfEachKind) {
         EXPECT_EQ(f.SVideoCD101->isChecked(), c.svcd);
         EXPECT_EQ(f.VideoCD201->isChecked(), !c.svcd);
         EXPECT_EQ(f.AddAudio->isEnabled(), false); // nothing selected yet
-        EXPECT_EQ(f.Option8->text(), c.front);
-        EXPECT_EQ(f.Option9->text(), c.rear);
+        EXPECT_EQ(f.OptionsPage->Option8->text(), c.front);
+        EXPECT_EQ(f.OptionsPage->Option9->text(), c.rear);
         EXPECT_EQ(f.VolumeID->text(), "");
         for (QAction* a : {f.VCDPAL1, f.VCDNTSC1, f.SVCDPAL1, f.SVCDNTSC1})
             EXPECT_EQ(a->isChecked(), a == c.item);
@@ -148,7 +148,7 @@ TEST_F(ProjectForm, SwitchingTheDiscTypeRefillsTheFileSystem) {
     EXPECT_EQ(App.Project.MpegFolderNode->Text, "MPEGAV");
     EXPECT_EQ(App.Project.MpegFolderNode->count(), 2); // the movie and the extro
     EXPECT_EQ(App.Project.SegmentFolderNode->count(), 1);
-    EXPECT_EQ(f.Option8->text(), "30");
+    EXPECT_EQ(f.OptionsPage->Option8->text(), "30");
     EXPECT_FALSE(f.AddAudio->isEnabled());
     // VCD 1.1 keeps the tree as it is
     const QStringList before = isoTexts();
@@ -158,7 +158,7 @@ TEST_F(ProjectForm, SwitchingTheDiscTypeRefillsTheFileSystem) {
     f.SVCD->setChecked(true);
     EXPECT_EQ(App.Project.MpegFolderNode->Text, "MPEG2");
     EXPECT_TRUE(f.AddAudio->isEnabled());
-    EXPECT_EQ(f.Option9->text(), "0");
+    EXPECT_EQ(f.OptionsPage->Option9->text(), "0");
 }
 
 TEST_F(ProjectForm, SaveAsThenLoadGivesTheSameProjectAndFile) {
@@ -168,7 +168,7 @@ TEST_F(ProjectForm, SaveAsThenLoadGivesTheSameProjectAndFile) {
     f.Extro->setText("/v/extro.mpg");
     f.sNTSC->setChecked(true);
     f.sNTSCf->setText("29,97");
-    f.Option4->setChecked(true);
+    f.OptionsPage->Option4->setChecked(true);
     const QString path = dir.filePath("sub dir/my disc.ppf");
     QDir(dir.path()).mkpath("sub dir");
     const QStringList texts = treeTexts();
@@ -193,7 +193,7 @@ TEST_F(ProjectForm, SaveAsThenLoadGivesTheSameProjectAndFile) {
     EXPECT_EQ(f.Extro->text(), "/v/extro.mpg");
     EXPECT_TRUE(f.sNTSC->isChecked());
     EXPECT_EQ(f.sNTSCf->text(), "29,97");
-    EXPECT_TRUE(f.Option4->isChecked());
+    EXPECT_TRUE(f.OptionsPage->Option4->isChecked());
     EXPECT_FALSE(App.Project.ProjectChanged);
     EXPECT_EQ(App.ProjectFileName, path);
     EXPECT_EQ(f.windowTitle(), f.Version->text() + " - my disc.ppf");

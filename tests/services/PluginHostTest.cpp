@@ -366,7 +366,7 @@ TEST_F(PluginHostWindow, StartBurningSwitchesOverburnOnAbove815Megabytes) {
         SCOPED_TRACE(size);
         f.BurnPage->CDRDAOOverburn->setChecked(false);
         f.binfile->setText(dir.path() + "/disc.bin");
-        f.Megabytes->setText(size);
+        f.PelmPage->Megabytes->setText(size);
         // No CD writer here: the burn itself fails, after the settings were made.
         prompt.expectMessage(pbOk, "Burning failed");
         ::FromPlugin("StartBurning", 0, 0, 0);
