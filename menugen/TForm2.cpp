@@ -117,6 +117,9 @@ TForm2::TForm2(QWidget* parent) : TMMForm(parent) {
     }
     MediaPlayer1 = new MediaPlayer(this);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+    if (Form5) {
+        Form5->Player = MediaPlayer1;
+    }
     SelectMenuGenerator = [this] { CreateSelectMenu(); };
 }
 
