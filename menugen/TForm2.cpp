@@ -95,6 +95,11 @@ TvSystem MainTvSystem() {
     return Form1 && Form1->sNTSC && Form1->sNTSC->isChecked() ? TvSystem::Ntsc : TvSystem::Pal;
 }
 
+// The page of the main window's TV system.
+QSize MainPageSize() {
+    return MenuFrameSize(DiscType::Vcd20, MainTvSystem(), true);
+}
+
 bool MainVfapi() {
     return Form1 && Form1->VFAPI && Form1->VFAPI->isChecked();
 }
@@ -555,8 +560,8 @@ void TForm2::FormShow() {
     discardTextItems();
     CheckListBox2->clear();
     MenuGen.TextCount = 0;
-    MenuGen.PageWidth = kPageWidth;
-    MenuGen.PageHeight = MainTvSystem() == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
+    MenuGen.PageWidth = MainPageSize().width();
+    MenuGen.PageHeight = MainPageSize().height();
     MenuGen.PageBitmap = QImage(MenuGen.PageWidth, MenuGen.PageHeight, QImage::Format_RGB32);
     MenuGen.PageBitmap.fill(Qt::black);
     delete PageImage;
@@ -647,8 +652,8 @@ void TForm2::prepareStillPlayer() {
     if (file.isEmpty() || !Form5) {
         return;
     }
-    const int height = MainTvSystem() == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
-    Form5->Panel1->resize(kPageWidth, height);
+    const int height = MainPageSize().height();
+    Form5->Panel1->resize(MainPageSize());
     MediaDisplayWidget::attach(*MediaPlayer1, Form5->Panel1);
     if (Form1 && Form1->ChapterTab) {
         Form1->ChapterTab->MediaPlayer1->close();
@@ -1302,14 +1307,12 @@ void TForm2::UpdateScreenClick() {
                     kCaption, pbYesNo, PromptIcon::Question) == pbYes;
             if (write) {
                 Form5->raise();
-                const int height =
-                    MainTvSystem() == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
                 const QImage panel = GrabPanel(Form5->Panel1, *MediaPlayer1);
-                QImage still(kPageWidth, height, QImage::Format_RGB32);
+                QImage still(MainPageSize(), QImage::Format_RGB32);
                 still.fill(Qt::black);
                 {
                     QPainter p(&still);
-                    p.drawImage(still.rect(), panel, QRect(2, 2, kPageWidth, height));
+                    p.drawImage(still.rect(), panel, QRect(QPoint(2, 2), still.size()));
                 }
                 try {
                     WriteFileAtomically(

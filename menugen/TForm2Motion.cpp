@@ -126,9 +126,8 @@ public:
                                       QStringLiteral("TMPGEnc finished")));
         form_.leaveIfStopped();
     }
-    bool mpeg2Enc(const QString& target, const QString& tv, const QString& disc,
-                  const QString& audio, int frameTotal,
-                  const std::optional<QStringList>& targets) override {
+    bool mpeg2Enc(const QString& target, TvSystem tv, DiscType disc, const QString& audio,
+                  int frameTotal, const std::optional<QStringList>& targets) override {
         Form1->show();
         Form1->repaint();
         const bool made = Form1->MPEG2Enc(target, tv, disc, audio, frameTotal, targets);

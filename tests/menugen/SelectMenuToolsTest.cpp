@@ -83,7 +83,7 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
         const QString still = pelm::test::TestMedium(
             disc == DiscType::Svcd ? pelm::test::Media::SvcdStill : pelm::test::Media::VcdStill);
         MenuAddContext add;
-        add.svcd = disc == DiscType::Svcd;
+        add.disc = disc;
         add.askAudio = false;
         TreeNode* menu = AddMenuToProject(m, 1, still, add);
         if (!menu) {

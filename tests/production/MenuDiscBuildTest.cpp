@@ -111,7 +111,7 @@ TEST(MenuDiscBuild, SvcdPictureMenuWithMultiplexedAudio) {
     EXPECT_EQ(still, 1);
     MenuAddContext add;
     add.menuPicture = chosen.menuPicture;
-    add.svcd = true;
+    add.disc = DiscType::Svcd;
     add.mplex = "mplex";
     add.runMux = [](const ToolCommand& command) { return RunTool(command); };
     TreeNode* menu = AddMenuToProject(m, still, chosen.fileName, add);

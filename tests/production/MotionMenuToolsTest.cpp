@@ -62,10 +62,11 @@ public:
     void runEncoder(const QString& program, const QString& params) override {
         runTool({program, params});
     }
-    bool mpeg2Enc(const QString& target, const QString& tv, const QString& disc,
-                  const QString& audio, int, const std::optional<QStringList>& targets) override {
-        const MotionMenuJob job = PlanMotionMenu(FindStillTools(), appDir, tempDir, target, tv,
-                                                 disc, disc == "SVCD" ? "200" : "120", audio);
+    bool mpeg2Enc(const QString& target, TvSystem tv, DiscType disc, const QString& audio, int,
+                  const std::optional<QStringList>& targets) override {
+        const MotionMenuJob job =
+            PlanMotionMenu(FindStillTools(), appDir, tempDir, target, tv, disc,
+                           disc == DiscType::Svcd ? "200" : "120", audio);
         const ToolRunner run = [this](const ToolCommand& c) { return runTool(c); };
         const QString missing = EncodeMotionMenu(job, run, run).missing;
         EXPECT_TRUE(missing.isEmpty()) << missing.toStdString() << "\n"

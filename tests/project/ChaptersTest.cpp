@@ -15,7 +15,7 @@ namespace {
 
 ChapterSettings Ntsc(const QString& rate) {
     ChapterSettings s;
-    s.pal = false;
+    s.tv = TvSystem::Ntsc;
     s.ntscRate = rate;
     return s;
 }
