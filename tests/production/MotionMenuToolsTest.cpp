@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelm;
-using namespace pelm::test;
+using namespace pelm::testing;
 
 namespace {
 
@@ -95,7 +95,7 @@ public:
 
 QString StreamKind(const QString& file) {
     QString out;
-    pelm::test::RunTool("vcdxminfo", {"-i", file}, QDir::tempPath(), &out);
+    pelm::testing::RunTool("vcdxminfo", {"-i", file}, QDir::tempPath(), &out);
     // A VCD still holds a high and a "secondary" low resolution picture.
     for (const char* kind : {"motion video stream", "still picture stream"}) {
         if (out.contains(kind)) {
@@ -183,10 +183,10 @@ TEST_F(MotionMenuTools, VcdMotionMenuShowsEachItemsFramesAndBuildsADisc) {
     ASSERT_TRUE(
         WriteDiscDescription(m, f.Settings, DiscDescriptionPath(app.path()), &error, &written))
         << error.toStdString();
-    pelm::test::ExpectWholePlayback(written.Text);
+    pelm::testing::ExpectWholePlayback(written.Text);
     QString out;
-    EXPECT_EQ(pelm::test::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"},
-                                  app.path(), &out),
+    EXPECT_EQ(pelm::testing::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"},
+                                     app.path(), &out),
               0)
         << out.toStdString();
 }

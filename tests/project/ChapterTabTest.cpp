@@ -26,7 +26,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelm;
-using namespace pelm::test;
+using namespace pelm::testing;
 using pelm::testing::frameNumberOf;
 using pelm::testing::PaintRecorder;
 
