@@ -88,6 +88,7 @@ StartedForms StartProgram(const QStringList& args) {
     fade->FadeForward();
 
     Form5 = new TForm5;
+    Form5->Player = Form2->MediaPlayer1;
     forms.others.push_back(Form5);
     SplashScreen->repaint();
     Form8 = new TForm8;

@@ -124,7 +124,7 @@ public:
         return ran;
     }
     void runEncoder(const QString&, const QString&) override {}
-    bool mpeg2Enc(const QString&, const QString&, const QString&, const QString&, int,
+    bool mpeg2Enc(const QString&, TvSystem, DiscType, const QString&, int,
                   const std::optional<QStringList>&) override {
         return true;
     }

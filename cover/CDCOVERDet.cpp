@@ -1,6 +1,6 @@
 #include "cover/CDCOVERDet.h"
 
-#include "cover/CDCover.h"
+#include "cover/CoverDesign.h"
 #include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
@@ -14,7 +14,8 @@
 
 namespace pelm {
 
-TForm9::TForm9(TForm6* designer, QWidget* parent) : QDialog(parent), designer_(designer) {
+TForm9::TForm9(CoverDesign* design, std::function<void()> redraw, QWidget* parent)
+    : QDialog(parent), design_(design), redraw_(std::move(redraw)) {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("CD Cover Details"));
     setFixedSize(452, 142);
@@ -49,13 +50,15 @@ void TForm9::Button3Click() {
 }
 
 void TForm9::Button1Click() {
-    if (designer_->Design.setDetails(Name->text(), FontDialog1)) {
+    if (design_->setDetails(Name->text(), FontDialog1)) {
         // The dialog closes even when the redraw fails.
         struct Close {
             TForm9* dialog;
             ~Close() { dialog->accept(); }
         } close{this};
-        designer_->AktualisiereForm();
+        if (redraw_) {
+            redraw_();
+        }
     } else {
         accept();
     }
@@ -65,11 +68,11 @@ void TForm9::Button2Click() {
     reject();
 }
 
-void ShowCoverDetails(TForm6* designer) {
-    pCoverText* item = designer->Design.item(designer->Design.CurrentCoverText);
+void ShowCoverDetails(CoverDesign& design, QWidget* designer, std::function<void()> redraw) {
+    pCoverText* item = design.item(design.CurrentCoverText);
     if (!item)
         return;
-    TForm9 dialog(designer, designer);
+    TForm9 dialog(&design, std::move(redraw), designer);
     dialog.setWindowFlag(Qt::Window);
     dialog.setAutoFillBackground(true);
     QPalette palette = dialog.palette();

@@ -4,6 +4,7 @@
 #include "cover/CoverText.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -11,13 +12,15 @@ class QPushButton;
 
 namespace pelm {
 
-class TForm6;
+class CoverDesign;
 
 class TForm9 : public QDialog {
     Q_OBJECT
 public:
-    // Edits the designer's current text item.
-    explicit TForm9(TForm6* designer, QWidget* parent = nullptr);
+    // Edits the current text item of `design`; `redraw` makes the designer show
+    // the changed item.
+    explicit TForm9(CoverDesign* design, std::function<void()> redraw = {},
+                    QWidget* parent = nullptr);
 
     QLabel* NameLabel = nullptr;
     QLineEdit* Name = nullptr;      // "Movie Title"
@@ -31,11 +34,12 @@ public:
     void Button2Click();
 
 private:
-    TForm6* designer_;
+    CoverDesign* design_;
+    std::function<void()> redraw_;
 };
 
-// Opens the details of the designer's current item; nothing happens when the
-// current control is no text item.
-void ShowCoverDetails(TForm6* designer);
+// Opens the details of the current item of `design` over `designer`; nothing
+// happens when the current control is no text item.
+void ShowCoverDetails(CoverDesign& design, QWidget* designer, std::function<void()> redraw);
 
 } // namespace pelm

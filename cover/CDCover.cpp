@@ -342,11 +342,11 @@ void TForm6::ImageMUp(TMMImage*) {
 
 void TForm6::ImageDblClick(TMMImage* control) {
     Design.CurrentCoverText = control->Index;
-    ShowCoverDetails(this);
+    ShowCoverDetails(Design, this, [this] { AktualisiereForm(); });
 }
 
 void TForm6::Details1Click() {
-    ShowCoverDetails(this);
+    ShowCoverDetails(Design, this, [this] { AktualisiereForm(); });
 }
 
 void TForm6::Delete1Click() {

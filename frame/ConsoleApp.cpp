@@ -55,11 +55,11 @@ QString resolveProgram(const QString& FileName) {
 
 int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* Lines,
                   const TConsoleLineEvent& OnLine, LogElements logElements,
-                  const QString& searchPath, const QString& workingDir,
+                  const QStringList& environment, const QString& workingDir,
                   const std::function<bool()>& endOnStop) {
     const QString program = resolveProgram(FileName);
     ChildProcess child;
-    child.setSearchPath(searchPath);
+    child.setEnvironment(environment);
     child.setWorkingDirectory(workingDir);
     QString error;
     if (!child.start(program, SplitCommandLine(Params), &error)) {

@@ -26,9 +26,10 @@ enum class LogElements {
 // parameter text Params, split into arguments by the Windows command-line
 // rules and never given to a shell. Lines, when given, receives completed
 // lines (only appended to). Raises EInOutError with the runner's messages when
-// the tool cannot be run; nothing is started then. A `searchPath` becomes the
-// tool's PATH and a `workingDir` the folder it runs in (this process's own
-// PATH and current folder stay as they are).
+// the tool cannot be run; nothing is started then. The "NAME=value" entries of
+// `environment` are added to the tool's environment and a `workingDir` is the
+// folder it runs in (this process's own environment and current folder stay as
+// they are).
 // A stop asked by the callback only stops the reading; the tool goes on,
 // unless `endOnStop` says true at that moment: then the tool and everything
 // it started (every program of a shell pipeline) are ended before the runner
@@ -36,7 +37,7 @@ enum class LogElements {
 int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* Lines = nullptr,
                   const TConsoleLineEvent& OnLine = nullptr,
                   LogElements logElements = LogElements::TextWithList,
-                  const QString& searchPath = QString(), const QString& workingDir = QString(),
+                  const QStringList& environment = {}, const QString& workingDir = QString(),
                   const std::function<bool()>& endOnStop = nullptr);
 
 // How long an ended tool is given to go after SIGTERM before SIGKILL.

@@ -552,9 +552,8 @@ public:
     // encodes them into Target, multiplexes the menu Target.mpg and, with
     // `targets`, adds it with Select[i + 1] = targets[i]. True when the menu
     // file was made; a failure is reported and adds nothing.
-    bool MPEG2Enc(const QString& Target, const QString& TVSystem, const QString& DiscType,
-                  const QString& AudioFile, int frameTotal,
-                  const std::optional<QStringList>& targets);
+    bool MPEG2Enc(const QString& Target, TvSystem tv, DiscType disc, const QString& AudioFile,
+                  int frameTotal, const std::optional<QStringList>& targets);
     void RunningMPEG2Enc(qint64 Process, const QString& Line, bool& Abort);
     TMpeg2EncDisplay* Mpeg2EncDisplay = nullptr; // while MPEG2Enc runs
     // A generated menu file added as "Add Menu" adds one; nullptr when not added.

@@ -47,9 +47,8 @@ public:
     virtual ToolRunResult runTool(const ToolRunSpec& spec) = 0;
     // The host's motion menu encoding, shown while it runs; true when the
     // menu file was made.
-    virtual bool mpeg2Enc(const QString& target, const QString& tv, const QString& disc,
-                          const QString& audio, int frameTotal,
-                          const std::optional<QStringList>& targets) = 0;
+    virtual bool mpeg2Enc(const QString& target, TvSystem tv, DiscType disc, const QString& audio,
+                          int frameTotal, const std::optional<QStringList>& targets) = 0;
     // Adds a made menu to the project; nullptr when nothing was added.
     virtual TreeNode* addGeneratedMenu(int still, const QString& fileName) = 0;
 };

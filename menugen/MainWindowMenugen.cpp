@@ -111,9 +111,8 @@ public:
         }
         return window_->RunToolFrame(spec);
     }
-    bool mpeg2Enc(const QString& target, const QString& tv, const QString& disc,
-                  const QString& audio, int frameTotal,
-                  const std::optional<QStringList>& targets) override {
+    bool mpeg2Enc(const QString& target, TvSystem tv, DiscType disc, const QString& audio,
+                  int frameTotal, const std::optional<QStringList>& targets) override {
         if (!window_) {
             return false;
         }

@@ -298,13 +298,11 @@ QString LayerFile(const QString& outFile, int item) {
 
 QList<DeliveryFile> DeliveryFiles(const QString& outFile, bool still,
                                   const StillMenuOptions& disc) {
-    const bool pal = disc.tv == TvSystem::Pal;
     const QString j = WithSuffix(outFile, QStringLiteral(".jpg"));
     if (disc.disc == DiscType::Svcd) {
-        const int width = disc.xsvcd ? 720 : still ? 704 : 480;
-        return {{j, QSize(width, pal ? 576 : 480)}};
+        return {{j, MenuFrameSize(disc.disc, disc.tv, still, disc.xsvcd)}};
     }
-    const QSize low(352, pal ? 288 : 240);
+    const QSize low = MenuFrameSize(disc.disc, disc.tv, false);
     if (still) {
         return {{Prefixed(outFile, QStringLiteral("h")), QSize()},
                 {Prefixed(outFile, QStringLiteral("l")), low}};

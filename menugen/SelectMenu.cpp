@@ -10,6 +10,7 @@
 #include "production/MenuBatchJobs.h"
 #include "production/StillStreamId.h"
 #include "project/ChapterPlayer.h"
+#include "project/Chapters.h"
 #include "project/Menus.h"
 #include "project/ProjectModel.h"
 
@@ -272,7 +273,8 @@ private:
             if (s_.chapterMode) {
                 showThumbnail(item);
                 project_.CurDetail = movie_->data()->Chapters[size_t(index)].get();
-                panel_.seek(ChapterStartFrame(*project_.CurDetail, fps_));
+                panel_.seek(FrameFromTime(project_.CurDetail->Seconds,
+                                          project_.CurDetail->Milliseconds, fps_));
             } else {
                 panel_.open(item.MpegFile);
                 showThumbnail(item);
@@ -389,7 +391,8 @@ private:
             if (s_.chapterMode) {
                 job.movieFile = PlayerFileOf(*movie_->data(), s_.vfapi);
                 project_.CurDetail = movie_->data()->Chapters[size_t(k)].get();
-                job.startFrame = ChapterStartFrame(*project_.CurDetail, fps_);
+                job.startFrame = FrameFromTime(project_.CurDetail->Seconds,
+                                               project_.CurDetail->Milliseconds, fps_);
             } else {
                 job.movieFile = state_.ChapterItems[size_t(k)].MpegFile;
             }

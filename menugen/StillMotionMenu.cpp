@@ -372,8 +372,6 @@ private:
 
     // ---- encoding ----------------------------------------------------------
 
-    QString tvText() const { return set.view.disc.tv == TvSystem::Pal ? "PAL" : "NTSC"; }
-    QString discText() const { return set.view.disc.disc == DiscType::Svcd ? "SVCD" : "VCD"; }
     bool svcd() const { return set.view.disc.disc == DiscType::Svcd; }
 
     void encode() {
@@ -384,7 +382,7 @@ private:
                 stillMpeg2enc();
             } else {
                 const QString audio = set.menuWithAudio ? set.menuAudioFile : QString();
-                host.mpeg2Enc(out, tvText(), discText(), audio, N + P,
+                host.mpeg2Enc(out, set.view.disc.tv, set.view.disc.disc, audio, N + P,
                               set.addAsMenu ? std::optional<QStringList>(references())
                                             : std::nullopt);
             }

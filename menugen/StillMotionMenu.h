@@ -78,9 +78,8 @@ public:
     // Runs the TMPGEnc encoder on the batch file (its parameters given).
     virtual void runEncoder(const QString& program, const QString& parameters) = 0;
     // The main window's motion menu encoding; true when the menu file was made.
-    virtual bool mpeg2Enc(const QString& target, const QString& tv, const QString& disc,
-                          const QString& audio, int frameTotal,
-                          const std::optional<QStringList>& targets) = 0;
+    virtual bool mpeg2Enc(const QString& target, TvSystem tv, DiscType disc, const QString& audio,
+                          int frameTotal, const std::optional<QStringList>& targets) = 0;
     // Adds the menu to the project; nullptr when nothing was added.
     virtual TreeNode* addMenu(int still, const QString& fileName) = 0;
     virtual ProjectModel& project() = 0;

@@ -278,19 +278,17 @@ void TForm13::ShowDiscSettings() {
     // The width follows the exact text "1": "01" makes still types but shows
     // the motion sizes, as the display always did.
     const bool one = FrameCount->text() == QLatin1String("1");
-    const QString height = s.tv == TvSystem::Pal ? QStringLiteral("576") : QStringLiteral("480");
+    const auto showSize = [this](QSize size) {
+        FWidth->setText(QString::number(size.width()));
+        FHeight->setText(QString::number(size.height()));
+    };
     if (s.disc == DiscType::Vcd20) {
         VCDTypeX->setEditText(QStringLiteral("VCD"));
-        FWidth->setText(one ? QStringLiteral("704") : QStringLiteral("352"));
-        FHeight->setText(one ? QStringLiteral("576") : QStringLiteral("288"));
-    } else if (s.disc == DiscType::Svcd && !s.xsvcd) {
-        VCDTypeX->setEditText(QStringLiteral("SVCD"));
-        FHeight->setText(height);
-        FWidth->setText(one ? QStringLiteral("704") : QStringLiteral("480"));
-    } else if (s.disc == DiscType::Svcd && s.xsvcd) {
-        VCDTypeX->setEditText(QStringLiteral("X(S)VCD"));
-        FHeight->setText(height);
-        FWidth->setText(QStringLiteral("720"));
+        // A VCD shows the PAL sizes whatever the TV system, as it always did.
+        showSize(MenuFrameSize(DiscType::Vcd20, TvSystem::Pal, one));
+    } else if (s.disc == DiscType::Svcd) {
+        VCDTypeX->setEditText(s.xsvcd ? QStringLiteral("X(S)VCD") : QStringLiteral("SVCD"));
+        showSize(MenuFrameSize(DiscType::Svcd, s.tv, one, s.xsvcd));
     }
     if (s.tv == TvSystem::Pal) {
         TVSystemX->setEditText(QStringLiteral("PAL"));

@@ -91,6 +91,11 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption,
     return a;
 }
 
+// The page of the TV system the host's disc settings name.
+QSize HostPageSize(const GeneratorHost& host) {
+    return MenuFrameSize(DiscType::Vcd20, host.settings().tv, true);
+}
+
 } // namespace
 
 TForm2::TForm2(std::shared_ptr<GeneratorHost> host, QWidget* parent)
@@ -110,6 +115,9 @@ TForm2::TForm2(std::shared_ptr<GeneratorHost> host, QWidget* parent)
     }
     MediaPlayer1 = new MediaPlayer(this);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+    if (Form5) {
+        Form5->Player = MediaPlayer1;
+    }
     SelectMenuGenerator = [this] { CreateSelectMenu(); };
 }
 
@@ -541,8 +549,8 @@ void TForm2::FormShow() {
     discardTextItems();
     CheckListBox2->clear();
     MenuGen.TextCount = 0;
-    MenuGen.PageWidth = kPageWidth;
-    MenuGen.PageHeight = host_->settings().tv == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
+    MenuGen.PageWidth = HostPageSize(*host_).width();
+    MenuGen.PageHeight = HostPageSize(*host_).height();
     MenuGen.PageBitmap = QImage(MenuGen.PageWidth, MenuGen.PageHeight, QImage::Format_RGB32);
     MenuGen.PageBitmap.fill(Qt::black);
     delete PageImage;
@@ -633,8 +641,8 @@ void TForm2::prepareStillPlayer() {
     if (file.isEmpty() || !Form5) {
         return;
     }
-    const int height = host_->settings().tv == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
-    Form5->Panel1->resize(kPageWidth, height);
+    const int height = HostPageSize(*host_).height();
+    Form5->Panel1->resize(HostPageSize(*host_));
     MediaDisplayWidget::attach(*MediaPlayer1, Form5->Panel1);
     host_->releasePlayer();
     if (!MediaPlayer1->open(file)) {
@@ -1277,9 +1285,7 @@ void TForm2::UpdateScreenClick() {
                     kCaption, pbYesNo, PromptIcon::Question) == pbYes;
             if (write) {
                 Form5->raise();
-                const int height =
-                    host_->settings().tv == TvSystem::Pal ? kPalPageHeight : kNtscPageHeight;
-                WritePanelStill(GrabPanel(Form5->Panel1, *MediaPlayer1), QSize(kPageWidth, height),
+                WritePanelStill(GrabPanel(Form5->Panel1, *MediaPlayer1), HostPageSize(*host_),
                                 target);
                 record->PictureFile = target;
                 MenuGen.BackgroundFile = target;

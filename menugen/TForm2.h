@@ -8,6 +8,7 @@
 #include "menugen/MMFont.h"
 #include "menugen/MenuItemModel.h"
 #include "menugen/PictureCache.h"
+#include "project/DiscFormat.h"
 
 #include <QSet>
 #include <array>
@@ -267,9 +268,7 @@ private:
 
 extern TForm2* Form2;
 
-// "Page " sizes of the TV systems.
-inline constexpr int kPageWidth = 704;
-inline constexpr int kPalPageHeight = 576;
-inline constexpr int kNtscPageHeight = 480;
+// The generator's page: a still of a disc without "X", as wide for PAL as for NTSC.
+inline constexpr int kPageWidth = MenuFrameSize(DiscType::Vcd20, TvSystem::Pal, true).width();
 
 } // namespace pelm

@@ -121,9 +121,8 @@ public:
                                        QStringLiteral("TMPGEnc finished")));
         form_.leaveIfStopped();
     }
-    bool mpeg2Enc(const QString& target, const QString& tv, const QString& disc,
-                  const QString& audio, int frameTotal,
-                  const std::optional<QStringList>& targets) override {
+    bool mpeg2Enc(const QString& target, TvSystem tv, DiscType disc, const QString& audio,
+                  int frameTotal, const std::optional<QStringList>& targets) override {
         const bool made = form_.host().mpeg2Enc(target, tv, disc, audio, frameTotal, targets);
         form_.leaveIfStopped();
         showGenerator();

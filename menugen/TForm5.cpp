@@ -1,7 +1,6 @@
 #include "menugen/TForm5.h"
 #include "frame/MMImage.h"
 #include "menugen/MenuGenState.h"
-#include "menugen/TForm2.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MediaPlayer.h"
 
@@ -78,7 +77,7 @@ void TForm5::ScrollBar2Change() {
 void TForm5::panelSizeChanged() {
     PanelCaption->setText(
         QStringLiteral("%1 x %2").arg(ScrollBar2->value()).arg(ScrollBar1->value()));
-    if (!Form2) {
+    if (!Player) {
         return;
     }
     const pChapter& c = MenuGen.ChapterItems[0];
@@ -87,7 +86,7 @@ void TForm5::panelSizeChanged() {
     // A panel too small for the picture's margins shows no picture at all.
     const QRect rect = right > 2 && bottom > 2 ? QRect(QPoint(2, 2), QPoint(right - 1, bottom - 1))
                                                : QRect(2, 2, 0, 0);
-    Form2->MediaPlayer1->setDisplayRect(rect);
+    Player->setDisplayRect(rect);
 }
 
 QImage GrabPanel(QWidget* panel, const MediaPlayer& player) {

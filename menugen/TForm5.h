@@ -4,8 +4,10 @@
 // Two scroll bars size the panel, which is the size of chapter item 0's
 // thumbnail. It cannot be closed; the generator shows and hides it.
 #include "frame/MMForm.h"
+#include "platform/MediaPlayer.h"
 
 #include <QImage>
+#include <QPointer>
 
 class QFrame;
 class QLabel;
@@ -13,7 +15,6 @@ class QScrollBar;
 
 namespace pelm {
 
-class MediaPlayer;
 class TMMImage;
 
 class TForm5 : public TMMForm {
@@ -33,6 +34,9 @@ public:
     QLabel* PanelCaption = nullptr;
     QScrollBar* ScrollBar1 = nullptr; // height, 0 .. 576
     QScrollBar* ScrollBar2 = nullptr; // width, 0 .. 720
+    // The generator's player, whose display is the panel: the scroll bars set
+    // its display rectangle. Set by the generator; nullptr: no generator.
+    QPointer<MediaPlayer> Player;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -22,11 +22,6 @@ double MenuFrameRate(TvSystem tv, const QString& ntscRate) {
                             .arg(ntscRate));
 }
 
-int ChapterStartFrame(const aDetail& chapter, double fps) {
-    return int(std::trunc(chapter.Seconds * fps)) +
-           int(std::trunc(chapter.Milliseconds / 1000.0 * fps));
-}
-
 int ZoomPlan::dx(int s) const {
     return n > 0 ? int(Round(xl / n * s + xr / n * s)) : 0;
 }

@@ -17,13 +17,10 @@
 namespace pelm {
 
 class MoviePanel;
-struct aDetail;
 
 // Frames a second of the menu (DiscFrameRate). A text that is no rate above 0
 // would leave a zoom without steps: raises EConvertError saying what to enter.
 double MenuFrameRate(TvSystem tv, const QString& ntscRate);
-// The frame a chapter record starts at: each product cut toward zero.
-int ChapterStartFrame(const aDetail& chapter, double fps);
 
 struct ZoomPlan {
     double fps = 25;

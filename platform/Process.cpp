@@ -189,9 +189,12 @@ bool ChildProcess::start(const QString& program, const QStringList& args, QStrin
     });
     process_->setProgram(program);
     process_->setArguments(args);
-    if (!searchPath_.isEmpty()) {
+    if (!environment_.isEmpty()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PATH"), searchPath_);
+        for (const QString& entry : environment_) {
+            const qsizetype equals = entry.indexOf(u'=');
+            environment.insert(entry.left(equals), equals < 0 ? QString() : entry.mid(equals + 1));
+        }
         process_->setProcessEnvironment(environment);
     }
     if (!workingDir_.isEmpty()) {
@@ -212,8 +215,8 @@ bool ChildProcess::start(const QString& program, const QStringList& args, QStrin
     return true;
 }
 
-void ChildProcess::setSearchPath(const QString& path) {
-    searchPath_ = path;
+void ChildProcess::setEnvironment(const QStringList& entries) {
+    environment_ = entries;
 }
 
 void ChildProcess::setWorkingDirectory(const QString& folder) {

@@ -45,9 +45,10 @@ public:
     // Starts `program` with `args`; standard input is inherited. Returns false
     // with the system's text in `error` when the start fails.
     bool start(const QString& program, const QStringList& args, QString* error);
-    // PATH of the program started next; empty: this process's own. Only the
-    // program's environment changes, never this process's.
-    void setSearchPath(const QString& path);
+    // "NAME=value" entries the program started next gets on top of this
+    // process's environment (e.g. its own PATH); empty: this process's own.
+    // Only the program's environment changes, never this process's.
+    void setEnvironment(const QStringList& entries);
     // Folder the program started next runs in; empty: this process's own.
     // This process's current folder never changes.
     void setWorkingDirectory(const QString& folder);
@@ -72,7 +73,7 @@ private:
     bool drainFor(int ms);
 
     std::unique_ptr<QProcess> process_;
-    QString searchPath_;
+    QStringList environment_;
     QString workingDir_;
     int readFd_ = -1;
     int writeFd_ = -1;

@@ -104,6 +104,14 @@ bool TmpgencPresent(const QString& tmpgencPath) {
     return QFileInfo(path).isFile() || QFileInfo(TmpgencBeside(path)).isFile();
 }
 
+QStringList ToolsFolderFirstEnvironment() {
+    const QString path = ToolsFolderFirstSearchPath();
+    if (path.isEmpty()) {
+        return {};
+    }
+    return {QStringLiteral("PATH=") + path};
+}
+
 QString ToolsFolderFirstSearchPath() {
     const QString folder = ExcludeTrailingPathDelimiter(toolsFolder());
     if (folder.isEmpty()) {

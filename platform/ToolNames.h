@@ -5,6 +5,7 @@
 // main window keeps it in step with its edit `cygwinUtils`); when that folder
 // is empty the tools are looked up on PATH.
 #include <QString>
+#include <QStringList>
 
 namespace pelm {
 
@@ -38,6 +39,9 @@ bool TmpgencPresent(const QString& tmpgencPath);
 // program-wide PATH never changes. "" without a tools folder (the program's
 // own PATH then).
 QString ToolsFolderFirstSearchPath();
+// The same as a tool's environment ("PATH=..."): the one way a run gets the
+// tools folder first. Empty without a tools folder.
+QStringList ToolsFolderFirstEnvironment();
 
 // True for the Windows runtime files that have nothing to run here
 // ("cygwin1.dll", "cygz.dll"); they count as present.

@@ -29,7 +29,7 @@ void TMultiplexPage::runEncoderAudioJob(const QString& filter, const QString& ex
     // A failure to write raises, so nothing starts on an old or half file.
     WriteBatchFile(BatchFileName(App.TempDir), bytes);
     runDplexJob(FramedRun({TmpgencProgram(host.tmpgencPath()), BatchRunParameters(App.TempDir),
-                           QString(), ToolsFolderFirstSearchPath()},
+                           QString(), ToolsFolderFirstEnvironment()},
                           QStringLiteral("Starting TMPGEnc batch job..."),
                           QStringLiteral("TMPGEnc finished")),
                 out, QStringLiteral("The TMPGEnc job"), QStringLiteral("TMPGEnc"),

@@ -172,7 +172,8 @@ ToolRunResult TForm1::RunToolFrame(const ToolRunSpec& spec) {
     const ToolCommand& c = spec.command;
     const ToolRunResult result = RunTool(
         c.program, c.parameters, spec.onLine ? spec.onLine : logEveryLine,
-        [] { QCoreApplication::processEvents(QEventLoop::AllEvents); }, c.workingDir, c.searchPath);
+        [] { QCoreApplication::processEvents(QEventLoop::AllEvents); }, c.workingDir,
+        c.environment);
     if (!result.started) {
         if (spec.logTab) {
             AddLogLine(result.error);

@@ -9,12 +9,11 @@
 
 namespace pelm {
 
-ToolCommand MotionEncoderRun(const StillTools& tools, const QString& appDir, const QString& tv,
-                             const QString& disc, const QString& size, const QString& stream) {
-    const QString rate =
-        tv == QLatin1String("PAL") ? QStringLiteral("25") : QStringLiteral("29.97");
-    const QString format = disc == QLatin1String("SVCD") ? QStringLiteral(" -f 4 -a 2 -s -o ")
-                                                         : QStringLiteral(" -f 1 -s -o ");
+ToolCommand MotionEncoderRun(const StillTools& tools, const QString& appDir, TvSystem tv,
+                             DiscType disc, const QString& size, const QString& stream) {
+    const QString rate = tv == TvSystem::Pal ? QStringLiteral("25") : QStringLiteral("29.97");
+    const QString format = disc == DiscType::Svcd ? QStringLiteral(" -f 4 -a 2 -s -o ")
+                                                  : QStringLiteral(" -f 1 -s -o ");
     // Only a validated number of the size edit reaches the shell script.
     const QString target = QString::number(StillTargetSize(size));
     const QString script = ShellQuote(tools.jpeg2yuv) + " -n -1 -f " + rate + " -I p -j " +
@@ -24,27 +23,27 @@ ToolCommand MotionEncoderRun(const StillTools& tools, const QString& appDir, con
     return {tools.shell, " -c " + QuoteArgument(script)};
 }
 
-ToolCommand MotionMultiplexerRun(const StillTools& tools, const QString& disc, const QString& menu,
+ToolCommand MotionMultiplexerRun(const StillTools& tools, DiscType disc, const QString& menu,
                                  const QString& stream, const QString& audio) {
     QStringList streams{stream};
     if (!audio.isEmpty()) {
         streams << audio;
     }
-    return MultiplexerRun(tools, disc == QLatin1String("SVCD") ? "4" : "1", menu, streams);
+    return MultiplexerRun(tools, disc == DiscType::Svcd ? "4" : "1", menu, streams);
 }
 
-QString MotionStreamFile(const QString& target, const QString& disc, const QString& tempDir) {
+QString MotionStreamFile(const QString& target, DiscType disc, const QString& tempDir) {
     const QFileInfo info(target);
     if (info.suffix().compare(QLatin1String("mpg"), Qt::CaseInsensitive) != 0) {
         return target;
     }
-    return tempDir + (disc == QLatin1String("SVCD") ? QStringLiteral("motion.m2v")
-                                                    : QStringLiteral("motion.m1v"));
+    return tempDir +
+           (disc == DiscType::Svcd ? QStringLiteral("motion.m2v") : QStringLiteral("motion.m1v"));
 }
 
 MotionMenuJob PlanMotionMenu(const StillTools& tools, const QString& appDir, const QString& tempDir,
-                             const QString& target, const QString& tv, const QString& disc,
-                             const QString& size, const QString& audio) {
+                             const QString& target, TvSystem tv, DiscType disc, const QString& size,
+                             const QString& audio) {
     MotionMenuJob job;
     job.menu = ChangeFileExt(target, QStringLiteral(".mpg"));
     job.stream = MotionStreamFile(target, disc, tempDir);

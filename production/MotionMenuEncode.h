@@ -11,20 +11,19 @@
 namespace pelm {
 
 // The shell pipeline that encodes the frames `<appDir>/seq/seq-NNNNNNN.jpg` into
-// `stream`: 25 frames/s when `tv` is exactly "PAL", else 29.97; `disc` exactly
-// "SVCD" encodes MPEG-2 for SVCD (with "-a 2", the frames having square pixels),
-// any other text MPEG-1 for VCD. `size` is the target size edit's text, which
-// must hold a whole number.
-ToolCommand MotionEncoderRun(const StillTools& tools, const QString& appDir, const QString& tv,
-                             const QString& disc, const QString& size, const QString& stream);
+// `stream`: 25 frames/s for PAL, else 29.97; an SVCD is encoded as MPEG-2 (with
+// "-a 2", the frames having square pixels), a VCD as MPEG-1. `size` is the
+// target size edit's text, which must hold a whole number.
+ToolCommand MotionEncoderRun(const StillTools& tools, const QString& appDir, TvSystem tv,
+                             DiscType disc, const QString& size, const QString& stream);
 // mplex making `menu` from `stream` and, when not empty, `audio`: "-f 4" for
 // SVCD, "-f 1" for VCD (a VCD must not hold the MPEG-2 stream "-f 4" makes).
-ToolCommand MotionMultiplexerRun(const StillTools& tools, const QString& disc, const QString& menu,
+ToolCommand MotionMultiplexerRun(const StillTools& tools, DiscType disc, const QString& menu,
                                  const QString& stream, const QString& audio);
 
 // Where the video stream goes: `target` itself, unless `target` is the menu
 // file (".mpg") that mplex writes from it; then a work file in `tempDir`.
-QString MotionStreamFile(const QString& target, const QString& disc, const QString& tempDir);
+QString MotionStreamFile(const QString& target, DiscType disc, const QString& tempDir);
 
 // One motion menu encoding: the two runs and the files they write.
 struct MotionMenuJob {
@@ -34,8 +33,8 @@ struct MotionMenuJob {
     QString menu;   // Target with the extension ".mpg", what mplex writes
 };
 MotionMenuJob PlanMotionMenu(const StillTools& tools, const QString& appDir, const QString& tempDir,
-                             const QString& target, const QString& tv, const QString& disc,
-                             const QString& size, const QString& audio);
+                             const QString& target, TvSystem tv, DiscType disc, const QString& size,
+                             const QString& audio);
 
 struct MotionMenuResult {
     QString missing;      // the file that is missing or empty, "" when the menu was made

@@ -35,12 +35,11 @@ void TForm1::RunningMPEG2Enc(qint64, const QString& Line, bool& Abort) {
     ShowBar(ALProgressBar5, Mpeg2EncDisplay->ALProgressBar5);
 }
 
-bool TForm1::MPEG2Enc(const QString& Target, const QString& TVSystem, const QString& DiscType,
-                      const QString& AudioFile, int frameTotal,
-                      const std::optional<QStringList>& targets) {
-    const QString size = (DiscType == QLatin1String("SVCD") ? SVCDMPEG : VCDMPEG)->text();
-    const MotionMenuJob job = PlanMotionMenu(FindStillTools(), App.AppDir, App.TempDir, Target,
-                                             TVSystem, DiscType, size, AudioFile);
+bool TForm1::MPEG2Enc(const QString& Target, TvSystem tv, DiscType disc, const QString& AudioFile,
+                      int frameTotal, const std::optional<QStringList>& targets) {
+    const QString size = (disc == DiscType::Svcd ? SVCDMPEG : VCDMPEG)->text();
+    const MotionMenuJob job = PlanMotionMenu(FindStillTools(), App.AppDir, App.TempDir, Target, tv,
+                                             disc, size, AudioFile);
 
     TMpeg2EncDisplay display(frameTotal);
     Mpeg2EncDisplay = &display;
@@ -113,7 +112,7 @@ TreeNode* TForm1::addGeneratedMenu(int still, const QString& fileName) {
     m.ProjectChanged = true;
     MenuAddContext add;
     add.intro = Intro->text();
-    add.svcd = SVCD->isChecked();
+    add.disc = SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
     add.menuLoop = MenuLoop->isChecked();
     add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
     add.runMux = [this](const ToolCommand& command) {

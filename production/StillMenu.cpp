@@ -14,16 +14,16 @@
 namespace pelm {
 
 QSize StillFrameSize(int mode, bool xsvcd) {
-    const int full = xsvcd ? 720 : 704;
+    // The full frames are SVCD stills ("X" widens them), the low ones VCD motion frames.
     switch (mode) {
     case 1:
-        return {full, 576};
+        return MenuFrameSize(DiscType::Svcd, TvSystem::Pal, true, xsvcd);
     case 2:
-        return {full, 480};
+        return MenuFrameSize(DiscType::Svcd, TvSystem::Ntsc, true, xsvcd);
     case 3:
-        return {352, 288};
+        return MenuFrameSize(DiscType::Vcd20, TvSystem::Pal, false);
     case 4:
-        return {352, 240};
+        return MenuFrameSize(DiscType::Vcd20, TvSystem::Ntsc, false);
     default:
         return {};
     }

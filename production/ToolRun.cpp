@@ -109,7 +109,7 @@ ToolRunSpec UnloggedRun(const ToolCommand& command, const TConsoleLineEvent& onL
 
 ToolRunResult RunTool(const ToolCommand& command, const TConsoleLineEvent& onLine) {
     return RunTool(command.program, command.parameters, onLine, nullptr, command.workingDir,
-                   command.searchPath);
+                   command.environment);
 }
 
 QString ToolBusyMessage() {
@@ -119,7 +119,7 @@ QString ToolBusyMessage() {
 
 ToolRunResult RunTool(const QString& tool, const QString& params, const TConsoleLineEvent& onLine,
                       const std::function<void()>& pump, const QString& workingDir,
-                      const QString& searchPath) {
+                      const QStringList& environment) {
     ToolRunResult result;
     // A tool left running after a Break still counts: a new build or burn
     // beside it would write the same image.
@@ -175,7 +175,7 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
     try {
         result.exitCode =
             RunConsoleApp(program, params, onLine ? nullptr : &result.lines, reader,
-                          LogElements::Text, searchPath, workingDir, [] { return breakFlag(); });
+                          LogElements::Text, environment, workingDir, [] { return breakFlag(); });
         result.started = true;
     } catch (const Exception& e) {
         // The runner raises only before anything was started.

@@ -36,7 +36,9 @@ struct ToolCommand {
     QString program;
     QString parameters;
     QString workingDir; // the tool's current folder; empty: the program's
-    QString searchPath; // the tool's PATH; empty: the program's
+    // "NAME=value" entries added to the tool's environment (a PATH of its own,
+    // ToolsFolderFirstEnvironment); empty: the program's environment.
+    QStringList environment;
     bool operator==(const ToolCommand&) const = default;
 };
 
@@ -82,11 +84,12 @@ void RequestToolBreak();
 // Runs `tool` (a Windows tool name, a path or a bare name; see RunConsoleApp)
 // with the parameter text `params`. `onLine` may be null. `pump` runs after
 // every line (the main window lets its events run there); it may be null.
-// With a `workingDir` the tool runs in that folder; a `searchPath` is the
-// tool's PATH (the program's own PATH never changes).
+// With a `workingDir` the tool runs in that folder; `environment` adds
+// "NAME=value" entries to the tool's environment (the program's own never
+// changes).
 ToolRunResult RunTool(const QString& tool, const QString& params, const TConsoleLineEvent& onLine,
                       const std::function<void()>& pump = nullptr,
-                      const QString& workingDir = QString(), const QString& searchPath = QString());
+                      const QString& workingDir = QString(), const QStringList& environment = {});
 
 // How the main window runs `command` (TForm1::RunToolFrame): the Log tab is
 // shown and cleared, `startLine` and an empty line are logged, the tool runs

@@ -9,8 +9,7 @@
 namespace pelm {
 
 double ChapterFrameRate(const ChapterSettings& s) {
-    if (const std::optional<double> rate =
-            DiscFrameRate(s.pal ? TvSystem::Pal : TvSystem::Ntsc, s.ntscRate)) {
+    if (const std::optional<double> rate = DiscFrameRate(s.tv, s.ntscRate)) {
         return *rate;
     }
     throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s.ntscRate));

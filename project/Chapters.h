@@ -2,6 +2,7 @@
 // Chapters of a movie: the frame rate rule, conversions between times and frame
 // numbers, linking a prepared chapter record into its movie, the four typed
 // inputs, deleting one chapter and clearing all.
+#include "project/DiscFormat.h"
 #include "project/ProjectModel.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ struct aDetail;
 void ChaptersFollowMovie(aDetail& movie, bool menuLoop);
 
 struct ChapterSettings {
-    bool pal = true;                 // sPAL selected (else sNTSC)
+    TvSystem tv = TvSystem::Pal;     // sPAL or sNTSC
     QString ntscRate = "29.97";      // text of sNTSCf
     bool menuLoop = true;            // MenuLoop: chapters time out like their movie
     bool loopDelayed = false;        // LoopDelayed selected

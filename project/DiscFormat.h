@@ -3,6 +3,7 @@
 // them. The main window's radio buttons, the settings file, the project file and
 // the tools' arguments each hold these in their own form; they are turned into
 // these types where they are read and back where they are written, nowhere else.
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -19,5 +20,24 @@ enum class TvSystem { Pal, Ntsc };
 // when the text is no number above 0: a rate of 0 or below would make every frame
 // number meaningless (and divide by zero when a frame becomes a time).
 std::optional<double> DiscFrameRate(TvSystem tv, const QString& ntscRate);
+
+// The size of a full-screen menu picture on the disc: a still (`still`) or a
+// frame of a motion menu. 576 lines for PAL, 480 for NTSC; VCD motion frames
+// have half of them. Stills are 704 wide, VCD motion frames 352 and SVCD motion
+// frames 480; "X" (`xsvcd`) makes every SVCD picture 720 wide. The menu
+// generator's page is the still of a VCD or SVCD without "X".
+constexpr QSize MenuFrameSize(DiscType disc, TvSystem tv, bool still, bool xsvcd = false) {
+    const int lines = tv == TvSystem::Pal ? 576 : 480;
+    if (disc == DiscType::Svcd && xsvcd) {
+        return {720, lines};
+    }
+    if (still) {
+        return {704, lines};
+    }
+    if (disc == DiscType::Svcd) {
+        return {480, lines};
+    }
+    return {352, lines / 2};
+}
 
 } // namespace pelm

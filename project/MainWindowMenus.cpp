@@ -170,7 +170,7 @@ void TForm1::AddMenu1Click() {
     MenuAddContext add;
     add.menuPicture = chosen.menuPicture;
     add.intro = Intro->text();
-    add.svcd = SVCD->isChecked();
+    add.disc = SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
     add.menuLoop = MenuLoop->isChecked();
     // From the tools folder (on PATH without one); a missing mplex is reported by the run.
     add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
@@ -192,7 +192,7 @@ void TForm1::AddAudioClick() {
     if (file.isEmpty())
         return;
     AudioAddContext add;
-    add.vcd = !SVCD->isChecked();
+    add.disc = SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
     // From the tools folder (on PATH without one); a missing mplex is reported by the run.
     add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
     add.runMux = [this](const ToolCommand& command) { return RunAudioMux(*this, command); };

@@ -497,7 +497,7 @@ void TForm1::LoadProjectStill(const QString& previousName) {
     m.Tree.select(m.RootNode);
     applyHeader(*this, data.Header);
     ProjectLoadContext context;
-    context.svcd = SVCD->isChecked();
+    context.disc = SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
     context.chapters = chapterSettings();
     BuildProjectFromFile(m, data, plan, context);
     RebuildDiscLayout(m, SVCD->isChecked(), introFields());

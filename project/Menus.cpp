@@ -41,7 +41,7 @@ TreeNode* AddAudioToProject(ProjectModel& m, const QString& fileName, const Audi
         // A file of an earlier run must not pass for this multiplex's result.
         QFile::remove(mpeg);
         if (c.runMux)
-            c.runMux(AudioMuxRun(c.mplex, fileName, c.vcd ? "1" : "4"));
+            c.runMux(AudioMuxRun(c.mplex, fileName, c.disc == DiscType::Svcd ? "4" : "1"));
         if (FileSize64(mpeg) <= 0) {
             MessageBox("The audio could not be multiplexed (mplex wrote no " +
                            ExtractFileName(mpeg) +
@@ -90,7 +90,7 @@ TreeNode* AddMenuToProject(ProjectModel& m, int still, const QString& fileName,
                            const MenuAddContext& c) {
     // The audio is settled first, so that a cancelled dialog leaves no disc entry.
     QString audioFile;
-    if (still == 1 && c.askAudio && c.svcd && !ChooseMenuAudio(c, audioFile))
+    if (still == 1 && c.askAudio && c.disc == DiscType::Svcd && !ChooseMenuAudio(c, audioFile))
         return nullptr;
 
     if (still == 1)

@@ -29,9 +29,9 @@ bool IsMpegAudio(const QString& fileName);
 
 // What AddMenuToProject needs from its surroundings.
 struct MenuAddContext {
-    QString menuPicture;     // the picture the menu was made from (empty for an MPEG)
-    QString intro;           // the single-intro field
-    bool svcd = false;       // the disc type is SVCD
+    QString menuPicture; // the picture the menu was made from (empty for an MPEG)
+    QString intro;       // the single-intro field
+    DiscType disc = DiscType::Vcd20;
     bool askAudio = true;    // false: no audio question (project load)
     bool menuLoop = true;    // MenuLoop: chapters time out like their movie
     QString mplex = "mplex"; // program file of mplex
@@ -47,7 +47,8 @@ TreeNode* AddMenuToProject(ProjectModel& m, int still, const QString& fileName,
 
 // What "Add Audio" needs from its surroundings.
 struct AudioAddContext {
-    bool vcd = false;        // a VCD 2.0 project: the audio is multiplexed as VCD
+    // The audio of a VCD is multiplexed as VCD, of an SVCD as SVCD.
+    DiscType disc = DiscType::Svcd;
     QString mplex = "mplex"; // program file of mplex
     // Runs the multiplex (the caller frames it on the Log tab).
     ToolRunner runMux;

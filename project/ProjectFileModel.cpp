@@ -270,7 +270,7 @@ void BuildProjectFromFile(ProjectModel& m, const ProjectFileData& data, const Pr
         case imgMenu: {
             MenuAddContext c;
             c.askAudio = false;
-            c.svcd = context.svcd;
+            c.disc = context.disc;
             c.intro = intros.Intro;
             m.Tree.select(parent);
             node = AddMenuToProject(m, n.Still, n.FileName, c);

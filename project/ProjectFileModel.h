@@ -20,8 +20,8 @@ std::vector<ProjectFileDiscEntry> ProjectDiscEntries(const ProjectModel& m);
 
 // What the adders need beyond the model.
 struct ProjectLoadContext {
-    bool svcd = false;        // the disc type after the header was applied
-    ChapterSettings chapters; // only for the adders' defaults; stored fields win
+    DiscType disc = DiscType::Vcd20; // the disc type after the header was applied
+    ChapterSettings chapters;        // only for the adders' defaults; stored fields win
 };
 
 // Builds the nodes of `data` into `m`, which must hold only the root (after a

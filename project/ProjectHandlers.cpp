@@ -50,7 +50,7 @@ QList<QAction*> ChapterImportItems(QMenu* plugIns) {
 
 ChapterSettings TForm1::chapterSettings() const {
     ChapterSettings s;
-    s.pal = sPAL->isChecked();
+    s.tv = sPAL->isChecked() ? TvSystem::Pal : TvSystem::Ntsc;
     s.ntscRate = sNTSCf->text();
     s.menuLoop = MenuLoop->isChecked();
     s.loopDelayed = LoopDelayed->isChecked();

@@ -72,6 +72,11 @@ char* MakeLinesText(const QStringList& lines) {
     return block;
 }
 
+void PluginCommandTarget::fromPlugin(PluginHost& host, const QString& command, intptr_t value,
+                                     int32_t param, int32_t seconds) {
+    RunPluginCommand(host, *this, command, value, param, seconds);
+}
+
 void RunPluginCommand(PluginHost& host, PluginCommandTarget& target, const QString& command,
                       intptr_t value, int32_t param, int32_t seconds) {
     const PluginCommand word = PluginCommandOf(command);
@@ -120,7 +125,7 @@ void RunPluginCommand(PluginHost& host, PluginCommandTarget& target, const QStri
     case PluginCommand::ClosePelm:
         // The caller's code is on the stack until this call returns.
         host.runOutsidePlugins([&host] {
-            if (PluginCommandTarget* t = host.target())
+            if (auto* t = dynamic_cast<PluginCommandTarget*>(host.target()))
                 t->closeWindow();
         });
         return;

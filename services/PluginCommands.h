@@ -3,6 +3,7 @@
 // offer to carry them out. Any text that is not a command word is a chapter
 // point.
 #include "services/ChapterPoint.h"
+#include "services/PluginHost.h"
 
 #include <QImage>
 #include <QRect>
@@ -12,8 +13,6 @@
 #include <memory>
 
 namespace pelm {
-
-class PluginHost;
 
 // The command words in the order they are tested (exact letter case).
 enum class PluginCommand {
@@ -49,9 +48,11 @@ enum class PluginCommand {
 PluginCommand PluginCommandOf(const QString& text);
 
 // What the main window does for the commands.
-class PluginCommandTarget {
+class PluginCommandTarget : public PluginCallReceiver {
 public:
-    virtual ~PluginCommandTarget() = default;
+    // Carries the call out with RunPluginCommand.
+    void fromPlugin(PluginHost& host, const QString& command, intptr_t value, int32_t param,
+                    int32_t seconds) final;
     virtual QString appDir() const = 0;
     virtual void startBurning() = 0;
     virtual void startVCDxBuild() = 0;
@@ -72,7 +73,6 @@ public:
     virtual ChapterImportSettings chapterImportSettings() const = 0;
     // Links the record into the selected movie.
     virtual void addChapter(std::unique_ptr<aDetail> chapter) = 0;
-    virtual void log(const QString& line) = 0;
 };
 
 // Carries out one FromPlugin call. Exceptions (conversion, file, division

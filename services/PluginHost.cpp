@@ -4,7 +4,6 @@
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
-#include "services/PluginCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -281,7 +280,7 @@ void PluginHost::FromPlugin(const char* command, intptr_t value, int32_t param, 
     CallScope scope(*this);
     Guarded([&] {
         if (target_)
-            RunPluginCommand(*this, *target_, text, value, param, seconds);
+            target_->fromPlugin(*this, text, value, param, seconds);
     });
 }
 

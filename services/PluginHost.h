@@ -1,8 +1,8 @@
 #pragma once
 // The plug-in host: loads plug-in libraries, keeps one entry per load in load
 // order, starts them, sends them their messages and unloads them. It also
-// receives the program's exported FromPlugin calls and hands them to the
-// window through PluginCommandTarget.
+// receives the program's exported FromPlugin calls and hands them to its
+// receiver (the window's command handling, services/PluginCommands.h).
 //
 // A library is never freed while its code may be on the stack: an unload or a
 // close of the window asked for during a call into a plug-in (or during a
@@ -19,7 +19,19 @@
 
 namespace pelm {
 
-class PluginCommandTarget;
+class PluginHost;
+
+// Who answers the plug-ins' FromPlugin calls. The host knows only this, so
+// that the commands can be built on the host and not the other way round.
+class PluginCallReceiver {
+public:
+    virtual ~PluginCallReceiver() = default;
+    // One call, made on the main thread while the plug-in's code is on the stack.
+    virtual void fromPlugin(PluginHost& host, const QString& command, intptr_t value, int32_t param,
+                            int32_t seconds) = 0;
+    // A line for the Log tab.
+    virtual void log(const QString& line) = 0;
+};
 
 // The plug-in libraries' dialog filter: Linux shared objects, and the names
 // plug-ins of the Windows program carried (built for this system all the same).
@@ -59,8 +71,8 @@ public:
     // of earlier entries are left as they are.
     void reset();
     // The window the commands of FromPlugin act on; nullptr: they do nothing.
-    void setTarget(PluginCommandTarget* target) { target_ = target; }
-    PluginCommandTarget* target() const { return target_; }
+    void setTarget(PluginCallReceiver* target) { target_ = target; }
+    PluginCallReceiver* target() const { return target_; }
 
     // Loads `fileName`, calls its "Init" and reads its name, version, release
     // and component name; a component name gets its version record in the
@@ -122,7 +134,7 @@ private:
     void freeLibrary(intptr_t handle);
 
     std::vector<std::unique_ptr<TPlugIn>> list_;
-    PluginCommandTarget* target_ = nullptr;
+    PluginCallReceiver* target_ = nullptr;
     int depth_ = 0;
     bool flushPosted_ = false;
     std::vector<std::function<void()>> pending_;

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace pelm::test {
+namespace pelm::testing {
 
 inline void sendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
                       const QPoint& pos) {
@@ -35,4 +35,4 @@ inline void doubleClick(QWidget* w, const QPoint& pos) {
     release(w, pos);
 }
 
-} // namespace pelm::test
+} // namespace pelm::testing

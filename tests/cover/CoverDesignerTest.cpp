@@ -146,9 +146,9 @@ TEST_F(CoverDesignerTest, MpegNamesBecomeControlsThatMoveEditAndDelete) {
 
     // A left drag moves the second item past the cover's edge.
     TMMImage* second = d.textControl(1);
-    test::press(second, {2, 2});
-    test::move(second, {-60, -70});
-    test::release(second, {0, 0});
+    pelm::testing::press(second, {2, 2});
+    pelm::testing::move(second, {-60, -70});
+    pelm::testing::release(second, {0, 0});
     EXPECT_EQ(second->pos(), QPoint(-22, -22));
     EXPECT_EQ(d.Design.CoverTexts[1].Left, -30);
     EXPECT_EQ(d.Design.CurrentCoverText, 1);
@@ -156,8 +156,8 @@ TEST_F(CoverDesignerTest, MpegNamesBecomeControlsThatMoveEditAndDelete) {
     // A right press chooses the item before its popup; Delete then removes it
     // once the handler has returned.
     QPointer<TMMImage> first = d.textControl(0);
-    test::press(first, {2, 2}, Qt::RightButton);
-    test::release(first, {2, 2}, Qt::RightButton);
+    pelm::testing::press(first, {2, 2}, Qt::RightButton);
+    pelm::testing::release(first, {2, 2}, Qt::RightButton);
     EXPECT_EQ(d.Design.CurrentCoverText, 0);
     d.Delete1->trigger();
     EXPECT_FALSE(first.isNull());
@@ -192,18 +192,18 @@ TEST_F(CoverDesignerTest, SidePictureHasNoDetailsAndIsNeverDeleted) {
 
     // Pressing, double-clicking and the popup on the picture touch no item:
     // no details dialog (the script expects none) and nothing deleted.
-    test::press(picture, {5, 5}, Qt::RightButton);
-    test::release(picture, {5, 5}, Qt::RightButton);
+    pelm::testing::press(picture, {5, 5}, Qt::RightButton);
+    pelm::testing::release(picture, {5, 5}, Qt::RightButton);
     EXPECT_EQ(d.Design.CurrentCoverText, -1);
     d.Details1->trigger();
     d.Delete1->trigger();
-    test::doubleClick(picture, {5, 5});
+    pelm::testing::doubleClick(picture, {5, 5});
     EXPECT_EQ(d.Design.CoverTextCount(), 2);
     EXPECT_EQ(d.Design.CoverTexts[0].Lines[0], QStringLiteral("01. Film 1 (2001).mpg"));
 
     // The picture does not leave the cover.
-    test::press(picture, {0, 0});
-    test::move(picture, {-1, 0});
+    pelm::testing::press(picture, {0, 0});
+    pelm::testing::move(picture, {-1, 0});
     EXPECT_EQ(picture->pos(), QPoint(8, 8));
 }
 
@@ -231,7 +231,7 @@ TEST_F(CoverDesignerTest, DetailsOkReplacesTheTextCancelKeepsEverything) {
         return dialog->result();
     });
     prompt.expectFont(courier, 0x0000FF);
-    test::doubleClick(control, {3, 3});
+    pelm::testing::doubleClick(control, {3, 3});
     EXPECT_EQ(d.Design.CoverTexts[0].Lines, QStringList{"01. Film 1 (2001).mpg"});
     EXPECT_EQ(d.Design.CoverTexts[0].Font, before);
     EXPECT_EQ(d.Design.CoverTexts[0].Font.qcolor(), QColor(Qt::white));
@@ -246,7 +246,7 @@ TEST_F(CoverDesignerTest, DetailsOkReplacesTheTextCancelKeepsEverything) {
         return dialog->result();
     });
     prompt.expectFont(courier, 0x0000FF);
-    test::press(control, {3, 3}, Qt::RightButton);
+    pelm::testing::press(control, {3, 3}, Qt::RightButton);
     d.Details1->trigger();
     EXPECT_EQ(d.Design.CoverTexts[0].Lines, QStringList{longer});
     EXPECT_EQ(d.Design.CoverTexts[0].Font.qcolor(), QColor(255, 0, 0));

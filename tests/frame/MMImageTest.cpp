@@ -23,10 +23,10 @@ TEST(MMImage, ReleaseInsideDeliversClickBeforeReleaseAndKeepsItsIndex) {
     image->OnMouseUp = [&](TMMImage* s, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
         events << QStringLiteral("up %1 %2,%3").arg(s->Index).arg(x).arg(y);
     };
-    test::click(image, QPoint(5, 6));
+    pelm::testing::click(image, QPoint(5, 6));
     EXPECT_EQ(events, (QStringList{"down 7 5,6", "click 7", "up 7 5,6"}));
     events.clear();
-    test::click(image, QPoint(5, 6), Qt::RightButton);
+    pelm::testing::click(image, QPoint(5, 6), Qt::RightButton);
     EXPECT_EQ(events, (QStringList{"down 7 5,6", "up 7 5,6"})) << "a right click is no click";
 }
 

@@ -2,6 +2,7 @@
 // controls, the PBC grid, the disc file-system tree, the CD-i test, the path
 // buttons, the program mode and the skins.
 #include "MainWindowFixture.h"
+#include "QStringPrint.h"
 #include "frame/AppState.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
@@ -40,12 +41,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace pelm;
 

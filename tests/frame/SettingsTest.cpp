@@ -1,4 +1,5 @@
 #include "frame/Settings.h"
+#include "QStringPrint.h"
 #include "frame/CommandLine.h"
 #include "platform/IniFile.h"
 
@@ -7,12 +8,6 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace pelm;
 

@@ -1,5 +1,6 @@
 // The splash window, the about box, the saved splash picture, the program
 // body's fades and the picture fader.
+#include "QStringPrint.h"
 #include "ScopedEnv.h"
 #include "app/ProgramBody.h"
 #include "frame/AppState.h"
@@ -17,12 +18,6 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace pelm;
 

@@ -2,6 +2,7 @@
 // once with the Debian tools on PATH: the enabled controls, "Installed Utils",
 // the drive lists, the VCDImager version on the status bar and the messages.
 #include "MainWindowFixture.h"
+#include "QStringPrint.h"
 #include "ScopedEnv.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
@@ -18,12 +19,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace pelm;
 

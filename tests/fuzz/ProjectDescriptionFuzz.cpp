@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetProjectForNew(m);
     BuildDiscLayout(m, svcd);
     ProjectLoadContext context;
-    context.svcd = svcd;
+    context.disc = svcd ? DiscType::Svcd : DiscType::Vcd20;
     BuildProjectFromFile(m, file, plan, context);
     RebuildDiscLayout(m, svcd, IntroFieldsOf(file.Header));
 

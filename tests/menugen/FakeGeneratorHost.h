@@ -18,7 +18,7 @@ public:
         none.error = QStringLiteral("No tool runs in this test.");
         return none;
     }
-    bool mpeg2Enc(const QString&, const QString&, const QString&, const QString&, int,
+    bool mpeg2Enc(const QString&, TvSystem, DiscType, const QString&, int,
                   const std::optional<QStringList>&) override {
         return false;
     }

@@ -47,9 +47,9 @@ protected:
     }
     QWidget* page() { return editor->PageImage; }
     void drag(QPoint from, QPoint to) {
-        test::press(page(), from);
-        test::move(page(), to);
-        test::release(page(), to);
+        pelm::testing::press(page(), from);
+        pelm::testing::move(page(), to);
+        pelm::testing::release(page(), to);
     }
     void textTool(QToolButton* subTool) {
         editor->TextPaint->setChecked(true);
@@ -123,17 +123,17 @@ TEST_F(MenuEditor, ClicksPlaceTheSelectedChapterAndRightClicksTheNext) {
     selectMovie(3);
     open();
     editor->MenuPage->setText("2");
-    test::click(page(), QPoint(40, 50));
+    pelm::testing::click(page(), QPoint(40, 50));
     const pChapter& first = MenuGen.ChapterItems[0];
     EXPECT_TRUE(first.Visible);
     EXPECT_EQ(QPoint(first.XPos, first.YPos), QPoint(40, 50));
     EXPECT_EQ(first.MenuPage, 2);
     EXPECT_EQ(editor->CheckListBox1->item(0)->checkState(), Qt::Checked);
-    test::click(page(), QPoint(300, 60), Qt::RightButton);
+    pelm::testing::click(page(), QPoint(300, 60), Qt::RightButton);
     EXPECT_EQ(editor->CheckListBox1->currentRow(), 1);
     EXPECT_EQ(MenuGen.ChapterItems[1].XPos, 300);
-    test::click(page(), QPoint(500, 60), Qt::RightButton);
-    test::click(page(), QPoint(510, 70), Qt::RightButton);
+    pelm::testing::click(page(), QPoint(500, 60), Qt::RightButton);
+    pelm::testing::click(page(), QPoint(510, 70), Qt::RightButton);
     EXPECT_EQ(editor->CheckListBox1->currentRow(), 2) << "the last line stays selected";
     EXPECT_EQ(MenuGen.ChapterItems[2].XPos, 510);
     // Unticking a line hides its item.
@@ -148,7 +148,7 @@ TEST_F(MenuEditor, AnEmptyPageEditChangesNothingBeforeItsError) {
     // The press and the click's redraw each stop at the page number.
     prompt.expectMessage(pbOk, "is not a valid integer value")
         .expectMessage(pbOk, "is not a valid integer value");
-    test::click(page(), QPoint(40, 50));
+    pelm::testing::click(page(), QPoint(40, 50));
     const pChapter& first = MenuGen.ChapterItems[0];
     EXPECT_FALSE(first.Visible);
     EXPECT_EQ(QPoint(first.XPos, first.YPos), QPoint(1, 1));
@@ -169,17 +169,17 @@ TEST_F(MenuEditor, BandIsAnOverlayAndARectItemIsMadeWhereItWasDrawn) {
     open();
     textTool(editor->PaintRect);
     const QImage before = editor->PageImage->Picture();
-    test::press(page(), QPoint(300, 200));
-    test::move(page(), QPoint(100, 50));
+    pelm::testing::press(page(), QPoint(300, 200));
+    pelm::testing::move(page(), QPoint(100, 50));
     EXPECT_EQ(editor->band(), (Band{100, 50, 300, 200}));
     EXPECT_TRUE(editor->bandShown());
     EXPECT_EQ(editor->PageImage->Picture(), before) << "the band never touches page pixels";
     // A new press starts a new band.
-    test::press(page(), QPoint(600, 100));
+    pelm::testing::press(page(), QPoint(600, 100));
     EXPECT_FALSE(editor->bandShown());
-    test::move(page(), QPoint(800, -20));
+    pelm::testing::move(page(), QPoint(800, -20));
     EXPECT_EQ(editor->band(), (Band{600, 0, 704, 100}));
-    test::release(page(), QPoint(800, -20));
+    pelm::testing::release(page(), QPoint(800, -20));
     ASSERT_EQ(MenuGen.TextCount, 1);
     const pTexte& rect = MenuGen.TextItems[0];
     EXPECT_TRUE(rect.Lines.isEmpty());
@@ -204,7 +204,7 @@ TEST_F(MenuEditor, TypedTextBecomesAnItemOnTheNextClick) {
     EXPECT_EQ(editor->Memo1->geometry(),
               QRect(editor->PageImage->pos() + QPoint(100, 100), QSize(200, 55)));
     editor->Memo1->setPlainText("Hello\nWorld");
-    test::click(page(), QPoint(400, 400));
+    pelm::testing::click(page(), QPoint(400, 400));
     ASSERT_EQ(MenuGen.TextCount, 1);
     const pTexte& t = MenuGen.TextItems[0];
     EXPECT_EQ(t.Lines, (QStringList{"Hello", "World"}));
@@ -216,7 +216,7 @@ TEST_F(MenuEditor, TypedTextBecomesAnItemOnTheNextClick) {
     EXPECT_TRUE(editor->Memo1->isVisible());
     EXPECT_EQ(editor->Memo1->width(), 0);
     EXPECT_TRUE(editor->Memo1->toPlainText().isEmpty());
-    test::click(page(), QPoint(400, 400));
+    pelm::testing::click(page(), QPoint(400, 400));
     EXPECT_EQ(MenuGen.TextCount, 1) << "nothing typed, nothing made";
 }
 
@@ -228,7 +228,7 @@ TEST_F(MenuEditor, PopupCommandsCentreHideAndDeleteKeepingIndexes) {
         drag(QPoint(10 + 60 * i, 300), QPoint(60 + 60 * i, 340));
     }
     ASSERT_EQ(MenuGen.TextCount, 5);
-    test::press(editor->textImage(2), QPoint(3, 3), Qt::RightButton);
+    pelm::testing::press(editor->textImage(2), QPoint(3, 3), Qt::RightButton);
     EXPECT_EQ(MenuGen.CurText, 2);
     editor->Delete1->trigger();
     EXPECT_EQ(MenuGen.TextCount, 4);
@@ -265,11 +265,11 @@ TEST_F(MenuEditor, DraggingMovesTheItemAndItsPosition) {
     textTool(editor->PaintRect);
     drag(QPoint(100, 100), QPoint(150, 140));
     TMMImage* control = editor->textImage(0);
-    test::press(control, QPoint(5, 5));
-    test::move(control, QPoint(20, 10));
+    pelm::testing::press(control, QPoint(5, 5));
+    pelm::testing::move(control, QPoint(20, 10));
     EXPECT_EQ(control->pos(), editor->PageImage->pos() + QPoint(120, 110));
     EXPECT_EQ(QPoint(MenuGen.TextItems[0].XPos, MenuGen.TextItems[0].YPos), QPoint(120, 110));
-    test::release(control, QPoint(20, 10));
+    pelm::testing::release(control, QPoint(20, 10));
     EXPECT_EQ(control->pos(), editor->PageImage->pos() + QPoint(120, 110))
         << "the redraw keeps it there";
 }
@@ -302,7 +302,7 @@ TEST_F(MenuEditor, DoubleClicksOpenTheDialogsOnlyForASelectedLine) {
     EXPECT_EQ(chapterDialogs, QList<int>{1});
     textTool(editor->PaintRect);
     drag(QPoint(10, 10), QPoint(50, 50));
-    test::doubleClick(editor->textImage(0), QPoint(2, 2));
+    pelm::testing::doubleClick(editor->textImage(0), QPoint(2, 2));
     EXPECT_EQ(textDialogs, QList<int>{0});
 }
 

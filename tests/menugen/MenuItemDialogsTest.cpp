@@ -69,9 +69,9 @@ protected:
         editor->TextPaintClick();
         editor->PaintRect->setChecked(true);
         for (int i = 0; i < count; ++i) {
-            test::press(editor->PageImage, QPoint(10 + 60 * i, 300));
-            test::move(editor->PageImage, QPoint(60 + 60 * i, 340));
-            test::release(editor->PageImage, QPoint(60 + 60 * i, 340));
+            pelm::testing::press(editor->PageImage, QPoint(10 + 60 * i, 300));
+            pelm::testing::move(editor->PageImage, QPoint(60 + 60 * i, 340));
+            pelm::testing::release(editor->PageImage, QPoint(60 + 60 * i, 340));
         }
         ASSERT_EQ(MenuGen.TextCount, count);
     }

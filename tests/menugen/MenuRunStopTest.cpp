@@ -163,7 +163,8 @@ TEST_F(MenuRunStop, BreakEndsTheWholeEncoderPipelineAndAddsNothing) {
                           pipeline = runningDescendants();
                           form->Button14->click();
                       });
-    EXPECT_FALSE(form->MPEG2Enc(target, "PAL", "VCD", "", frames, QStringList{"ref-0"}));
+    EXPECT_FALSE(
+        form->MPEG2Enc(target, TvSystem::Pal, DiscType::Vcd20, "", frames, QStringList{"ref-0"}));
 
     ASSERT_TRUE(pressBreak.done);
     // The shell, jpeg2yuv and mpeg2enc were running when Break came.

@@ -217,7 +217,7 @@ TEST_F(SelectMenuForm, EveryKindOfNodeComesBackFromTheProjectFile) {
     m.Tree.select(m.RootNode);
     MenuAddContext quiet;
     quiet.askAudio = false;
-    quiet.svcd = true;
+    quiet.disc = DiscType::Svcd;
     TreeNode* main = AddMenuToProject(m, 1, "/v/main.mpg", quiet);
     ASSERT_NE(main, nullptr);
     TreeNode* a = AddMPEGFile(m, "/v/a.mpg", main);

@@ -101,7 +101,7 @@ public: // the failure cases change the fixture from outside
         QDir().mkpath(app.filePath("seq"));
         project.resetProject();
         movie = AddMPEGFile(project, "/media/movie.mpg", project.RootNode);
-        pelm::test::AddChapters(project, movie, {1, 2, 3, 4, 5, 6});
+        pelm::testing::AddChapters(project, movie, {1, 2, 3, 4, 5, 6});
         project.Tree.select(movie);
         for (int i = 0; i < 7; ++i) {
             pChapter& c = state.ChapterItems[size_t(i)];
@@ -174,7 +174,7 @@ TEST_F(SelectMenu, ItemsTwoFiveAndSevenGiveThreeStillsInOneBatchOnEveryDiscAndSy
         tools = RecordingTools();
         project.resetProject();
         movie = AddMPEGFile(project, "/media/movie.mpg", project.RootNode);
-        pelm::test::AddChapters(project, movie, {1, 2, 3, 4, 5, 6});
+        pelm::testing::AddChapters(project, movie, {1, 2, 3, 4, 5, 6});
         project.Tree.select(movie);
         for (int i = 0; i < 7; ++i) {
             state.ChapterItems[size_t(i)].Reference = reference(i);
@@ -361,9 +361,9 @@ TEST_F(SelectMenu, TheRecordLinksTheMovieAndItsChaptersToThePages) {
 
 TEST_F(SelectMenu, MpegsModeMovesTheTracksBesideTheSelectionUnderTheMenu) {
     project.resetProject();
-    TreeNode* menuNode = pelm::test::AddMenuNode(project, nullptr, 1, "/media/menu.mpg");
+    TreeNode* menuNode = pelm::testing::AddMenuNode(project, nullptr, 1, "/media/menu.mpg");
     TreeNode* a = AddMPEGFile(project, "/media/a.mpg", menuNode);
-    TreeNode* sub = pelm::test::AddMenuNode(project, menuNode, 1, "/media/sub.mpg");
+    TreeNode* sub = pelm::testing::AddMenuNode(project, menuNode, 1, "/media/sub.mpg");
     TreeNode* b = AddMPEGFile(project, "/media/b.mpg", menuNode);
     s.chapterMode = false;
     s.chapterLines = 2;

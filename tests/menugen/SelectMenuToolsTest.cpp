@@ -73,17 +73,18 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
         ADD_FAILURE() << "ffmpeg could not make the movie";
         return made;
     }
-    pelm::test::FixtureFiles files;
+    pelm::testing::FixtureFiles files;
     files.AppDir = appDir;
-    pelm::test::Fixture f = pelm::test::EmptyProject(descriptionDisc, files);
+    pelm::testing::Fixture f = pelm::testing::EmptyProject(descriptionDisc, files);
     ProjectModel& m = *f.Model;
     TreeNode* node = AddMPEGFile(m, movie, m.RootNode);
-    pelm::test::AddChapters(m, node, {4});
+    pelm::testing::AddChapters(m, node, {4});
     if (mainMenu) {
-        const QString still = pelm::test::TestMedium(
-            disc == DiscType::Svcd ? pelm::test::Media::SvcdStill : pelm::test::Media::VcdStill);
+        const QString still =
+            pelm::testing::TestMedium(disc == DiscType::Svcd ? pelm::testing::Media::SvcdStill
+                                                             : pelm::testing::Media::VcdStill);
         MenuAddContext add;
-        add.svcd = disc == DiscType::Svcd;
+        add.disc = disc;
         add.askAudio = false;
         TreeNode* menu = AddMenuToProject(m, 1, still, add);
         if (!menu) {
@@ -143,11 +144,11 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
         << error.toStdString();
     EXPECT_TRUE(MissingZoomMovies(m, appDir).isEmpty());
     QString output;
-    const int rc = pelm::test::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"},
-                                       appDir, &output);
+    const int rc = pelm::testing::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"},
+                                          appDir, &output);
     EXPECT_EQ(rc, 0) << output.toStdString();
     made.ok = rc == 0;
-    if (made.ok && pelm::test::RipImage(appDir, appDir + "/rip")) {
+    if (made.ok && pelm::testing::RipImage(appDir, appDir + "/rip")) {
         EXPECT_EQ(UnreachableLists(appDir + "/rip/videocd.xml").join(", ").toStdString(), "")
             << "the description: " << (appDir + "/PELM.xml").toStdString();
     }
@@ -162,10 +163,11 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
 // The pictures ffprobe decodes from a stream's video.
 QString PictureCount(const QString& file) {
     QString output;
-    pelm::test::RunTool("ffprobe",
-                        {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                         "stream=nb_read_frames", "-of", "default=nw=1:nk=1", file},
-                        QFileInfo(file).absolutePath(), &output);
+    pelm::testing::RunTool("ffprobe",
+                           {"-v", "error", "-count_frames", "-select_streams", "v:0",
+                            "-show_entries", "stream=nb_read_frames", "-of", "default=nw=1:nk=1",
+                            file},
+                           QFileInfo(file).absolutePath(), &output);
     return output.trimmed().section('\n', 0, 0);
 }
 
@@ -205,7 +207,7 @@ TEST(SelectMenuTools, SvcdWithZoomChaptersAndTheirSoundBuildsADisc) {
 TEST(SelectMenuTools, VcdStillsWithZoomChaptersBuildADisc) {
     QTemporaryDir app;
     ASSERT_TRUE(app.isValid());
-    pelm::test::MakeCdiFolder(app.path());
+    pelm::testing::MakeCdiFolder(app.path());
     const Made made = MakeMenu(app.path(), DiscType::Vcd20, true, DiscType::Vcd20);
     ASSERT_TRUE(made.ok);
     ExpectStreamKinds(made);
@@ -215,7 +217,7 @@ TEST(SelectMenuTools, VcdStillsWithZoomChaptersBuildADisc) {
 TEST(SelectMenuTools, AVcdSelectMenuUnderAStillMainMenuIsReachableFromIt) {
     QTemporaryDir app;
     ASSERT_TRUE(app.isValid());
-    pelm::test::MakeCdiFolder(app.path());
+    pelm::testing::MakeCdiFolder(app.path());
     const Made made = MakeMenu(app.path(), DiscType::Vcd20, false, DiscType::Vcd20, true);
     ASSERT_TRUE(made.ok);
     ExpectStreamKinds(made);

@@ -40,7 +40,10 @@ public:
     QString saveAs;
     int escapeAfter = -1; // Escape is down from this grab on
     struct Enc {
-        QString target, tv, disc, audio;
+        QString target;
+        TvSystem tv;
+        DiscType disc;
+        QString audio;
         int frames;
         std::optional<QStringList> targets;
     };
@@ -83,9 +86,8 @@ public:
             onEncoder();
         }
     }
-    bool mpeg2Enc(const QString& target, const QString& tv, const QString& disc,
-                  const QString& audio, int frames,
-                  const std::optional<QStringList>& targets) override {
+    bool mpeg2Enc(const QString& target, TvSystem tv, DiscType disc, const QString& audio,
+                  int frames, const std::optional<QStringList>& targets) override {
         mpeg2encs.push_back({target, tv, disc, audio, frames, targets});
         return true;
     }
@@ -185,8 +187,8 @@ TEST_F(StillMotionMenuTest, EachItemShowsItsFramesAndTheLastLayerDelivers) {
     EXPECT_FALSE(QFile::exists(seq("seq-0000004.jpg")));
     ASSERT_EQ(host.mpeg2encs.size(), 1u);
     EXPECT_EQ(host.mpeg2encs[0].target, host.saveAs);
-    EXPECT_EQ(host.mpeg2encs[0].tv, "PAL");
-    EXPECT_EQ(host.mpeg2encs[0].disc, "VCD");
+    EXPECT_EQ(host.mpeg2encs[0].tv, TvSystem::Pal);
+    EXPECT_EQ(host.mpeg2encs[0].disc, DiscType::Vcd20);
     EXPECT_EQ(host.mpeg2encs[0].audio, "");
     EXPECT_EQ(host.mpeg2encs[0].frames, 4);
     EXPECT_FALSE(host.mpeg2encs[0].targets.has_value());

@@ -10,6 +10,7 @@
 #include "menugen/ZoomFrames.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MediaPlayer.h"
+#include "project/Chapters.h"
 #include "project/ProjectModel.h"
 
 #include <QDir>
@@ -256,8 +257,8 @@ TEST(ZoomPlan, AChapterStartsAtItsSecondsAndThousandthsCutTowardZero) {
     aDetail chapter;
     chapter.Seconds = 12;
     chapter.Milliseconds = 480;
-    EXPECT_EQ(ChapterStartFrame(chapter, 25), 312);
-    EXPECT_EQ(ChapterStartFrame(chapter, 29.97), 373);
+    EXPECT_EQ(FrameFromTime(chapter.Seconds, chapter.Milliseconds, 25), 312);
+    EXPECT_EQ(FrameFromTime(chapter.Seconds, chapter.Milliseconds, 29.97), 373);
 }
 
 // ---- zoom movie ------------------------------------------------------------

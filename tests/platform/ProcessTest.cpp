@@ -201,8 +201,10 @@ TEST(ToolNames, TheEncoderIsTheSettingOrOurOwnProgram) {
     qputenv("PATH", "/usr/bin:/bin");
     setToolsPath(t + "/cygwin1.dll");
     EXPECT_EQ(ToolsFolderFirstSearchPath(), t + ":/usr/bin:/bin");
+    EXPECT_EQ(ToolsFolderFirstEnvironment(), QStringList{"PATH=" + t + ":/usr/bin:/bin"});
     setToolsPath("");
     EXPECT_EQ(ToolsFolderFirstSearchPath(), "");
+    EXPECT_TRUE(ToolsFolderFirstEnvironment().isEmpty());
     EXPECT_EQ(qgetenv("PATH"), "/usr/bin:/bin");
 }
 
@@ -212,12 +214,13 @@ TEST(ToolNames, ASearchPathIsTheToolsPathOnly) {
     const QByteArray path = qgetenv("PATH");
     struct Case {
         const char* what;
-        QString searchPath;
+        QStringList environment;
         QString childPath;
     } cases[] = {
-        {"a search path", "/tools first:" + QString::fromLocal8Bit(path),
+        {"a search path",
+         {"PATH=/tools first:" + QString::fromLocal8Bit(path)},
          "/tools first:" + QString::fromLocal8Bit(path)},
-        {"none", QString(), QString::fromLocal8Bit(path)},
+        {"none", {}, QString::fromLocal8Bit(path)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,7 +232,7 @@ TEST(ToolNames, ASearchPathIsTheToolsPathOnly) {
                 lines << line;
                 parentPaths << qgetenv("PATH");
             },
-            nullptr, QString(), c.searchPath);
+            nullptr, QString(), c.environment);
         ASSERT_TRUE(r.started) << r.error.toStdString();
         EXPECT_EQ(r.exitCode, 0);
         ASSERT_FALSE(lines.isEmpty());

@@ -28,7 +28,7 @@
 #include <memory>
 
 using namespace pelm;
-using namespace pelm::test;
+using namespace pelm::testing;
 
 TEST(BurnBuild, BuiltImageWithChaptersIsHandedToCdrdao) {
     QTemporaryDir dir;

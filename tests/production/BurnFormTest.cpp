@@ -1,6 +1,7 @@
 // The burn and the disc utilities on the main window, run through the
 // window's tool-run frame against a stand-in cdrdao that prints recorded
 // lines (no machine here has a CD writer).
+#include "QStringPrint.h"
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
@@ -23,12 +24,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace pelm;
 

@@ -1,5 +1,6 @@
 // The burn's output reader driven by a stand-in cdrdao that prints lines
 // recorded from real runs, through the program's own console runner.
+#include "QStringPrint.h"
 #include "frame/ConsoleApp.h"
 #include "production/BurnCommandLine.h"
 #include "production/CdrdaoOutput.h"
@@ -9,10 +10,6 @@
 #include <gtest/gtest.h>
 
 using namespace pelm;
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}
 
 namespace {
 

@@ -1,13 +1,9 @@
 #include "production/CdrdaoOutput.h"
+#include "QStringPrint.h"
 
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
-
-// Readable failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}
 
 using namespace pelm;
 

@@ -1,6 +1,7 @@
 // Every command line the program builds keeps each path one argument, whatever
 // it holds ("", ', $, ;, blanks, backslashes), and only validated numbers reach
 // the still encoder's shell script: the script runs for real under /bin/sh.
+#include "QStringPrint.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
 #include "production/AudioBatchJobs.h"
@@ -15,12 +16,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace pelm;
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelm;
-using namespace pelm::test;
+using namespace pelm::testing;
 
 namespace {
 

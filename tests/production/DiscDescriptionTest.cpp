@@ -15,7 +15,7 @@
 #include <sys/resource.h>
 
 using namespace pelm;
-using namespace pelm::test;
+using namespace pelm::testing;
 
 namespace {
 

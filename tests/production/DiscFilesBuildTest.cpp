@@ -17,7 +17,7 @@
 
 using namespace pelm;
 using namespace pelm::testing;
-using namespace pelm::test;
+using namespace pelm::testing;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "project/Menus.h"
 #include "project/ProjectItems.h"
 
-namespace pelm::test {
+namespace pelm::testing {
 
 Fixture EmptyProject(DiscType disc, const FixtureFiles& files) {
     Fixture f;
@@ -107,4 +107,4 @@ Fixture IntrosAndExtro(const FixtureFiles& files) {
     return f;
 }
 
-} // namespace pelm::test
+} // namespace pelm::testing

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace pelm::test {
+namespace pelm::testing {
 
 // The files a fixture names. Text-only tests use made-up paths; tool tests pass
 // generated media.
@@ -51,4 +51,4 @@ Fixture Vcd11(const FixtureFiles& files);
 // VideoCD 2.0: three intros, one movie, an extro that movies time out into.
 Fixture IntrosAndExtro(const FixtureFiles& files);
 
-} // namespace pelm::test
+} // namespace pelm::testing

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace pelm::test {
+namespace pelm::testing {
 
 int RunTool(const QString& program, const QStringList& arguments, const QString& workDir,
             QString* output) {
@@ -182,4 +182,4 @@ Fixture VcdImageProject(const QString& appDir, const QString& volumeId) {
     return f;
 }
 
-} // namespace pelm::test
+} // namespace pelm::testing

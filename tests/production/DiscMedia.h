@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace pelm::test {
+namespace pelm::testing {
 
 enum class Media {
     VcdMovie,   // MPEG-1 PAL VideoCD movie, a few seconds
@@ -45,4 +45,4 @@ bool BuildImage(const Fixture& f, const QString& dir);
 // (with the tool's output in the test log) when it fails.
 bool RipImage(const QString& dir, const QString& ripDir);
 
-} // namespace pelm::test
+} // namespace pelm::testing

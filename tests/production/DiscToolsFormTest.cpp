@@ -5,6 +5,7 @@
 // tree, and a CD-XA file becomes its MPEG again.
 #include "DiscMedia.h"
 #include "MainWindowFixture.h"
+#include "QStringPrint.h"
 
 #include "frame/ALProgressBarWidget.h"
 #include "frame/PelmMain.h"
@@ -28,12 +29,6 @@
 #include <QTreeWidget>
 #include <QtEndian>
 #include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace pelm;
 
@@ -85,7 +80,7 @@ protected:
         MainWindowFixture::SetUp();
         requireAllAnswered = true;
         start();
-        movie = test::TestMedium(test::Media::VcdMovie);
+        movie = pelm::testing::TestMedium(pelm::testing::Media::VcdMovie);
         ASSERT_FALSE(movie.isEmpty());
         // A tools folder with the real tools and the stand-in cdrdao.
         tools = dir.filePath("tools");

@@ -7,6 +7,7 @@
 #include "DiscFixtures.h"
 #include "DiscMedia.h"
 #include "MainWindowFixture.h"
+#include "QStringPrint.h"
 
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
@@ -37,12 +38,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 using namespace pelm;
 
 namespace {
@@ -57,7 +52,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         requireAllAnswered = true;
-        test::MakeCdiFolder(dir.path());
+        pelm::testing::MakeCdiFolder(dir.path());
         start();
         // The tools come from PATH unless a test names a folder.
         form->cygwinUtils->setText(QString());
@@ -72,11 +67,12 @@ protected:
     // A still main menu over two movies with chapters.
     void compose(const QString& movie, const QString& secondMovie) {
         ProjectModel& m = App.Project;
-        TreeNode* menu = test::AddMenuNode(m, nullptr, 1, test::TestMedium(test::Media::VcdStill));
+        TreeNode* menu = pelm::testing::AddMenuNode(
+            m, nullptr, 1, pelm::testing::TestMedium(pelm::testing::Media::VcdStill));
         TreeNode* first = AddMPEGFile(m, movie, menu);
-        test::AddChapters(m, first, {1, 2});
+        pelm::testing::AddChapters(m, first, {1, 2});
         TreeNode* second = AddMPEGFile(m, secondMovie, menu);
-        test::AddChapters(m, second, {2});
+        pelm::testing::AddChapters(m, second, {2});
     }
     // A failed or stopped build never shows completion on the bars.
     void expectBarsShowFailure(const QString& prefix) const {
@@ -122,7 +118,7 @@ protected:
 } // namespace
 
 TEST_F(CreateCueBin, ComposedProjectBecomesARealCueBin) {
-    const QString movie = test::TestMedium(test::Media::VcdMovie);
+    const QString movie = pelm::testing::TestMedium(pelm::testing::Media::VcdMovie);
     ASSERT_FALSE(movie.isEmpty());
     compose(movie, movie);
     form->CreateCUEBIN->click();
@@ -130,8 +126,9 @@ TEST_F(CreateCueBin, ComposedProjectBecomesARealCueBin) {
     ASSERT_TRUE(QFile::exists(dir.filePath("disc.cue")));
     EXPECT_GT(QFileInfo(dir.filePath("disc.bin")).size(), 0);
     QString info;
-    EXPECT_EQ(test::RunTool("vcd-info", {"--no-banner", "--cue-file", dir.filePath("disc.cue")},
-                            dir.path(), &info),
+    EXPECT_EQ(pelm::testing::RunTool("vcd-info",
+                                     {"--no-banner", "--cue-file", dir.filePath("disc.cue")},
+                                     dir.path(), &info),
               0)
         << info.toStdString();
 
@@ -194,8 +191,8 @@ TEST_F(CreateCueBin, AFailedBuildSaysSoAndLeavesNoImageToBurn) {
             f.write("old image");
         }
         QFile::remove(gone);
-        ASSERT_TRUE(QFile::copy(test::TestMedium(test::Media::VcdMovie), gone));
-        compose(test::TestMedium(test::Media::VcdMovie), gone);
+        ASSERT_TRUE(QFile::copy(pelm::testing::TestMedium(pelm::testing::Media::VcdMovie), gone));
+        compose(pelm::testing::TestMedium(pelm::testing::Media::VcdMovie), gone);
         if (c.remove) {
             ASSERT_TRUE(QFile::remove(gone));
         } else {
@@ -227,7 +224,7 @@ TEST_F(CreateCueBin, AFailedBuildSaysSoAndLeavesNoImageToBurn) {
 }
 
 TEST_F(CreateCueBin, ThePlaybackControlIsWalkedBeforeTheToolRuns) {
-    const QString movie = test::TestMedium(test::Media::VcdMovie);
+    const QString movie = pelm::testing::TestMedium(pelm::testing::Media::VcdMovie);
     ASSERT_FALSE(movie.isEmpty());
     struct Case {
         const char* what;
@@ -287,7 +284,8 @@ TEST_F(CreateCueBin, DescriptionVcdxbuildCannotParseIsReportedAndNotBurnt) {
 }
 
 TEST_F(CreateCueBin, BreakStopsASlowBuildAndItIsNotBurnt) {
-    compose(test::TestMedium(test::Media::VcdMovie), test::TestMedium(test::Media::VcdMovie));
+    compose(pelm::testing::TestMedium(pelm::testing::Media::VcdMovie),
+            pelm::testing::TestMedium(pelm::testing::Media::VcdMovie));
     slowStandIn();
     armBurn();
     // Break is pressed once the run has shown its first line (a press before
@@ -315,7 +313,8 @@ TEST_F(CreateCueBin, BreakStopsASlowBuildAndItIsNotBurnt) {
 }
 
 TEST_F(CreateCueBin, EscapeStopsASlowBuildAndItIsNotBurnt) {
-    compose(test::TestMedium(test::Media::VcdMovie), test::TestMedium(test::Media::VcdMovie));
+    compose(pelm::testing::TestMedium(pelm::testing::Media::VcdMovie),
+            pelm::testing::TestMedium(pelm::testing::Media::VcdMovie));
     slowStandIn();
     armBurn();
     QTimer::singleShot(0, form.get(), [this] {
@@ -336,7 +335,8 @@ TEST_F(CreateCueBin, EscapeStopsASlowBuildAndItIsNotBurnt) {
 }
 
 TEST_F(CreateCueBin, MissingVcdxbuildIsReportedAndTheWindowStaysUsable) {
-    compose(test::TestMedium(test::Media::VcdMovie), test::TestMedium(test::Media::VcdMovie));
+    compose(pelm::testing::TestMedium(pelm::testing::Media::VcdMovie),
+            pelm::testing::TestMedium(pelm::testing::Media::VcdMovie));
     QDir(dir.path()).mkpath("empty");
     form->cygwinUtils->setText(dir.filePath("empty/cygwin1.dll"));
     armBurn();
@@ -350,7 +350,8 @@ TEST_F(CreateCueBin, MissingVcdxbuildIsReportedAndTheWindowStaysUsable) {
 }
 
 TEST_F(CreateCueBin, MenuItemsSetTheBurnBoxBeforeTheBuild) {
-    compose(test::TestMedium(test::Media::VcdMovie), test::TestMedium(test::Media::VcdMovie));
+    compose(pelm::testing::TestMedium(pelm::testing::Media::VcdMovie),
+            pelm::testing::TestMedium(pelm::testing::Media::VcdMovie));
     QDir(dir.path()).mkpath("empty");
     form->cygwinUtils->setText(dir.filePath("empty/cygwin1.dll"));
     prompt.expectMessage(pbOk, "Could not find file").expectMessage(pbOk, "Could not find file");
@@ -449,7 +450,7 @@ TEST_F(CreateCueBin, LogIsSavedAsText) {
 // A VCD 1.1 has no playback control: a project with menus is refused before
 // anything is written or run; without them it builds.
 TEST_F(CreateCueBin, Vcd11WithMenusIsRefusedBeforeTheToolRuns) {
-    const QString movie = test::TestMedium(test::Media::VcdMovie);
+    const QString movie = pelm::testing::TestMedium(pelm::testing::Media::VcdMovie);
     ASSERT_FALSE(movie.isEmpty());
     form->VCD1->setChecked(true);
     compose(movie, movie);
@@ -483,7 +484,7 @@ TEST_F(CreateCueBin, MissingZoomMoviesAreNamedBeforeTheToolRuns) {
 }
 
 TEST_F(CreateCueBin, Vcd11WithoutMenusBuilds) {
-    const QString movie = test::TestMedium(test::Media::VcdMovie);
+    const QString movie = pelm::testing::TestMedium(pelm::testing::Media::VcdMovie);
     ASSERT_FALSE(movie.isEmpty());
     form->VCD1->setChecked(true);
     AddMPEGFile(App.Project, movie, App.Project.RootNode);
@@ -493,8 +494,8 @@ TEST_F(CreateCueBin, Vcd11WithoutMenusBuilds) {
     EXPECT_EQ(form->LogLines().filter("Image written").size(), 1)
         << form->LogLines().join("\n").toStdString();
     QString info;
-    test::RunTool("vcd-info",
-                  {"--no-banner", "--show-format", "--cue-file", dir.filePath("disc.cue")},
-                  dir.path(), &info);
+    pelm::testing::RunTool("vcd-info",
+                           {"--no-banner", "--show-format", "--cue-file", dir.filePath("disc.cue")},
+                           dir.path(), &info);
     EXPECT_TRUE(info.contains("VCD 1.1")) << info.toStdString();
 }

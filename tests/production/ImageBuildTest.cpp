@@ -2,15 +2,10 @@
 // output lines (recorded from vcdxbuild 2.0.1) into the bars and the log, the
 // failure test, the abort step and the burn hand-over's values.
 #include "production/ImageBuild.h"
+#include "QStringPrint.h"
 
 #include <gtest/gtest.h>
 #include <optional>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace pelm;
 

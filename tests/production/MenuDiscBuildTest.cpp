@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelm;
-using namespace pelm::test;
+using namespace pelm::testing;
 
 TEST(MenuDiscBuild, PictureMainMenuOverTwoMoviesWithChapters) {
     QTemporaryDir appDir;
@@ -56,8 +56,8 @@ TEST(MenuDiscBuild, PictureMainMenuOverTwoMoviesWithChapters) {
     ASSERT_TRUE(BuildImage(f, appDir.path()));
 
     QString info;
-    pelm::test::RunTool("vcd-info", {"--no-banner", "--show-psd", "--cue-file", "x.cue"},
-                        appDir.path(), &info);
+    pelm::testing::RunTool("vcd-info", {"--no-banner", "--show-psd", "--cue-file", "x.cue"},
+                           appDir.path(), &info);
     // The main menu is a selection list over the still segment with two selections.
     static const QRegularExpression list(
         R"(selection list descriptor\n\s*Flags: \S+ \| NOS: (\d+)[^\n]*\n(?:[^\n]*\n){3}\s*)"
@@ -88,11 +88,11 @@ TEST(MenuDiscBuild, SvcdPictureMenuWithMultiplexedAudio) {
     const QString pictureFile = appDir.path() + "/title.JPG";
     SaveJpeg(picture, pictureFile, 90);
     const QString mp2 = appDir.path() + "/song.MP2";
-    ASSERT_EQ(pelm::test::RunTool("ffmpeg",
-                                  {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                                   "sine=frequency=440:sample_rate=44100", "-t", "3", "-c:a", "mp2",
-                                   "-b:a", "224k", "-f", "mp2", mp2},
-                                  appDir.path()),
+    ASSERT_EQ(pelm::testing::RunTool("ffmpeg",
+                                     {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                      "sine=frequency=440:sample_rate=44100", "-t", "3", "-c:a",
+                                      "mp2", "-b:a", "224k", "-f", "mp2", mp2},
+                                     appDir.path()),
               0);
 
     StreamTree tree;
@@ -111,7 +111,7 @@ TEST(MenuDiscBuild, SvcdPictureMenuWithMultiplexedAudio) {
     EXPECT_EQ(still, 1);
     MenuAddContext add;
     add.menuPicture = chosen.menuPicture;
-    add.svcd = true;
+    add.disc = DiscType::Svcd;
     add.mplex = "mplex";
     add.runMux = [](const ToolCommand& command) { return RunTool(command); };
     TreeNode* menu = AddMenuToProject(m, still, chosen.fileName, add);
@@ -123,7 +123,7 @@ TEST(MenuDiscBuild, SvcdPictureMenuWithMultiplexedAudio) {
 
     ASSERT_TRUE(BuildImage(f, appDir.path()));
     QString info;
-    pelm::test::RunTool("vcd-info", {"--no-banner", "--show-info-all", "--cue-file", "x.cue"},
-                        appDir.path(), &info);
+    pelm::testing::RunTool("vcd-info", {"--no-banner", "--show-info-all", "--cue-file", "x.cue"},
+                           appDir.path(), &info);
     EXPECT_TRUE(info.contains("number of segments: 2")) << info.toStdString();
 }

@@ -15,20 +15,20 @@ const StillTools kTools{"/bin/sh", "/usr/bin/jpeg2yuv", "/usr/bin/mpeg2enc", "/u
 
 TEST(MotionMenuEncode, CommandLinesByTvSystemAndDisc) {
     struct Case {
-        const char* tv;
-        const char* disc;
+        TvSystem tv;
+        DiscType disc;
         const char* rate;
         const char* format;
         const char* muxFormat;
     };
-    // Only "PAL" is PAL and only "SVCD" is SVCD, as the texts are compared.
-    const Case cases[] = {{"NTSC", "SVCD", "29.97", "-f 4 -a 2 -s", "4"},
-                          {"PAL", "SVCD", "25", "-f 4 -a 2 -s", "4"},
-                          {"PAL", "VCD", "25", "-f 1 -s", "1"},
-                          {"pal", "VCD", "29.97", "-f 1 -s", "1"},
-                          {"PAL", "XSVCD", "25", "-f 1 -s", "1"}};
+    // Only an SVCD gets MPEG-2; a VCD 1.1 is encoded like a VCD 2.0.
+    const Case cases[] = {{TvSystem::Ntsc, DiscType::Svcd, "29.97", "-f 4 -a 2 -s", "4"},
+                          {TvSystem::Pal, DiscType::Svcd, "25", "-f 4 -a 2 -s", "4"},
+                          {TvSystem::Pal, DiscType::Vcd20, "25", "-f 1 -s", "1"},
+                          {TvSystem::Ntsc, DiscType::Vcd20, "29.97", "-f 1 -s", "1"},
+                          {TvSystem::Pal, DiscType::Vcd11, "25", "-f 1 -s", "1"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.tv) + " " + c.disc);
+        SCOPED_TRACE(::testing::Message() << int(c.tv) << " " << int(c.disc));
         const ToolCommand run =
             MotionEncoderRun(kTools, "/app dir", c.tv, c.disc, "200", "/m/menu.mpv");
         EXPECT_EQ(run.program, "/bin/sh");
@@ -43,19 +43,21 @@ TEST(MotionMenuEncode, CommandLinesByTvSystemAndDisc) {
         EXPECT_EQ(mux.parameters,
                   QString(" -f %1 -o \"/m/menu.mpg\" \"/m/menu.mpv\"").arg(c.muxFormat));
     }
-    EXPECT_EQ(MotionMultiplexerRun(kTools, "SVCD", "/m/a.mpg", "/m/a.mpv", "/m/a.mp2").parameters,
-              " -f 4 -o \"/m/a.mpg\" \"/m/a.mpv\" \"/m/a.mp2\"");
+    EXPECT_EQ(
+        MotionMultiplexerRun(kTools, DiscType::Svcd, "/m/a.mpg", "/m/a.mpv", "/m/a.mp2").parameters,
+        " -f 4 -o \"/m/a.mpg\" \"/m/a.mpv\" \"/m/a.mp2\"");
     // A quote in a name cannot end the shell's word early.
-    EXPECT_TRUE(MotionEncoderRun(kTools, "/a", "PAL", "VCD", "120", "/m/it's.mpv")
+    EXPECT_TRUE(MotionEncoderRun(kTools, "/a", TvSystem::Pal, DiscType::Vcd20, "120", "/m/it's.mpv")
                     .parameters.contains("'/m/it'\\''s.mpv'"));
-    EXPECT_THROW(MotionEncoderRun(kTools, "/a", "PAL", "VCD", "1; rm -rf /", "/m/x.mpv"),
-                 EConvertError);
+    EXPECT_THROW(
+        MotionEncoderRun(kTools, "/a", TvSystem::Pal, DiscType::Vcd20, "1; rm -rf /", "/m/x.mpv"),
+        EConvertError);
 }
 
 TEST(MotionMenuEncode, TheStreamNeverOverwritesTheMenuFile) {
-    EXPECT_EQ(MotionStreamFile("/m/menu.mpv", "VCD", "/t/"), "/m/menu.mpv");
-    EXPECT_EQ(MotionStreamFile("/m/menu.mpg", "VCD", "/t/"), "/t/motion.m1v");
-    EXPECT_EQ(MotionStreamFile("/m/menu.MPG", "SVCD", "/t/"), "/t/motion.m2v");
+    EXPECT_EQ(MotionStreamFile("/m/menu.mpv", DiscType::Vcd20, "/t/"), "/m/menu.mpv");
+    EXPECT_EQ(MotionStreamFile("/m/menu.mpg", DiscType::Vcd20, "/t/"), "/t/motion.m1v");
+    EXPECT_EQ(MotionStreamFile("/m/menu.MPG", DiscType::Svcd, "/t/"), "/t/motion.m2v");
 }
 
 TEST(MotionMenuEncode, ProgressLinesMoveTheirBarsAndOthersGoToTheLog) {

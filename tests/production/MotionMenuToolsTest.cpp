@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelm;
-using namespace pelm::test;
+using namespace pelm::testing;
 
 namespace {
 
@@ -62,10 +62,11 @@ public:
     void runEncoder(const QString& program, const QString& params) override {
         runTool({program, params});
     }
-    bool mpeg2Enc(const QString& target, const QString& tv, const QString& disc,
-                  const QString& audio, int, const std::optional<QStringList>& targets) override {
-        const MotionMenuJob job = PlanMotionMenu(FindStillTools(), appDir, tempDir, target, tv,
-                                                 disc, disc == "SVCD" ? "200" : "120", audio);
+    bool mpeg2Enc(const QString& target, TvSystem tv, DiscType disc, const QString& audio, int,
+                  const std::optional<QStringList>& targets) override {
+        const MotionMenuJob job =
+            PlanMotionMenu(FindStillTools(), appDir, tempDir, target, tv, disc,
+                           disc == DiscType::Svcd ? "200" : "120", audio);
         const ToolRunner run = [this](const ToolCommand& c) { return runTool(c); };
         const QString missing = EncodeMotionMenu(job, run, run).missing;
         EXPECT_TRUE(missing.isEmpty()) << missing.toStdString() << "\n"
@@ -94,7 +95,7 @@ public:
 
 QString StreamKind(const QString& file) {
     QString out;
-    pelm::test::RunTool("vcdxminfo", {"-i", file}, QDir::tempPath(), &out);
+    pelm::testing::RunTool("vcdxminfo", {"-i", file}, QDir::tempPath(), &out);
     // A VCD still holds a high and a "secondary" low resolution picture.
     for (const char* kind : {"motion video stream", "still picture stream"}) {
         if (out.contains(kind)) {
@@ -182,10 +183,10 @@ TEST_F(MotionMenuTools, VcdMotionMenuShowsEachItemsFramesAndBuildsADisc) {
     ASSERT_TRUE(
         WriteDiscDescription(m, f.Settings, DiscDescriptionPath(app.path()), &error, &written))
         << error.toStdString();
-    pelm::test::ExpectWholePlayback(written.Text);
+    pelm::testing::ExpectWholePlayback(written.Text);
     QString out;
-    EXPECT_EQ(pelm::test::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"},
-                                  app.path(), &out),
+    EXPECT_EQ(pelm::testing::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"},
+                                     app.path(), &out),
               0)
         << out.toStdString();
 }

@@ -3,6 +3,7 @@
 // the hand-off of both runs to a job-control plug-in.
 #include "JobHostFixture.h"
 #include "MainWindowFixture.h"
+#include "QStringPrint.h"
 
 #include "frame/PelmMain.h"
 #include "platform/ScriptedPrompt.h"
@@ -27,12 +28,6 @@
 #include <gtest/gtest.h>
 
 #include "MediaFixtures.h"
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace pelm;
 

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelm;
-using namespace pelm::test;
+using namespace pelm::testing;
 
 TEST(SlideShowDiscBuild, ThreePicturesBecomeSegmentsOfARealImage) {
     QTemporaryDir appDir;

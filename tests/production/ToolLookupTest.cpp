@@ -1,16 +1,11 @@
 // The start-up's tool look-ups as a table, the VCDImager version test and the
 // drive lines of "cdrdao scanbus" in both of cdrdao's forms.
 #include "production/ToolLookup.h"
+#include "QStringPrint.h"
 #include "production/DriveScan.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace pelm;
 

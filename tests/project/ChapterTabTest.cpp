@@ -26,7 +26,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelm;
-using namespace pelm::test;
+using namespace pelm::testing;
 using pelm::testing::frameNumberOf;
 using pelm::testing::PaintRecorder;
 
@@ -99,7 +99,7 @@ TEST_F(ChapterTab, OpensTheSelectedMovieOnASeekAndAStep) {
     EXPECT_FALSE(tab->TrackBar1->isVisibleTo(tab.get()));
 
     // NTSC: the track bar pages by 30 frames.
-    s.chapter.pal = false;
+    s.chapter.tv = TvSystem::Ntsc;
     s.chapter.ntscRate = "29.97";
     s.trackBar = true;
     tab->MPEG2Player();

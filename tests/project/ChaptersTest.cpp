@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 using namespace pelm;
-using namespace pelm::test;
+using namespace pelm::testing;
 
 namespace {
 
 ChapterSettings Ntsc(const QString& rate) {
     ChapterSettings s;
-    s.pal = false;
+    s.tv = TvSystem::Ntsc;
     s.ntscRate = rate;
     return s;
 }

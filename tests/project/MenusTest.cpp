@@ -194,7 +194,7 @@ TEST(MenuAudio, SvcdStillMenuAudioQuestion) {
         if (c.warned)
             script.expectMessage(pbOk, "could not be multiplexed");
         MenuAddContext ctx;
-        ctx.svcd = true;
+        ctx.disc = DiscType::Svcd;
         ctx.mplex = "/usr/bin/mplex";
         QList<ToolCommand> runs;
         const auto mux = [&](const ToolCommand& cmd) {
@@ -240,7 +240,7 @@ TEST(MenuAudio, NoQuestionForVcdMotionOrLoadedMenus) {
         Project p;
         ScriptedPrompt script; // any prompt is a failure
         MenuAddContext ctx;
-        ctx.svcd = c.svcd;
+        ctx.disc = c.svcd ? DiscType::Svcd : DiscType::Vcd20;
         ctx.askAudio = c.ask;
         EXPECT_NE(AddMenuToProject(p.m, c.still, "/v/m.mpg", ctx), nullptr);
         EXPECT_TRUE(script.failures().isEmpty());
@@ -338,7 +338,7 @@ TEST(AddAudio, MpegAudioIsMultiplexedFirstAndAFailedMultiplexAddsNothing) {
         if (!c.added)
             script.expectMessage(pbOk, "could not be multiplexed");
         AudioAddContext ctx;
-        ctx.vcd = c.vcd;
+        ctx.disc = c.vcd ? DiscType::Vcd20 : DiscType::Svcd;
         ctx.mplex = "/usr/bin/mplex";
         QStringList runs;
         const auto mux = [&](const ToolCommand& cmd) {

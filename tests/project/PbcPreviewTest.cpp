@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelm;
-using namespace pelm::test;
+using namespace pelm::testing;
 
 namespace {
 
@@ -112,8 +112,8 @@ TEST(PbcPreview, StartFramesRoundEachPartToTheNearestFrameWithHalvesToEven) {
         SCOPED_TRACE(
             QString("%1 s %2 ms %3").arg(c.seconds).arg(c.milliseconds).arg(c.rate).toStdString());
         ChapterSettings s;
-        s.pal = c.rate.isEmpty();
-        if (!s.pal)
+        s.tv = c.rate.isEmpty() ? TvSystem::Pal : TvSystem::Ntsc;
+        if (s.tv == TvSystem::Ntsc)
             s.ntscRate = c.rate;
         aDetail d;
         d.Seconds = c.seconds;

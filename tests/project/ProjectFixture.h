@@ -1,16 +1,12 @@
 #pragma once
 // A project with a disc file system (MPEGAV, SEGMENT) and optionally a still main
 // menu made by hand (menus have their own adder elsewhere).
+#include "QStringPrint.h"
 #include "project/ProjectModel.h"
 
 #include <ostream>
 
-// Readable QString values in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
-namespace pelm::test {
+namespace pelm::testing {
 
 inline void MakeDiscTree(ProjectModel& m) {
     m.Iso.clear();
@@ -58,4 +54,4 @@ inline void NewProject(ProjectModel& m) {
     m.Tree.select(m.RootNode);
 }
 
-} // namespace pelm::test
+} // namespace pelm::testing

@@ -13,7 +13,7 @@
 #include "MediaFixtures.h"
 
 using namespace pelm;
-using namespace pelm::test;
+using namespace pelm::testing;
 
 namespace {
 

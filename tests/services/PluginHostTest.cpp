@@ -333,7 +333,7 @@ TEST_F(PluginHostWindow, CommandsActOnTheWindow) {
 TEST_F(PluginHostWindow, AChapterPointLandsInTheSelectedMovie) {
     TForm1& f = start();
     ProjectModel& m = App.Project;
-    TreeNode* menu = test::MakeStillMainMenu(m);
+    TreeNode* menu = pelm::testing::MakeStillMainMenu(m);
     TreeNode* movie = AddMPEGFile(m, "/v/a.mpg", menu);
     f.ImportStyle->setCurrentText("secs");
     f.morethanone->setChecked(true);
