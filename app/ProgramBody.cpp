@@ -3,13 +3,13 @@
 #include "frame/MMFade.h"
 #include "frame/PelmMain.h"
 #include "frame/Splash.h"
+#include "menugen/CropOffsetDialog.h"
 #include "menugen/MainWindowMenugen.h"
 #include "menugen/MenuDialogs.h"
-#include "menugen/TForm13.h"
-#include "menugen/TForm15.h"
-#include "menugen/TForm2.h"
-#include "menugen/TForm5.h"
-#include "project/TForm8.h"
+#include "menugen/MenuTypeDialog.h"
+#include "menugen/MovieWindow.h"
+#include "menugen/PageEditor.h"
+#include "project/SlideShowDialog.h"
 #include "services/MainWindowLanguage.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "menugen/MenuDialogs.h"
 
+#include "menugen/ChapterItemDialog.h"
 #include "menugen/GeneratorHost.h"
-#include "menugen/TForm2.h"
-#include "menugen/TForm3.h"
-#include "menugen/TForm4.h"
+#include "menugen/PageEditor.h"
+#include "menugen/TextItemDialog.h"
 #include "platform/Prompt.h"
 
 namespace pelm {

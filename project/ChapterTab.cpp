@@ -9,9 +9,9 @@
 #include "platform/PaintProgram.h"
 #include "platform/Prompt.h"
 #include "project/ChapterEdit.h"
+#include "project/ChapterEditDialog.h"
 #include "project/ChapterList.h"
 #include "project/ChapterPlayer.h"
-#include "project/TForm60.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -10,9 +10,9 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "project/DiscFiles.h"
+#include "project/DuplicateNameDialog.h"
 #include "project/ProjectModel.h"
 #include "project/ProjectTreeView.h"
-#include "project/TForm19.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -11,7 +11,7 @@
 #include "project/Chapters.h"
 #include "project/PreviewWin.h"
 #include "project/SlideShow.h"
-#include "project/TForm8.h"
+#include "project/SlideShowDialog.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -11,7 +11,7 @@
 #include "frame/objekte.h"
 #include "menugen/MatrixFile.h"
 #include "menugen/MenuGenState.h"
-#include "menugen/TForm2.h"
+#include "menugen/PageEditor.h"
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"

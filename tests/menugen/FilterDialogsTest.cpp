@@ -1,10 +1,10 @@
 #include "frame/ColorBox.h"
 #include "frame/MainControls.h"
+#include "menugen/AddFilterDialog.h"
 #include "menugen/FilterCatalogue.h"
+#include "menugen/FilterListDialog.h"
+#include "menugen/FilterTryDialog.h"
 #include "menugen/ImageFilters.h"
-#include "menugen/TForm11.h"
-#include "menugen/TForm12.h"
-#include "menugen/TForm14.h"
 #include "platform/ScriptedPrompt.h"
 
 #include <QComboBox>

@@ -7,12 +7,12 @@
 #include "MediaFixtures.h"
 
 #include "frame/AppState.h"
+#include "menugen/CropOffsetDialog.h"
 #include "menugen/MainWindowMenugen.h"
 #include "menugen/MenuGenState.h"
-#include "menugen/TForm13.h"
-#include "menugen/TForm15.h"
-#include "menugen/TForm2.h"
-#include "menugen/TForm5.h"
+#include "menugen/MenuTypeDialog.h"
+#include "menugen/MovieWindow.h"
+#include "menugen/PageEditor.h"
 #include "project/ProjectItems.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "MenuGenWindows.h"
 
 #include "frame/ALProgressBarWidget.h"
-#include "menugen/TForm13.h"
-#include "menugen/TForm2.h"
-#include "menugen/TForm5.h"
+#include "menugen/MenuTypeDialog.h"
+#include "menugen/MovieWindow.h"
+#include "menugen/PageEditor.h"
 #include "platform/Process.h"
 
 #include <QAction>

@@ -7,9 +7,9 @@
 #include "frame/ColorBox.h"
 #include "menugen/MatrixFile.h"
 #include "menugen/MenuGenState.h"
-#include "menugen/TForm13.h"
-#include "menugen/TForm2.h"
-#include "menugen/TForm5.h"
+#include "menugen/MenuTypeDialog.h"
+#include "menugen/MovieWindow.h"
+#include "menugen/PageEditor.h"
 #include "platform/IniFile.h"
 #include "project/ProjectItems.h"
 

@@ -5,9 +5,9 @@
 
 #include "frame/ALProgressBarWidget.h"
 #include "menugen/MenuGenState.h"
-#include "menugen/TForm13.h"
-#include "menugen/TForm2.h"
-#include "menugen/TForm5.h"
+#include "menugen/MenuTypeDialog.h"
+#include "menugen/MovieWindow.h"
+#include "menugen/PageEditor.h"
 #include "project/ProjectItems.h"
 
 #include <QAction>

@@ -4,9 +4,9 @@
 #include "MenuGenWindows.h"
 #include "frame/AppState.h"
 #include "menugen/MenuGenState.h"
-#include "menugen/TForm13.h"
-#include "menugen/TForm2.h"
-#include "menugen/TForm5.h"
+#include "menugen/MenuTypeDialog.h"
+#include "menugen/MovieWindow.h"
+#include "menugen/PageEditor.h"
 #include "production/DiscDescription.h"
 #include "project/Chapters.h"
 #include "project/DiscFiles.h"
@@ -14,7 +14,7 @@
 #include "project/ProjectFileModel.h"
 #include "project/ProjectItems.h"
 #include "project/SlideShow.h"
-#include "project/TForm8.h"
+#include "project/SlideShowDialog.h"
 
 #include <QAction>
 #include <QApplication>

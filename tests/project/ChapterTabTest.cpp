@@ -5,9 +5,9 @@
 #include "platform/MediaDisplayWidget.h"
 #include "platform/PaintProgram.h"
 #include "platform/ScriptedPrompt.h"
+#include "project/ChapterEditDialog.h"
 #include "project/ChapterList.h"
 #include "project/ProjectItems.h"
-#include "project/TForm60.h"
 
 #include <QApplication>
 #include <QCheckBox>

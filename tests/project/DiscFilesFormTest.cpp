@@ -6,8 +6,8 @@
 #include "TestFiles.h"
 #include "frame/CaptionLabel.h"
 #include "project/DiscFiles.h"
+#include "project/DuplicateNameDialog.h"
 #include "project/ProjectTreeView.h"
-#include "project/TForm19.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -14,7 +14,7 @@
 #include "project/ProjectItems.h"
 #include "project/ProjectTreeView.h"
 #include "project/SlideShow.h"
-#include "project/TForm8.h"
+#include "project/SlideShowDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "menugen/TForm4.h"
+#include "menugen/TextItemDialog.h"
 
 #include "frame/AppState.h"
 #include "frame/ColorBox.h"
@@ -6,7 +6,7 @@
 #include "frame/MMImage.h"
 #include "frame/MainControls.h"
 #include "menugen/MenuGenState.h"
-#include "menugen/TForm2.h"
+#include "menugen/PageEditor.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PictureFiles.h"
 #include "platform/Prompt.h"

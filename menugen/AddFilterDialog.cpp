@@ -1,4 +1,4 @@
-#include "menugen/TForm12.h"
+#include "menugen/AddFilterDialog.h"
 
 #include "frame/NamedControls.h"
 #include "menugen/FilterCatalogue.h"

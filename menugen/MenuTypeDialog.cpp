@@ -1,4 +1,4 @@
-#include "menugen/TForm13.h"
+#include "menugen/MenuTypeDialog.h"
 
 #include "frame/AppState.h"
 #include "frame/ColorBox.h"

@@ -1,4 +1,4 @@
-#include "project/TForm60.h"
+#include "project/ChapterEditDialog.h"
 
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"

@@ -1,11 +1,11 @@
-#include "menugen/TForm11.h"
+#include "menugen/FilterListDialog.h"
 
 #include "frame/ColorBox.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
+#include "menugen/AddFilterDialog.h"
 #include "menugen/FilterCatalogue.h"
-#include "menugen/TForm12.h"
-#include "menugen/TForm14.h"
+#include "menugen/FilterTryDialog.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 

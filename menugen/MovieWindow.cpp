@@ -1,4 +1,4 @@
-#include "menugen/TForm5.h"
+#include "menugen/MovieWindow.h"
 #include "frame/MMImage.h"
 #include "menugen/MenuGenState.h"
 #include "platform/HandlerGuard.h"

@@ -72,7 +72,7 @@ public:
     void SaveMatrixas1Click();
     void Button1Click();
     void Button3Click();
-    // Still and motion menus from the page (menugen/TForm2Motion.cpp).
+    // Still and motion menus from the page (menugen/PageEditorMotion.cpp).
     void GenerateStillOrMotionMenu();
     void Button5Click();
     // The select still menu (with zoom chapters when ZoomChapters is ticked):

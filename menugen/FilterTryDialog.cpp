@@ -1,4 +1,4 @@
-#include "menugen/TForm14.h"
+#include "menugen/FilterTryDialog.h"
 
 #include "frame/ColorBox.h"
 #include "frame/DigitKeys.h"

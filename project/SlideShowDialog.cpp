@@ -1,4 +1,4 @@
-#include "project/TForm8.h"
+#include "project/SlideShowDialog.h"
 
 #include "frame/NamedControls.h"
 #include "platform/HandlerGuard.h"

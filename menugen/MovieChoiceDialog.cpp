@@ -1,4 +1,4 @@
-#include "menugen/TForm10.h"
+#include "menugen/MovieChoiceDialog.h"
 
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"

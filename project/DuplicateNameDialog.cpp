@@ -1,4 +1,4 @@
-#include "project/TForm19.h"
+#include "project/DuplicateNameDialog.h"
 
 #include "platform/HandlerGuard.h"
 

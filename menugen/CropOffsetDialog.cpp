@@ -1,9 +1,9 @@
-#include "menugen/TForm15.h"
+#include "menugen/CropOffsetDialog.h"
 
 #include "frame/MMImage.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
-#include "menugen/TForm5.h"
+#include "menugen/MovieWindow.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
 
