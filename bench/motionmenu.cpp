@@ -263,8 +263,9 @@ int main(int argc, char** argv) {
     const double ourMs = RunMenu(host, state, dir.path(), movie, frames, &ourCpuMs);
 
     // mpeg2enc's encode of the frames just made, as the worker would run it.
-    const MotionMenuJob job = PlanMotionMenu(FindStillTools(), dir.path(), dir.path() + "/",
-                                             dir.path() + "/menu.mpv", "PAL", "VCD", "120", "");
+    const MotionMenuJob job =
+        PlanMotionMenu(FindStillTools(), dir.path(), dir.path() + "/", dir.path() + "/menu.mpv",
+                       TvSystem::Pal, DiscType::Vcd20, "120", "");
     QElapsedTimer te;
     const double encodeCpuBefore = ChildrenCpuMs();
     te.start();

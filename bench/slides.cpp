@@ -4,6 +4,7 @@
 // lines run by /bin/sh from one script over frames prepared beforehand.
 // Prints both medians and their ratio.
 #include "BenchTiming.h"
+#include "platform/PictureFiles.h"
 #include "platform/Process.h"
 #include "project/SlideShow.h"
 
