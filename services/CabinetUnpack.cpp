@@ -1,4 +1,4 @@
-// Unpacking an update cabinet with cabextract, through the program's tool runner.
+// Unpacking an update cabinet with cabextract, through the tool runner it is given.
 #include "platform/StrUtils.h"
 #include "production/ToolRun.h"
 #include "services/UpdateCheck.h"
@@ -7,27 +7,30 @@
 
 namespace pelm {
 
-StagedFiles UnpackCabinet(const QString& cabinet, const QString& staging) {
+StagedFiles UnpackCabinet(const QString& cabinet, const QString& staging, const ToolRunner& run) {
     StagedFiles out;
     QDir folder(staging);
     if ((folder.exists() && !folder.removeRecursively()) || !QDir().mkpath(staging)) {
         out.refusal = QStringLiteral("%1 cannot be made").arg(staging);
         return out;
     }
-    // Through the one-run guard: refused while another tool runs, stopped by Break.
-    const ToolRunResult run = RunTool(QStringLiteral("cabextract"),
-                                      QStringLiteral("-q -d ") + QuoteArgument(staging) +
-                                          QLatin1Char(' ') + QuoteArgument(cabinet),
-                                      nullptr);
-    if (!run.started) {
-        out.refusal = QStringLiteral("cabextract cannot be run: %1").arg(run.error);
+    // The runner goes through the one-run guard: refused while another tool
+    // runs, stopped by Break (the window's runner logs the lines on the Log tab).
+    const ToolRunResult result =
+        run({QStringLiteral("cabextract"), QStringLiteral("-q -d ") + QuoteArgument(staging) +
+                                               QLatin1Char(' ') + QuoteArgument(cabinet)});
+    if (!result.started) {
+        out.refusal = QStringLiteral("cabextract cannot be run: %1").arg(result.error);
         return out;
     }
-    if (run.exitCode != 0) {
-        out.refusal = QStringLiteral("cabextract failed on %1 (exit code %2): %3")
+    if (result.exitCode != 0) {
+        out.refusal = QStringLiteral("cabextract failed on %1 (exit code %2)")
                           .arg(cabinet)
-                          .arg(run.exitCode)
-                          .arg(run.lines.join(QLatin1Char(' ')));
+                          .arg(result.exitCode);
+        // A runner that logs them keeps no lines: they are on the Log tab.
+        if (!result.lines.isEmpty()) {
+            out.refusal += QStringLiteral(": ") + result.lines.join(QLatin1Char(' '));
+        }
         return out;
     }
     return CheckStagedFiles(staging);

@@ -98,9 +98,10 @@ private:
 namespace {
 
 // Downloads `url` into `cabinet`, checks its sum and unpacks it into
-// `staging`; the files unpacked, or empty after `status.failed`.
+// `staging` with `unpack`; the files unpacked, or empty after `status.failed`.
 QStringList FetchCabinet(UpdateStatus& status, const QString& url, const QString& sha256,
-                         qint64 size, const QString& cabinet, const QString& staging) {
+                         qint64 size, const QString& cabinet, const QString& staging,
+                         const ToolRunner& unpack) {
     if (!IsHttpsUrl(url)) {
         status.failed(QStringLiteral("%1 is no https address").arg(url));
         return {};
@@ -112,7 +113,7 @@ QStringList FetchCabinet(UpdateStatus& status, const QString& url, const QString
     QString refusal = Sha256Mismatch(cabinet, sha256);
     StagedFiles staged;
     if (refusal.isEmpty()) {
-        staged = UnpackCabinet(cabinet, staging);
+        staged = UnpackCabinet(cabinet, staging, unpack);
         refusal = staged.refusal;
     }
     if (!refusal.isEmpty()) {
@@ -128,6 +129,11 @@ QStringList FetchCabinet(UpdateStatus& status, const QString& url, const QString
 
 void TForm1::CheckForNewVersion(int Mode) {
     UpdateStatus status(*this);
+    // The unpacking shows on the Log tab like every other tool run.
+    const ToolRunner unpack = [this](const ToolCommand& command) {
+        return RunToolFrame(FramedRun(command, QStringLiteral("Starting cabextract process..."),
+                                      QStringLiteral("cabextract finished")));
+    };
     const QString host = UpdateHost();
     status.show(QStringLiteral("Connecting to ") + host, 1);
     const QString versionFile = App.AppDir + QStringLiteral("/pelmver.ini");
@@ -166,7 +172,7 @@ void TForm1::CheckForNewVersion(int Mode) {
         }
         const QStringList files = FetchCabinet(
             status, App.NewReleaseURL, App.NewReleaseSHA256, App.NewReleaseSize,
-            folder + QStringLiteral("/Pelm.cab"), folder + QLatin1Char('/') + kStaging);
+            folder + QStringLiteral("/Pelm.cab"), folder + QLatin1Char('/') + kStaging, unpack);
         if (files.isEmpty()) {
             return;
         }
@@ -207,7 +213,7 @@ void TForm1::CheckForNewVersion(int Mode) {
         const QString staging = kStaging + QString::number(i);
         const QStringList files = FetchCabinet(status, row.URL, row.SHA256, row.Size,
                                                plugins + QLatin1Char('/') + cabinet,
-                                               plugins + QLatin1Char('/') + staging);
+                                               plugins + QLatin1Char('/') + staging, unpack);
         if (files.isEmpty()) {
             continue;
         }

@@ -2,6 +2,8 @@
 // The update check: the update server's version file ("pelmver.ini"), what it
 // offers against the installed versions, the check of a downloaded cabinet,
 // and the shell scripts that put the new files in place once PELM has ended.
+#include "production/ToolRun.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -84,9 +86,10 @@ struct StagedFiles {
 };
 StagedFiles CheckStagedFiles(const QString& folder);
 
-// Unpacks `cabinet` with cabextract into `staging` (made afresh) and checks
-// what came out; a refusal when cabextract is missing or fails.
-StagedFiles UnpackCabinet(const QString& cabinet, const QString& staging);
+// Unpacks `cabinet` with cabextract, run by `run`, into `staging` (made
+// afresh) and checks what came out; a refusal when cabextract is missing,
+// refused or fails.
+StagedFiles UnpackCabinet(const QString& cabinet, const QString& staging, const ToolRunner& run);
 
 // What a replacement script does once PELM (process `pid`) has ended (it
 // gives up after `waitSeconds`): in `folder` (the program folder, or the

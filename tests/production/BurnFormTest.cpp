@@ -1,6 +1,7 @@
 // The burn and the disc utilities on the main window, run through the
 // window's tool-run frame against a stand-in cdrdao that prints recorded
 // lines (no machine here has a CD writer).
+#include "MainWindowFixture.h"
 #include "QStringPrint.h"
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
@@ -29,15 +30,14 @@ using namespace pelm;
 
 namespace {
 
-class BurnForm : public ::testing::Test {
+class BurnForm : public pelm::testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
+        MainWindowFixture::SetUp();
+        requireAllAnswered = true;
+        start();
         QDir().mkpath(dir.path() + "/temp dir");
         App.TempDir = dir.path() + "/temp dir/";
-        App.AppDir = dir.path();
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
         useStandIn();
         f().BurnPage->CDWriter->setEditText("/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00");
         f().BurnPage->CDReader->setEditText("/dev/sr1 : ASUS, DRW-24D5MT, 1.00");
@@ -48,10 +48,7 @@ protected:
     void TearDown() override {
         qunsetenv("PELM_STANDIN_ARGS");
         qunsetenv("PELM_STANDIN_EXIT");
-        form.reset();
-        Form1 = nullptr;
-        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
-        EXPECT_TRUE(prompt.allAnswered());
+        MainWindowFixture::TearDown();
     }
     TForm1& f() { return *form; }
     void useStandIn() { f().cygwinUtils->setText(PELM_FIXTURES "/burn/cygwin1.dll"); }
@@ -71,10 +68,7 @@ protected:
         return cue;
     }
 
-    QTemporaryDir dir;
     QString argsFile;
-    ScriptedPrompt prompt;
-    std::unique_ptr<TForm1> form;
 };
 
 const QByteArray kChapterCue = "FILE \"/img/my disc.bin\" BINARY\n"

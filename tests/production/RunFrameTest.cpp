@@ -1,6 +1,7 @@
 // The frame every tool run of the main window goes through: the Log tab's
 // lines, the window restored on every way out, one run at a time, Break, and
 // a close asked for during a run.
+#include "MainWindowFixture.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
@@ -26,19 +27,19 @@ using namespace pelm;
 
 namespace {
 
-class RunFrame : public ::testing::Test {
+class RunFrame : public pelm::testing::MainWindowFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        App.AppDir = dir.path(); // the close writes the settings there
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
+        MainWindowFixture::SetUp();
+        start();
         form->show();
     }
-    void TearDown() override {
-        EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
-        form.reset();
-        Form1 = nullptr;
+    // The settings file in the program folder, gone again: the start-up
+    // writes it when it is missing, so only the close makes it reappear.
+    QString settingsWrittenOnlyAtClose() const {
+        const QString settings = dir.filePath("pelm.ini");
+        EXPECT_TRUE(QFile::remove(settings)) << "the start-up wrote no settings file";
+        return settings;
     }
     static ToolRunSpec shell(const QString& script) {
         return FramedRun({"sh", "-c \"" + script + "\""}, "Starting test run...",
@@ -50,9 +51,6 @@ protected:
         EXPECT_FALSE(form->BlinkPhase);
         EXPECT_FALSE(ToolRunBusy());
     }
-    QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    std::unique_ptr<TForm1> form;
 };
 
 } // namespace
@@ -184,7 +182,7 @@ TEST_F(RunFrame, BreakIsResetAtTheStartAndSeenByTheReader) {
 
 TEST_F(RunFrame, CloseDuringARunWaitsForTheEnd) {
     // The close writes the settings file: it must not happen before the run is over.
-    const QString settings = dir.filePath("pelm.ini");
+    const QString settings = settingsWrittenOnlyAtClose();
     bool closedDuringRun = false;
     auto spec = shell("echo x");
     spec.onLine = [&](qint64, const QString&, bool&) {
@@ -200,7 +198,7 @@ TEST_F(RunFrame, CloseDuringARunWaitsForTheEnd) {
 
 TEST_F(RunFrame, CloseDuringALongRunWaitsForItsEndToo) {
     // A menu being made lets window events through between its tool runs.
-    const QString settings = dir.filePath("pelm.ini");
+    const QString settings = settingsWrittenOnlyAtClose();
     {
         const LongRun run;
         form->close();

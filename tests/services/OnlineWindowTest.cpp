@@ -214,6 +214,9 @@ QString MakeCabinet(const QString& path, const std::vector<std::pair<QString, QB
     return path;
 }
 
+// Runs a tool without a window, through the one-run guard.
+const ToolRunner RunPlainly = [](const ToolCommand& c) { return RunTool(c); };
+
 class OnlineWindow : public MainWindowFixture {
 protected:
     void SetUp() override {
@@ -620,6 +623,10 @@ TEST_F(UpdateCheckWindow, AVerifiedProgramCabinetIsStagedAndTheScriptLeftForTheC
     EXPECT_EQ(status(), "Download done. Restarting Pelm!") << f.LogLines().join("\n").toStdString();
     EXPECT_EQ(ReadFile(program + "/.pelm-update/pelm"), "#!/bin/sh\nnew\n");
     EXPECT_EQ(ReadFile(program + "/pelm"), "#!/bin/sh\nold\n") << "replaced only after the end";
+    // The unpacking ran on the Log tab, like every other tool run.
+    EXPECT_TRUE(f.LogLines().contains("Starting cabextract process..."))
+        << f.LogLines().join("\n").toStdString();
+    EXPECT_TRUE(f.LogLines().contains("cabextract finished"));
     ASSERT_FALSE(App.PendingUpdateScript.isEmpty());
     const QString script = QString::fromUtf8(ReadFile(App.PendingUpdateScript));
     EXPECT_TRUE(script.contains("cp -p pelm 'pelm2_5'"));
@@ -797,7 +804,7 @@ TEST(UpdateScriptRun, TheScriptReplacesTheProgramAfterItEndedAndStartsIt) {
     WriteFile(folder + "/pelm", "#!/bin/sh\necho old > started\n");
     const QString cab =
         MakeCabinet(folder + "/Pelm.cab", {{"pelm", "#!/bin/sh\necho new > started\n"}});
-    const StagedFiles staged = UnpackCabinet(cab, folder + "/.pelm-update");
+    const StagedFiles staged = UnpackCabinet(cab, folder + "/.pelm-update", RunPlainly);
     ASSERT_TRUE(staged.refusal.isEmpty()) << staged.refusal.toStdString();
 
     QProcess ended;
@@ -827,6 +834,36 @@ TEST(UpdateScriptRun, TheScriptReplacesTheProgramAfterItEndedAndStartsIt) {
     EXPECT_FALSE(QFile::exists(s.script));
 }
 
+TEST(UpdateScriptRun, TheUnpackRunsCabextractThroughTheRunnerItIsGiven) {
+    QTemporaryDir root;
+    const QString cab = MakeCabinet(root.filePath("my cab's.cab"), {{"pelm", "new\n"}});
+    const QString stage = root.filePath("st age");
+    QList<ToolCommand> handed;
+    ToolRunResult answer;
+    answer.refused = true;
+    answer.error = ToolBusyMessage();
+    const ToolRunner refusing = [&](const ToolCommand& c) {
+        handed << c;
+        return answer;
+    };
+    // A refused run (another tool is going on) unpacks nothing and says why.
+    const StagedFiles refused = UnpackCabinet(cab, stage, refusing);
+    EXPECT_TRUE(refused.names.isEmpty());
+    EXPECT_TRUE(refused.refusal.contains(ToolBusyMessage())) << refused.refusal.toStdString();
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0].program, "cabextract");
+
+    // The command the runner is given unpacks the cabinet when run.
+    const StagedFiles staged = UnpackCabinet(cab, stage, [&](const ToolCommand& c) {
+        handed << c;
+        return RunTool(c);
+    });
+    EXPECT_TRUE(staged.refusal.isEmpty()) << staged.refusal.toStdString();
+    EXPECT_EQ(staged.names, QStringList({"pelm"}));
+    EXPECT_EQ(ReadFile(stage + "/pelm"), "new\n");
+    EXPECT_EQ(handed.size(), 2);
+}
+
 TEST(UpdateScriptRun, ACabinetWithAFolderIsRefused) {
     QTemporaryDir root;
     QDir().mkpath(root.filePath("src/sub"));
@@ -835,15 +872,17 @@ TEST(UpdateScriptRun, ACabinetWithAFolderIsRefused) {
     gcab.setWorkingDirectory(root.filePath("src"));
     gcab.start("gcab", {"-c", root.filePath("bad.cab"), "sub/x"});
     gcab.waitForFinished();
-    const StagedFiles staged = UnpackCabinet(root.filePath("bad.cab"), root.filePath("stage"));
+    const StagedFiles staged =
+        UnpackCabinet(root.filePath("bad.cab"), root.filePath("stage"), RunPlainly);
     EXPECT_FALSE(staged.refusal.isEmpty());
     EXPECT_TRUE(staged.names.isEmpty());
-    EXPECT_FALSE(
-        UnpackCabinet(root.filePath("none.cab"), root.filePath("stage")).refusal.isEmpty());
+    EXPECT_FALSE(UnpackCabinet(root.filePath("none.cab"), root.filePath("stage"), RunPlainly)
+                     .refusal.isEmpty());
 
     // Without cabextract nothing is unpacked.
     ScopedEnv path("PATH", root.filePath("empty"));
-    const StagedFiles none = UnpackCabinet(root.filePath("bad.cab"), root.filePath("stage"));
+    const StagedFiles none =
+        UnpackCabinet(root.filePath("bad.cab"), root.filePath("stage"), RunPlainly);
     EXPECT_TRUE(none.refusal.contains("cabextract")) << none.refusal.toStdString();
 }
 
