@@ -100,4 +100,12 @@ TCaptionLabel* AttachCaptionLabel(QAbstractButton* control,
     return first;
 }
 
+void AttachCaptionLabels(std::initializer_list<CaptionLabelOf> entries) {
+    for (const CaptionLabelOf& e : entries) {
+        if (e.control) {
+            AttachCaptionLabel(e.control, {e.label}, e.action);
+        }
+    }
+}
+
 } // namespace pelm

@@ -49,4 +49,14 @@ TCaptionLabel* AttachCaptionLabel(QAbstractButton* control,
                                   std::initializer_list<const char*> names,
                                   TCaptionLabel::Action action);
 
+// One control with its single caption label, for pages that attach many.
+struct CaptionLabelOf {
+    QAbstractButton* control;
+    const char* label;
+    TCaptionLabel::Action action;
+};
+
+// Attaches each entry's label; entries without a control are left out.
+void AttachCaptionLabels(std::initializer_list<CaptionLabelOf> entries);
+
 } // namespace pelm

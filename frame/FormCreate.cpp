@@ -7,6 +7,7 @@
 #include "frame/PelmPage.h"
 #include "frame/Settings.h"
 #include "frame/SettingsBinding.h"
+#include "frame/SettingsPage.h"
 #include "frame/Skins.h"
 #include "frame/Splash.h"
 #include "frame/credits.h"
@@ -128,7 +129,7 @@ void TForm1::FormCreate() {
     });
     runStep("settings B", [&] {
         settings.readGroup('B', controls);
-        setToolsPath(cygwinUtils->text());
+        setToolsPath(SettingsPage->cygwinUtils->text());
     });
     runStep("disc file system", [&] { buildDefaultDiscTree(); });
     runStep("automatic adding", [&] {
@@ -238,7 +239,7 @@ void TForm1::prepareGauge(QLabel* image) {
 
 // The fixed folders and files of the disc's file system for the disc type.
 void TForm1::buildDefaultDiscTree() {
-    BuildDiscLayout(App.Project, SVCD->isChecked());
+    BuildDiscLayout(App.Project, SettingsPage->SVCD->isChecked());
 }
 
 // The PBC grid's geometry; its row labels come with the grid, and its

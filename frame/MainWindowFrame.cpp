@@ -5,6 +5,7 @@
 #include "frame/PelmMain.h"
 #include "frame/Settings.h"
 #include "frame/SettingsBinding.h"
+#include "frame/SettingsPage.h"
 #include "frame/Skins.h"
 #include "frame/objekte.h"
 #include "platform/HandlerGuard.h"
@@ -39,24 +40,7 @@ bool toolIn(const QString& folder, const char* windowsName) {
 
 } // namespace
 
-void TForm1::Button1Click() {
-    App.Project.ProjectChanged = true;
-    QString name = PromptOpenFile(QString(), QStringLiteral("cue/bin-File|*.bin"), QString(),
-                                  QStringLiteral("cd.bin"));
-    if (name.isEmpty())
-        return;
-    if (ExtractFileExt(name).isEmpty())
-        name += QStringLiteral(".bin");
-    binfile->setText(name);
-}
-
-void TForm1::Button5Click() {
-    App.Project.ProjectChanged = true;
-    const QString name =
-        PromptOpenFile(QString(), QStringLiteral("TMPGEnc 12i or higher|TMPGEnc.exe"), QString(),
-                       QStringLiteral("TMPGEnc.exe"));
-    if (!name.isEmpty())
-        Pathtotmpgenc->setText(name);
+void TForm1::tmpgencBrowsed() {
     for (QWidget* w : std::initializer_list<QWidget*>{
              MultiplexPage->SaveWAV, MultiplexPage->CovertTo, MultiplexPage->mpaBit}) {
         w->setEnabled(true);
@@ -64,14 +48,7 @@ void TForm1::Button5Click() {
     }
 }
 
-void TForm1::Button23Click() {
-    App.Project.ProjectChanged = true;
-    const QString name = PromptOpenFile(QString(), QStringLiteral("cygWin Utils|cygwin1.dll"),
-                                        QString(), QStringLiteral("cygwin1.dll"));
-    if (name.isEmpty())
-        return;
-    cygwinUtils->setText(name);
-    const QString folder = ExtractFilePath(name);
+void TForm1::toolsFolderChosen(const QString& folder) {
     DiscToolsPage->DoxRip->setEnabled(toolIn(folder, "vcdxrip.exe"));
     DiscToolsPage->Button20->setEnabled(toolIn(folder, "vcdxminfo.exe"));
     const bool build = toolIn(folder, "vcdxbuild.exe");
@@ -174,7 +151,7 @@ void TForm1::showEvent(QShowEvent* event) {
             startProjectLoaded_ = true;
             LoadProjectStill();
         }
-        if (EnableInternet->isChecked())
+        if (SettingsPage->EnableInternet->isChecked())
             StartOnlineServices();
         else
             setPanelText(3, QStringLiteral("No Internet"));

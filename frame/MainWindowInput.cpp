@@ -8,6 +8,7 @@
 #include "frame/KeyFilters.h"
 #include "frame/PelmMain.h"
 #include "frame/ScreenshotFile.h"
+#include "frame/SettingsPage.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Printer.h"
 #include "platform/Prompt.h"
@@ -39,11 +40,7 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
 } // namespace
 
 void TForm1::buildInputHandlers() {
-    // Number fields take digits only; the volume name marks the project changed
-    // on every key, refused ones too.
-    for (QLineEdit* e : {ExtroLoopSec, JPEGQ, VCDStillLoRes, VCDStillHiRes, SVCDStillLoRes,
-                         SVCDStillHiRes, VCDMPEG, SVCDMPEG})
-        FilterTypedKeys(e, IsDigitOrBackspace);
+    // The volume name marks the project changed on every key, refused ones too.
     const auto markChanged = [] { App.Project.ProjectChanged = true; };
     VolumeID->setMaxLength(31);
     FilterTypedKeys(VolumeID, IsVolumeIdKey, markChanged);
@@ -58,30 +55,7 @@ void TForm1::buildInputHandlers() {
     FilterTypedKeys(ChapterTab->dMPEGFileName, nullptr);
 
     using A = TCaptionLabel::Action;
-    const struct {
-        QAbstractButton* control;
-        const char* label;
-        A action;
-    } labels[] = {
-        {VCD1, "Label103", A::Select},
-        {VCD, "Label104", A::Select},
-        {SVCD, "Label105", A::Select},
-        {sPAL, "Label106", A::Select},
-        {sNTSC, "Label107", A::Select},
-        {MenuLoop, "Label111", A::Select},
-        {EODLoop, "Label112", A::Select},
-        {TimeoutExtro, "Label113", A::Select},
-        {LoopDelayed, "Label114", A::Select},
-        {LoopImmediate, "Label115", A::Select},
-        {CTrackBar, "Label116", A::Select},
-        {CScrollBar, "Label117", A::Select},
-        {ExtroLoopEndless, "Label118", A::Select},
-        {ExtroLoopWait, "Label119", A::Select},
-        {inSequenceFolder, "Label110", A::Toggle},
-        {EnableMP, "Label83", A::Toggle},
-        {VFAPI, "Label84", A::Toggle},
-        {CNumbers, "Label85", A::Toggle},
-        {EnableInternet, "Label86", A::Toggle},
+    AttachCaptionLabels({
         {MultipleIntros, "Label87", A::Toggle},
         {MPEGRefEditing, "Label88", A::Toggle},
         {morethanone, "Label108", A::Toggle},
@@ -106,17 +80,15 @@ void TForm1::buildInputHandlers() {
         {MultiplexPage->MVCD, "Label134", A::Toggle},
         {MultiplexPage->MSVCD, "Label135", A::Toggle},
         {MultiplexPage->CVDOption, "Label137", A::Toggle},
-    };
-    for (const auto& l : labels)
-        if (l.control)
-            AttachCaptionLabel(l.control, {l.label}, l.action);
+    });
     Label86 = findChild<TCaptionLabel*>(QStringLiteral("Label86"));
     AttachCaptionLabel(MultiplexPage->SHeader, {"Label40", "Label41"}, A::Toggle)
         ->parentWidget()
         ->findChild<TCaptionLabel*>(QStringLiteral("Label41"))
         ->setCaption(QStringLiteral("rather than just in first"));
 
-    connect(EnableMP, &QCheckBox::toggled, this, [this] { Guarded([this] { EnableMPClick(); }); });
+    connect(SettingsPage->EnableMP, &QCheckBox::toggled, this,
+            [this] { Guarded([this] { EnableMPClick(); }); });
     EnableMPClick();
 
     // Help: there is no help system here; the authors can be mailed.
@@ -149,7 +121,7 @@ void TForm1::buildInputHandlers() {
 }
 
 void TForm1::EnableMPClick() {
-    const bool on = EnableMP->isChecked();
+    const bool on = SettingsPage->EnableMP->isChecked();
     EnablePreviewwithMediaPlayeronChapterTab1->setChecked(on);
     QPalette p = MovieLength->palette();
     p.setColor(QPalette::Base, palette().color(on ? QPalette::Button : QPalette::Base));

@@ -5,6 +5,7 @@
 #include "frame/NamedControls.h"
 #include "frame/OptionsPage.h"
 #include "frame/PelmPage.h"
+#include "frame/SettingsPage.h"
 #include "frame/Skins.h"
 #include "frame/ViewPage.h"
 #include "frame/objekte.h"
@@ -59,23 +60,6 @@ QAction* item(QMenu* menu, const char* name, const QString& caption, bool checka
     a->setCheckable(checkable);
     a->setChecked(checked);
     return a;
-}
-
-QVBoxLayout* column(QWidget* w) {
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(6, 6, 6, 6);
-    return l;
-}
-
-QWidget* pathRow(QLineEdit* e, QPushButton* b) {
-    auto* row = new QWidget;
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    e->setReadOnly(true);
-    h->addWidget(e, 1);
-    b->setMinimumWidth(120);
-    h->addWidget(b);
-    return row;
 }
 
 } // namespace
@@ -256,6 +240,7 @@ void TForm1::buildFrameControls() {
                             &TabSheet6,  &TabSheet7,  &TabSheet8, &TabSheet9, &TabSheet10,
                             &TabSheet11, &TabSheet12, &TabSheet13};
     TabSheet1 = PelmPage = new TPelmPage(App.Project);
+    TabSheet2 = SettingsPage = new TSettingsPage;
     TabSheet6 = OptionsPage = new TOptionsPage;
     TabSheet10 = ViewPage = new TViewPage(App.Project);
     for (int i = 0; i < 13; ++i) {
@@ -283,157 +268,25 @@ void TForm1::buildFrameControls() {
     PelmVersion = hiddenEdit(TabSheet1, "PelmVersion");
     PelmPage->build(GroupBox22);
 
-    // Settings tab.
-    {
-        auto* grid = new QGridLayout(TabSheet2);
-        auto* general = new QWidget;
-        auto* gen = new QFormLayout(general);
-        Language =
-            combo("Language",
-                  {"english (original by Brank)", "german (translated by Brank)",
-                   "hebrew (translated by Oskel and Royle)", "spanish (translated by Drennet)",
-                   "italian (translated by Vantle)", "dutch (translated by Kestro)",
-                   "french (translated by Harvell)", "portuguese (translated by Ulmero)",
-                   "danish (translated by Quenby)", "swedish (translated by Bramsholt)"},
-                  QStringLiteral("english (original by Brank)"));
-        lSprache = named(new QLabel(QStringLiteral("Language")), "lSprache");
-        gen->addRow(lSprache, Language);
-        EnableMP =
-            check("EnableMP", QStringLiteral("Enable Preview with MediaPlayer on Chapter-Tab"));
-        VFAPI = check("VFAPI", QStringLiteral("Enable VFAPI-AVI for menu work"));
-        inSequenceFolder =
-            check("inSequenceFolder", QStringLiteral("MPEGs in sequence folder"), true);
-        CNumbers = check("CNumbers", QStringLiteral("XML: Use keypad to jump to chapters"), true);
-        EnableInternet = check("EnableInternet", QStringLiteral("Enable Internet"));
-        for (QCheckBox* c : {EnableMP, VFAPI, inSequenceFolder, CNumbers, EnableInternet})
-            gen->addRow(c);
-        grid->addWidget(general, 0, 0);
-
-        auto* pathBox = new QWidget;
-        auto* paths = new QFormLayout(pathBox);
-        Pathtotmpgenc = edit(nullptr, "Pathtotmpgenc");
-        Button5 = button("Button5", QStringLiteral("TMPGEnc20 +"));
-        binfile = edit(nullptr, "binfile", QStringLiteral("c:\\cd.bin"));
-        Button1 = button("Button1", QStringLiteral("Output bin file"));
-        cygwinUtils = edit(nullptr, "cygwinUtils");
-        Button23 = button("Button23", QStringLiteral("cygwin Utils"));
-        paths->addRow(pathRow(Pathtotmpgenc, Button5));
-        paths->addRow(pathRow(binfile, Button1));
-        paths->addRow(pathRow(cygwinUtils, Button23));
-        grid->addWidget(pathBox, 0, 1, 1, 2);
-
-        GroupBox6->setTitle(QStringLiteral("TV System"));
-        auto* tv = column(GroupBox6);
-        sPAL = radio("sPAL", QStringLiteral("PAL"), true);
-        sNTSC = radio("sNTSC", QStringLiteral("NTSC"));
-        sNTSCf = edit(nullptr, "sNTSCf", QStringLiteral("29,97"));
-        sNTSCf->setMaximumWidth(60);
-        tv->addWidget(sPAL);
-        tv->addWidget(sNTSC);
-        tv->addWidget(sNTSCf);
-        tv->addStretch();
-        grid->addWidget(GroupBox6, 1, 0);
-
-        GroupBox2->setTitle(QStringLiteral("VCD Type"));
-        auto* vt = column(GroupBox2);
-        VCD1 = radio("VCD1", QStringLiteral("VCD 1.1"));
-        VCD = radio("VCD", QStringLiteral("VCD 2.0"));
-        SVCD = radio("SVCD", QStringLiteral("SVCD 1.0"), true);
-        vt->addWidget(VCD1);
-        vt->addWidget(VCD);
-        vt->addWidget(SVCD);
-        vt->addStretch();
-        grid->addWidget(GroupBox2, 1, 1);
-
-        GroupBox1->setTitle(QStringLiteral("On chapter timeout to"));
-        auto* to = column(GroupBox1);
-        MenuLoop = radio("MenuLoop", QStringLiteral("Previous menu item"), true);
-        EODLoop = radio("EODLoop", QStringLiteral("End of disc"));
-        TimeoutExtro = radio("TimeoutExtro", QStringLiteral("Extro MPEG"));
-        to->addWidget(MenuLoop);
-        to->addWidget(EODLoop);
-        to->addWidget(TimeoutExtro);
-        to->addStretch();
-        grid->addWidget(GroupBox1, 1, 2);
-
-        GroupBox3->setTitle(QStringLiteral("Chapter loop standard"));
-        auto* cl = column(GroupBox3);
-        LoopImmediate = radio("LoopImmediate", QStringLiteral("immediate"), true);
-        LoopDelayed = radio("LoopDelayed", QStringLiteral("delayed"));
-        LoopDelayed->setEnabled(false);
-        LoopSecs = edit(nullptr, "LoopSecs", QStringLiteral("1"));
-        LoopSecs->setMaximumWidth(60);
-        cl->addWidget(LoopImmediate);
-        cl->addWidget(LoopDelayed);
-        cl->addWidget(LoopSecs);
-        cl->addWidget(named(new QLabel(QStringLiteral("secs")), "Label52"));
-        cl->addStretch();
-        grid->addWidget(GroupBox3, 2, 0);
-
-        GroupBox4->setTitle(QStringLiteral("Extro MPEG Loop"));
-        auto* el = column(GroupBox4);
-        ExtroLoopWait = radio("ExtroLoopWait", QStringLiteral("Wait for"), true);
-        ExtroLoopEndless = radio("ExtroLoopEndless", QStringLiteral("Loop Endlessly"));
-        ExtroLoopSec = edit(nullptr, "ExtroLoopSec", QStringLiteral("60"));
-        ExtroLoopSec->setMaximumWidth(60);
-        el->addWidget(ExtroLoopWait);
-        el->addWidget(ExtroLoopSec);
-        Label21 = named(new QLabel(QStringLiteral("seconds")), "Label21");
-        el->addWidget(Label21);
-        el->addWidget(ExtroLoopEndless);
-        el->addStretch();
-        grid->addWidget(GroupBox4, 2, 1);
-
-        GroupBox17->setTitle(QStringLiteral("Movie Player - Bar"));
-        auto* mb = column(GroupBox17);
-        CScrollBar = radio("CScrollBar", QStringLiteral("ScrollBar"));
-        CTrackBar = radio("CTrackBar", QStringLiteral("TrackBar"), true);
-        mb->addWidget(CScrollBar);
-        mb->addWidget(CTrackBar);
-        mb->addStretch();
-        grid->addWidget(GroupBox17, 2, 2);
-
-        // Not a numbered box: language files give those numbers to the MPlex tab.
-        auto* encoder = named(new TGroupBox(QStringLiteral("MPEG2Enc")), "MPEG2EncBox");
-        auto* enc = new QFormLayout(encoder);
-        VCDStillLoRes = edit(nullptr, "VCDStillLoRes", QStringLiteral("30"));
-        VCDStillHiRes = edit(nullptr, "VCDStillHiRes", QStringLiteral("120"));
-        SVCDStillLoRes = edit(nullptr, "SVCDStillLoRes", QStringLiteral("110"));
-        SVCDStillHiRes = edit(nullptr, "SVCDStillHiRes", QStringLiteral("120"));
-        VCDMPEG = edit(nullptr, "VCDMPEG", QStringLiteral("120"));
-        SVCDMPEG = edit(nullptr, "SVCDMPEG", QStringLiteral("200"));
-        JPEGQ = edit(nullptr, "JPEGQ", QStringLiteral("90"));
-        UpDown16 = UpDownRow(enc, "VCD Still LoRes (kB)", VCDStillLoRes, "UpDown16", 20, 42, 30);
-        UpDown17 = UpDownRow(enc, "VCD Still HiRes (kB)", VCDStillHiRes, "UpDown17", 40, 200, 120);
-        UpDown18 =
-            UpDownRow(enc, "SVCD Still LoRes (kB)", SVCDStillLoRes, "UpDown18", 40, 200, 110);
-        UpDown19 =
-            UpDownRow(enc, "SVCD Still HiRes (kB)", SVCDStillHiRes, "UpDown19", 40, 200, 120);
-        UpDown20 = UpDownRow(enc, "VCD Motion (kB)", VCDMPEG, "UpDown20", 40, 200, 120);
-        UpDown21 = UpDownRow(enc, "SVCD Motion (kB)", SVCDMPEG, "UpDown21", 40, 200, 200);
-        UpDown15 = UpDownRow(enc, "JPEG Quality", JPEGQ, "UpDown15", 1, 100, 90);
-        grid->addWidget(encoder, 0, 3, 3, 1);
-
-        MPlexVer = hiddenEdit(TabSheet2, "MPlexVer");
-        MPlexVer->setText(QStringLiteral("154"));
-        MPlexRelease = hiddenEdit(TabSheet2, "MPlexRelease");
-        MPlexRelease->setText(QStringLiteral("1"));
-        grid->setRowStretch(3, 1);
-    }
+    // Settings tab; the chapter-picture box (GroupBox5) is filled with it.
+    SettingsPage->build(
+        {GroupBox6, GroupBox2, GroupBox1, GroupBox3, GroupBox4, GroupBox17, GroupBox5});
+    SettingsPage->host.settingChanged = [] { App.Project.ProjectChanged = true; };
+    SettingsPage->host.tmpgencBrowsed = [this] { tmpgencBrowsed(); };
+    SettingsPage->host.toolsFolderChosen = [this](const QString& folder) {
+        toolsFolderChosen(folder);
+    };
 
     // Options tab.
     OptionsPage->build(GroupBox10);
     OptionsPage->host.optionChanged = [] { App.Project.ProjectChanged = true; };
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([&] { Button1Click(); }); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Guarded([&] { Button5Click(); }); });
-    connect(Button23, &QPushButton::clicked, this, [this] { Guarded([&] { Button23Click(); }); });
-    // The program-wide tools path follows the edit.
-    connect(cygwinUtils, &QLineEdit::textChanged, this, [](const QString& t) { setToolsPath(t); });
     // The option items and their check boxes keep each other in step.
-    connect(EnableVFAPIAVIformenuwork1, &QAction::triggered, VFAPI, &QCheckBox::setChecked);
-    connect(VFAPI, &QCheckBox::toggled, EnableVFAPIAVIformenuwork1, &QAction::setChecked);
-    connect(EnablePreviewwithMediaPlayeronChapterTab1, &QAction::triggered, EnableMP,
+    connect(EnableVFAPIAVIformenuwork1, &QAction::triggered, SettingsPage->VFAPI,
+            &QCheckBox::setChecked);
+    connect(SettingsPage->VFAPI, &QCheckBox::toggled, EnableVFAPIAVIformenuwork1,
+            &QAction::setChecked);
+    connect(EnablePreviewwithMediaPlayeronChapterTab1, &QAction::triggered, SettingsPage->EnableMP,
             &QCheckBox::setChecked);
 }
 

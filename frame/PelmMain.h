@@ -51,6 +51,7 @@ class TBurnPage;
 class TMultiplexPage;
 class TDiscToolsPage;
 class TOptionsPage;
+class TSettingsPage;
 class TPelmPage;
 class TViewPage;
 class TFilesystemPage;
@@ -78,6 +79,7 @@ public:
     // handlers. A page of frame/ is its tab sheet (the TabSheet pointer below
     // points at it); a page of another subsystem fills its sheet. ----------
     TPelmPage* PelmPage = nullptr;             // "Pelm" (TabSheet1)
+    TSettingsPage* SettingsPage = nullptr;     // "Settings" (TabSheet2)
     TOptionsPage* OptionsPage = nullptr;       // "Options" (TabSheet6)
     TViewPage* ViewPage = nullptr;             // "View" (TabSheet10)
     TFilesystemPage* FilesystemPage = nullptr; // "Filesystem" (inside TabSheet7)
@@ -93,9 +95,10 @@ public:
     // Menu and button handlers of the frame.
     void Info1Click();
     void SaveSplashscreenPicture1Click();
-    void Button1Click();  // "Output bin file"
-    void Button5Click();  // "TMPGEnc20 +"
-    void Button23Click(); // "cygwin Utils"
+    // What the window does after the Settings page's TMPGEnc and disc-tools
+    // path buttons.
+    void tmpgencBrowsed();
+    void toolsFolderChosen(const QString& folder);
     void Beginner1Click();
     void Advanced1Click();
     void ChangeGroupBoxes(const QColor& value);
@@ -239,54 +242,6 @@ public:
     QLineEdit* PelmVer = nullptr;
     QLineEdit* Release = nullptr;
     QLineEdit* PelmVersion = nullptr;
-    // Settings tab
-    QLabel* lSprache = nullptr;
-    QComboBox* Language = nullptr;
-    QLabel* Label21 = nullptr; // unit of ExtroLoopSec
-    QLineEdit* Pathtotmpgenc = nullptr;
-    QPushButton* Button5 = nullptr;
-    QLineEdit* binfile = nullptr;
-    QPushButton* Button1 = nullptr;
-    QLineEdit* cygwinUtils = nullptr;
-    QPushButton* Button23 = nullptr;
-    QRadioButton* sPAL = nullptr;
-    QRadioButton* sNTSC = nullptr;
-    QLineEdit* sNTSCf = nullptr;
-    QCheckBox* EnableMP = nullptr;
-    QRadioButton* MenuLoop = nullptr;
-    QRadioButton* EODLoop = nullptr;
-    QRadioButton* TimeoutExtro = nullptr;
-    QRadioButton* LoopImmediate = nullptr;
-    QRadioButton* LoopDelayed = nullptr;
-    QLineEdit* LoopSecs = nullptr;
-    QCheckBox* CNumbers = nullptr;
-    QRadioButton* SVCD = nullptr;
-    QRadioButton* VCD = nullptr;
-    QRadioButton* VCD1 = nullptr;
-    QRadioButton* ExtroLoopWait = nullptr;
-    QRadioButton* ExtroLoopEndless = nullptr;
-    QLineEdit* ExtroLoopSec = nullptr;
-    QCheckBox* VFAPI = nullptr;
-    QCheckBox* inSequenceFolder = nullptr;
-    QCheckBox* EnableInternet = nullptr;
-    QRadioButton* CScrollBar = nullptr;
-    QRadioButton* CTrackBar = nullptr;
-    QLineEdit* MPlexVer = nullptr;
-    QLineEdit* MPlexRelease = nullptr;
-    QLineEdit* VCDStillLoRes = nullptr;
-    QLineEdit* VCDStillHiRes = nullptr;
-    QLineEdit* SVCDStillLoRes = nullptr;
-    QLineEdit* SVCDStillHiRes = nullptr;
-    QLineEdit* VCDMPEG = nullptr;
-    QLineEdit* SVCDMPEG = nullptr;
-    QLineEdit* JPEGQ = nullptr;
-    TUpDown* UpDown15 = nullptr;
-    TUpDown* UpDown16 = nullptr;
-    TUpDown* UpDown17 = nullptr;
-    TUpDown* UpDown18 = nullptr;
-    TUpDown* UpDown19 = nullptr;
-    TUpDown* UpDown20 = nullptr;
-    TUpDown* UpDown21 = nullptr;
 
     // Key filters, caption labels, help mails and screenshots (frame/MainWindowInput.cpp).
     void buildInputHandlers();
@@ -365,9 +320,6 @@ public:
     QLabel* Label56 = nullptr;
     QLabel* Label65 = nullptr;
     QLabel* Label67 = nullptr;
-    // Settings tab: size of chapter pictures
-    QLineEdit* CWidth = nullptr;
-    QLineEdit* CHeight = nullptr;
     // Handlers of the project tree, the grid and the chapter inputs.
     void TreeView2Changing();
     void AddMPEG1Click();

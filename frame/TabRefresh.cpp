@@ -7,6 +7,7 @@
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "frame/PelmPage.h"
+#include "frame/SettingsPage.h"
 #include "frame/ViewPage.h"
 #include "frame/objekte.h"
 #include "platform/HandlerGuard.h"
@@ -32,7 +33,7 @@ void TForm1::buildDisplayControls() {
     ViewPage->build();
     ViewPage->host.summaryInput = [this] {
         SummaryInput input;
-        input.svcd = SVCD->isChecked();
+        input.svcd = SettingsPage->SVCD->isChecked();
         input.intro = Intro->text();
         input.extro = Extro->text();
         return input;

@@ -2,6 +2,7 @@
 #include "frame/AppState.h"
 #include "frame/ConsoleApp.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "frame/objekte.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
@@ -22,7 +23,7 @@ namespace pelm {
 // Looks for the outside tools, enables the controls that need them, lists the
 // ones found and fills the drive lists from cdrdao.
 void TForm1::LookForTools() {
-    const QString tmpgenc = Pathtotmpgenc->text();
+    const QString tmpgenc = SettingsPage->Pathtotmpgenc->text();
     const ToolLookupResult r = LookUpTools([&](const ToolLookupRow& row) {
         return row.inTmpgencFolder ? TmpgencPresent(tmpgenc) : ToolPresent(row.file);
     });

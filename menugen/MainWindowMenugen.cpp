@@ -5,6 +5,7 @@
 #include "frame/AppState.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "menugen/GeneratorHost.h"
 #include "menugen/MovieChoiceDialog.h"
 #include "menugen/MovieWindow.h"
@@ -60,16 +61,16 @@ public:
             return s;
         }
         const TForm1& w = *window_;
-        if (w.SVCD->isChecked()) {
+        if (w.SettingsPage->SVCD->isChecked()) {
             s.disc = DiscType::Svcd;
-        } else if (w.VCD1->isChecked()) {
+        } else if (w.SettingsPage->VCD1->isChecked()) {
             s.disc = DiscType::Vcd11;
         }
-        s.tv = w.sNTSC->isChecked() ? TvSystem::Ntsc : TvSystem::Pal;
+        s.tv = w.SettingsPage->sNTSC->isChecked() ? TvSystem::Ntsc : TvSystem::Pal;
         s.xsvcd = w.XSVCD->isChecked();
-        s.ntscRate = w.sNTSCf->text();
-        s.vfapi = w.VFAPI->isChecked();
-        s.encoderPath = w.Pathtotmpgenc->text();
+        s.ntscRate = w.SettingsPage->sNTSCf->text();
+        s.vfapi = w.SettingsPage->VFAPI->isChecked();
+        s.encoderPath = w.SettingsPage->Pathtotmpgenc->text();
         s.colour = w.Color;
         return s;
     }
@@ -218,7 +219,7 @@ void TForm1::buildMenugenControls() {
 }
 
 bool TForm1::CheckForMPEG() {
-    if (!EnableMP->isChecked()) {
+    if (!SettingsPage->EnableMP->isChecked()) {
         return false;
     }
     App.MenuAllMpegs = false;
@@ -265,7 +266,7 @@ bool TForm1::CheckForMPEG() {
 }
 
 void TForm1::MotionMenuClick() {
-    if (RefuseOnVcd11(VCD1->isChecked())) {
+    if (RefuseOnVcd11(SettingsPage->VCD1->isChecked())) {
         return;
     }
     if (Alwaysontop1->isChecked()) {
@@ -285,7 +286,7 @@ void TForm1::MotionMenuClick() {
         MediaDisplayWidget::attach(player, Form5->Panel1);
     }
     ChapterTab->MediaPlayer1->close();
-    if (!record || !player.open(PlayerFileOf(*record, VFAPI->isChecked()))) {
+    if (!record || !player.open(PlayerFileOf(*record, SettingsPage->VFAPI->isChecked()))) {
         MessageBox(QStringLiteral("ErrorCode: 0\r\n") + player.errorMessage(), kCaption, pbOk,
                    PromptIcon::Error);
         return;
@@ -296,7 +297,7 @@ void TForm1::MotionMenuClick() {
 }
 
 void TForm1::MenuGeneratorforMotionMenu1Click() {
-    if (RefuseOnVcd11(VCD1->isChecked())) {
+    if (RefuseOnVcd11(SettingsPage->VCD1->isChecked())) {
         return;
     }
     if (CheckForMPEG()) {
@@ -309,7 +310,7 @@ void TForm1::SwitchtoMenuGenerator1Click() {
 }
 
 void TForm1::MenuGeneratorforStillMenu1Click() {
-    if (RefuseOnVcd11(VCD1->isChecked())) {
+    if (RefuseOnVcd11(SettingsPage->VCD1->isChecked())) {
         return;
     }
     App.StillMenuMode = 1;
@@ -320,13 +321,13 @@ void TForm1::MenuGeneratorforStillMenu1Click() {
 }
 
 void TForm1::CreateBMPClick() {
-    const bool svcd = SVCD->isChecked();
-    if (!svcd && !VCD->isChecked() && !VCD1->isChecked()) {
+    const bool svcd = SettingsPage->SVCD->isChecked();
+    if (!svcd && !SettingsPage->VCD->isChecked() && !SettingsPage->VCD1->isChecked()) {
         return;
     }
     PlacePaintTemplates(App.AppDir);
     const QString file =
-        App.AppDir + QLatin1Char('/') + PaintTemplateName(svcd, sNTSC->isChecked());
+        App.AppDir + QLatin1Char('/') + PaintTemplateName(svcd, SettingsPage->sNTSC->isChecked());
     if (!QFileInfo::exists(file)) {
         throw EInOutError(
             QStringLiteral("The template %1 is missing and cannot be written.").arg(file));

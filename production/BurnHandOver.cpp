@@ -2,6 +2,7 @@
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
 #include "frame/PelmPage.h"
+#include "frame/SettingsPage.h"
 #include "production/BurnPage.h"
 #include "production/ImageBuild.h"
 
@@ -14,8 +15,8 @@ namespace pelm {
 // Names the cue sheet in the burn edit, switches overburn on for a disc
 // above 815 MB (never off) and burns.
 void TForm1::HandOverToBurn(QObject*, const QString& cueFile) {
-    BurnPage->burnbinfile->setText(cueFile.isEmpty() ? BuiltCueFile(binfile->text(), App.AppDir)
-                                                     : cueFile);
+    BurnPage->burnbinfile->setText(
+        cueFile.isEmpty() ? BuiltCueFile(SettingsPage->binfile->text(), App.AppDir) : cueFile);
     if (NeedsOverburn(DiscSizeMB(PelmPage->Megabytes->text()))) {
         BurnPage->CDRDAOOverburn->setChecked(true);
     }

@@ -3,6 +3,7 @@
 #include "frame/AppState.h"
 #include "frame/OptionsPage.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "platform/EscapeKey.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
@@ -116,9 +117,9 @@ void TForm1::buildImageBuildControls() {
 
 DiscDescriptionSettings TForm1::ReadDiscDescriptionSettings() const {
     DiscDescriptionSettings s;
-    s.DiscType = VCD->isChecked()    ? DiscType::Vcd20
-                 : VCD1->isChecked() ? DiscType::Vcd11
-                                     : DiscType::Svcd;
+    s.DiscType = SettingsPage->VCD->isChecked()    ? DiscType::Vcd20
+                 : SettingsPage->VCD1->isChecked() ? DiscType::Vcd11
+                                                   : DiscType::Svcd;
     const TOptionsPage& o = *OptionsPage;
     s.Option1 = o.Option1->isChecked();
     s.Option2 = o.Option2->isChecked();
@@ -134,16 +135,16 @@ DiscDescriptionSettings TForm1::ReadDiscDescriptionSettings() const {
     s.PelmVersion = PelmVersion->text();
     s.AppDir = App.AppDir;
     s.CdiFiles = CdiFilesPresent(App.AppDir);
-    s.inSequenceFolder = inSequenceFolder->isChecked();
+    s.inSequenceFolder = SettingsPage->inSequenceFolder->isChecked();
     const IntroFields intros = introFields();
     s.MultipleIntros = intros.MultipleIntros;
     s.MIntro = intros.MIntroItems;
     s.Intro = intros.Intro;
     s.Extro = intros.Extro;
-    s.ExtroLoopSec = ExtroLoopSec->text();
-    s.ExtroLoopEndless = ExtroLoopEndless->isChecked();
-    s.TimeoutExtro = TimeoutExtro->isChecked();
-    s.CNumbers = CNumbers->isChecked();
+    s.ExtroLoopSec = SettingsPage->ExtroLoopSec->text();
+    s.ExtroLoopEndless = SettingsPage->ExtroLoopEndless->isChecked();
+    s.TimeoutExtro = SettingsPage->TimeoutExtro->isChecked();
+    s.CNumbers = SettingsPage->CNumbers->isChecked();
     return s;
 }
 
@@ -156,7 +157,7 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     // Refused before anything is written or run: vcdxbuild would fail on it.
     // The XML tab still shows the description.
     const bool viewOnly = Sender && Sender->objectName() == QLatin1String("PageControl1");
-    if (VCD1->isChecked() && !viewOnly) {
+    if (SettingsPage->VCD1->isChecked() && !viewOnly) {
         const QString obstacles = Vcd11Obstacles(App.Project);
         if (!obstacles.isEmpty()) {
             MessageBox(obstacles, QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
@@ -204,7 +205,7 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
         return;
     }
 
-    const QString binFile = binfile->text();
+    const QString binFile = SettingsPage->binfile->text();
     TBuildDisplay display(Production.ScanItemCount);
     PageControl1->setCurrentWidget(TabSheet11);
     ALProgressBar2->SetPosition(0);

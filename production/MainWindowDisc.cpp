@@ -3,6 +3,7 @@
 // mark the project changed.
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "platform/HandlerGuard.h"
 #include "production/StillMenu.h"
 
@@ -49,15 +50,15 @@ void TForm1::buildDiscControls() {
 
 StillMenuOptions TForm1::stillMenuOptions() const {
     StillMenuOptions o;
-    o.tv = sNTSC->isChecked() ? TvSystem::Ntsc : TvSystem::Pal;
-    o.disc = SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
+    o.tv = SettingsPage->sNTSC->isChecked() ? TvSystem::Ntsc : TvSystem::Pal;
+    o.disc = SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
     o.xsvcd = XSVCD->isChecked();
-    o.svcdHiRes = SVCDStillHiRes->text();
-    o.vcdHiRes = VCDStillHiRes->text();
-    o.vcdLoRes = VCDStillLoRes->text();
+    o.svcdHiRes = SettingsPage->SVCDStillHiRes->text();
+    o.vcdHiRes = SettingsPage->VCDStillHiRes->text();
+    o.vcdLoRes = SettingsPage->VCDStillLoRes->text();
     // The edit takes digits only; an empty or out-of-range text keeps the default.
     bool ok = false;
-    const int quality = JPEGQ->text().toInt(&ok);
+    const int quality = SettingsPage->JPEGQ->text().toInt(&ok);
     if (ok && quality >= 1 && quality <= 100)
         o.jpegQuality = quality;
     return o;

@@ -2,6 +2,7 @@
 #include "frame/ALProgressBarWidget.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "frame/ViewPage.h"
 #include "production/BurnPage.h"
 #include "production/DiscToolsPage.h"
@@ -100,7 +101,7 @@ void TForm1::buildDiscToolsPage() {
                                       }));
     };
     host.handOverToBurn = [this](const QString& cueFile) { HandOverToBurn(nullptr, cueFile); };
-    host.binFile = [this] { return binfile->text(); };
+    host.binFile = [this] { return SettingsPage->binfile->text(); };
     host.showViewTab = [this] { PageControl1->setCurrentWidget(TabSheet10); };
     host.setSummaryVisible = [this](bool on) { ViewPage->TreeView1->setVisible(on); };
     host.showStreamBar = [this] { ALProgressBar1->show(); };
@@ -136,7 +137,7 @@ void TForm1::buildMultiplexPage() {
         }
         return lines;
     };
-    host.tmpgencPath = [this] { return Pathtotmpgenc->text(); };
+    host.tmpgencPath = [this] { return SettingsPage->Pathtotmpgenc->text(); };
 }
 
 } // namespace pelm

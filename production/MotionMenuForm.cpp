@@ -4,6 +4,7 @@
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
@@ -37,7 +38,8 @@ void TForm1::RunningMPEG2Enc(qint64, const QString& Line, bool& Abort) {
 
 bool TForm1::MPEG2Enc(const QString& Target, TvSystem tv, DiscType disc, const QString& AudioFile,
                       int frameTotal, const std::optional<QStringList>& targets) {
-    const QString size = (disc == DiscType::Svcd ? SVCDMPEG : VCDMPEG)->text();
+    const QString size =
+        (disc == DiscType::Svcd ? SettingsPage->SVCDMPEG : SettingsPage->VCDMPEG)->text();
     const MotionMenuJob job = PlanMotionMenu(FindStillTools(), App.AppDir, App.TempDir, Target, tv,
                                              disc, size, AudioFile);
 
@@ -112,8 +114,8 @@ TreeNode* TForm1::addGeneratedMenu(int still, const QString& fileName) {
     m.ProjectChanged = true;
     MenuAddContext add;
     add.intro = Intro->text();
-    add.disc = SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
-    add.menuLoop = MenuLoop->isChecked();
+    add.disc = SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
+    add.menuLoop = SettingsPage->MenuLoop->isChecked();
     add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
     add.runMux = [this](const ToolCommand& command) {
         return RunToolFrame(FramedRun(command, QStringLiteral("Starting Multiplexing process..."),

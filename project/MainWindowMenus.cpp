@@ -5,6 +5,7 @@
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "frame/PelmPage.h"
+#include "frame/SettingsPage.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "platform/ToolNames.h"
@@ -154,7 +155,7 @@ ToolRunResult RunAudioMux(TForm1& f, const ToolCommand& command) {
 } // namespace
 
 void TForm1::AddMenu1Click() {
-    if (RefuseOnVcd11(VCD1->isChecked()))
+    if (RefuseOnVcd11(SettingsPage->VCD1->isChecked()))
         return;
     ProjectModel& m = App.Project;
     m.ProjectChanged = true;
@@ -170,8 +171,8 @@ void TForm1::AddMenu1Click() {
     MenuAddContext add;
     add.menuPicture = chosen.menuPicture;
     add.intro = Intro->text();
-    add.disc = SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
-    add.menuLoop = MenuLoop->isChecked();
+    add.disc = SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
+    add.menuLoop = SettingsPage->MenuLoop->isChecked();
     // From the tools folder (on PATH without one); a missing mplex is reported by the run.
     add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
     add.runMux = [this](const ToolCommand& command) { return RunAudioMux(*this, command); };
@@ -182,7 +183,7 @@ void TForm1::AddMenu1Click() {
 }
 
 void TForm1::AddAudioClick() {
-    if (RefuseOnVcd11(VCD1->isChecked()))
+    if (RefuseOnVcd11(SettingsPage->VCD1->isChecked()))
         return;
     ProjectModel& m = App.Project;
     m.ProjectChanged = true;
@@ -192,7 +193,7 @@ void TForm1::AddAudioClick() {
     if (file.isEmpty())
         return;
     AudioAddContext add;
-    add.disc = SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
+    add.disc = SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
     // From the tools folder (on PATH without one); a missing mplex is reported by the run.
     add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
     add.runMux = [this](const ToolCommand& command) { return RunAudioMux(*this, command); };

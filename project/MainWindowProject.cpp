@@ -5,6 +5,7 @@
 #include "frame/OptionsPage.h"
 #include "frame/PelmMain.h"
 #include "frame/PelmPage.h"
+#include "frame/SettingsPage.h"
 #include "platform/AppFolders.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
@@ -186,26 +187,6 @@ void TForm1::buildProjectControls() {
     side->addWidget(GroupBox16);
     side->addStretch();
 
-    // Settings tab: the size of chapter pictures.
-    if (auto* settings = qobject_cast<QGridLayout*>(TabSheet2->layout())) {
-        TGroupBox* box = GroupBox5;
-        box->setTitle(QStringLiteral("Chapter picture in Chapter-Tab"));
-        auto* pl = new QGridLayout(box);
-        CWidth = named(new QLineEdit(QStringLiteral("244")), "CWidth");
-        CHeight = named(new QLineEdit(QStringLiteral("180")), "CHeight");
-        for (QLineEdit* e : {CWidth, CHeight}) {
-            e->setMaxLength(3);
-            e->setMaximumWidth(50);
-        }
-        pl->addWidget(new QLabel(QStringLiteral("Width")), 0, 0);
-        pl->addWidget(CWidth, 0, 1);
-        pl->addWidget(new QLabel(QStringLiteral("max 400")), 0, 2);
-        pl->addWidget(new QLabel(QStringLiteral("Height")), 1, 0);
-        pl->addWidget(CHeight, 1, 1);
-        pl->addWidget(new QLabel(QStringLiteral("max 310")), 1, 2);
-        settings->addWidget(box, settings->rowCount(), 0);
-    }
-
     // Filesystem tab: the disc file-system tree and the extra files.
     auto* fileSystem = new QVBoxLayout(TabSheet7);
     fileSystem->setContentsMargins(0, 0, 0, 0);
@@ -281,22 +262,23 @@ void TForm1::buildProjectFileCommands() {
                 Guarded([&] { (this->*fn)(); });
         });
     };
-    onChecked(VCD, &TForm1::VCDClick);
-    onChecked(SVCD, &TForm1::SVCDClick);
-    onChecked(VCD1, &TForm1::VCD1Click);
+    onChecked(SettingsPage->VCD, &TForm1::VCDClick);
+    onChecked(SettingsPage->SVCD, &TForm1::SVCDClick);
+    onChecked(SettingsPage->VCD1, &TForm1::VCD1Click);
     // A menu item selects its radio button (whose handler then runs) and shows
     // the disc type again, also when the radio button was already selected.
-    const std::pair<QAction*, QRadioButton*> discItems[] = {
-        {VideoCD111, VCD1}, {VideoCD201, VCD}, {SVideoCD101, SVCD}};
+    const std::pair<QAction*, QRadioButton*> discItems[] = {{VideoCD111, SettingsPage->VCD1},
+                                                            {VideoCD201, SettingsPage->VCD},
+                                                            {SVideoCD101, SettingsPage->SVCD}};
     for (auto [item, radio] : discItems)
         connect(item, &QAction::triggered, this, [this, item, radio] {
             radio->setChecked(true);
             for (QAction* a : {VideoCD111, VideoCD201, SVideoCD101})
                 a->setChecked(a == item);
         });
-    connect(PAL1, &QAction::triggered, this, [this] { sPAL->setChecked(true); });
-    connect(NTSC1, &QAction::triggered, this, [this] { sNTSC->setChecked(true); });
-    connect(sPAL, &QRadioButton::toggled, this, [this](bool on) {
+    connect(PAL1, &QAction::triggered, this, [this] { SettingsPage->sPAL->setChecked(true); });
+    connect(NTSC1, &QAction::triggered, this, [this] { SettingsPage->sNTSC->setChecked(true); });
+    connect(SettingsPage->sPAL, &QRadioButton::toggled, this, [this](bool on) {
         PAL1->setChecked(on);
         NTSC1->setChecked(!on);
     });
@@ -322,10 +304,14 @@ void checkCode(std::initializer_list<std::pair<QRadioButton*, int>> group, int c
 ProjectFileHeader headerOf(const TForm1& f) {
     ProjectFileHeader h;
     h.VolumeID = f.VolumeID->text();
-    h.DiscType = checkedCode({{f.VCD1, 1}, {f.VCD, 2}, {f.SVCD, 3}}, 3);
-    h.TvSystem = checkedCode({{f.sPAL, 1}, {f.sNTSC, 2}}, 1);
-    h.NtscRate = f.sNTSCf->text();
-    h.EndLoop = checkedCode({{f.MenuLoop, 1}, {f.EODLoop, 2}, {f.TimeoutExtro, 3}}, 1);
+    h.DiscType = checkedCode(
+        {{f.SettingsPage->VCD1, 1}, {f.SettingsPage->VCD, 2}, {f.SettingsPage->SVCD, 3}}, 3);
+    h.TvSystem = checkedCode({{f.SettingsPage->sPAL, 1}, {f.SettingsPage->sNTSC, 2}}, 1);
+    h.NtscRate = f.SettingsPage->sNTSCf->text();
+    h.EndLoop = checkedCode({{f.SettingsPage->MenuLoop, 1},
+                             {f.SettingsPage->EODLoop, 2},
+                             {f.SettingsPage->TimeoutExtro, 3}},
+                            1);
     const IntroFields i = f.introFields();
     h.MultipleIntros = i.MultipleIntros;
     if (h.MultipleIntros)
@@ -333,11 +319,12 @@ ProjectFileHeader headerOf(const TForm1& f) {
     else
         h.Intro = i.Intro;
     h.Extro = i.Extro;
-    h.ExtroLoop = checkedCode({{f.ExtroLoopEndless, 1}, {f.ExtroLoopWait, 2}}, 1);
-    h.ExtroLoopSec = f.ExtroLoopSec->text();
-    h.binfile = f.binfile->text();
-    h.Pathtotmpgenc = f.Pathtotmpgenc->text();
-    h.cygwinUtils = f.cygwinUtils->text();
+    h.ExtroLoop =
+        checkedCode({{f.SettingsPage->ExtroLoopEndless, 1}, {f.SettingsPage->ExtroLoopWait, 2}}, 1);
+    h.ExtroLoopSec = f.SettingsPage->ExtroLoopSec->text();
+    h.binfile = f.SettingsPage->binfile->text();
+    h.Pathtotmpgenc = f.SettingsPage->Pathtotmpgenc->text();
+    h.cygwinUtils = f.SettingsPage->cygwinUtils->text();
     const TOptionsPage& o = *f.OptionsPage;
     const QCheckBox* options[] = {o.Option1, o.Option2, o.Option3, o.Option4, o.Option5, o.Option6};
     for (size_t k = 0; k < 6; ++k)
@@ -350,10 +337,14 @@ ProjectFileHeader headerOf(const TForm1& f) {
 
 void applyHeader(TForm1& f, const ProjectFileHeader& h) {
     f.VolumeID->setText(h.VolumeID);
-    checkCode({{f.VCD1, 1}, {f.VCD, 2}, {f.SVCD, 3}}, h.DiscType);
-    checkCode({{f.sPAL, 1}, {f.sNTSC, 2}}, h.TvSystem);
-    f.sNTSCf->setText(h.NtscRate);
-    checkCode({{f.MenuLoop, 1}, {f.EODLoop, 2}, {f.TimeoutExtro, 3}}, h.EndLoop);
+    checkCode({{f.SettingsPage->VCD1, 1}, {f.SettingsPage->VCD, 2}, {f.SettingsPage->SVCD, 3}},
+              h.DiscType);
+    checkCode({{f.SettingsPage->sPAL, 1}, {f.SettingsPage->sNTSC, 2}}, h.TvSystem);
+    f.SettingsPage->sNTSCf->setText(h.NtscRate);
+    checkCode({{f.SettingsPage->MenuLoop, 1},
+               {f.SettingsPage->EODLoop, 2},
+               {f.SettingsPage->TimeoutExtro, 3}},
+              h.EndLoop);
     const IntroFields i = IntroFieldsOf(h);
     f.MultipleIntros->setChecked(i.MultipleIntros);
     f.MIntro->clear();
@@ -361,11 +352,12 @@ void applyHeader(TForm1& f, const ProjectFileHeader& h) {
     f.MIntro->setEditText(i.MIntroText);
     f.Intro->setText(i.Intro);
     f.Extro->setText(h.Extro);
-    checkCode({{f.ExtroLoopEndless, 1}, {f.ExtroLoopWait, 2}}, h.ExtroLoop);
-    f.ExtroLoopSec->setText(h.ExtroLoopSec);
-    f.binfile->setText(h.binfile);
-    f.Pathtotmpgenc->setText(h.Pathtotmpgenc);
-    f.cygwinUtils->setText(h.cygwinUtils);
+    checkCode({{f.SettingsPage->ExtroLoopEndless, 1}, {f.SettingsPage->ExtroLoopWait, 2}},
+              h.ExtroLoop);
+    f.SettingsPage->ExtroLoopSec->setText(h.ExtroLoopSec);
+    f.SettingsPage->binfile->setText(h.binfile);
+    f.SettingsPage->Pathtotmpgenc->setText(h.Pathtotmpgenc);
+    f.SettingsPage->cygwinUtils->setText(h.cygwinUtils);
     TOptionsPage& o = *f.OptionsPage;
     QCheckBox* options[] = {o.Option1, o.Option2, o.Option3, o.Option4, o.Option5, o.Option6};
     for (size_t k = 0; k < 6; ++k)
@@ -497,10 +489,10 @@ void TForm1::LoadProjectStill(const QString& previousName) {
     m.Tree.select(m.RootNode);
     applyHeader(*this, data.Header);
     ProjectLoadContext context;
-    context.disc = SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
+    context.disc = SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
     context.chapters = chapterSettings();
     BuildProjectFromFile(m, data, plan, context);
-    RebuildDiscLayout(m, SVCD->isChecked(), introFields());
+    RebuildDiscLayout(m, SettingsPage->SVCD->isChecked(), introFields());
     PelmPage->ShowProjectSize();
     PelmPage->MemoryShow();
     m.ProjectChanged = false;
@@ -539,10 +531,10 @@ void TForm1::NewCD(int mode) {
 
     const NewCdMode chosen = ModeOf(mode);
     if (chosen.valid) {
-        (chosen.svcd ? SVCD : VCD)->setChecked(true);
-        (chosen.ntsc ? sNTSC : sPAL)->setChecked(true);
+        (chosen.svcd ? SettingsPage->SVCD : SettingsPage->VCD)->setChecked(true);
+        (chosen.ntsc ? SettingsPage->sNTSC : SettingsPage->sPAL)->setChecked(true);
     }
-    BuildDiscLayout(m, SVCD->isChecked());
+    BuildDiscLayout(m, SettingsPage->SVCD->isChecked());
 
     for (QWidget* w : std::initializer_list<QWidget*>{AddMenu, AddMPEG, AddAudio, DeleteItem1})
         w->setEnabled(false);

@@ -3,6 +3,7 @@
 #include "frame/AppState.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "platform/Prompt.h"
 #include "production/DiscTypeCheck.h"
 #include "production/StillMenu.h"
@@ -90,7 +91,7 @@ void TForm1::Button32Click() {
 }
 
 void TForm1::Button33Click() {
-    if (RefuseOnVcd11(VCD1->isChecked()))
+    if (RefuseOnVcd11(SettingsPage->VCD1->isChecked()))
         return;
     if (PasteSlideShow(App.Project, slideShowForm()->picturePaths(), App.AppDir) ==
         SlidePaste::Added)
@@ -99,7 +100,7 @@ void TForm1::Button33Click() {
 
 void TForm1::PreviewModeClick() {
     PreviewSettings settings;
-    settings.vfapi = VFAPI->isChecked();
+    settings.vfapi = SettingsPage->VFAPI->isChecked();
     settings.fps = ChapterFrameRate(chapterSettings());
     // The preview plays with a player of its own; the Chapters tab's lets go meanwhile.
     ChapterTab->MediaPlayer1->close();

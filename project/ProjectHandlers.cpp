@@ -6,6 +6,7 @@
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
 #include "frame/PelmPage.h"
+#include "frame/SettingsPage.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "project/ChapterTab.h"
@@ -50,11 +51,11 @@ QList<QAction*> ChapterImportItems(QMenu* plugIns) {
 
 ChapterSettings TForm1::chapterSettings() const {
     ChapterSettings s;
-    s.tv = sPAL->isChecked() ? TvSystem::Pal : TvSystem::Ntsc;
-    s.ntscRate = sNTSCf->text();
-    s.menuLoop = MenuLoop->isChecked();
-    s.loopDelayed = LoopDelayed->isChecked();
-    s.loopSecs = LoopSecs->text();
+    s.tv = SettingsPage->sPAL->isChecked() ? TvSystem::Pal : TvSystem::Ntsc;
+    s.ntscRate = SettingsPage->sNTSCf->text();
+    s.menuLoop = SettingsPage->MenuLoop->isChecked();
+    s.loopDelayed = SettingsPage->LoopDelayed->isChecked();
+    s.loopSecs = SettingsPage->LoopSecs->text();
     return s;
 }
 
@@ -71,7 +72,7 @@ void TForm1::TreeView2Changing() {
     s.AddAudio = AddAudio1->isEnabled();
     s.AddAudioButton = AddAudio->isEnabled();
     s.DeleteItem = DeleteItem1->isEnabled();
-    UpdateCommandStates(App.Project, SVCD->isChecked(), s);
+    UpdateCommandStates(App.Project, SettingsPage->SVCD->isChecked(), s);
     AddMenu->setEnabled(s.AddMenu);
     AddMenu1->setEnabled(s.AddMenu);
     PreviewMode->setEnabled(s.Preview);
@@ -90,7 +91,7 @@ void TForm1::TreeView2Changing() {
 }
 
 void TForm1::AddMPEG1Click() {
-    AddMovieCommand(App.Project, VFAPI->isChecked());
+    AddMovieCommand(App.Project, SettingsPage->VFAPI->isChecked());
 }
 
 // The typed inputs act on Enter; every other key only marks the project changed.
@@ -144,9 +145,9 @@ void TForm1::connectProjectHandlers() {
             [this] { Guarded([this] { ChapterTab->TreeView2DblClick(); }); });
     TreeView2->canDrag = [&m](TreeNode* node) { return CanDragNode(m, node); };
     TreeView2->dropHandler = [this, &m](TreeNode* node, TreeNode* target) {
-        return DropNode(m, node, target, MenuLoop->isChecked());
+        return DropNode(m, node, target, SettingsPage->MenuLoop->isChecked());
     };
-    StringGrid1->cnumbers = [this] { return CNumbers->isChecked(); };
+    StringGrid1->cnumbers = [this] { return SettingsPage->CNumbers->isChecked(); };
     StringGrid1->mpegRefEditing = [this] { return MPEGRefEditing->isChecked(); };
     m.sizeChanged = [this](int) { PelmPage->ShowProjectSize(); };
     TreeView2->filesDropped = [this](const QStringList& files) {
@@ -191,14 +192,15 @@ void TForm1::connectProjectHandlers() {
     }
     // Import options take whole numbers; the third disc's size a point too.
     // A negative offset comes only from its up-down.
-    for (QLineEdit* e : {CD1Size, CD2Size, CD4Size, ThisIsCD, ImportOffset, CWidth, CHeight})
+    for (QLineEdit* e : {CD1Size, CD2Size, CD4Size, ThisIsCD, ImportOffset, SettingsPage->CWidth,
+                         SettingsPage->CHeight})
         FilterDigits(e);
     FilterDigits(CD3Size, QStringLiteral("."));
     ConnectGuarded(ImportStyle, &QComboBox::currentTextChanged, this, &TForm1::ImportStyleChange);
     ConnectGuarded(morethanone, &QCheckBox::toggled, this, &TForm1::morethanoneClick);
 
     // Switching the preview off leaves no movie length to show.
-    connect(EnableMP, &QCheckBox::toggled, this, [this](bool on) {
+    connect(SettingsPage->EnableMP, &QCheckBox::toggled, this, [this](bool on) {
         if (!on)
             MovieLength->setText(QStringLiteral("0:00"));
     });
@@ -207,16 +209,16 @@ void TForm1::connectProjectHandlers() {
     host.settings = [this] {
         ChapterTabSettings s;
         s.chapter = chapterSettings();
-        s.preview = EnableMP->isChecked();
-        s.vfapi = VFAPI->isChecked();
-        s.trackBar = CTrackBar->isChecked();
-        s.pictureWidth = CWidth->text();
-        s.pictureHeight = CHeight->text();
+        s.preview = SettingsPage->EnableMP->isChecked();
+        s.vfapi = SettingsPage->VFAPI->isChecked();
+        s.trackBar = SettingsPage->CTrackBar->isChecked();
+        s.pictureWidth = SettingsPage->CWidth->text();
+        s.pictureHeight = SettingsPage->CHeight->text();
         return s;
     };
-    host.disablePreview = [this] { EnableMP->setChecked(false); };
-    host.setPictureWidth = [this](const QString& t) { CWidth->setText(t); };
-    host.setPictureHeight = [this](const QString& t) { CHeight->setText(t); };
+    host.disablePreview = [this] { SettingsPage->EnableMP->setChecked(false); };
+    host.setPictureWidth = [this](const QString& t) { SettingsPage->CWidth->setText(t); };
+    host.setPictureHeight = [this](const QString& t) { SettingsPage->CHeight->setText(t); };
     // A double click on a movie switches to the Chapters tab and sets it up
     // itself; the rest of the page change still runs then.
     host.showChaptersTab = [this] {
@@ -254,7 +256,7 @@ void TForm1::AddDroppedMPEG(const QString& FileName) {
         return;
     m.ProjectChanged = true;
     TreeNode* movie = AddMPEGFile(m, FileName, target);
-    if (movie && VFAPI->isChecked()) {
+    if (movie && SettingsPage->VFAPI->isChecked()) {
         const QString avi = PromptOpenFile(QString(), QStringLiteral("VFAPI-AVI|*.avi"), QString(),
                                            QStringLiteral("*.avi"));
         if (!avi.isEmpty() && movie->data())

@@ -2,6 +2,7 @@
 
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "menugen/ChapterItemDialog.h"
 #include "menugen/MenuTypeDialog.h"
 #include "menugen/PageEditor.h"
@@ -27,7 +28,8 @@ namespace {
 int loads = 0;
 
 QString LanguageText() {
-    return Form1 && Form1->Language ? Form1->Language->currentText() : QString();
+    return Form1 && Form1->SettingsPage->Language ? Form1->SettingsPage->Language->currentText()
+                                                  : QString();
 }
 
 // A dialog's loader: the language of the main window's box, no menu items,
@@ -68,9 +70,9 @@ void buildLanguageMenu(TForm1& form) {
     form.Language1->setDefaultAction(form.LanguageItems.first());
 
     // Picked from the list or typed: a text set by code does not load.
-    QObject::connect(form.Language, &QComboBox::activated, &form,
+    QObject::connect(form.SettingsPage->Language, &QComboBox::activated, &form,
                      [&form] { Guarded([&] { form.LanguageChange(); }); });
-    QObject::connect(form.Language->lineEdit(), &QLineEdit::textEdited, &form,
+    QObject::connect(form.SettingsPage->Language->lineEdit(), &QLineEdit::textEdited, &form,
                      [&form] { Guarded([&] { form.LanguageChange(); }); });
 }
 
@@ -78,7 +80,7 @@ void TForm1::LanguageItemClick(QAction* Sender) {
     const int index = int(LanguageItems.indexOf(Sender));
     if (index < 0)
         return;
-    Language->setEditText(QString::fromLatin1(kLanguageMenu[index].text));
+    SettingsPage->Language->setEditText(QString::fromLatin1(kLanguageMenu[index].text));
     for (QAction* item : LanguageItems)
         item->setChecked(item == Sender);
     LanguageChange();
@@ -88,7 +90,7 @@ void TForm1::LanguageChange() {
     ++loads;
     for (QAction* item : LanguageItems)
         item->setChecked(false);
-    const QString text = Language->currentText();
+    const QString text = SettingsPage->Language->currentText();
     const LanguageChoice choice = ChooseLanguage(text, App.AppDir);
     if (!choice.chosen)
         return;

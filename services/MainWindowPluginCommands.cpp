@@ -3,6 +3,7 @@
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
 #include "frame/PelmPage.h"
+#include "frame/SettingsPage.h"
 #include "platform/StrUtils.h"
 #include "production/BurnPage.h"
 #include "project/Chapters.h"
@@ -35,7 +36,8 @@ QString MainWindowPluginCommands::appDir() const {
 }
 
 void MainWindowPluginCommands::startBurning() {
-    f_.BurnPage->burnbinfile->setText(ChangeFileExt(f_.binfile->text(), QStringLiteral(".cue")));
+    f_.BurnPage->burnbinfile->setText(
+        ChangeFileExt(f_.SettingsPage->binfile->text(), QStringLiteral(".cue")));
     if (OverburnNeeded(f_.PelmPage->Megabytes->text()))
         f_.BurnPage->CDRDAOOverburn->setChecked(true);
     f_.BurnPage->BURNCDClick();
@@ -91,16 +93,18 @@ QStringList MainWindowPluginCommands::xmlLines() const {
 }
 
 void MainWindowPluginCommands::setVCDType(int param) {
-    QRadioButton* choice = param == 1   ? f_.VCD1
-                           : param == 2 ? f_.VCD
-                           : param == 3 ? f_.SVCD
+    QRadioButton* choice = param == 1   ? f_.SettingsPage->VCD1
+                           : param == 2 ? f_.SettingsPage->VCD
+                           : param == 3 ? f_.SettingsPage->SVCD
                                         : nullptr;
     if (choice)
         choice->setChecked(true);
 }
 
 void MainWindowPluginCommands::setTVType(int param) {
-    QRadioButton* choice = param == 1 ? f_.sPAL : param == 2 ? f_.sNTSC : nullptr;
+    QRadioButton* choice = param == 1   ? f_.SettingsPage->sPAL
+                           : param == 2 ? f_.SettingsPage->sNTSC
+                                        : nullptr;
     if (choice)
         choice->setChecked(true);
 }

@@ -8,6 +8,7 @@
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "frame/objekte.h"
 #include "menugen/MatrixFile.h"
 #include "menugen/MenuGenState.h"
@@ -110,7 +111,7 @@ std::function<int()>& ConnectionProbe() {
 }
 
 void TForm1::buildOnlineControls() {
-    connect(EnableInternet, &QCheckBox::toggled, this,
+    connect(SettingsPage->EnableInternet, &QCheckBox::toggled, this,
             [this] { Guarded([&] { EnableInternetClick(); }); });
 
     auto* page = new QVBoxLayout(TabSheet13);
@@ -171,7 +172,7 @@ void TForm1::buildOnlineControls() {
 void TForm1::ApplyServiceHost() {
     const QString host = InternetSetting("ServiceHost");
     const bool on = !host.isEmpty();
-    EnableInternet->setEnabled(on);
+    SettingsPage->EnableInternet->setEnabled(on);
     // The check box's caption label follows the box's enabled state.
     Label86->setDetail(on ? QStringLiteral(" (") + host + QStringLiteral(")") : QString());
     PageControl1->setTabEnabled(PageControl1->indexOf(TabSheet13), on);
@@ -199,16 +200,16 @@ void TForm1::StartOnlineServices() {
         LoadInternet();
         return;
     }
-    EnableInternet->setChecked(false);
+    SettingsPage->EnableInternet->setChecked(false);
     setPanelText(3, QStringLiteral("No Internet"));
 }
 
 void TForm1::EnableInternetClick() {
-    if (EnableInternet->isChecked() && isVisible()) {
+    if (SettingsPage->EnableInternet->isChecked() && isVisible()) {
         if (!ServiceHost().isEmpty() && ConnectionKind()) {
             LoadInternet();
         } else {
-            EnableInternet->setChecked(false); // runs this handler again
+            SettingsPage->EnableInternet->setChecked(false); // runs this handler again
             setPanelText(3, QStringLiteral("No Internet"));
         }
         return;
@@ -223,14 +224,14 @@ void TForm1::RefreshDEZOButtons() {
     if (!PostQ) {
         return; // a page shown while the window is being built
     }
-    const bool on = EnableInternet->isChecked();
+    const bool on = SettingsPage->EnableInternet->isChecked();
     for (QPushButton* b : {PostQ, PostA, UpdateDEZO}) {
         b->setEnabled(on);
     }
 }
 
 void TForm1::LoadInternet() {
-    if (!EnableInternet->isChecked()) {
+    if (!SettingsPage->EnableInternet->isChecked()) {
         return;
     }
     const QString host = ServiceHost();

@@ -9,6 +9,7 @@
 #include "frame/OptionsPage.h"
 #include "frame/PelmMain.h"
 #include "frame/PelmPage.h"
+#include "frame/SettingsPage.h"
 #include "frame/ViewPage.h"
 #include "platform/ScriptedPrompt.h"
 #include "project/FilesystemPage.h"

@@ -7,6 +7,7 @@
 #include "frame/AppState.h"
 #include "frame/Gauges.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "frame/credits.h"
 #include "frame/objekte.h"
 #include "platform/QtTrayIcon.h"
@@ -261,7 +262,8 @@ TEST_F(Displays, TheViewTabSummarisesTheDisc) {
         QString top;
         int children;
     };
-    for (const Case& c : {Case{f.VCD1, "VCD", 2}, Case{f.SVCD, "SVCD", 1}}) {
+    for (const Case& c :
+         {Case{f.SettingsPage->VCD1, "VCD", 2}, Case{f.SettingsPage->SVCD, "SVCD", 1}}) {
         SCOPED_TRACE(c.top.toStdString());
         c.disc->setChecked(true);
         show(f.TabSheet1);
@@ -308,7 +310,7 @@ TEST_F(Displays, TheMPlexTabListsDrivesAndEnablesOnlyWhatCanRun) {
 
     // once TMPGEnc is chosen they follow the source
     prompt.expectOpen(dir.filePath("TMPGEnc.exe"));
-    f.Button5Click();
+    f.SettingsPage->Button5Click();
     struct Case {
         QString source;
         bool enabled;

@@ -61,9 +61,12 @@ TEST_F(MainWindowInput, NumberAndNameFieldsTakeOnlyTheirCharacters) {
     TForm1& f = start();
     // Every digit field: a letter is dropped, digits and Backspace work, the
     // cursor keys and Delete still edit.
-    for (QLineEdit* e : {f.CWidth, f.ExtroLoopSec, f.JPEGQ, f.VCDStillLoRes, f.VCDStillHiRes,
-                         f.SVCDStillLoRes, f.SVCDStillHiRes, f.VCDMPEG, f.SVCDMPEG,
-                         f.OptionsPage->Option7, f.OptionsPage->Option8, f.OptionsPage->Option9}) {
+    for (QLineEdit* e :
+         {f.SettingsPage->CWidth, f.SettingsPage->ExtroLoopSec, f.SettingsPage->JPEGQ,
+          f.SettingsPage->VCDStillLoRes, f.SettingsPage->VCDStillHiRes,
+          f.SettingsPage->SVCDStillLoRes, f.SettingsPage->SVCDStillHiRes, f.SettingsPage->VCDMPEG,
+          f.SettingsPage->SVCDMPEG, f.OptionsPage->Option7, f.OptionsPage->Option8,
+          f.OptionsPage->Option9}) {
         SCOPED_TRACE(e->objectName().toStdString());
         e->clear();
         TypeText(e, "a5");
@@ -81,7 +84,7 @@ TEST_F(MainWindowInput, NumberAndNameFieldsTakeOnlyTheirCharacters) {
         EXPECT_TRUE(App.Project.ProjectChanged) << e->objectName().toStdString();
     }
     App.Project.ProjectChanged = false;
-    TypeText(f.JPEGQ, "x");
+    TypeText(f.SettingsPage->JPEGQ, "x");
     EXPECT_FALSE(App.Project.ProjectChanged);
 
     // The volume label: lower-case letters, digits and "_" typed, shown in
@@ -114,10 +117,10 @@ TEST_F(MainWindowInput, CaptionLabelsActLikeTheirControls) {
         bool radio;
     };
     const Case cases[] = {
-        {"Label103", f.VCD1, true},
-        {"Label106", f.sPAL, true},
-        {"Label117", f.CScrollBar, true},
-        {"Label85", f.CNumbers, false},
+        {"Label103", f.SettingsPage->VCD1, true},
+        {"Label106", f.SettingsPage->sPAL, true},
+        {"Label117", f.SettingsPage->CScrollBar, true},
+        {"Label85", f.SettingsPage->CNumbers, false},
         {"Label91", f.OptionsPage->Option1, false},
         {"Label95", f.OptionsPage->Option1, false},
         {"Simulate", f.BurnPage->CDRDAOSimulate, false},
@@ -149,12 +152,12 @@ TEST_F(MainWindowInput, CaptionLabelsActLikeTheirControls) {
     EXPECT_EQ(vcd->text(), "VideoCD 2.0");
     // Selecting a disc type by its label runs the disc type's handler.
     f.findChild<TCaptionLabel*>("Label105")->click();
-    EXPECT_TRUE(f.SVCD->isChecked());
+    EXPECT_TRUE(f.SettingsPage->SVCD->isChecked());
     EXPECT_TRUE(f.SVideoCD101->isChecked());
     // A label of a disabled control does nothing.
-    f.LoopDelayed->setEnabled(false);
+    f.SettingsPage->LoopDelayed->setEnabled(false);
     f.findChild<TCaptionLabel*>("Label114")->click();
-    EXPECT_FALSE(f.LoopDelayed->isChecked());
+    EXPECT_FALSE(f.SettingsPage->LoopDelayed->isChecked());
 }
 
 TEST(CaptionLabel, ATogglingLabelCanLeaveARadioPairEmpty) {
@@ -179,12 +182,12 @@ TEST(CaptionLabel, ATogglingLabelCanLeaveARadioPairEmpty) {
 
 TEST_F(MainWindowInput, MediaPlayerSwitchAndHelpMails) {
     TForm1& f = start();
-    f.EnableMP->setChecked(true);
+    f.SettingsPage->EnableMP->setChecked(true);
     EXPECT_TRUE(f.EnablePreviewwithMediaPlayeronChapterTab1->isChecked());
     EXPECT_EQ(f.MovieLength->palette().color(QPalette::Base), f.palette().color(QPalette::Button));
     f.MovieLength->setText("1:23");
     f.findChild<TCaptionLabel*>("Label83")->click();
-    EXPECT_FALSE(f.EnableMP->isChecked());
+    EXPECT_FALSE(f.SettingsPage->EnableMP->isChecked());
     EXPECT_FALSE(f.EnablePreviewwithMediaPlayeronChapterTab1->isChecked());
     EXPECT_EQ(f.MovieLength->palette().color(QPalette::Base), f.palette().color(QPalette::Base));
     EXPECT_EQ(f.MovieLength->text(), "0:00");

@@ -7,6 +7,7 @@
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
 #include "frame/Settings.h"
+#include "frame/SettingsPage.h"
 #include "frame/Skins.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
@@ -141,9 +142,9 @@ TEST_F(MainWindowStart, FreshStartWritesTheSeedsAndSetsUpTheWindow) {
     EXPECT_EQ(ini.readString("PELM", "CheckfornewRelease", ""), "0");
     // the empty path keys exist: the controls start empty, the tools are looked
     // for in the current folder
-    EXPECT_EQ(f.binfile->text(), "");
-    EXPECT_EQ(f.Pathtotmpgenc->text(), "");
-    EXPECT_EQ(f.cygwinUtils->text(), "");
+    EXPECT_EQ(f.SettingsPage->binfile->text(), "");
+    EXPECT_EQ(f.SettingsPage->Pathtotmpgenc->text(), "");
+    EXPECT_EQ(f.SettingsPage->cygwinUtils->text(), "");
     EXPECT_EQ(toolsPath(), "");
     // version texts
     EXPECT_EQ(f.Version->text(), "PELM v0.84 beta Rel. 2 (build 4783)");
@@ -155,9 +156,9 @@ TEST_F(MainWindowStart, FreshStartWritesTheSeedsAndSetsUpTheWindow) {
     EXPECT_EQ(f.windowTitle(), "PELM v0.84 beta Rel. 2 (build 4783) - Noname.ppf");
     EXPECT_EQ(App.ProjectFileName, dir.path() + "/Noname.ppf");
     // controls of the start-up
-    EXPECT_TRUE(f.sPAL->isChecked() && f.PAL1->isChecked() && !f.NTSC1->isChecked());
-    EXPECT_TRUE(f.SVCD->isChecked() && f.SVideoCD101->isChecked());
-    EXPECT_TRUE(f.LoopImmediate->isChecked());
+    EXPECT_TRUE(f.SettingsPage->sPAL->isChecked() && f.PAL1->isChecked() && !f.NTSC1->isChecked());
+    EXPECT_TRUE(f.SettingsPage->SVCD->isChecked() && f.SVideoCD101->isChecked());
+    EXPECT_TRUE(f.SettingsPage->LoopImmediate->isChecked());
     EXPECT_FALSE(f.FilesystemPage->AutoAddFilesButton->isEnabled());
     EXPECT_FALSE(f.PreviewMode->isEnabled());
     EXPECT_FALSE(f.PreviewSVCD1->isEnabled());
@@ -275,9 +276,9 @@ TEST_F(MainWindowStart, CdiTestNeedsTheApplicationFileAndVcdStaysAvailable) {
         }
         TForm1& f = start();
         // without the files a VCD is written without the CD-i application
-        EXPECT_TRUE(f.VCD->isEnabled() && f.VCD->isChecked());
+        EXPECT_TRUE(f.SettingsPage->VCD->isEnabled() && f.SettingsPage->VCD->isChecked());
         EXPECT_TRUE(f.VideoCD201->isEnabled() && f.VideoCD201->isChecked());
-        EXPECT_TRUE(f.VCD1->isEnabled());
+        EXPECT_TRUE(f.SettingsPage->VCD1->isEnabled());
         EXPECT_EQ(f.panelText(1), present ? "CDi available" : "No CDi directory");
         form.reset();
     }
@@ -289,19 +290,19 @@ TEST_F(MainWindowStart, SettingsReachTheControlsAndTheCloseWritesThemBack) {
              "AutoAddFilesDir=/media/x\r\n[mpeg2enc]\r\nVCDStillLoRes=50\r\n"
              "[Plugin X]\r\nVersion=4\r\n");
     TForm1& f = start();
-    EXPECT_TRUE(f.LoopImmediate->isChecked());
-    EXPECT_TRUE(f.sNTSC->isChecked() && f.NTSC1->isChecked() && !f.PAL1->isChecked());
-    EXPECT_TRUE(f.EnableMP->isChecked() &&
+    EXPECT_TRUE(f.SettingsPage->LoopImmediate->isChecked());
+    EXPECT_TRUE(f.SettingsPage->sNTSC->isChecked() && f.NTSC1->isChecked() && !f.PAL1->isChecked());
+    EXPECT_TRUE(f.SettingsPage->EnableMP->isChecked() &&
                 f.EnablePreviewwithMediaPlayeronChapterTab1->isChecked());
-    EXPECT_TRUE(f.VFAPI->isChecked() && f.EnableVFAPIAVIformenuwork1->isChecked());
+    EXPECT_TRUE(f.SettingsPage->VFAPI->isChecked() && f.EnableVFAPIAVIformenuwork1->isChecked());
     EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(f.FilesystemPage->AutoAddFilesButton->isEnabled());
     EXPECT_EQ(App.AutoAddDir, "/media/x");
-    EXPECT_EQ(f.VCDStillLoRes->text(), "42");
-    EXPECT_EQ(f.UpDown16->Position(), 42);
+    EXPECT_EQ(f.SettingsPage->VCDStillLoRes->text(), "42");
+    EXPECT_EQ(f.SettingsPage->UpDown16->Position(), 42);
     // the tools path follows the edit
     EXPECT_EQ(toolsPath(), "/opt/t/cygwin1.dll");
-    f.cygwinUtils->setText("/usr/bin/cygwin1.dll");
+    f.SettingsPage->cygwinUtils->setText("/usr/bin/cygwin1.dll");
     EXPECT_EQ(toolsPath(), "/usr/bin/cygwin1.dll");
 
     f.WriteSettings();
@@ -394,17 +395,17 @@ TEST_F(MainWindowStart, PathButtons) {
     TForm1& f = start();
     // "Output bin file": an extension is added when the name has none
     prompt.expectOpen(dir.filePath("image"));
-    f.Button1Click();
-    EXPECT_EQ(f.binfile->text(), dir.filePath("image.bin"));
+    f.SettingsPage->Button1Click();
+    EXPECT_EQ(f.SettingsPage->binfile->text(), dir.filePath("image.bin"));
     App.Project.ProjectChanged = false;
     prompt.expectCancel(PromptKind::OpenFile);
-    f.Button1Click();
-    EXPECT_EQ(f.binfile->text(), dir.filePath("image.bin"));
+    f.SettingsPage->Button1Click();
+    EXPECT_EQ(f.SettingsPage->binfile->text(), dir.filePath("image.bin"));
     EXPECT_TRUE(App.Project.ProjectChanged);
     // "TMPGEnc20 +" enables its controls even when cancelled
     f.MultiplexPage->SaveWAV->setEnabled(false);
     prompt.expectCancel(PromptKind::OpenFile);
-    f.Button5Click();
+    f.SettingsPage->Button5Click();
     EXPECT_TRUE(f.MultiplexPage->SaveWAV->isEnabled() && f.MultiplexPage->CovertTo->isEnabled() &&
                 f.MultiplexPage->mpaBit->isEnabled());
 
@@ -415,8 +416,8 @@ TEST_F(MainWindowStart, PathButtons) {
     ASSERT_TRUE(rip.open(QIODevice::WriteOnly));
     rip.close();
     prompt.expectOpen(dir.filePath("tools/cygwin1.dll"));
-    f.Button23Click();
-    EXPECT_EQ(f.cygwinUtils->text(), dir.filePath("tools/cygwin1.dll"));
+    f.SettingsPage->Button23Click();
+    EXPECT_EQ(f.SettingsPage->cygwinUtils->text(), dir.filePath("tools/cygwin1.dll"));
     EXPECT_EQ(toolsFolder(), dir.filePath("tools") + "/");
     EXPECT_TRUE(f.DiscToolsPage->DoxRip->isEnabled());
     EXPECT_FALSE(f.DiscToolsPage->Button20->isEnabled());
@@ -432,7 +433,7 @@ TEST_F(MainWindowStart, PathButtons) {
     old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     prompt.expectOpen(dir.filePath("old/cygwin1.dll"))
         .expectMessage(pbOk, "Wrong version. Please install VCDImager 0.7.7 or higher");
-    f.Button23Click();
+    f.SettingsPage->Button23Click();
     EXPECT_FALSE(f.DiscToolsPage->DoxRip->isEnabled());
     EXPECT_EQ(f.panelText(4), "No VCDImager detected");
 }
@@ -451,11 +452,11 @@ TEST_F(MainWindowStart, ProgramModeAndOptionItems) {
     EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TabSheet5)));
     // an option item and its check box follow each other
     f.EnableVFAPIAVIformenuwork1->trigger();
-    EXPECT_TRUE(f.VFAPI->isChecked());
-    f.VFAPI->setChecked(false);
+    EXPECT_TRUE(f.SettingsPage->VFAPI->isChecked());
+    f.SettingsPage->VFAPI->setChecked(false);
     EXPECT_FALSE(f.EnableVFAPIAVIformenuwork1->isChecked());
     f.EnablePreviewwithMediaPlayeronChapterTab1->trigger();
-    EXPECT_TRUE(f.EnableMP->isChecked());
+    EXPECT_TRUE(f.SettingsPage->EnableMP->isChecked());
 }
 
 TEST_F(MainWindowStart, SkinsRecolourTheSheetsGroupBoxesAndDialogs) {
@@ -612,7 +613,7 @@ TEST_F(MainWindowStart, ChapterImportItemsOfPlugInsStartDisabled) {
 
 TEST_F(MainWindowStart, UpDownArrowsStepFromTheEditsNumberWithinTheRange) {
     TForm1& f = start();
-    const QList<QToolButton*> arrows = f.UpDown16->findChildren<QToolButton*>();
+    const QList<QToolButton*> arrows = f.SettingsPage->UpDown16->findChildren<QToolButton*>();
     ASSERT_EQ(arrows.size(), 2);
     QToolButton* up = arrows[0]->arrowType() == Qt::UpArrow ? arrows[0] : arrows[1];
     QToolButton* down = up == arrows[0] ? arrows[1] : arrows[0];
@@ -626,9 +627,10 @@ TEST_F(MainWindowStart, UpDownArrowsStepFromTheEditsNumberWithinTheRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        f.VCDStillLoRes->setText(c.typed);
+        f.SettingsPage->VCDStillLoRes->setText(c.typed);
         c.arrow->click();
-        EXPECT_EQ(f.VCDStillLoRes->text(), c.shown);
-        EXPECT_EQ(f.UpDown16->Position(), f.VCDStillLoRes->text().toInt());
+        EXPECT_EQ(f.SettingsPage->VCDStillLoRes->text(), c.shown);
+        EXPECT_EQ(f.SettingsPage->UpDown16->Position(),
+                  f.SettingsPage->VCDStillLoRes->text().toInt());
     }
 }

@@ -536,10 +536,10 @@ TEST_F(MenuEditor, UpdatePreviewGrabsTheShownFrameAsTheStillBackground) {
     // The page as shown, saved as a JPEG at the main window's quality.
     const QString high = dir.path() + "/high.jpg";
     const QString low = dir.path() + "/low.jpg";
-    Form1->JPEGQ->setText("95");
+    Form1->SettingsPage->JPEGQ->setText("95");
     prompt.expectSave(high);
     editor->SavePreviewWindowas1->trigger();
-    Form1->JPEGQ->setText("10");
+    Form1->SettingsPage->JPEGQ->setText("10");
     prompt.expectSave(low);
     editor->SavePreviewWindowas1->trigger();
     EXPECT_EQ(QImageReader(high).format(), "jpeg");
@@ -548,7 +548,7 @@ TEST_F(MenuEditor, UpdatePreviewGrabsTheShownFrameAsTheStillBackground) {
     // An emptied quality saves at the quality stills are encoded with (90),
     // as the menus themselves are, instead of failing on the empty text.
     const QString usual = dir.path() + "/usual.jpg";
-    Form1->JPEGQ->setText("");
+    Form1->SettingsPage->JPEGQ->setText("");
     prompt.expectSave(usual);
     editor->SavePreviewWindowas1->trigger();
     EXPECT_GT(QFileInfo(usual).size(), QFileInfo(low).size());

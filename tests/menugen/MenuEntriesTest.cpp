@@ -42,7 +42,7 @@ class MenuEntries : public MenuGenWindows {
 protected:
     void SetUp() override {
         MenuGenWindows::SetUp();
-        form->EnableMP->setChecked(true);
+        form->SettingsPage->EnableMP->setChecked(true);
     }
     TreeNode* movie(const QString& file) {
         return AddMPEGFile(App.Project, file, App.Project.RootNode);
@@ -114,7 +114,7 @@ TEST_F(MenuEntries, CheckForMPEGChoosesTheMovie) {
     EXPECT_EQ(App.Project.Tree.selected(), first);
 
     // The player preview off: nothing at all.
-    f.EnableMP->setChecked(false);
+    f.SettingsPage->EnableMP->setChecked(false);
     App.Project.Tree.select(App.Project.RootNode);
     EXPECT_FALSE(f.CheckForMPEG());
     EXPECT_TRUE(prompt.allAnswered());
@@ -214,7 +214,7 @@ TEST_F(MenuEntries, MenusShortcutsAndTheTreePopup) {
     Form2->hide();
 
     // The popup goes through the same movie check: preview off, nothing.
-    f.EnableMP->setChecked(false);
+    f.SettingsPage->EnableMP->setChecked(false);
     f.SwitchtoMenuGenerator1->trigger();
     EXPECT_FALSE(Form2->isVisible());
 }
@@ -229,10 +229,10 @@ TEST_F(MenuEntries, CreateBMPOpensTheTemplateOfDiscAndTvSystem) {
         QSize size;
     };
     const Case cases[] = {
-        {f.SVCD, f.sNTSC, "bntsc.bmp", {704, 480}},
-        {f.VCD1, f.sPAL, "bpalv.bmp", {704, 576}},
-        {f.VCD, f.sNTSC, "bntscv.bmp", {704, 480}},
-        {f.SVCD, f.sPAL, "bpal.bmp", {704, 576}},
+        {f.SettingsPage->SVCD, f.SettingsPage->sNTSC, "bntsc.bmp", {704, 480}},
+        {f.SettingsPage->VCD1, f.SettingsPage->sPAL, "bpalv.bmp", {704, 576}},
+        {f.SettingsPage->VCD, f.SettingsPage->sNTSC, "bntscv.bmp", {704, 480}},
+        {f.SettingsPage->SVCD, f.SettingsPage->sPAL, "bpal.bmp", {704, 576}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,9 +266,9 @@ TEST_F(MenuEntries, TheStillEncoderAddsMpgToATypedName) {
     picture.fill(Qt::blue);
     const QString source = dir.path() + "/p.bmp";
     ASSERT_TRUE(picture.save(source));
-    f.VCD->setChecked(true);
-    f.sPAL->setChecked(true);
-    f.cygwinUtils->setText(QString()); // the real tools on PATH
+    f.SettingsPage->VCD->setChecked(true);
+    f.SettingsPage->sPAL->setChecked(true);
+    f.SettingsPage->cygwinUtils->setText(QString()); // the real tools on PATH
     prompt.expectOpen(source).expectSave(dir.path() + "/foo");
     f.CallTMPGEnc->click();
     EXPECT_TRUE(prompt.allAnswered());

@@ -120,8 +120,8 @@ protected:
             c.Seconds = 4;
         }));
         Form13->AddAsMenu->setChecked(true);
-        form->VCD->setChecked(true);
-        form->Pathtotmpgenc->clear(); // our own encoder
+        form->SettingsPage->VCD->setChecked(true);
+        form->SettingsPage->Pathtotmpgenc->clear(); // our own encoder
     }
     // Both chapter buttons placed side by side on page 1, shown from the
     // first frame on (the window sets its items anew whenever it opens).

@@ -72,7 +72,7 @@ TEST_F(MotionMenuForm, TheStandInEncoderMakesAStillMenuFromTheLog) {
     Form13->AddAsMenu->setChecked(true);
     Form2->EncodewithTMPGEnc1->setChecked(true);
     Form2->Encodewithmpeg2enc1->setChecked(false);
-    form->Pathtotmpgenc->clear();
+    form->SettingsPage->Pathtotmpgenc->clear();
     const QString menu = dir.filePath("still.mpg");
     prompt.expectSave(menu)
         .expectMessage(pbNo, "Do you want to add audio to the still-menu?")

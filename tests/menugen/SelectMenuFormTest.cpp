@@ -58,7 +58,7 @@ protected:
         }
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        form->Pathtotmpgenc->setText(script);
+        form->SettingsPage->Pathtotmpgenc->setText(script);
     }
     int generatedMenus() const {
         int n = 0;
@@ -76,7 +76,7 @@ protected:
 TEST_F(SelectMenuForm, CreateSMenuAddsTheGeneratedMenuAndSaysSo) {
     openOnMovie();
     standInEncoder(true);
-    form->VCD->setChecked(true);
+    form->SettingsPage->VCD->setChecked(true);
     Form2->ZoomChapters->setChecked(false);
     Form13->MultiAudio->setChecked(false);
     prompt.expectMessage(pbOk, "Your menu mpegs has been generated!\r\nMultiplex your Audio");
@@ -196,7 +196,7 @@ TEST_F(SelectMenuForm, EveryKindOfNodeComesBackFromTheProjectFile) {
     // a generated select menu over a movie with a chapter (made on a VCD)
     const QString file = numberedMovie(NumberedMovie::Vcd, 10);
     ASSERT_FALSE(file.isEmpty());
-    form->VCD->setChecked(true);
+    form->SettingsPage->VCD->setChecked(true);
     movie = AddMPEGFile(m, file, m.RootNode);
     AddChapterToMPEG(m, f.chapterSettings(), ChapterAtSeconds(4, 25), movie);
     m.Tree.select(movie);
@@ -213,7 +213,7 @@ TEST_F(SelectMenuForm, EveryKindOfNodeComesBackFromTheProjectFile) {
 
     // the rest on an SVCD: menus, movies with chapters, audio and still items,
     // a slide show, intro and extro
-    form->SVCD->setChecked(true);
+    form->SettingsPage->SVCD->setChecked(true);
     m.Tree.select(m.RootNode);
     MenuAddContext quiet;
     quiet.askAudio = false;

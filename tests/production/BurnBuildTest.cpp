@@ -8,6 +8,7 @@
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
 #include "frame/PelmPage.h"
+#include "frame/SettingsPage.h"
 #include "platform/Process.h"
 #include "platform/ScriptedPrompt.h"
 #include "production/BurnPage.h"
@@ -50,9 +51,9 @@ TEST(BurnBuild, BuiltImageWithChaptersIsHandedToCdrdao) {
     auto form = std::make_unique<TForm1>();
     Form1 = form.get();
     TForm1& f = *form;
-    f.cygwinUtils->setText(tools + "/cygwin1.dll");
-    f.VCD->setChecked(true);
-    f.binfile->setText(dir.path() + "/my disc.bin");
+    f.SettingsPage->cygwinUtils->setText(tools + "/cygwin1.dll");
+    f.SettingsPage->VCD->setChecked(true);
+    f.SettingsPage->binfile->setText(dir.path() + "/my disc.bin");
     f.BurnPage->CDWriter->setEditText("/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00");
     f.BurnPage->CDRDAOOverburn->setChecked(false);
     f.plusBurn->setChecked(true);

@@ -7,6 +7,7 @@
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
 #include "frame/PelmPage.h"
+#include "frame/SettingsPage.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ScriptedPrompt.h"
 #include "production/BurnPage.h"
@@ -51,7 +52,7 @@ protected:
         MainWindowFixture::TearDown();
     }
     TForm1& f() { return *form; }
-    void useStandIn() { f().cygwinUtils->setText(PELM_FIXTURES "/burn/cygwin1.dll"); }
+    void useStandIn() { f().SettingsPage->cygwinUtils->setText(PELM_FIXTURES "/burn/cygwin1.dll"); }
     QStringList log() const { return form->Memo5->toPlainText().split('\n'); }
     // The arguments the stand-in was started with.
     QStringList args() const {
@@ -149,7 +150,7 @@ TEST_F(BurnForm, SimulationAndAFailedRun) {
 }
 
 TEST_F(BurnForm, RealCdrdaoWithoutAWriterFails) {
-    f().cygwinUtils->setText(""); // cdrdao from PATH
+    f().SettingsPage->cygwinUtils->setText(""); // cdrdao from PATH
     // An image of eight seconds whose sheet names its data file relatively:
     // cdrdao, started from another folder, must still find it and get as far
     // as the (missing) writer.
@@ -227,7 +228,7 @@ TEST_F(BurnForm, UtilitiesFormTheirCommandsAndFrameTheLog) {
 }
 
 TEST_F(BurnForm, HandOverNamesTheCueAndSwitchesOverburnOn) {
-    f().binfile->setText(dir.path() + "/image.bin");
+    f().SettingsPage->binfile->setText(dir.path() + "/image.bin");
     struct Case {
         const char* megabytes;
         bool before, after;

@@ -9,6 +9,7 @@
 
 #include "frame/ALProgressBarWidget.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "platform/Process.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
@@ -89,8 +90,8 @@ protected:
             ASSERT_TRUE(QFile::link(SearchPath(tool), tools + "/" + tool));
         }
         ASSERT_TRUE(QFile::link(PELM_FIXTURES "/burn/cdrdao", tools + "/cdrdao"));
-        form->cygwinUtils->setText(tools + "/cygwin1.dll");
-        form->binfile->setText(QString());
+        form->SettingsPage->cygwinUtils->setText(tools + "/cygwin1.dll");
+        form->SettingsPage->binfile->setText(QString());
         form->BurnPage->CDWriter->setEditText("/dev/sr0 : HL-DT-ST, DVDRAM GH24NSD1, LG00");
         // A description in a folder whose name needs quoting.
         source = dir.filePath("my \"disc\" source");
@@ -155,7 +156,7 @@ TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
     EXPECT_EQ(form->BurnPage->burnbinfile->text(), "untouched");
 
     // vcdxbuild refuses -c and -b with a Nero image: it is named with -o.
-    form->binfile->setText(dir.filePath("out/nero disc.bin"));
+    form->SettingsPage->binfile->setText(dir.filePath("out/nero disc.bin"));
     QDir().mkpath(dir.filePath("out"));
     form->DiscToolsPage->NeroFormat->setChecked(true);
     build(source + "/disc.xml");
@@ -173,7 +174,7 @@ TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
 
     // Break during the build: stopped, not burnt, though the box stays ticked.
     form->DiscToolsPage->NeroFormat->setChecked(false);
-    form->binfile->setText(QString());
+    form->SettingsPage->binfile->setText(QString());
     bool pressed = false;
     const auto press = [&] {
         if (!pressed && form->PageControl1->currentIndex() == 10 && ToolRunBusy()) {

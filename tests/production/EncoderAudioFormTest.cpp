@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "platform/ScriptedPrompt.h"
 #include "production/AudioBatchJobs.h"
 #include "production/MultiplexPage.h"
@@ -34,7 +35,7 @@ protected:
         MainWindowFixture::SetUp();
         requireAllAnswered = true;
         start();
-        form->cygwinUtils->setText(QString());
+        form->SettingsPage->cygwinUtils->setText(QString());
         movie = numberedMovie(NumberedMovie::Vcd, 3);
         ASSERT_FALSE(movie.isEmpty());
         form->MultiplexPage->DePlexStream->setText(movie);
@@ -67,7 +68,7 @@ TEST_F(EncoderAudioTab, ControlsAndTheBitRateList) {
 
 TEST_F(EncoderAudioTab, SaveWavWritesTheJobAndRunsTheEncoderOnIt) {
     TForm1& f = *form;
-    f.Pathtotmpgenc->setText(PELM_FIXTURES "/tools/print-args");
+    f.SettingsPage->Pathtotmpgenc->setText(PELM_FIXTURES "/tools/print-args");
     const QString wav = dir.filePath("clip.wav");
     prompt.expectSave(wav).expectMessage(pbOk, "wrote no");
     f.MultiplexPage->SaveWAV->click();
@@ -115,8 +116,8 @@ TEST_F(EncoderAudioTab, TheEncoderFindsTheToolsFolderFirst) {
     const QString encoder = dir.filePath("print-path");
     WriteTestScript(encoder, "echo \"PATH=$PATH\"\n");
     const QByteArray path = qgetenv("PATH");
-    f.Pathtotmpgenc->setText(encoder);
-    f.cygwinUtils->setText(dir.filePath("tools/cygwin1.dll"));
+    f.SettingsPage->Pathtotmpgenc->setText(encoder);
+    f.SettingsPage->cygwinUtils->setText(dir.filePath("tools/cygwin1.dll"));
     prompt.expectSave(dir.filePath("clip.wav")).expectMessage(pbOk, "wrote no");
     f.MultiplexPage->SaveWAV->click();
     const QString log = f.Memo5->toPlainText();
@@ -128,7 +129,7 @@ TEST_F(EncoderAudioTab, TheEncoderFindsTheToolsFolderFirst) {
 TEST_F(EncoderAudioTab, OurEncoderConvertsTheSoundAndFailuresAreReported) {
     TForm1& f = *form;
     // Our encoder program (on PATH in tests) runs when the TMPGEnc path is empty.
-    f.Pathtotmpgenc->setText(QString());
+    f.SettingsPage->Pathtotmpgenc->setText(QString());
     f.MultiplexPage->mpaBit->setCurrentIndex(f.MultiplexPage->mpaBit->findText("128"));
     const QString mpa = dir.filePath("clip.mpa");
     prompt.expectSave(mpa);
@@ -161,7 +162,7 @@ TEST_F(EncoderAudioTab, SubtitlesRunOnePassEachThroughSubmux) {
     const QString log = dir.filePath("argv.log");
     QDir().mkpath(dir.filePath("tools"));
     SubmuxStandIn(dir.filePath("tools"), log);
-    f.cygwinUtils->setText(dir.filePath("tools/submux.exe"));
+    f.SettingsPage->cygwinUtils->setText(dir.filePath("tools/submux.exe"));
     f.MultiplexPage->Button2->setEnabled(true);
     const QString mpeg = dir.filePath("in.mpg");
     WriteTestFile(mpeg, "MPEG");

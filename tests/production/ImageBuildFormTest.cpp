@@ -12,6 +12,7 @@
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "platform/EscapeKey.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
@@ -55,9 +56,9 @@ protected:
         pelm::testing::MakeCdiFolder(dir.path());
         start();
         // The tools come from PATH unless a test names a folder.
-        form->cygwinUtils->setText(QString());
-        form->VCD->setChecked(true);
-        form->binfile->setText(dir.filePath("disc.bin"));
+        form->SettingsPage->cygwinUtils->setText(QString());
+        form->SettingsPage->VCD->setChecked(true);
+        form->SettingsPage->binfile->setText(dir.filePath("disc.bin"));
         form->plusBurn->setChecked(false);
     }
     void TearDown() override {
@@ -111,7 +112,7 @@ protected:
                 "echo 'finished ok'\n");
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        form->cygwinUtils->setText(dir.filePath("tools/cygwin1.dll"));
+        form->SettingsPage->cygwinUtils->setText(dir.filePath("tools/cygwin1.dll"));
     }
 };
 
@@ -338,7 +339,7 @@ TEST_F(CreateCueBin, MissingVcdxbuildIsReportedAndTheWindowStaysUsable) {
     compose(pelm::testing::TestMedium(pelm::testing::Media::VcdMovie),
             pelm::testing::TestMedium(pelm::testing::Media::VcdMovie));
     QDir(dir.path()).mkpath("empty");
-    form->cygwinUtils->setText(dir.filePath("empty/cygwin1.dll"));
+    form->SettingsPage->cygwinUtils->setText(dir.filePath("empty/cygwin1.dll"));
     armBurn();
     prompt.expectMessage(pbOk, "Could not find file");
     form->CreateCUIBINClick(form->CreateCUEBIN);
@@ -353,7 +354,7 @@ TEST_F(CreateCueBin, MenuItemsSetTheBurnBoxBeforeTheBuild) {
     compose(pelm::testing::TestMedium(pelm::testing::Media::VcdMovie),
             pelm::testing::TestMedium(pelm::testing::Media::VcdMovie));
     QDir(dir.path()).mkpath("empty");
-    form->cygwinUtils->setText(dir.filePath("empty/cygwin1.dll"));
+    form->SettingsPage->cygwinUtils->setText(dir.filePath("empty/cygwin1.dll"));
     prompt.expectMessage(pbOk, "Could not find file").expectMessage(pbOk, "Could not find file");
     form->plusBurn->setChecked(true);
     form->Createcuevin1Click();
@@ -452,7 +453,7 @@ TEST_F(CreateCueBin, LogIsSavedAsText) {
 TEST_F(CreateCueBin, Vcd11WithMenusIsRefusedBeforeTheToolRuns) {
     const QString movie = pelm::testing::TestMedium(pelm::testing::Media::VcdMovie);
     ASSERT_FALSE(movie.isEmpty());
-    form->VCD1->setChecked(true);
+    form->SettingsPage->VCD1->setChecked(true);
     compose(movie, movie);
     prompt.expectMessage(pbOk, "VCD 1.1");
     form->CreateCUEBIN->click();
@@ -486,7 +487,7 @@ TEST_F(CreateCueBin, MissingZoomMoviesAreNamedBeforeTheToolRuns) {
 TEST_F(CreateCueBin, Vcd11WithoutMenusBuilds) {
     const QString movie = pelm::testing::TestMedium(pelm::testing::Media::VcdMovie);
     ASSERT_FALSE(movie.isEmpty());
-    form->VCD1->setChecked(true);
+    form->SettingsPage->VCD1->setChecked(true);
     AddMPEGFile(App.Project, movie, App.Project.RootNode);
     AddMPEGFile(App.Project, movie, App.Project.RootNode);
     form->CreateCUEBIN->click();

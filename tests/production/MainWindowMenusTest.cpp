@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
 #include "production/BurnPage.h"
@@ -42,7 +43,7 @@ protected:
         start();
         // No tools folder content: no stream probe, nothing encoded by accident.
         QDir().mkpath(dir.filePath("notools"));
-        form->cygwinUtils->setText(dir.filePath("notools/mplex.exe"));
+        form->SettingsPage->cygwinUtils->setText(dir.filePath("notools/mplex.exe"));
         ASSERT_TRUE(ToolFile("vcdxminfo.exe").isEmpty());
     }
     QString file(const QString& name, int bytes = 1000) {
@@ -65,7 +66,7 @@ protected:
 // A VCD 1.1 has no playback control: each way of adding what it cannot hold
 // says so at once, before a file is asked for or anything is encoded.
 TEST_F(MainWindowMenus, Vcd11RefusesMenusSlideShowsAndAudioWhenAdded) {
-    form->VCD1->setChecked(true);
+    form->SettingsPage->VCD1->setChecked(true);
     App.Project.Tree.select(App.Project.RootNode);
     const int nodes = int(App.Project.Tree.nodes().size());
     const struct {
@@ -88,7 +89,7 @@ TEST_F(MainWindowMenus, Vcd11RefusesMenusSlideShowsAndAudioWhenAdded) {
         EXPECT_EQ(int(App.Project.Tree.nodes().size()), nodes);
     }
     // a VCD 2.0 project asks for the audio file as before
-    form->VCD->setChecked(true);
+    form->SettingsPage->VCD->setChecked(true);
     prompt.expectCancel(PromptKind::OpenFile);
     form->AddAudioClick();
 }
@@ -96,7 +97,7 @@ TEST_F(MainWindowMenus, Vcd11RefusesMenusSlideShowsAndAudioWhenAdded) {
 TEST_F(MainWindowMenus, IntroExtroButtonsAndTheDescriptionSnapshot) {
     TForm1& f = *form;
     ProjectModel& m = App.Project;
-    f.VCD->setChecked(true);
+    f.SettingsPage->VCD->setChecked(true);
     f.MultipleIntros->setChecked(true);
     EXPECT_TRUE(f.Intro->isHidden());
     EXPECT_FALSE(f.MIntro->isHidden());
@@ -119,9 +120,9 @@ TEST_F(MainWindowMenus, IntroExtroButtonsAndTheDescriptionSnapshot) {
     f.OptionsPage->Option1->setChecked(true);
     f.OptionsPage->Option8->setText("12");
     f.VolumeID->setText("A&B");
-    f.ExtroLoopEndless->setChecked(true);
-    f.TimeoutExtro->setChecked(true);
-    f.CNumbers->setChecked(true);
+    f.SettingsPage->ExtroLoopEndless->setChecked(true);
+    f.SettingsPage->TimeoutExtro->setChecked(true);
+    f.SettingsPage->CNumbers->setChecked(true);
     f.setPanelText(4, "vcdxbuild (GNU VCDImager) 2.0.1");
     const DiscDescriptionSettings s = f.ReadDiscDescriptionSettings();
     EXPECT_EQ(s.DiscType, DiscType::Vcd20);
@@ -136,7 +137,7 @@ TEST_F(MainWindowMenus, IntroExtroButtonsAndTheDescriptionSnapshot) {
     EXPECT_TRUE(s.MultipleIntros);
     EXPECT_EQ(s.MIntro, QStringList({i0, i1}));
     EXPECT_EQ(s.Extro, ex);
-    EXPECT_EQ(s.ExtroLoopSec, f.ExtroLoopSec->text());
+    EXPECT_EQ(s.ExtroLoopSec, f.SettingsPage->ExtroLoopSec->text());
     EXPECT_TRUE(s.ExtroLoopEndless && s.TimeoutExtro && s.CNumbers && s.inSequenceFolder);
     // The snapshot gives the description its intros and the extro.
     const DiscDescription d = BuildDiscDescription(m, s);
@@ -168,7 +169,7 @@ TEST_F(MainWindowMenus, IntroExtroButtonsAndTheDescriptionSnapshot) {
 TEST_F(MainWindowMenus, AddChangeAndDeleteMenusAndMovies) {
     TForm1& f = *form;
     ProjectModel& m = App.Project;
-    f.VCD->setChecked(true);
+    f.SettingsPage->VCD->setChecked(true);
     const QString movie = file("movie.mpg", 2 * 1024 * 1000);
     AddMPEGFile(m, movie, m.RootNode);
     AddMPEGFile(m, movie, m.RootNode);
@@ -234,7 +235,7 @@ TEST_F(MainWindowMenus, AddChangeAndDeleteMenusAndMovies) {
 TEST_F(MainWindowMenus, SvcdAudioQuestionCancelledAddsNothing) {
     TForm1& f = *form;
     ProjectModel& m = App.Project;
-    f.SVCD->setChecked(true);
+    f.SettingsPage->SVCD->setChecked(true);
     const QString menu = file("menu.mpg");
     m.Tree.select(m.RootNode);
     prompt.expectOpen(menu)
@@ -287,19 +288,19 @@ TEST_F(MainWindowMenus, EncodeAPictureCommandAndStillOptions) {
     f.CallTMPGEnc->click();
     EXPECT_EQ(prompt.seen().back().fileName, "menu.mpg");
 
-    f.sNTSC->setChecked(true);
-    f.SVCD->setChecked(true);
+    f.SettingsPage->sNTSC->setChecked(true);
+    f.SettingsPage->SVCD->setChecked(true);
     f.XSVCD->setChecked(true);
-    f.SVCDStillHiRes->setText("110");
-    f.JPEGQ->setText("75");
+    f.SettingsPage->SVCDStillHiRes->setText("110");
+    f.SettingsPage->JPEGQ->setText("75");
     StillMenuOptions o = f.stillMenuOptions();
     EXPECT_EQ(o.tv, TvSystem::Ntsc);
     EXPECT_EQ(o.disc, DiscType::Svcd);
     EXPECT_TRUE(o.xsvcd);
     EXPECT_EQ(o.svcdHiRes, "110");
     EXPECT_EQ(o.jpegQuality, 75);
-    f.VCD1->setChecked(true);
-    f.JPEGQ->setText("");
+    f.SettingsPage->VCD1->setChecked(true);
+    f.SettingsPage->JPEGQ->setText("");
     o = f.stillMenuOptions();
     EXPECT_EQ(o.disc, DiscType::Vcd20);
     EXPECT_EQ(o.jpegQuality, 90);
@@ -308,11 +309,11 @@ TEST_F(MainWindowMenus, EncodeAPictureCommandAndStillOptions) {
 TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
     TForm1& f = *form;
     ProjectModel& m = App.Project;
-    f.VCD->setChecked(true);
+    f.SettingsPage->VCD->setChecked(true);
     EXPECT_FALSE(f.AddAudio->isEnabled()); // SVCD only
-    f.SVCD->setChecked(true);
+    f.SettingsPage->SVCD->setChecked(true);
     m.Tree.select(m.RootNode);
-    f.cygwinUtils->setText(QString()); // the tools on PATH: the real mplex
+    f.SettingsPage->cygwinUtils->setText(QString()); // the tools on PATH: the real mplex
     ASSERT_TRUE(QDir().mkpath(dir.filePath("a")));
     const QString mp2 = dir.filePath("a/song.mp2");
     QProcess ffmpeg;
@@ -356,7 +357,7 @@ TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
     script.write("#!/bin/sh\necho '**ERROR: [mplex] Could not open'\nexit 1\n");
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    f.cygwinUtils->setText(dir.filePath("failing/mplex.exe"));
+    f.SettingsPage->cygwinUtils->setText(dir.filePath("failing/mplex.exe"));
     prompt.expectOpen(mp2).expectMessage(pbOk, "could not be multiplexed");
     f.AddAudio->click();
     EXPECT_EQ(m.RootNode->count(), 2);

@@ -6,6 +6,7 @@
 #include "QStringPrint.h"
 
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
 #include "production/BurnPage.h"
@@ -55,7 +56,7 @@ protected:
         MainWindowFixture::SetUp();
         requireAllAnswered = true;
         start();
-        form->cygwinUtils->setText(QString());
+        form->SettingsPage->cygwinUtils->setText(QString());
         video = pelm::testing::makeMovie("mplex-tab.mpv",
                                          {"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t",
                                           "3", "-target", "pal-vcd", "-an", "-f", "mpeg1video"});

@@ -5,6 +5,7 @@
 #include "ProjectFixture.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "platform/ScriptedPrompt.h"
 #include "project/ChapterTab.h"
 #include "project/PbcGridView.h"
@@ -116,18 +117,18 @@ TEST_F(ProjectWindow, AddMovieChaptersByEveryInputAndTheGrid) {
     EXPECT_EQ(movie->data()->Chapters[1]->Frame, 312);
 
     // NTSC with the rate text "29,97": 1000 frames are 33.360 s.
-    f.sNTSC->setChecked(true);
-    f.sNTSCf->setText("29,97");
+    f.SettingsPage->sNTSC->setChecked(true);
+    f.SettingsPage->sNTSCf->setText("29,97");
     f.sFrames->setText("1000");
     f.Button29->click();
     EXPECT_EQ(listLines().last(), "33.360");
     // A rate of 0 is refused with the conversion message; nothing is added.
-    f.sNTSCf->setText("0");
+    f.SettingsPage->sNTSCf->setText("0");
     prompt.expectMessage(pbOk, QString::fromUtf8("'0' is not a valid floating point value"));
     f.Seconds->setText("7");
     f.Button27->click();
     EXPECT_EQ(movie->count(), 8);
-    f.sPAL->setChecked(true);
+    f.SettingsPage->sPAL->setChecked(true);
 
     // A grid edit on a chapter reaches that chapter's record.
     TreeNode* chapter = movie->child(0);
@@ -214,8 +215,8 @@ TEST_F(ProjectWindow, ChaptersTabForOtherNodesDoubleClickAndImportOptions) {
     EXPECT_FALSE(f.CD4Size->isEnabled());
 
     // Chapter pictures read their size from the Settings tab.
-    EXPECT_EQ(f.CWidth->text(), "244");
-    EXPECT_EQ(f.CHeight->text(), "180");
+    EXPECT_EQ(f.SettingsPage->CWidth->text(), "244");
+    EXPECT_EQ(f.SettingsPage->CHeight->text(), "180");
 }
 
 TEST_F(ProjectWindow, PlayerOnTheChaptersTabSetsChaptersAtTheShownFrame) {
@@ -223,8 +224,8 @@ TEST_F(ProjectWindow, PlayerOnTheChaptersTabSetsChaptersAtTheShownFrame) {
     ProjectModel& m = App.Project;
     const QString file = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Svcd);
     ASSERT_FALSE(file.isEmpty());
-    f.EnableMP->setChecked(true);
-    f.CScrollBar->setChecked(true);
+    f.SettingsPage->EnableMP->setChecked(true);
+    f.SettingsPage->CScrollBar->setChecked(true);
     f.resize(1000, 720);
     f.show();
     click(m.RootNode);
@@ -249,8 +250,8 @@ TEST_F(ProjectWindow, PlayerOnTheChaptersTabSetsChaptersAtTheShownFrame) {
     EXPECT_EQ(movie->data()->Chapters[1]->Frame, 110);
 
     // The frame as a picture on the clipboard, at the size of the Settings tab.
-    f.CWidth->setText("320");
-    f.CHeight->setText("240");
+    f.SettingsPage->CWidth->setText("320");
+    f.SettingsPage->CHeight->setText("240");
     f.ChapterTab->ToClip->click();
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(320, 240));
 }

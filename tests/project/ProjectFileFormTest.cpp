@@ -4,6 +4,7 @@
 #include "ProjectFixture.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedPrompt.h"
 #include "production/ToolRun.h"
@@ -108,9 +109,9 @@ TEST_F(ProjectForm, NewProjectOfEachKind) {
         EXPECT_EQ(App.Project.TargetList, (QStringList{"", "endlist"}));
         EXPECT_EQ(App.Project.MenuCount + App.Project.MovieCount, 0);
         EXPECT_EQ(isoTexts(), c.svcd ? kSvcdLayout : kVcdLayout);
-        EXPECT_EQ(f.SVCD->isChecked(), c.svcd);
-        EXPECT_EQ(f.VCD->isChecked(), !c.svcd);
-        EXPECT_EQ(f.sNTSC->isChecked(), c.ntsc);
+        EXPECT_EQ(f.SettingsPage->SVCD->isChecked(), c.svcd);
+        EXPECT_EQ(f.SettingsPage->VCD->isChecked(), !c.svcd);
+        EXPECT_EQ(f.SettingsPage->sNTSC->isChecked(), c.ntsc);
         EXPECT_EQ(f.NTSC1->isChecked(), c.ntsc);
         EXPECT_EQ(f.SVideoCD101->isChecked(), c.svcd);
         EXPECT_EQ(f.VideoCD201->isChecked(), !c.svcd);
@@ -144,7 +145,7 @@ TEST_F(ProjectForm, SwitchingTheDiscTypeRefillsTheFileSystem) {
     fill();
     f.Extro->setText("/v/extro.mpg");
     f.VideoCD201->trigger();
-    EXPECT_TRUE(f.VCD->isChecked());
+    EXPECT_TRUE(f.SettingsPage->VCD->isChecked());
     EXPECT_EQ(App.Project.MpegFolderNode->Text, "MPEGAV");
     EXPECT_EQ(App.Project.MpegFolderNode->count(), 2); // the movie and the extro
     EXPECT_EQ(App.Project.SegmentFolderNode->count(), 1);
@@ -153,9 +154,10 @@ TEST_F(ProjectForm, SwitchingTheDiscTypeRefillsTheFileSystem) {
     // VCD 1.1 keeps the tree as it is
     const QStringList before = isoTexts();
     f.VideoCD111->trigger();
-    EXPECT_TRUE(f.VCD1->isChecked() && f.VideoCD111->isChecked() && !f.VideoCD201->isChecked());
+    EXPECT_TRUE(f.SettingsPage->VCD1->isChecked() && f.VideoCD111->isChecked() &&
+                !f.VideoCD201->isChecked());
     EXPECT_EQ(isoTexts(), before);
-    f.SVCD->setChecked(true);
+    f.SettingsPage->SVCD->setChecked(true);
     EXPECT_EQ(App.Project.MpegFolderNode->Text, "MPEG2");
     EXPECT_TRUE(f.AddAudio->isEnabled());
     EXPECT_EQ(f.OptionsPage->Option9->text(), "0");
@@ -166,8 +168,8 @@ TEST_F(ProjectForm, SaveAsThenLoadGivesTheSameProjectAndFile) {
     fill();
     f.VolumeID->setText("HOLIDAY");
     f.Extro->setText("/v/extro.mpg");
-    f.sNTSC->setChecked(true);
-    f.sNTSCf->setText("29,97");
+    f.SettingsPage->sNTSC->setChecked(true);
+    f.SettingsPage->sNTSCf->setText("29,97");
     f.OptionsPage->Option4->setChecked(true);
     const QString path = dir.filePath("sub dir/my disc.ppf");
     QDir(dir.path()).mkpath("sub dir");
@@ -184,15 +186,15 @@ TEST_F(ProjectForm, SaveAsThenLoadGivesTheSameProjectAndFile) {
 
     f.SVCDPAL1->trigger();
     EXPECT_EQ(f.VolumeID->text(), "");
-    f.sNTSCf->setText("25");
+    f.SettingsPage->sNTSCf->setText("25");
 
     prompt.expectOpen(path);
     f.LoadProject1->trigger();
     EXPECT_EQ(treeTexts(), texts);
     EXPECT_EQ(f.VolumeID->text(), "HOLIDAY");
     EXPECT_EQ(f.Extro->text(), "/v/extro.mpg");
-    EXPECT_TRUE(f.sNTSC->isChecked());
-    EXPECT_EQ(f.sNTSCf->text(), "29,97");
+    EXPECT_TRUE(f.SettingsPage->sNTSC->isChecked());
+    EXPECT_EQ(f.SettingsPage->sNTSCf->text(), "29,97");
     EXPECT_TRUE(f.OptionsPage->Option4->isChecked());
     EXPECT_FALSE(App.Project.ProjectChanged);
     EXPECT_EQ(App.ProjectFileName, path);

@@ -179,7 +179,7 @@ TEST_F(SlideShowWindow, LoadPicturesShowsTheGeneratorAndPasteAddsTheShowUnderThe
 TEST_F(SlideShowWindow, ConvertReportsEachPictureThatWasNotEncoded) {
     TForm1& f = start();
     // No encoder runs here: the tools folder holds none of them.
-    f.cygwinUtils->setText(dir.path() + "/nowhere/cygwin1.dll");
+    f.SettingsPage->cygwinUtils->setText(dir.path() + "/nowhere/cygwin1.dll");
     const QString gone = dir.path() + "/gone.jpg";
     AddSlidePicture(f.slideShowForm()->Pictures, gone, {1, 1});
     prompt.tolerate("cannot be started").tolerate("not found");
@@ -199,7 +199,7 @@ TEST_F(SlideShowWindow, ThePreviewWalksChaptersByKeyAndGivesThePlayerBackAfterwa
     TreeNode* movie = AddMPEGFile(m, file, m.RootNode);
     m.Tree.select(movie);
     SecondsInput(m, f.chapterSettings(), "12.480");
-    f.EnableMP->setChecked(true);
+    f.SettingsPage->EnableMP->setChecked(true);
     f.ChapterTab->MPEG2Player();
     ASSERT_TRUE(f.ChapterTab->MediaPlayer1->isOpen());
     // A selected chapter gives its movie back to the Chapters tab afterwards.

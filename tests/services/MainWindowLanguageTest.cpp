@@ -6,6 +6,7 @@
 #include "frame/AppState.h"
 #include "frame/CaptionLabel.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "menugen/ChapterItemDialog.h"
 #include "menugen/MainWindowMenugen.h"
 #include "menugen/MenuGenState.h"
@@ -75,7 +76,7 @@ protected:
         f.write(bytes);
     }
     void choose(TForm1& f, const QString& text) {
-        f.Language->setEditText(text);
+        f.SettingsPage->Language->setEditText(text);
         f.LanguageChange();
     }
     QStringList checkedItems(TForm1& f) {
@@ -144,19 +145,19 @@ TEST_F(MainWindowLanguage, MenuItemsPutTheirTextAndLoadOnce) {
     const int before = MainWindowLanguageLoads();
     hebrew->trigger();
     EXPECT_EQ(MainWindowLanguageLoads(), before + 1);
-    EXPECT_EQ(f.Language->currentText(), "hebrew (translated by Oskel)");
+    EXPECT_EQ(f.SettingsPage->Language->currentText(), "hebrew (translated by Oskel)");
     EXPECT_EQ(checkedItems(f), QStringList{"hebrewtranslatedbyOskel1"});
     EXPECT_EQ(f.AddMenu->text(), QStringLiteral("שלום"));
     // Picking from the list and typing load; a text set by code does not.
-    f.Language->setEditText("german");
+    f.SettingsPage->Language->setEditText("german");
     EXPECT_EQ(MainWindowLanguageLoads(), before + 1);
-    f.Language->setCurrentIndex(1);
-    emit f.Language->activated(1);
+    f.SettingsPage->Language->setCurrentIndex(1);
+    emit f.SettingsPage->Language->activated(1);
     EXPECT_EQ(MainWindowLanguageLoads(), before + 2);
-    f.Language->lineEdit()->clear();
+    f.SettingsPage->Language->lineEdit()->clear();
     for (auto [key, text] : {std::pair{Qt::Key_D, "d"}, std::pair{Qt::Key_U, "u"}}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
-        QCoreApplication::sendEvent(f.Language->lineEdit(), &press);
+        QCoreApplication::sendEvent(f.SettingsPage->Language->lineEdit(), &press);
     }
     EXPECT_EQ(MainWindowLanguageLoads(), before + 4);
     EXPECT_TRUE(checkedItems(f).isEmpty());
@@ -182,8 +183,8 @@ TEST_F(MainWindowLanguage, HebrewSetsItsCharacterSetAndKeepsTheFourMenuItems) {
     EXPECT_EQ(f.Createcuevin1->text(), build);
     EXPECT_FALSE(f.Createcuevin1->property("Charset").isValid());
     // The hint of the check box VFAPI sets no character set; its label's does.
-    EXPECT_EQ(f.VFAPI->toolTip(), QStringLiteral("א"));
-    EXPECT_FALSE(f.VFAPI->property("Charset").isValid());
+    EXPECT_EQ(f.SettingsPage->VFAPI->toolTip(), QStringLiteral("א"));
+    EXPECT_FALSE(f.SettingsPage->VFAPI->property("Charset").isValid());
     EXPECT_EQ(control(f, "Label84")->property("Charset").toInt(), 177);
     // Elsewhere the four items take the texts.
     writeLanguage("german.lang", "[Settings]\r\nlVFAPI=VFAPI an\r\n[Pelm]\r\nCreateCUEBIN=Bau\r\n");
@@ -206,10 +207,10 @@ TEST_F(MainWindowLanguage, MissingKeysKeepClearOrRestoreAsEachReadSays) {
     EXPECT_EQ(f.Button7->text(), "Vorspann");
     writeLanguage("french.lang", "[Menu]\r\nAddMenu=Ajouter\r\n");
     choose(f, "french (translated by Harvell)");
-    EXPECT_EQ(label93->text(), "");                 // empty default
-    EXPECT_EQ(label119->text(), "Wait for");        // the radio button's own caption
-    EXPECT_EQ(f.Button7->text(), "Vorspann");       // the earlier load's text
-    EXPECT_TRUE(f.ExtroLoopWait->text().isEmpty()); // the box stays without text
+    EXPECT_EQ(label93->text(), "");                               // empty default
+    EXPECT_EQ(label119->text(), "Wait for");                      // the radio button's own caption
+    EXPECT_EQ(f.Button7->text(), "Vorspann");                     // the earlier load's text
+    EXPECT_TRUE(f.SettingsPage->ExtroLoopWait->text().isEmpty()); // the box stays without text
 }
 
 // "Enable Internet" names the service host after its caption; a language
@@ -227,7 +228,8 @@ TEST_F(MainWindowLanguage, TheInternetCaptionKeepsTheServiceHost) {
     EXPECT_EQ(f.Label86->text(), "Internet einschalten (help.example.org)");
     choose(f, "english (original by Brank)");
     EXPECT_EQ(f.Label86->text(), "Enable Internet (help.example.org)");
-    EXPECT_TRUE(f.EnableInternet->text().isEmpty()); // the box shows no text of its own
+    EXPECT_TRUE(
+        f.SettingsPage->EnableInternet->text().isEmpty()); // the box shows no text of its own
 }
 
 TEST_F(MainWindowLanguage, HintsOfSeveralLinesAndTheirCopies) {
@@ -237,16 +239,17 @@ TEST_F(MainWindowLanguage, HintsOfSeveralLinesAndTheirCopies) {
                   "MediaPlayer1=Spieler\r\nMediaPlayer2=Vorschau\r\nTMPGEncDir1=a\r\n"
                   "TMPGEncDir2=b\r\nIntro=Vorspann-Hinweis\r\n");
     choose(f, "german (translated by Brank)");
-    EXPECT_EQ(f.cygwinUtils->toolTip(), "eins\r\nzwei");
-    EXPECT_EQ(f.Button23->toolTip(), "eins\r\nzwei");
-    EXPECT_EQ(f.Button5->toolTip(), "a\r\nb");
-    EXPECT_EQ(f.Pathtotmpgenc->toolTip(), "a\r\nb");
+    EXPECT_EQ(f.SettingsPage->cygwinUtils->toolTip(), "eins\r\nzwei");
+    EXPECT_EQ(f.SettingsPage->Button23->toolTip(), "eins\r\nzwei");
+    EXPECT_EQ(f.SettingsPage->Button5->toolTip(), "a\r\nb");
+    EXPECT_EQ(f.SettingsPage->Pathtotmpgenc->toolTip(), "a\r\nb");
     EXPECT_EQ(f.Button7->toolTip(), "Vorspann-Hinweis");
-    EXPECT_EQ(f.EnableMP->toolTip(), "Spieler\r\nVorschau");
-    EXPECT_EQ(qobject_cast<QWidget*>(control(f, "Label83"))->toolTip(), f.EnableMP->toolTip());
+    EXPECT_EQ(f.SettingsPage->EnableMP->toolTip(), "Spieler\r\nVorschau");
+    EXPECT_EQ(qobject_cast<QWidget*>(control(f, "Label83"))->toolTip(),
+              f.SettingsPage->EnableMP->toolTip());
     choose(f, "german");
-    EXPECT_EQ(f.cygwinUtils->toolTip(), "eins\r\nzwei\r\ndrei");
-    EXPECT_EQ(f.Button23->toolTip(), f.cygwinUtils->toolTip());
+    EXPECT_EQ(f.SettingsPage->cygwinUtils->toolTip(), "eins\r\nzwei\r\ndrei");
+    EXPECT_EQ(f.SettingsPage->Button23->toolTip(), f.SettingsPage->cygwinUtils->toolTip());
 }
 
 TEST_F(MainWindowLanguage, TwoLoadsEqualOneAndEnglishBringsEveryTextBack) {
@@ -323,7 +326,7 @@ TEST_F(MainWindowLanguage, TheShippedEnglishFileIsTheGeneratedOne) {
     QFile installed(LanguageFilePath(App.AppDir, "english.lang"));
     ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
     EXPECT_EQ(installed.readAll(), ours);
-    EXPECT_EQ(f.Language->currentText(), "english (original by Brank)");
+    EXPECT_EQ(f.SettingsPage->Language->currentText(), "english (original by Brank)");
 }
 
 // The menu generator window and its dialogs take the main window's language
@@ -379,7 +382,7 @@ protected:
 };
 
 TEST_F(DialogLanguage, EveryDialogReadsTheFileWhenShown) {
-    Form1->Language->setEditText("french (translated by Harvell)");
+    Form1->SettingsPage->Language->setEditText("french (translated by Harvell)");
     EXPECT_EQ(Form2->Mode->title(), "Mode"); // nothing before the showing
     show(Form2);
     EXPECT_EQ(Form2->Mode->title(), "Mode fr");
@@ -407,7 +410,7 @@ TEST_F(DialogLanguage, EveryDialogReadsTheFileWhenShown) {
 TEST_F(DialogLanguage, LeerTextIsNoWordOfTheMenuTypeDialog) {
     writeLanguage("leer.lang", "[MenuGenerator]\r\nMode=leer\r\nCreateMenu=leer\r\n"
                                "[Language]\r\nCancel=leer\r\nOk=leer\r\n");
-    Form1->Language->setEditText("leerText");
+    Form1->SettingsPage->Language->setEditText("leerText");
     show(Form2);
     EXPECT_EQ(Form2->Mode->title(), "leer");
     show(Form13);
@@ -418,7 +421,7 @@ TEST_F(DialogLanguage, LeerTextIsNoWordOfTheMenuTypeDialog) {
 }
 
 TEST_F(DialogLanguage, AChangeReachesAnOpenWindowAtItsNextShowing) {
-    Form1->Language->setEditText("french (translated by Harvell)");
+    Form1->SettingsPage->Language->setEditText("french (translated by Harvell)");
     show(Form2);
     writeLanguage("german.lang", "[MenuGenerator]\r\nMode=Modus\r\n");
     choose(*Form1, "german (translated by Brank)");
@@ -430,7 +433,7 @@ TEST_F(DialogLanguage, AChangeReachesAnOpenWindowAtItsNextShowing) {
 TEST_F(DialogLanguage, HebrewKeepsTheGeneratorsMenuItems) {
     writeLanguage("hebrew.lang", "[MenuGenerator]\r\nMode=\xf9\r\nLoadMatrix=\xec\r\n"
                                  "SavePreview=\xe5\r\nCreateMenu=\xed\r\n");
-    Form1->Language->setEditText("hebrew (translated by Oskel)");
+    Form1->SettingsPage->Language->setEditText("hebrew (translated by Oskel)");
     show(Form2);
     EXPECT_EQ(Form2->Mode->title(), QStringLiteral("ש"));
     EXPECT_EQ(Form2->Mode->property("Charset").toInt(), 177);

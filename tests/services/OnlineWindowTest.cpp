@@ -287,8 +287,8 @@ TEST_F(OnlineWindow, ShowingLoadsBothListsFromTheService) {
     TForm1& f = online(server);
     EXPECT_EQ(server.requests(), QStringList({"/pcovers/test.txt", "/pcovers/test1.txt"}));
     EXPECT_EQ(f.panelText(3), "LAN");
-    EXPECT_TRUE(f.EnableInternet->isChecked());
-    EXPECT_TRUE(f.EnableInternet->isEnabled());
+    EXPECT_TRUE(f.SettingsPage->EnableInternet->isChecked());
+    EXPECT_TRUE(f.SettingsPage->EnableInternet->isEnabled());
     EXPECT_TRUE(f.Label86->text().contains(server.address()));
     ASSERT_EQ(Downloaded.WebMatrixList.size(), 3u);
     ASSERT_EQ(Downloaded.DEZOList.size(), 3u);
@@ -297,8 +297,8 @@ TEST_F(OnlineWindow, ShowingLoadsBothListsFromTheService) {
     EXPECT_EQ(f.TreeView4->topLevelItem(1)->child(0)->text(0), "c: because");
 
     // The menu generator lists them once it exists; a new project releases both.
-    f.EnableInternet->setChecked(false);
-    f.EnableInternet->setChecked(true);
+    f.SettingsPage->EnableInternet->setChecked(false);
+    f.SettingsPage->EnableInternet->setChecked(true);
     ASSERT_EQ(Form2->WebMatrix->count(), 3);
     EXPECT_EQ(Form2->WebMatrix->itemText(1), "Blue Sky uploaded by bob");
     f.NewCD(1);
@@ -317,7 +317,7 @@ TEST_F(OnlineWindow, WithoutAConnectionTheOptionGoesOffAndTheHelpButtonsAreDisab
     flags = 0;
     RecordingServer server(web.path() + "/root");
     TForm1& f = online(server);
-    EXPECT_FALSE(f.EnableInternet->isChecked());
+    EXPECT_FALSE(f.SettingsPage->EnableInternet->isChecked());
     EXPECT_EQ(f.panelText(3), "No Internet");
     f.PageControl1->setCurrentWidget(f.TabSheet13);
     for (QPushButton* b : {f.PostQ, f.PostA, f.UpdateDEZO})
@@ -329,8 +329,8 @@ TEST_F(OnlineWindow, WithoutAServiceHostTheOnlineControlsStayDisabled) {
     settings("[Internet]\r\nEnabled=1\r\n");
     TForm1& f = start();
     f.show();
-    EXPECT_FALSE(f.EnableInternet->isEnabled());
-    EXPECT_FALSE(f.EnableInternet->isChecked());
+    EXPECT_FALSE(f.SettingsPage->EnableInternet->isEnabled());
+    EXPECT_FALSE(f.SettingsPage->EnableInternet->isChecked());
     EXPECT_FALSE(f.PageControl1->isTabEnabled(f.PageControl1->indexOf(f.TabSheet13)));
     EXPECT_EQ(f.panelText(3), "No Internet");
 

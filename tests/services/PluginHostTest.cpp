@@ -275,9 +275,9 @@ TEST_F(PluginHostWindow, AWindowCloseAskedForDuringAPlugInCallComesAfterIt) {
     f.show();
     PinnedPlugin& a = recording("a.dll");
     f.LoadPlugin(plugins() + "/a.dll");
-    f.VCD1->setChecked(true);
+    f.SettingsPage->VCD1->setChecked(true);
     // The disc type the plug-in sets closes the window while the plug-in's call runs.
-    QObject::connect(f.SVCD, &QRadioButton::toggled, &f, [&f](bool on) {
+    QObject::connect(f.SettingsPage->SVCD, &QRadioButton::toggled, &f, [&f](bool on) {
         if (on)
             f.close();
     });
@@ -307,9 +307,10 @@ TEST_F(PluginHostWindow, CommandsActOnTheWindow) {
         QRadioButton* checked;
     };
     const Case cases[] = {
-        {"SetVCDType", 3, f.SVCD}, {"SetVCDType", 4, f.SVCD}, {"SetVCDType", 1, f.VCD1},
-        {"SetVCDType", 0, f.VCD1}, {"SetTVType", 2, f.sNTSC}, {"SetTVType", 3, f.sNTSC},
-        {"SetTVType", 1, f.sPAL},
+        {"SetVCDType", 3, f.SettingsPage->SVCD}, {"SetVCDType", 4, f.SettingsPage->SVCD},
+        {"SetVCDType", 1, f.SettingsPage->VCD1}, {"SetVCDType", 0, f.SettingsPage->VCD1},
+        {"SetTVType", 2, f.SettingsPage->sNTSC}, {"SetTVType", 3, f.SettingsPage->sNTSC},
+        {"SetTVType", 1, f.SettingsPage->sPAL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.command).arg(c.param).toStdString());
@@ -365,7 +366,7 @@ TEST_F(PluginHostWindow, StartBurningSwitchesOverburnOnAbove815Megabytes) {
     for (const auto& [size, overburn] : {std::pair{"815 MB", false}, std::pair{"816 MB", true}}) {
         SCOPED_TRACE(size);
         f.BurnPage->CDRDAOOverburn->setChecked(false);
-        f.binfile->setText(dir.path() + "/disc.bin");
+        f.SettingsPage->binfile->setText(dir.path() + "/disc.bin");
         f.PelmPage->Megabytes->setText(size);
         // No CD writer here: the burn itself fails, after the settings were made.
         prompt.expectMessage(pbOk, "Burning failed");
@@ -385,7 +386,7 @@ TEST_F(PluginHostWindow, AJobControlPlugInTakesTheMultiplexJobOnYes) {
     f.LoadPlugin(plugins() + "/jobcontrol.dll");
     ASSERT_EQ(items(), QStringList({"Test Plugin:1", "&Job Control:2"}));
     f.JobHost = nullptr; // the real plug-in host
-    f.cygwinUtils->setText(QString());
+    f.SettingsPage->cygwinUtils->setText(QString());
     f.MultiplexPage->mpv->setText(dir.path() + "/in.mpv");
     f.MultiplexPage->mpa->setText(dir.path() + "/in.mpa");
     f.MultiplexPage->Outputfile->setText(dir.path() + "/out put.mpg");
