@@ -8,6 +8,7 @@
 // composed and written on other cores while the movie steps on: the ratio is
 // of wall times, and the CPU time on all cores is printed beside it.
 #include "MediaFixtures.h"
+#include "frame/ToolRun.h"
 #include "menugen/FrameFiles.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/StillMotionMenu.h"
@@ -15,7 +16,6 @@
 #include "platform/PictureFiles.h"
 #include "platform/ScriptedPrompt.h"
 #include "production/MotionMenuEncode.h"
-#include "production/ToolRun.h"
 #include "project/ProjectModel.h"
 
 #include <QDir>

@@ -7,8 +7,8 @@
 // is timed with the run.
 #include "BenchTiming.h"
 #include "frame/ConsoleApp.h"
+#include "frame/ToolRun.h"
 #include "platform/Process.h"
-#include "production/ToolRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,9 +4,9 @@
 // its own section below and its own build function, called from the
 // constructor after the frame has built the tabs, menus and status bar.
 #include "frame/MMForm.h"
+#include "frame/ToolRun.h"
 #include "platform/TrayIcon.h"
 #include "production/DiscDescription.h"
-#include "production/ToolRun.h"
 
 #include <QIcon>
 #include <QString>

@@ -3,6 +3,7 @@
 #include "frame/ConsoleApp.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
+#include "frame/ToolRun.h"
 #include "frame/objekte.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
@@ -10,7 +11,6 @@
 #include "production/BurnPage.h"
 #include "production/DriveScan.h"
 #include "production/ToolLookup.h"
-#include "production/ToolRun.h"
 
 #include <QAction>
 #include <QComboBox>

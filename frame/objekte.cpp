@@ -2,6 +2,7 @@
 
 #include "frame/AppState.h"
 #include "frame/ConsoleApp.h"
+#include "frame/ToolRun.h"
 #include "platform/AppFolders.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -11,7 +12,6 @@
 #include "platform/StrUtils.h"
 #include "platform/SystemInfo.h"
 #include "platform/ToolNames.h"
-#include "production/ToolRun.h"
 
 #include <QDesktopServices>
 #include <QDir>

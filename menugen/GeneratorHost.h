@@ -3,8 +3,8 @@
 // disc settings, its Log tab for tool runs, its motion menu encoding and the
 // project tree's menu entry. The main window is the host in the program
 // (menugen/MainWindowMenugen.cpp); a test gives one of its own.
+#include "frame/ToolRun.h"
 #include "production/StillMenu.h"
-#include "production/ToolRun.h"
 #include "project/DiscFormat.h"
 
 #include <QColor>

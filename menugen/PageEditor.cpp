@@ -5,6 +5,7 @@
 #include "frame/MMImage.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
+#include "frame/ToolRun.h"
 #include "frame/objekte.h"
 #include "menugen/GeneratorHost.h"
 #include "menugen/MenuGenState.h"
@@ -18,7 +19,6 @@
 #include "platform/PictureFiles.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
-#include "production/ToolRun.h"
 #include "project/ChapterPlayer.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 // files, building an image from a description the user chose, and turning a
 // CD-XA file into an MPEG file. Parameter texts, the folders the tools run
 // in and the judgement of their results; the main window runs them.
-#include "production/ToolRun.h"
+#include "frame/ToolRun.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "production/StillMenu.h"
 
 #include "frame/ConsoleApp.h"
+#include "frame/ToolRun.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PictureFiles.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
-#include "production/ToolRun.h"
 
 #include <QFile>
 #include <QPainter>

@@ -3,8 +3,8 @@
 // size, written as a 4:2:0 JPEG, encoded by jpeg2yuv and mpeg2enc in one shell
 // pipeline and wrapped into a menu MPEG by mplex. A VCD still carries a high and a
 // low resolution picture, an SVCD still one picture.
+#include "frame/ToolRun.h"
 #include "platform/Process.h"
-#include "production/ToolRun.h"
 #include "project/DiscFormat.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 // What every production page of the main window asks of it to run a tool:
 // the window's tool-run frame and its Log tab. Each page's own host adds
 // what only that page needs.
-#include "production/ToolRun.h"
+#include "frame/ToolRun.h"
 
 #include <QString>
 #include <functional>

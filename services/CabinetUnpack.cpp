@@ -1,6 +1,6 @@
 // Unpacking an update cabinet with cabextract, through the tool runner it is given.
+#include "frame/ToolRun.h"
 #include "platform/StrUtils.h"
-#include "production/ToolRun.h"
 #include "services/UpdateCheck.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // The update check: the update server's version file ("pelmver.ini"), what it
 // offers against the installed versions, the check of a downloaded cabinet,
 // and the shell scripts that put the new files in place once PELM has ended.
-#include "production/ToolRun.h"
+#include "frame/ToolRun.h"
 
 #include <QString>
 #include <QStringList>

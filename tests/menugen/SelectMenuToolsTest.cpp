@@ -4,6 +4,7 @@
 #include "../production/DiscFixtures.h"
 #include "../production/DiscMedia.h"
 #include "MediaFixtures.h"
+#include "frame/ToolRun.h"
 #include "menugen/MoviePanel.h"
 #include "menugen/SelectMenu.h"
 #include "platform/MediaPlayer.h"
@@ -11,7 +12,6 @@
 #include "production/DescriptionCheck.h"
 #include "production/DiscDescription.h"
 #include "production/StreamInfo.h"
-#include "production/ToolRun.h"
 #include "project/Menus.h"
 #include "project/ProjectItems.h"
 

@@ -1,6 +1,6 @@
 #include "platform/Process.h"
+#include "frame/ToolRun.h"
 #include "platform/ToolNames.h"
-#include "production/ToolRun.h"
 
 #include <QDir>
 #include <QFile>

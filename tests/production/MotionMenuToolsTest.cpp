@@ -5,6 +5,7 @@
 #include "DiscMedia.h"
 #include "MediaFixtures.h"
 
+#include "frame/ToolRun.h"
 #include "menugen/FrameFiles.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/StillMotionMenu.h"
@@ -12,7 +13,6 @@
 #include "platform/ScriptedPrompt.h"
 #include "production/DiscDescription.h"
 #include "production/MotionMenuEncode.h"
-#include "production/ToolRun.h"
 #include "project/Menus.h"
 #include "project/ProjectItems.h"
 

@@ -1,7 +1,7 @@
 #include "production/StillMenu.h"
+#include "frame/ToolRun.h"
 #include "platform/PictureFiles.h"
 #include "production/ChangeMenu.h"
-#include "production/ToolRun.h"
 
 #include "frame/AppState.h"
 #include "platform/HandlerGuard.h"

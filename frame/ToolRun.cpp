@@ -1,4 +1,4 @@
-#include "production/ToolRun.h"
+#include "frame/ToolRun.h"
 
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
