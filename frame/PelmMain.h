@@ -115,7 +115,7 @@ public:
     void setArguments(const QStringList& args) { arguments_ = args; }
     // Whether the showing handler has loaded the project named at start.
     bool startProjectLoaded() const { return startProjectLoaded_; }
-    // ---- passive displays and tab refresh (frame/TabRefresh.cpp) ----------
+    // ---- passive displays and tab refresh (app/TabRefresh.cpp) ----------
     void buildDisplayControls();
     // Refreshes what the page now shown displays; runs on every page change,
     // by the user or by code (code that shows a page sets that page's controls
@@ -243,7 +243,7 @@ public:
     QLineEdit* Release = nullptr;
     QLineEdit* PelmVersion = nullptr;
 
-    // Key filters, caption labels, help mails and screenshots (frame/MainWindowInput.cpp).
+    // Key filters, caption labels, help mails and screenshots (app/MainWindowInput.cpp).
     void buildInputHandlers();
     void EnableMPClick();
     void SendHelpInfos(const QString& address);
