@@ -4,7 +4,6 @@
 #include "frame/Gauges.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
-#include "frame/PelmPage.h"
 #include "frame/Settings.h"
 #include "frame/SettingsBinding.h"
 #include "frame/SettingsPage.h"
@@ -21,6 +20,7 @@
 #include "project/FilesystemPage.h"
 #include "project/NewProject.h"
 #include "project/PbcGridView.h"
+#include "project/PelmPage.h"
 #include "project/ProjectTreeView.h"
 
 #include <QAction>

@@ -1,19 +1,19 @@
 // The refresh of a page of the main window each time it is shown, the
 // "View" tab's shared layout and the "MPlex" tab's drive list; the first and
-// the "View" pages refresh their own controls (frame/PelmPage, frame/ViewPage).
+// the "View" pages refresh their own controls (project/PelmPage, project/ViewPage).
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
-#include "frame/PelmPage.h"
 #include "frame/SettingsPage.h"
-#include "frame/ViewPage.h"
 #include "frame/objekte.h"
 #include "platform/HandlerGuard.h"
 #include "platform/SystemInfo.h"
 #include "production/DiscToolsPage.h"
 #include "project/ChapterTab.h"
+#include "project/PelmPage.h"
+#include "project/ViewPage.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -11,6 +11,7 @@
 #include "platform/PrintDialog.h"
 #include "platform/Prompt.h"
 #include "platform/WebLink.h"
+#include "project/ProjectModel.h"
 
 #include <QApplication>
 #include <QButtonGroup>

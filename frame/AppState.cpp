@@ -4,8 +4,6 @@
 
 namespace pelm {
 
-AppState App;
-
 QString AppState::defaultProjectFileName() const {
     return AppDir + QStringLiteral("/Noname.ppf");
 }

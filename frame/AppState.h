@@ -2,14 +2,18 @@
 // Program-wide state of the main window's unit, in one place so that logic
 // can use it without a window. The project tree, its records, the target
 // lists and the item counters are the project model's (Project).
-#include "project/ProjectModel.h"
-
 #include <QImage>
 #include <QString>
 
 namespace pelm {
 
+struct ProjectModel;
+
 struct AppState {
+    // `project` is made by the project subsystem, which knows its type, and
+    // outlives this state.
+    explicit AppState(ProjectModel& project) : Project(project) {}
+
     // The folder every relative path starts from: the current folder at start,
     // without a trailing separator.
     QString AppDir;
@@ -42,7 +46,7 @@ struct AppState {
     // The replacement script to start once the window has closed.
     QString PendingUpdateScript;
     // The project tree, its records, target lists, counters and disc file system.
-    ProjectModel Project;
+    ProjectModel& Project;
     // The skin picture tiled behind skinned forms, tab sheets and group boxes.
     QImage SkinBitmap;
 

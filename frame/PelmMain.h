@@ -6,7 +6,6 @@
 #include "frame/MMForm.h"
 #include "frame/ToolRun.h"
 #include "platform/TrayIcon.h"
-#include "production/DiscDescription.h"
 
 #include <QIcon>
 #include <QString>
@@ -68,6 +67,9 @@ struct IntroFields;
 struct StillMenuOptions;
 struct StillResult;
 struct BatchFile;
+struct DiscDescriptionSettings;
+enum class DiscType;
+enum class TvSystem;
 
 class TForm1 : public TMMForm {
     Q_OBJECT
@@ -76,8 +78,8 @@ public:
     ~TForm1() override;
 
     // ---- pages with classes of their own, holding their controls and
-    // handlers. A page of frame/ is its tab sheet (the TabSheet pointer below
-    // points at it); a page of another subsystem fills its sheet. ----------
+    // handlers. A page made with the tabs is its tab sheet (the TabSheet pointer
+    // below points at it); a page a subsystem adds fills its sheet. --------
     TPelmPage* PelmPage = nullptr;             // "Pelm" (TabSheet1)
     TSettingsPage* SettingsPage = nullptr;     // "Settings" (TabSheet2)
     TOptionsPage* OptionsPage = nullptr;       // "Options" (TabSheet6)

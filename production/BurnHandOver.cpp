@@ -1,10 +1,10 @@
 // The hand-over of a built image to the burner.
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
-#include "frame/PelmPage.h"
 #include "frame/SettingsPage.h"
 #include "production/BurnPage.h"
 #include "production/ImageBuild.h"
+#include "project/PelmPage.h"
 
 #include <QCheckBox>
 #include <QLabel>

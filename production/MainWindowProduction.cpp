@@ -3,11 +3,11 @@
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
-#include "frame/ViewPage.h"
 #include "production/BurnPage.h"
 #include "production/DiscToolsPage.h"
 #include "production/ImageBuild.h"
 #include "production/MultiplexPage.h"
+#include "project/ViewPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

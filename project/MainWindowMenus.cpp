@@ -4,7 +4,6 @@
 #include "frame/AppState.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
-#include "frame/PelmPage.h"
 #include "frame/SettingsPage.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
@@ -15,6 +14,7 @@
 #include "project/ChapterTab.h"
 #include "project/IntroExtro.h"
 #include "project/Menus.h"
+#include "project/PelmPage.h"
 #include "project/ProjectTreeView.h"
 
 #include <QAction>

@@ -5,7 +5,6 @@
 #include "frame/DigitKeys.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
-#include "frame/PelmPage.h"
 #include "frame/SettingsPage.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
@@ -13,6 +12,7 @@
 #include "project/Chapters.h"
 #include "project/DiscFiles.h"
 #include "project/PbcGridView.h"
+#include "project/PelmPage.h"
 #include "project/ProjectItems.h"
 #include "project/ProjectTreeView.h"
 

@@ -2,11 +2,11 @@
 
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
-#include "frame/PelmPage.h"
 #include "frame/SettingsPage.h"
 #include "platform/StrUtils.h"
 #include "production/BurnPage.h"
 #include "project/Chapters.h"
+#include "project/PelmPage.h"
 #include "services/PluginHost.h"
 
 #include <QAction>

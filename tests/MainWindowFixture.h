@@ -8,12 +8,12 @@
 #include "frame/AppState.h"
 #include "frame/OptionsPage.h"
 #include "frame/PelmMain.h"
-#include "frame/PelmPage.h"
 #include "frame/SettingsPage.h"
-#include "frame/ViewPage.h"
 #include "platform/ScriptedPrompt.h"
 #include "project/FilesystemPage.h"
+#include "project/PelmPage.h"
 #include "project/ProjectModel.h"
+#include "project/ViewPage.h"
 
 #include <QDir>
 #include <QStringList>

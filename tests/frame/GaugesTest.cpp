@@ -1,5 +1,5 @@
 #include "frame/Gauges.h"
-#include "frame/DiscSummary.h"
+#include "project/DiscSummary.h"
 #include "project/ProjectModel.h"
 
 #include <gtest/gtest.h>

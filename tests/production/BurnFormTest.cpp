@@ -6,12 +6,12 @@
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
-#include "frame/PelmPage.h"
 #include "frame/SettingsPage.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ScriptedPrompt.h"
 #include "production/BurnPage.h"
 #include "production/CdrdaoOutput.h"
+#include "project/PelmPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

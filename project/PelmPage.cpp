@@ -1,4 +1,4 @@
-#include "frame/PelmPage.h"
+#include "project/PelmPage.h"
 #include "frame/Gauges.h"
 #include "frame/MMFade.h"
 #include "frame/NamedControls.h"

@@ -2,8 +2,8 @@
 // The "View" page of the main window (TabSheet10): the summary of the disc as
 // a tree (TreeView1), filled afresh each time the page is shown. The page is
 // the tab sheet itself; the tools' stream tree and their bar share it.
-#include "frame/DiscSummary.h"
 #include "frame/MMForm.h"
+#include "project/DiscSummary.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "frame/DiscSummary.h"
+#include "project/DiscSummary.h"
 
 #include "project/ProjectModel.h"
 

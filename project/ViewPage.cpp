@@ -1,4 +1,4 @@
-#include "frame/ViewPage.h"
+#include "project/ViewPage.h"
 #include "frame/NamedControls.h"
 
 #include <QTreeWidget>
