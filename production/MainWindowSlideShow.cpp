@@ -6,6 +6,7 @@
 #include "frame/SettingsPage.h"
 #include "platform/Prompt.h"
 #include "production/DiscTypeCheck.h"
+#include "production/SlideShowEncode.h"
 #include "production/StillMenu.h"
 #include "production/ToolRun.h"
 #include "project/ChapterTab.h"
