@@ -19,6 +19,7 @@
 #include "production/DiscTypeCheck.h"
 #include "project/ChapterPlayer.h"
 #include "project/ChapterTab.h"
+#include "project/DiscFormatChoice.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -321,13 +322,14 @@ void TForm1::MenuGeneratorforStillMenu1Click() {
 }
 
 void TForm1::CreateBMPClick() {
-    const bool svcd = SettingsPage->SVCD->isChecked();
-    if (!svcd && !SettingsPage->VCD->isChecked() && !SettingsPage->VCD1->isChecked()) {
+    if (!SettingsPage->SVCD->isChecked() && !SettingsPage->VCD->isChecked() &&
+        !SettingsPage->VCD1->isChecked()) {
         return;
     }
     PlacePaintTemplates(App.AppDir);
     const QString file =
-        App.AppDir + QLatin1Char('/') + PaintTemplateName(svcd, SettingsPage->sNTSC->isChecked());
+        App.AppDir + QLatin1Char('/') +
+        PaintTemplateName(ChosenDiscType(*SettingsPage), ChosenTvSystem(*SettingsPage));
     if (!QFileInfo::exists(file)) {
         throw EInOutError(
             QStringLiteral("The template %1 is missing and cannot be written.").arg(file));

@@ -179,7 +179,7 @@ TEST(SlideShowPaste, APastedShowSavesAndLoadsBackWithItsLinksAndNumbering) {
     ProjectModel loaded;
     const ProjectFileData d = DecodeProjectFile(bytes);
     ResetProjectForNew(loaded);
-    BuildDiscLayout(loaded, false);
+    BuildDiscLayout(loaded, DiscType::Vcd20);
     BuildProjectFromFile(loaded, d, PlanProjectLoad(d), {});
     ProjectFileData again;
     again.Nodes = ProjectNodes(loaded);
