@@ -62,12 +62,8 @@ public:
             return s;
         }
         const TForm1& w = *window_;
-        if (w.SettingsPage->SVCD->isChecked()) {
-            s.disc = DiscType::Svcd;
-        } else if (w.SettingsPage->VCD1->isChecked()) {
-            s.disc = DiscType::Vcd11;
-        }
-        s.tv = w.SettingsPage->sNTSC->isChecked() ? TvSystem::Ntsc : TvSystem::Pal;
+        s.disc = ChosenDiscType(*w.SettingsPage);
+        s.tv = ChosenTvSystem(*w.SettingsPage);
         s.xsvcd = w.XSVCD->isChecked();
         s.ntscRate = w.SettingsPage->sNTSCf->text();
         s.vfapi = w.SettingsPage->VFAPI->isChecked();
