@@ -239,7 +239,8 @@ void TForm1::prepareGauge(QLabel* image) {
 
 // The fixed folders and files of the disc's file system for the disc type.
 void TForm1::buildDefaultDiscTree() {
-    BuildDiscLayout(App.Project, SettingsPage->SVCD->isChecked());
+    BuildDiscLayout(App.Project,
+                    SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20);
 }
 
 // The PBC grid's geometry; its row labels come with the grid, and its

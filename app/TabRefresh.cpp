@@ -33,7 +33,7 @@ void TForm1::buildDisplayControls() {
     ViewPage->build();
     ViewPage->host.summaryInput = [this] {
         SummaryInput input;
-        input.svcd = SettingsPage->SVCD->isChecked();
+        input.disc = SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
         input.intro = Intro->text();
         input.extro = Extro->text();
         return input;

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     qint64 added = 0;
     const double adding = medianMs(runs, [&] {
         ProjectModel m;
-        BuildDiscLayout(m, true);
+        BuildDiscLayout(m, DiscType::Svcd);
         NodeTreeView iso;
         iso.setDiscTree(true);
         iso.setNodeTree(&m.Iso);

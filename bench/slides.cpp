@@ -6,7 +6,7 @@
 #include "BenchTiming.h"
 #include "platform/PictureFiles.h"
 #include "platform/Process.h"
-#include "project/SlideShow.h"
+#include "production/SlideShowEncode.h"
 
 #include <QCoreApplication>
 #include <QDir>

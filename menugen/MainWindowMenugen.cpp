@@ -19,6 +19,7 @@
 #include "production/DiscTypeCheck.h"
 #include "project/ChapterPlayer.h"
 #include "project/ChapterTab.h"
+#include "project/DiscFormatChoice.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -61,12 +62,8 @@ public:
             return s;
         }
         const TForm1& w = *window_;
-        if (w.SettingsPage->SVCD->isChecked()) {
-            s.disc = DiscType::Svcd;
-        } else if (w.SettingsPage->VCD1->isChecked()) {
-            s.disc = DiscType::Vcd11;
-        }
-        s.tv = w.SettingsPage->sNTSC->isChecked() ? TvSystem::Ntsc : TvSystem::Pal;
+        s.disc = ChosenDiscType(*w.SettingsPage);
+        s.tv = ChosenTvSystem(*w.SettingsPage);
         s.xsvcd = w.XSVCD->isChecked();
         s.ntscRate = w.SettingsPage->sNTSCf->text();
         s.vfapi = w.SettingsPage->VFAPI->isChecked();
@@ -321,13 +318,14 @@ void TForm1::MenuGeneratorforStillMenu1Click() {
 }
 
 void TForm1::CreateBMPClick() {
-    const bool svcd = SettingsPage->SVCD->isChecked();
-    if (!svcd && !SettingsPage->VCD->isChecked() && !SettingsPage->VCD1->isChecked()) {
+    if (!SettingsPage->SVCD->isChecked() && !SettingsPage->VCD->isChecked() &&
+        !SettingsPage->VCD1->isChecked()) {
         return;
     }
     PlacePaintTemplates(App.AppDir);
     const QString file =
-        App.AppDir + QLatin1Char('/') + PaintTemplateName(svcd, SettingsPage->sNTSC->isChecked());
+        App.AppDir + QLatin1Char('/') +
+        PaintTemplateName(ChosenDiscType(*SettingsPage), ChosenTvSystem(*SettingsPage));
     if (!QFileInfo::exists(file)) {
         throw EInOutError(
             QStringLiteral("The template %1 is missing and cannot be written.").arg(file));

@@ -6,6 +6,7 @@
 #include "frame/SettingsPage.h"
 #include "platform/HandlerGuard.h"
 #include "production/StillMenu.h"
+#include "project/DiscFormatChoice.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -50,7 +51,7 @@ void TForm1::buildDiscControls() {
 
 StillMenuOptions TForm1::stillMenuOptions() const {
     StillMenuOptions o;
-    o.tv = SettingsPage->sNTSC->isChecked() ? TvSystem::Ntsc : TvSystem::Pal;
+    o.tv = ChosenTvSystem(*SettingsPage);
     o.disc = SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
     o.xsvcd = XSVCD->isChecked();
     o.svcdHiRes = SettingsPage->SVCDStillHiRes->text();

@@ -6,6 +6,7 @@
 #include "frame/ToolRun.h"
 #include "platform/Process.h"
 #include "project/DiscFormat.h"
+#include "project/StillMenuOptions.h"
 
 #include <QImage>
 #include <QSize>
@@ -14,25 +15,6 @@
 #include <functional>
 
 namespace pelm {
-
-// What the encoders read from the main window at call time.
-struct StillMenuOptions {
-    TvSystem tv = TvSystem::Pal;
-    DiscType disc = DiscType::Vcd20;
-    bool xsvcd = false;        // "X": 720-wide full frames
-    QString svcdHiRes = "120"; // mpeg2enc -T for an SVCD still
-    QString vcdHiRes = "120";  // mpeg2enc -T for the VCD high-resolution picture
-    QString vcdLoRes = "30";   // mpeg2enc -T for the VCD low-resolution picture
-    int jpegQuality = 90;      // JPEGQ
-};
-
-// Program files of the tools, already looked up (tool folder or PATH).
-struct StillTools {
-    QString shell = "/bin/sh";
-    QString jpeg2yuv = "jpeg2yuv";
-    QString mpeg2enc = "mpeg2enc";
-    QString mplex = "mplex";
-};
 
 // Frame size of a LoadToJPEG mode: 1 PAL full, 2 NTSC full, 3 PAL low, 4 NTSC low.
 QSize StillFrameSize(int mode, bool xsvcd);

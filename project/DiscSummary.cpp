@@ -16,7 +16,7 @@ QString ChapterSummaryLine(int index, const QString& timeText, int seconds) {
 
 SummaryNode BuildDiscSummary(const ProjectModel& m, const SummaryInput& input) {
     SummaryNode top;
-    if (input.svcd) {
+    if (input.disc == DiscType::Svcd) {
         top.text = QStringLiteral("SVCD");
     } else {
         top.text = QStringLiteral("VCD");

@@ -2,6 +2,8 @@
 // The "View" tab's summary of the disc: its type, intro, main menu, every
 // movie with its chapters, and the extro. Built from the project without
 // changing it.
+#include "project/DiscFormat.h"
+
 #include <QString>
 #include <vector>
 
@@ -15,9 +17,9 @@ struct SummaryNode {
 };
 
 struct SummaryInput {
-    bool svcd = false; // else VCD 2.0 or 1.1
-    QString intro;     // the Intro edit
-    QString extro;     // the Extro edit
+    DiscType disc = DiscType::Vcd20;
+    QString intro; // the Intro edit
+    QString extro; // the Extro edit
 };
 
 // The one top node ("VCD" or "SVCD") with everything under it.

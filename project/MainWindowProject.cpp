@@ -12,6 +12,7 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "project/ChapterTab.h"
+#include "project/DiscFormatChoice.h"
 #include "project/FileAssociation.h"
 #include "project/FilesystemPage.h"
 #include "project/NewProject.h"
@@ -492,7 +493,7 @@ void TForm1::LoadProjectStill(const QString& previousName) {
     context.disc = SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
     context.chapters = chapterSettings();
     BuildProjectFromFile(m, data, plan, context);
-    RebuildDiscLayout(m, SettingsPage->SVCD->isChecked(), introFields());
+    RebuildDiscLayout(m, ChosenDiscType(*SettingsPage), introFields());
     PelmPage->ShowProjectSize();
     PelmPage->MemoryShow();
     m.ProjectChanged = false;
@@ -531,10 +532,10 @@ void TForm1::NewCD(int mode) {
 
     const NewCdMode chosen = ModeOf(mode);
     if (chosen.valid) {
-        (chosen.svcd ? SettingsPage->SVCD : SettingsPage->VCD)->setChecked(true);
-        (chosen.ntsc ? SettingsPage->sNTSC : SettingsPage->sPAL)->setChecked(true);
+        (chosen.disc == DiscType::Svcd ? SettingsPage->SVCD : SettingsPage->VCD)->setChecked(true);
+        (chosen.tv == TvSystem::Ntsc ? SettingsPage->sNTSC : SettingsPage->sPAL)->setChecked(true);
     }
-    BuildDiscLayout(m, SettingsPage->SVCD->isChecked());
+    BuildDiscLayout(m, ChosenDiscType(*SettingsPage));
 
     for (QWidget* w : std::initializer_list<QWidget*>{AddMenu, AddMPEG, AddAudio, DeleteItem1})
         w->setEnabled(false);
@@ -588,7 +589,7 @@ void TForm1::VCDClick() {
     AddAudio->setEnabled(false);
     OptionsPage->Option8->setText(QStringLiteral("30"));
     OptionsPage->Option9->setText(QStringLiteral("45"));
-    RebuildDiscLayout(App.Project, false, introFields());
+    RebuildDiscLayout(App.Project, DiscType::Vcd20, introFields());
     mirrorDiscType(*this, VideoCD201);
 }
 
@@ -596,7 +597,7 @@ void TForm1::SVCDClick() {
     AddAudio->setEnabled(true);
     OptionsPage->Option8->setText(QStringLiteral("0"));
     OptionsPage->Option9->setText(QStringLiteral("0"));
-    RebuildDiscLayout(App.Project, true, introFields());
+    RebuildDiscLayout(App.Project, DiscType::Svcd, introFields());
     mirrorDiscType(*this, SVideoCD101);
 }
 

@@ -2,7 +2,8 @@
 // Menus in the project: the first menu becomes the main menu and takes over the
 // items under the root; later menus are sub menus of the selected node. An SVCD
 // still menu may get an audio stream, multiplexed from MPEG audio with mplex.
-#include "production/StillMenu.h"
+#include "frame/ToolRun.h"
+#include "project/DiscFormat.h"
 #include "project/ProjectModel.h"
 
 #include <functional>

@@ -5,7 +5,8 @@ namespace pelm {
 NewCdMode ModeOf(int mode) {
     if (mode < 1 || mode > 4)
         return {};
-    return {true, mode >= 3, mode == 2 || mode == 4};
+    return {true, mode >= 3 ? DiscType::Svcd : DiscType::Vcd20,
+            mode == 2 || mode == 4 ? TvSystem::Ntsc : TvSystem::Pal};
 }
 
 void MakeRootRecord(aDetail& root) {
@@ -29,7 +30,7 @@ void ResetProjectForNew(ProjectModel& m) {
 namespace {
 
 // Adds a "CD" with the standard layout as the last top-level node.
-TreeNode* LayOut(ProjectModel& m, bool svcd) {
+TreeNode* LayOut(ProjectModel& m, DiscType disc) {
     m.CdRootNode = m.Iso.add(nullptr, QStringLiteral("CD"), isoRoot);
     auto folder = [&](const char* name) {
         return m.Iso.add(m.CdRootNode, QString::fromLatin1(name), isoFixedFolder);
@@ -39,7 +40,7 @@ TreeNode* LayOut(ProjectModel& m, bool svcd) {
             m.Iso.add(parent, QString::fromLatin1(n), isoFixedFile);
     };
     TreeNode* shown = nullptr;
-    if (svcd) {
+    if (disc == DiscType::Svcd) {
         files(folder("EXT"), {"SCANDATA.DAT"});
         m.MpegFolderNode = folder("MPEG2");
         m.SegmentFolderNode = folder("SEGMENT");
@@ -61,12 +62,12 @@ TreeNode* LayOut(ProjectModel& m, bool svcd) {
 
 } // namespace
 
-TreeNode* BuildDiscLayout(ProjectModel& m, bool svcd) {
+TreeNode* BuildDiscLayout(ProjectModel& m, DiscType disc) {
     m.Iso.clear();
-    return LayOut(m, svcd);
+    return LayOut(m, disc);
 }
 
-void RebuildDiscLayout(ProjectModel& m, bool svcd, const IntroFields& intros) {
+void RebuildDiscLayout(ProjectModel& m, DiscType disc, const IntroFields& intros) {
     // The user's entries sit directly below "CD" (files go only into the root and
     // user folders); they wait at the top level while the layout is rebuilt.
     std::vector<TreeNode*> kept;
@@ -81,7 +82,7 @@ void RebuildDiscLayout(ProjectModel& m, bool svcd, const IntroFields& intros) {
         m.Iso.remove(m.CdRootNode);
     m.CdRootNode = nullptr;
 
-    LayOut(m, svcd);
+    LayOut(m, disc);
     for (TreeNode* n : kept)
         m.Iso.move(n, m.CdRootNode, -1);
 
@@ -89,7 +90,7 @@ void RebuildDiscLayout(ProjectModel& m, bool svcd, const IntroFields& intros) {
         const aDetail* d = n->data();
         if (IsMovieNode(n) || (IsMenuNode(n) && d && d->Still == 0))
             m.addTrackEntry();
-        else if (IsMenuNode(n) || (svcd && IsAudioNode(n)))
+        else if (IsMenuNode(n) || (disc == DiscType::Svcd && IsAudioNode(n)))
             m.addSegmentEntry(IsAudioNode(n) ? isoAudioItem : isoTrack);
     }
     const int introCount =

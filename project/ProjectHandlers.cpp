@@ -11,6 +11,7 @@
 #include "project/ChapterTab.h"
 #include "project/Chapters.h"
 #include "project/DiscFiles.h"
+#include "project/DiscFormatChoice.h"
 #include "project/PbcGridView.h"
 #include "project/PelmPage.h"
 #include "project/ProjectItems.h"
@@ -72,7 +73,7 @@ void TForm1::TreeView2Changing() {
     s.AddAudio = AddAudio1->isEnabled();
     s.AddAudioButton = AddAudio->isEnabled();
     s.DeleteItem = DeleteItem1->isEnabled();
-    UpdateCommandStates(App.Project, SettingsPage->SVCD->isChecked(), s);
+    UpdateCommandStates(App.Project, ChosenDiscType(*SettingsPage), s);
     AddMenu->setEnabled(s.AddMenu);
     AddMenu1->setEnabled(s.AddMenu);
     PreviewMode->setEnabled(s.Preview);

@@ -162,7 +162,7 @@ TreeNode* ParentForNewMovie(const ProjectModel& m) {
     return selected ? selected : m.MainMenuNode;
 }
 
-void UpdateCommandStates(const ProjectModel& m, bool svcd, CommandStates& s) {
+void UpdateCommandStates(const ProjectModel& m, DiscType disc, CommandStates& s) {
     TreeNode* selected = m.Tree.selected();
     s.ChapterImport = IsMovieNode(selected);
     if (!m.Tree.isEmpty()) {
@@ -193,7 +193,7 @@ void UpdateCommandStates(const ProjectModel& m, bool svcd, CommandStates& s) {
     }
     if (m.MpegFolderNode && m.MpegFolderNode->hasChildren())
         s.Preview = true;
-    s.AddAudioButton = svcd && selected;
+    s.AddAudioButton = disc == DiscType::Svcd && selected;
 }
 
 bool CanDragNode(const ProjectModel& m, const TreeNode* node) {

@@ -2,6 +2,7 @@
 // Adding movies and audio items to the project tree, chaining a new item to its
 // neighbours, the commands' enabled states that follow the tree selection, and
 // the rules for moving nodes by drag and drop.
+#include "project/DiscFormat.h"
 #include "project/ProjectModel.h"
 
 namespace pelm {
@@ -54,7 +55,7 @@ struct CommandStates {
 // leave alone keep their values. The kind of the node decides: root, main menu,
 // sub menu, anything else; never the node's text. With no node selected nothing
 // can be added or deleted.
-void UpdateCommandStates(const ProjectModel& m, bool svcd, CommandStates& states);
+void UpdateCommandStates(const ProjectModel& m, DiscType disc, CommandStates& states);
 
 // Whether `node` may be dragged at all (not the root, not a chapter).
 bool CanDragNode(const ProjectModel& m, const TreeNode* node);

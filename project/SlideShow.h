@@ -1,9 +1,8 @@
 #pragma once
 // Slide shows: the generator's picture list, the still MPEG each picture is
-// encoded into, the conversion of the whole list, and pasting the encoded
-// pictures into the project as a slide-show node with one node per picture,
-// chained Next/Previous in slide order.
-#include "production/StillMenu.h"
+// encoded into (production/SlideShowEncode.h encodes them), and pasting the
+// encoded pictures into the project as a slide-show node with one node per
+// picture, chained Next/Previous in slide order.
 #include "project/ProjectModel.h"
 
 #include <QSize>
@@ -43,24 +42,6 @@ void DeleteSlidePicture(NodeTree& list, TreeNode* line);
 // folders' IMG_0001.jpg, or a.jpg and a.bmp) each get "-" and 8 hex digits of
 // a hash of their full path, so that none overwrites another.
 QStringList SlideShowFiles(const QString& appDir, const QStringList& pictures);
-
-// A picture that could not be encoded, and why.
-struct SlideFailure {
-    QString picture;
-    QString reason;
-};
-// Encodes every picture into its file of SlideShowFiles. A failed picture does
-// not stop the others. `progress` (may be empty) hears after each picture how
-// many are done. When `stopped` (may be empty) answers true after a picture
-// (the user pressed Break), the pictures not yet encoded are reported as such.
-std::vector<SlideFailure> ConvertSlideShow(const QStringList& pictures, const QString& appDir,
-                                           const StillMenuOptions& options, const StillTools& tools,
-                                           const ToolRunner& run,
-                                           const std::function<void(int done)>& progress = {},
-                                           const std::function<bool()>& stopped = {});
-// The message after a conversion: success only when nothing failed, else every
-// failed picture with its reason.
-QString SlideConvertMessage(const std::vector<SlideFailure>& failures);
 
 // ---- pasting into the project -----------------------------------------------
 

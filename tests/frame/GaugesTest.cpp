@@ -172,7 +172,7 @@ TEST(DiscSummary, ListsTheDiscWithoutTouchingTheProject) {
     m.ItemDetail = m.RootNode->data();
 
     struct Case {
-        bool svcd;
+        DiscType disc;
         QString intro, extro;
         QStringList lines;
     };
@@ -183,17 +183,17 @@ TEST(DiscSummary, ListsTheDiscWithoutTouchingTheProject) {
                                 "  /v/b.mpg",
                                 "    Chapter 0 after 0.000 seconds (0:0 min)"};
     const std::vector<Case> cases = {
-        {false, "", "",
+        {DiscType::Vcd20, "", "",
          QStringList{"VCD", "  FILESYSTEM", "    CDI\\cdi_imag.rtf", "    CDI\\cdi_text.fnt",
                      "    CDI\\cdi_vcd.app", "  /v/menu.mpg (Menu)"} +
              movies},
-        {true, "/v/in.mpg", "/v/out.mpg",
+        {DiscType::Svcd, "/v/in.mpg", "/v/out.mpg",
          QStringList{"SVCD", "  /v/in.mpg (Intro)", "  /v/menu.mpg (Menu)"} + movies +
              QStringList{"  /v/out.mpg (Extro)"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.svcd);
-        EXPECT_EQ(flatten(BuildDiscSummary(m, {c.svcd, c.intro, c.extro})), c.lines);
+        SCOPED_TRACE(int(c.disc));
+        EXPECT_EQ(flatten(BuildDiscSummary(m, {c.disc, c.intro, c.extro})), c.lines);
     }
     // the records being made or visited are left as they were
     EXPECT_EQ(m.CurDetail, second->Chapters[0].get());

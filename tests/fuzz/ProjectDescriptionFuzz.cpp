@@ -53,14 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     auto& [file, plan] = *loaded;
-    const bool svcd = file.Header.DiscType == 3;
+    const DiscType disc = file.Header.DiscType == 3 ? DiscType::Svcd : DiscType::Vcd20;
     ProjectModel m;
     ResetProjectForNew(m);
-    BuildDiscLayout(m, svcd);
+    BuildDiscLayout(m, disc);
     ProjectLoadContext context;
-    context.disc = svcd ? DiscType::Svcd : DiscType::Vcd20;
+    context.disc = disc;
     BuildProjectFromFile(m, file, plan, context);
-    RebuildDiscLayout(m, svcd, IntroFieldsOf(file.Header));
+    RebuildDiscLayout(m, disc, IntroFieldsOf(file.Header));
 
     const QString xml = BuildDiscDescription(m, SettingsOf(file.Header)).Text;
     QXmlStreamReader reader(xml);

@@ -5,6 +5,7 @@
 #include "DiscMedia.h"
 #include "platform/PictureFiles.h"
 
+#include "production/SlideShowEncode.h"
 #include "project/ProjectItems.h"
 #include "project/SlideShow.h"
 

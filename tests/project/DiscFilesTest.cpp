@@ -24,7 +24,7 @@ QStringList ShortNames(const TreeNode* folder) {
 // A disc layout of an SVCD with nothing in the project.
 struct Disc {
     ProjectModel m;
-    Disc() { BuildDiscLayout(m, true); }
+    Disc() { BuildDiscLayout(m, DiscType::Svcd); }
     TreeNode* cd() const { return m.CdRootNode; }
     TreeNode* fixed(const QString& text) const {
         for (int i = 0; i < cd()->count(); ++i)
@@ -306,7 +306,7 @@ TEST(DiscFiles, ChangeAllHoldsForItsFolderOnly) {
 
     // Automatic renaming asks nothing; a mask keeps the other files out.
     ProjectModel m2;
-    BuildDiscLayout(m2, false);
+    BuildDiscLayout(m2, DiscType::Vcd20);
     ScriptedClashes none;
     DiscFiles more(m2);
     more.listfiles(m2.CdRootNode, root + "/a", "*-1.TXT", true, none.question());

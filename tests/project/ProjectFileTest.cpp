@@ -475,9 +475,10 @@ struct RichProject : MenuProject {
 // Loads `d` into a fresh model as the main window does: reset, layout, build.
 void Load(ProjectModel& m, const ProjectFileData& d) {
     ResetProjectForNew(m);
-    BuildDiscLayout(m, d.Header.DiscType == 3);
+    const DiscType disc = d.Header.DiscType == 3 ? DiscType::Svcd : DiscType::Vcd20;
+    BuildDiscLayout(m, disc);
     BuildProjectFromFile(m, d, PlanProjectLoad(d), {});
-    RebuildDiscLayout(m, d.Header.DiscType == 3, IntroFieldsOf(d.Header));
+    RebuildDiscLayout(m, disc, IntroFieldsOf(d.Header));
 }
 
 QStringList Texts(const NodeTree& t) {
@@ -597,23 +598,27 @@ TEST(NewProject, LayoutsOfBothDiscTypes) {
     EXPECT_EQ(m.RootNode->data()->Next, "endlist");
     EXPECT_EQ(m.TargetList, (QStringList{"", "endlist"}));
 
-    BuildDiscLayout(m, true);
+    BuildDiscLayout(m, DiscType::Svcd);
     EXPECT_EQ(Texts(m.Iso),
               (QStringList{"CD", " EXT", "  SCANDATA.DAT", " MPEG2", " SEGMENT", " SVCD",
                            "  ENTRIES.SVD", "  INFO.SVD", "  SEARCH.DAT", "  TRACKS.SVD"}));
     EXPECT_EQ(m.MpegFolderNode->Text, "MPEG2");
-    BuildDiscLayout(m, false);
-    EXPECT_EQ(Texts(m.Iso), (QStringList{"CD", " CDDA", " CDI", "  CDI_IMAG.RTF", "  CDI_TEXT.FNT",
-                                         "  CDI_VCD.APP", "  CDI_VCD.CFG", " EXT", " MPEGAV",
-                                         " SEGMENT", " VCD", "  ENTRIES.VCD", "  INFO.VCD"}));
-    EXPECT_EQ(m.MpegFolderNode->Text, "MPEGAV");
-    EXPECT_EQ(m.SegmentFolderNode->Text, "SEGMENT");
+    for (DiscType vcd : {DiscType::Vcd20, DiscType::Vcd11}) {
+        SCOPED_TRACE(vcd == DiscType::Vcd20 ? "VideoCD 2.0" : "VideoCD 1.1");
+        BuildDiscLayout(m, vcd);
+        EXPECT_EQ(Texts(m.Iso),
+                  (QStringList{"CD", " CDDA", " CDI", "  CDI_IMAG.RTF", "  CDI_TEXT.FNT",
+                               "  CDI_VCD.APP", "  CDI_VCD.CFG", " EXT", " MPEGAV", " SEGMENT",
+                               " VCD", "  ENTRIES.VCD", "  INFO.VCD"}));
+        EXPECT_EQ(m.MpegFolderNode->Text, "MPEGAV");
+        EXPECT_EQ(m.SegmentFolderNode->Text, "SEGMENT");
+    }
 }
 
 TEST(NewProject, SwitchingTheDiscTypeRefillsTheLayoutAndKeepsTheUsersEntries) {
     MenuProject p;
     ProjectModel& m = p.m;
-    BuildDiscLayout(m, true);
+    BuildDiscLayout(m, DiscType::Svcd);
     IntroFields f;
     AddIntro(m, f, "/v/intro.mpg");
     TreeNode* main = p.menu(1, "/v/main.mpg");
@@ -627,7 +632,7 @@ TEST(NewProject, SwitchingTheDiscTypeRefillsTheLayoutAndKeepsTheUsersEntries) {
     TreeNode* file = m.Iso.add(m.CdRootNode, "/home/u/readme.txt", isoUserFile);
     file->IsoData = aFiles{"/home/u/readme.txt", "README.TXT"};
 
-    RebuildDiscLayout(m, false, f);
+    RebuildDiscLayout(m, DiscType::Vcd20, f);
     EXPECT_EQ(Texts(m.Iso), (QStringList{"CD",
                                          " CDDA",
                                          " CDI",
@@ -651,7 +656,7 @@ TEST(NewProject, SwitchingTheDiscTypeRefillsTheLayoutAndKeepsTheUsersEntries) {
     EXPECT_EQ(m.CdRootNode->child(6)->dirs()->ShortName, "EXTRAS");
     EXPECT_EQ(m.CdRootNode->child(7)->files()->ShortName, "README.TXT");
 
-    RebuildDiscLayout(m, true, f);
+    RebuildDiscLayout(m, DiscType::Svcd, f);
     EXPECT_EQ(m.MpegFolderNode->Text, "MPEG2");
     EXPECT_EQ(m.MpegFolderNode->count(), 3);
     EXPECT_EQ(m.CdRootNode->count(), 6); // EXT, MPEG2, SEGMENT, SVCD, EXTRAS, readme

@@ -124,25 +124,32 @@ TEST_F(MenuWithTwoMovies, EnableStatesFollowTheSelectedKind) {
     TreeNode* domain = AddMPEGFile(m, "/media/DOMAIN/Menu: x.mpg", sub);
     struct Row {
         TreeNode* node;
-        bool svcd;
+        DiscType disc;
         // AddMenu Preview MenuGen ChangeMenu AddMovie AddAudio AudioButton Delete Import
         CommandStates want;
     };
     const Row rows[] = {
-        {m.RootNode, false, {false, true, false, false, false, false, false, false, false}},
-        {m.RootNode, true, {false, true, false, false, false, false, true, false, false}},
-        {menu, false, {true, true, true, true, true, true, false, true, false}},
-        {sub, true, {true, true, true, false, true, true, true, true, false}},
-        {movie1, false, {false, true, false, false, false, false, false, true, true}},
-        {domain, false, {false, true, false, false, false, false, false, true, true}},
-        {movie1->child(0), false, {false, true, false, false, false, false, false, true, false}},
+        {m.RootNode,
+         DiscType::Vcd20,
+         {false, true, false, false, false, false, false, false, false}},
+        {m.RootNode, DiscType::Svcd, {false, true, false, false, false, false, true, false, false}},
+        {menu, DiscType::Vcd20, {true, true, true, true, true, true, false, true, false}},
+        {menu, DiscType::Vcd11, {true, true, true, true, true, true, false, true, false}},
+        {sub, DiscType::Svcd, {true, true, true, false, true, true, true, true, false}},
+        {movie1, DiscType::Vcd20, {false, true, false, false, false, false, false, true, true}},
+        {domain, DiscType::Vcd20, {false, true, false, false, false, false, false, true, true}},
+        {movie1->child(0),
+         DiscType::Vcd20,
+         {false, true, false, false, false, false, false, true, false}},
     };
     for (const Row& r : rows) {
         m.Tree.select(r.node);
         CommandStates s; // all off: states the rules leave alone stay off
-        UpdateCommandStates(m, r.svcd, s);
+        UpdateCommandStates(m, r.disc, s);
         const auto& w = r.want;
-        SCOPED_TRACE(r.node->Text.toStdString() + (r.svcd ? " SVCD" : " VCD"));
+        SCOPED_TRACE(r.node->Text.toStdString() + (r.disc == DiscType::Svcd    ? " SVCD"
+                                                   : r.disc == DiscType::Vcd11 ? " VCD 1.1"
+                                                                               : " VCD"));
         EXPECT_EQ(s.AddMenu, w.AddMenu);
         EXPECT_EQ(s.Preview, w.Preview);
         EXPECT_EQ(s.MenuGenerator, w.MenuGenerator);
@@ -160,12 +167,12 @@ TEST(ProjectItems, RootWithoutMenuAndEmptyTrackFolder) {
     NewProject(m);
     CommandStates s;
     s.Preview = s.ChangeMenu = s.DeleteItem = true;
-    UpdateCommandStates(m, false, s);
+    UpdateCommandStates(m, DiscType::Vcd20, s);
     EXPECT_TRUE(s.AddMenu && s.AddMovie && s.AddAudio);
     EXPECT_FALSE(s.Preview || s.MenuGenerator || s.ChangeMenu || s.DeleteItem);
     // A movie under the root: Preview follows the track folder.
     AddMPEGFile(m, "/v/a.mpg", ParentForNewMovie(m));
-    UpdateCommandStates(m, false, s);
+    UpdateCommandStates(m, DiscType::Vcd20, s);
     EXPECT_TRUE(s.Preview);
 }
 

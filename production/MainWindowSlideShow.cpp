@@ -7,6 +7,7 @@
 #include "frame/ToolRun.h"
 #include "platform/Prompt.h"
 #include "production/DiscTypeCheck.h"
+#include "production/SlideShowEncode.h"
 #include "production/StillMenu.h"
 #include "project/ChapterTab.h"
 #include "project/Chapters.h"
