@@ -20,7 +20,7 @@ namespace {
 // of usual length, and a line kept alone holds no more than 32 KiB.
 constexpr qsizetype kKeptBlockChars = 16 * 1024;
 // How far ahead of the line being written the block is fetched.
-constexpr qsizetype kPrefetchChars = 512;
+constexpr qsizetype kPrefetchChars = 1024;
 
 // The blocks of kept lines outlive their run here. A block none of whose
 // lines is held any more (the pool has the only reference) is written again
