@@ -235,8 +235,11 @@ bool ConsoleLineCutter::keptAscii(const char* text, int count, QString& kept) {
     QString::DataPointer& block = block_.data_ptr();
     char16_t* at = block.ptr + blockUsed_;
     // The block's memory is seldom in the cache: asking for it a few lines
-    // ahead lets the fetches overlap instead of each store waiting for its own.
-    __builtin_prefetch(at + kPrefetchChars, 1);
+    // ahead lets the fetches overlap instead of each store waiting for its own
+    // (only inside the block: a pointer past its end is not to be made).
+    if (blockUsed_ + kPrefetchChars < kKeptBlockChars) {
+        __builtin_prefetch(at + kPrefetchChars, 1);
+    }
     if (!widenAscii(text, count, at)) {
         return false;
     }
