@@ -19,6 +19,8 @@ namespace {
 // Characters in one shared block of kept lines: room for a few hundred lines
 // of usual length, and a line kept alone holds no more than 32 KiB.
 constexpr qsizetype kKeptBlockChars = 16 * 1024;
+// How far ahead of the line being written the block is fetched.
+constexpr qsizetype kPrefetchChars = 1024;
 
 // The blocks of kept lines outlive their run here. A block none of whose
 // lines is held any more (the pool has the only reference) is written again
@@ -151,11 +153,20 @@ bool widenAscii(const char* text, int count, char16_t* out) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     __m128i any = zero;
-    for (; i + 16 <= count; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const auto widen16 = [&](int at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
         any = _mm_or_si128(any, v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8), _mm_unpackhi_epi8(v, zero));
+    };
+    for (; i + 16 <= count; i += 16) {
+        widen16(i);
+    }
+    if (i < count && count >= 16) {
+        // The last 16 bytes again, overlapping what is done, instead of a
+        // byte at a time.
+        widen16(count - 16);
+        i = count;
     }
     bits = _mm_movemask_epi8(any) != 0 ? 0x80 : 0;
 #endif
@@ -164,6 +175,49 @@ bool widenAscii(const char* text, int count, char16_t* out) {
         out[i] = char16_t(uchar(text[i]));
     }
     return (bits & 0x80) == 0;
+}
+
+// Where a line starts at `text`: the length up to its line feed or carriage
+// return (`span` when neither comes within it), and whether the bytes before
+// that are all plain, that is ASCII without a NUL and without a "<". A plain
+// line needs neither the decoder, nor a cut at a NUL, nor a look for a log
+// element. One pass finds both.
+struct LineScan {
+    qint64 length;
+    bool plain;
+};
+
+LineScan scanLine(const char* text, qint64 span) {
+    qint64 i = 0;
+    bool plain = true;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= span; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const unsigned ends =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        // A byte with its high bit set, a NUL or a "<".
+        const unsigned special = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(v, _mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lt)))));
+        if (ends != 0) {
+            const int at = __builtin_ctz(ends);
+            plain = plain && (special & ((1u << at) - 1)) == 0;
+            return {i + at, plain};
+        }
+        plain = plain && special == 0;
+    }
+#endif
+    for (; i < span; ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            break;
+        }
+        plain = plain && c != '\0' && c != '<' && (uchar(c) & 0x80) == 0;
+    }
+    return {i, plain};
 }
 
 } // namespace
@@ -180,6 +234,12 @@ bool ConsoleLineCutter::keptAscii(const char* text, int count, QString& kept) {
     }
     QString::DataPointer& block = block_.data_ptr();
     char16_t* at = block.ptr + blockUsed_;
+    // The block's memory is seldom in the cache: asking for it a few lines
+    // ahead lets the fetches overlap instead of each store waiting for its own
+    // (only inside the block: a pointer past its end is not to be made).
+    if (blockUsed_ + kPrefetchChars < kKeptBlockChars) {
+        __builtin_prefetch(at + kPrefetchChars, 1);
+    }
     if (!widenAscii(text, count, at)) {
         return false;
     }
@@ -227,30 +287,27 @@ bool ConsoleLineCutter::feed(const char* data, qint64 size) {
         const char* run = data + i;
         const qint64 room = kConsoleLineSize - pendingCount_;
         const qint64 span = std::min<qint64>(size - i, room);
-        const char* end = static_cast<const char*>(std::memchr(run, '\n', size_t(span)));
-        const qint64 beforeLF = end ? end - run : span;
-        if (const void* cr = std::memchr(run, '\r', size_t(beforeLF))) {
-            end = static_cast<const char*>(cr);
-        }
-        const qint64 stored = end ? end - run : span;
-        const bool lineDone = end != nullptr || stored == room;
+        const LineScan scan = scanLine(run, span);
+        const qint64 stored = scan.length;
+        const bool ended = stored < span;
+        const bool lineDone = ended || stored == room;
         if (!lineDone) {
             // The block ends inside the line: keep its start for the next block.
             std::memcpy(pending_ + pendingCount_, run, size_t(stored));
             pendingCount_ += int(stored);
             return false;
         }
-        if (end == nullptr || *end == '\n') {
+        if (!ended || run[stored] == '\n') {
             addToList_ = true;
         }
         bool stop;
         if (pendingCount_ == 0) {
-            stop = emitLine(run, int(stored));
+            stop = emitLine(run, int(stored), scan.plain);
         } else {
             std::memcpy(pending_ + pendingCount_, run, size_t(stored));
-            stop = emitLine(pending_, pendingCount_ + int(stored));
+            stop = emitLine(pending_, pendingCount_ + int(stored), false);
         }
-        i += stored + (end ? 1 : 0);
+        i += stored + (ended ? 1 : 0);
         if (stop) {
             return true;
         }
@@ -259,11 +316,13 @@ bool ConsoleLineCutter::feed(const char* data, qint64 size) {
 }
 
 void ConsoleLineCutter::finish() {
-    emitLine(pending_, pendingCount_);
+    emitLine(pending_, pendingCount_, false);
 }
 
-bool ConsoleLineCutter::emitLine(const char* text, int count) {
-    if (const void* nul = std::memchr(text, '\0', size_t(count))) {
+bool ConsoleLineCutter::emitLine(const char* text, int count, bool plain) {
+    if (plain) {
+        // Known to be ASCII without a NUL and without a log element.
+    } else if (const void* nul = std::memchr(text, '\0', size_t(count))) {
         count = int(static_cast<const char*>(nul) - text);
     }
     // ASCII text reads the same in every 8-bit encoding: it is copied as
@@ -276,7 +335,7 @@ bool ConsoleLineCutter::emitLine(const char* text, int count) {
     QString& line = keep ? kept : line_;
     if (keep && keptAscii(text, count, kept)) {
         // Made in the shared block.
-    } else if (isAscii(text, count)) {
+    } else if (plain || isAscii(text, count)) {
         if (line.isDetached()) {
             line = QLatin1StringView(text, count);
         } else {
@@ -288,7 +347,7 @@ bool ConsoleLineCutter::emitLine(const char* text, int count) {
     static constexpr char kLogLevel[] = "log level";
     // Without a "<" the element's text below is the whole line: only lines
     // holding one are searched for the tag.
-    if (logText_ && std::memchr(text, '<', size_t(count)) != nullptr &&
+    if (logText_ && !plain && std::memchr(text, '<', size_t(count)) != nullptr &&
         ::memmem(text, size_t(count), kLogLevel, sizeof kLogLevel - 1) != nullptr) {
         // Only the text between the tags. It runs to the closing tag, since
         // vcdxbuild writes a raw "<" inside it ("(0 < 15 sectors)").
@@ -301,8 +360,7 @@ bool ConsoleLineCutter::emitLine(const char* text, int count) {
     }
     const QString* handed = &line;
     if (keep) {
-        lines_->append(std::move(kept));
-        handed = &lines_->constLast();
+        handed = &lines_->emplaceBack(std::move(kept));
     }
     addToList_ = false;
     pendingCount_ = 0;

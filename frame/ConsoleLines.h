@@ -45,7 +45,8 @@ public:
     void finish();
 
 private:
-    bool emitLine(const char* text, int count);
+    // `plain`: the text is known to be ASCII without a NUL and a "<".
+    bool emitLine(const char* text, int count, bool plain);
     bool keptAscii(const char* text, int count, QString& kept);
     void nextBlock();
     void retireBlock();

@@ -109,6 +109,24 @@ bool IsRunnable(const QString& path) {
            head.startsWith("#!");
 }
 
+namespace {
+// The size asked for the output pipe: at most 1 MiB (the usual limit for a
+// user), less where the system allows less.
+int outputPipeBytes() {
+    static const int bytes = [] {
+        constexpr int kWanted = 1024 * 1024;
+        QFile limit("/proc/sys/fs/pipe-max-size");
+        if (!limit.open(QIODevice::ReadOnly)) {
+            return kWanted;
+        }
+        bool ok = false;
+        const int max = limit.readAll().trimmed().toInt(&ok);
+        return ok && max > 0 ? std::min(max, kWanted) : kWanted;
+    }();
+    return bytes;
+}
+} // namespace
+
 // The reaper keeps every program that outlived its runner until the program
 // ends. Its QProcess notices the end through the event loop, waits for the
 // child and is then deleted. At program exit the remaining ones are left alone
@@ -174,6 +192,11 @@ bool ChildProcess::start(const QString& program, const QStringList& args, QStrin
     }
     readFd_ = fds[0];
     writeFd_ = fds[1];
+    // A tool that writes fast fills a large pipe in big chunks and waits for
+    // the reader far less often than with the usual 64 KiB. Where the system
+    // refuses (its limit is lower, or the user's pipes already hold their
+    // share), the pipe stays as it is.
+    ::fcntl(readFd_, F_SETPIPE_SZ, outputPipeBytes());
     const int writeEnd = writeFd_;
     // Runs in the child between fork and exec: only async-signal-safe calls.
     // A write to the pipe after the runner stopped reading fails with an

@@ -154,6 +154,52 @@ TEST(ConsoleLineCutter, GivesTheSameLinesWhereverTheOutputIsSplit) {
     EXPECT_EQ(longCut.list, QStringList({QString(256, 'x'), QString(256, 'x'), QString(88, 'x')}));
 }
 
+// Lines are looked at many bytes at a time: a NUL, a "<" of a log element or a
+// byte beyond ASCII must count for the line it is in wherever it sits, just
+// before the line's end or just after it at the start of the next line, and
+// however long the line is.
+TEST(ConsoleLineCutter, FindsEveryByteThatNeedsCareWhereverItSits) {
+    const QByteArray umlaut = "\xc3\xb6";
+    const QByteArray log = "<log level=\"information\">T</log>";
+    struct Mark {
+        const char* name;
+        QByteArray bytes;
+    } marks[] = {{"nul", QByteArray(1, '\0')}, {"umlaut", umlaut}, {"log", log}};
+    for (const Mark& mark : marks) {
+        for (int length = 0; length <= 40; ++length) {
+            for (int at = 0; at <= length; ++at) {
+                SCOPED_TRACE(
+                    QString("%1 length %2 at %3").arg(mark.name).arg(length).arg(at).toStdString());
+                const QByteArray before(at, 'a');
+                const QByteArray after(length - at, 'b');
+                // The marked line, a plain one, and a line that starts with
+                // the mark right after the plain one's end.
+                const QByteArray out = before + mark.bytes + after + "\n" +
+                                       QByteArray(length, 'c') + "\r" + mark.bytes + "d\n";
+                QStringList want;
+                if (mark.bytes == log) {
+                    want << "T" << QString(length, 'c') << "T";
+                } else if (mark.bytes == umlaut) {
+                    want << QString::fromUtf8(before + umlaut + after) << QString(length, 'c')
+                         << QString::fromUtf8(umlaut + "d");
+                } else {
+                    want << QString(before) << QString(length, 'c') << "";
+                }
+                QStringList list;
+                QStringList calls;
+                const TConsoleLineEvent onLine = [&](qint64, const QString& l, bool&) {
+                    calls << l;
+                };
+                ConsoleLineCutter cutter(&list, onLine, 1, false);
+                cutter.feed(out.constData(), out.size());
+                cutter.finish();
+                ASSERT_EQ(calls, want + QStringList{""});
+                ASSERT_EQ(list, QStringList({want[0], want[2]}));
+            }
+        }
+    }
+}
+
 // The cutter fills the same string for every line it hands over: the lines a
 // reader keeps must stay as they were whatever follows, text beyond ASCII is
 // decoded as the system's 8-bit text, and "log level" without a tag is text.
