@@ -1,5 +1,6 @@
 #include "frame/PelmMain.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/MMFade.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
@@ -243,6 +244,7 @@ void TForm1::buildFrameControls() {
     TabSheet2 = SettingsPage = new TSettingsPage;
     TabSheet6 = OptionsPage = new TOptionsPage;
     TabSheet10 = ViewPage = new TViewPage(App.Project);
+    TabSheet11 = LogPage = new TLogPage;
     for (int i = 0; i < 13; ++i) {
         if (!*sheets[i]) {
             *sheets[i] = named(new TTabsheet, sheetNames[i]);

@@ -50,10 +50,12 @@ class TChapterTab;
 class TBurnPage;
 class TMultiplexPage;
 class TDiscToolsPage;
+class TXmlPage;
 class TOptionsPage;
 class TSettingsPage;
 class TPelmPage;
 class TViewPage;
+class TLogPage;
 class TFilesystemPage;
 class TForm8;
 struct ChapterSettings;
@@ -83,6 +85,7 @@ public:
     TOptionsPage* OptionsPage = nullptr;       // "Options" (TabSheet6)
     TViewPage* ViewPage = nullptr;             // "View" (TabSheet10)
     TFilesystemPage* FilesystemPage = nullptr; // "Filesystem" (inside TabSheet7)
+    TLogPage* LogPage = nullptr;               // "Log" (TabSheet11)
 
     // ---- frame: start-up, settings, skins, splash (frame/) ----------------
     // The start-up sequence; run once by the program body right after creation.
@@ -420,23 +423,10 @@ public:
     void TestVCDImager();
     void buildLogTab();
 
-    // Log tab: the output of every tool run.
-    QPlainTextEdit* Memo5 = nullptr;
-    QPushButton* Button14 = nullptr;          // "Break"
+    // The Log tab's page holds the log, Break and the run's bars; the window
+    // keeps the View tab's bar and the Project menu's "Save Logfile as ...".
     TALProgressBar* ALProgressBar1 = nullptr; // "View" tab
-    TALProgressBar* ALProgressBar2 = nullptr; // per-item build progress
-    TALProgressBar* ALProgressBar3 = nullptr; // written part of a burn
-    TALProgressBar* ALProgressBar4 = nullptr; // burn buffer
-    TALProgressBar* ALProgressBar5 = nullptr; // items scanned
     QAction* SagLofileas1 = nullptr;          // "Save Logfile as ..."
-    QAction* SaveLogas1 = nullptr;            // the log's popup: "Save Log as..."
-    void Button14Click();
-    void SagLofileas1Click();
-    void SaveLogas1Click();
-    // Appends one line to the log.
-    void AddLogLine(const QString& line);
-    // The log's lines.
-    QStringList LogLines() const;
 
     // How every tool of the program runs from the window (see ToolRunSpec):
     // while it runs the tabs cannot be changed. Whatever happens (a refused
@@ -448,18 +438,11 @@ public:
     // happens once the run is over.
     ToolRunResult RunToolFrame(const ToolRunSpec& spec);
 
-    // Image build ("Create cue/bin") and the XML tab.
+    // Image build ("Create cue/bin"); the XML tab is a page (production/XmlPage.h).
     void buildImageBuildControls();
-    QPlainTextEdit* XMLCode = nullptr;
-    QCheckBox* FixXML = nullptr;
-    QLabel* XMLLabel = nullptr;
-    QPushButton* SaveXML = nullptr;
     QAction* Createcuevin1 = nullptr;          // "Create cue/bin"
     QAction* CreatecuevinandburnCD1 = nullptr; // "Create cue/bin and burn CD"
     QAction* SaveXMLas1 = nullptr;             // "Save XML as ..."
-    QAction* SaveXMLas2 = nullptr;             // the viewer's popup: "Save XML as..."
-    QAction* FixXML1 = nullptr;
-    QAction* PrintXML1 = nullptr;
     // Writes the description; a Sender named "PageControl1" only writes, any
     // other also builds the image and, with plusBurn, hands it to the burner.
     void CreateCUIBINClick(QObject* Sender);
@@ -472,12 +455,6 @@ public:
     TBuildDisplay* RunningDisplay = nullptr;
     void Createcuevin1Click();
     void CreatecuevinandburnCD1Click();
-    void SaveXMLas1Click();
-    void SaveXMLas2Click();
-    void SaveXMLClick();
-    void FixXML1Click();
-    void PrintXML1Click();
-    void Button13Click();
     // Showing the XML tab: the description written afresh (unless frozen) and loaded.
     void LoadXMLView();
     DiscDescriptionSettings ReadDiscDescriptionSettings() const;
@@ -632,7 +609,6 @@ private:
     void buildDefaultDiscTree();
     void setupPbcGrid();
     void makeRootItem();
-    void loadDescriptionIntoViewer();
     void runStep(const char* name, const std::function<void()>& step);
 
     QStringList arguments_;
@@ -653,6 +629,7 @@ public:
     TBurnPage* BurnPage = nullptr;           // the CDRDAO box and the burn displays
     TMultiplexPage* MultiplexPage = nullptr; // the MPlex tab
     TDiscToolsPage* DiscToolsPage = nullptr; // the Tools tab's rip, build and stream groups
+    TXmlPage* XmlPage = nullptr;             // the XML tab
 };
 
 extern TForm1* Form1;

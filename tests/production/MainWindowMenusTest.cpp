@@ -4,6 +4,7 @@
 // snapshot.
 #include "MainWindowFixture.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "platform/ScriptedPrompt.h"
@@ -256,8 +257,8 @@ TEST_F(MainWindowMenus, SvcdAudioQuestionCancelledAddsNothing) {
     f.AddMenu1Click();
     ASSERT_NE(m.MainMenuNode, nullptr);
     EXPECT_EQ(m.MainMenuNode->data()->HasAudio, 0);
-    EXPECT_TRUE(f.Memo5->toPlainText().startsWith("Starting Multiplexing process..."))
-        << f.Memo5->toPlainText().toStdString();
+    EXPECT_TRUE(f.LogPage->Memo5->toPlainText().startsWith("Starting Multiplexing process..."))
+        << f.LogPage->Memo5->toPlainText().toStdString();
     EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet3);
     EXPECT_TRUE(f.PageControl1->tabBar()->isEnabled());
     prompt.expectMessage(pbYes, "Delete \"MAINMENU");
@@ -332,7 +333,7 @@ TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
     EXPECT_EQ(m.RootNode->child(0)->Text, mpg + " (saudio-1)");
     EXPECT_EQ(entries(m.SegmentFolderNode), QStringList{"ITEM0001.MPG"});
     EXPECT_GT(QFileInfo(mpg).size(), 0);
-    const QString log = f.Memo5->toPlainText();
+    const QString log = f.LogPage->Memo5->toPlainText();
     EXPECT_TRUE(log.startsWith("Starting Multiplexing process...")) << log.toStdString();
     EXPECT_TRUE(log.trimmed().endsWith("Multiplexing finished")) << log.toStdString();
     EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet3);
@@ -347,7 +348,7 @@ TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
     ASSERT_TRUE(f.AddAudio1->isEnabled());
     f.AddAudio1->trigger();
     EXPECT_EQ(m.RootNode->count(), 2);
-    EXPECT_EQ(f.Memo5->toPlainText(), log);
+    EXPECT_EQ(f.LogPage->Memo5->toPlainText(), log);
 
     // mplex failing adds nothing and says so.
     QDir().mkpath(dir.filePath("failing"));
@@ -363,5 +364,5 @@ TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
     EXPECT_EQ(m.RootNode->count(), 2);
     EXPECT_EQ(m.SegmentFolderNode->count(), 2);
     EXPECT_FALSE(QFile::exists(mpg)); // the earlier file went before the run
-    EXPECT_TRUE(f.Memo5->toPlainText().contains("Could not open"));
+    EXPECT_TRUE(f.LogPage->Memo5->toPlainText().contains("Could not open"));
 }
