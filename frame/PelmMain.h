@@ -51,6 +51,7 @@ class TBurnPage;
 class TMultiplexPage;
 class TDiscToolsPage;
 class TXmlPage;
+class TMenuGenPage;
 class TOptionsPage;
 class TSettingsPage;
 class TPelmPage;
@@ -487,20 +488,13 @@ public:
     TMpeg2EncDisplay* Mpeg2EncDisplay = nullptr; // while MPEG2Enc runs
     // A generated menu file added as "Add Menu" adds one; nullptr when not added.
     TreeNode* addGeneratedMenu(int still, const QString& fileName);
-    QPushButton* MotionMenu = nullptr;
-    QPushButton* CreateBMP = nullptr; // "First create a image (M$ Paint)"
-    QMenu* MenuGenerator1 = nullptr;  // the main menu "Menu Generator"
+    // The MenuGen tab's generator buttons and the handlers of the menu below
+    // (menugen/MenuGenPage.h).
+    TMenuGenPage* MenuGenPage = nullptr;
+    QMenu* MenuGenerator1 = nullptr; // the main menu "Menu Generator"
     QAction* MenuGeneratorforStillMenu1 = nullptr;
     QAction* MenuGeneratorforMotionMenu1 = nullptr;
     QAction* SwitchtoMenuGenerator1 = nullptr; // the project tree's popup
-    // True when a movie is selected (after asking which, when none is) and
-    // the generator may open on it.
-    bool CheckForMPEG();
-    void MotionMenuClick();
-    void MenuGeneratorforMotionMenu1Click();
-    void MenuGeneratorforStillMenu1Click();
-    void SwitchtoMenuGenerator1Click();
-    void CreateBMPClick();
 
     // ---- cover: cover designer (cover/) -------------------------------------
     void buildCoverControls();

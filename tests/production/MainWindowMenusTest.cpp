@@ -7,6 +7,7 @@
 #include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
+#include "menugen/MenuGenPage.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
 #include "production/BurnPage.h"
@@ -29,6 +30,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -72,19 +74,21 @@ TEST_F(MainWindowMenus, Vcd11RefusesMenusSlideShowsAndAudioWhenAdded) {
     const int nodes = int(App.Project.Tree.nodes().size());
     const struct {
         const char* what;
-        void (TForm1::*add)();
+        std::function<void(TForm1&)> add;
     } adders[] = {
         {"Add Menu", &TForm1::AddMenu1Click},
         {"Add Audio", &TForm1::AddAudioClick},
         {"paste the slide show", &TForm1::Button33Click},
-        {"still menu generator", &TForm1::MenuGeneratorforStillMenu1Click},
-        {"motion menu generator", &TForm1::MenuGeneratorforMotionMenu1Click},
-        {"motion menu button", &TForm1::MotionMenuClick},
+        {"still menu generator",
+         [](TForm1& f) { f.MenuGenPage->MenuGeneratorforStillMenu1Click(); }},
+        {"motion menu generator",
+         [](TForm1& f) { f.MenuGenPage->MenuGeneratorforMotionMenu1Click(); }},
+        {"motion menu button", [](TForm1& f) { f.MenuGenPage->MotionMenuClick(); }},
     };
     for (const auto& adder : adders) {
         SCOPED_TRACE(adder.what);
         prompt.expectMessage(pbOk, "A VCD 1.1 has no playback control");
-        (form.get()->*adder.add)();
+        adder.add(*form);
         EXPECT_TRUE(prompt.allAnswered());
         EXPECT_TRUE(prompt.messages().last().contains("VCD 2.0 or SVCD"));
         EXPECT_EQ(int(App.Project.Tree.nodes().size()), nodes);
