@@ -87,6 +87,8 @@ public:
     TViewPage* ViewPage = nullptr;             // "View" (TabSheet10)
     TFilesystemPage* FilesystemPage = nullptr; // "Filesystem" (inside TabSheet7)
     TLogPage* LogPage = nullptr;               // "Log" (TabSheet11)
+    TXmlPage* XmlPage = nullptr;               // "XML" (fills TabSheet12)
+    TMenuGenPage* MenuGenPage = nullptr;       // "MenuGen": the generator's buttons
 
     // ---- frame: start-up, settings, skins, splash (frame/) ----------------
     // The start-up sequence; run once by the program body right after creation.
@@ -439,7 +441,7 @@ public:
     // happens once the run is over.
     ToolRunResult RunToolFrame(const ToolRunSpec& spec);
 
-    // Image build ("Create cue/bin"); the XML tab is a page (production/XmlPage.h).
+    // Image build ("Create cue/bin"); the XML tab is XmlPage.
     void buildImageBuildControls();
     QAction* Createcuevin1 = nullptr;          // "Create cue/bin"
     QAction* CreatecuevinandburnCD1 = nullptr; // "Create cue/bin and burn CD"
@@ -488,9 +490,7 @@ public:
     TMpeg2EncDisplay* Mpeg2EncDisplay = nullptr; // while MPEG2Enc runs
     // A generated menu file added as "Add Menu" adds one; nullptr when not added.
     TreeNode* addGeneratedMenu(int still, const QString& fileName);
-    // The MenuGen tab's generator buttons and the handlers of the menu below
-    // (menugen/MenuGenPage.h).
-    TMenuGenPage* MenuGenPage = nullptr;
+    // The menu below and the tree's popup item call MenuGenPage's handlers.
     QMenu* MenuGenerator1 = nullptr; // the main menu "Menu Generator"
     QAction* MenuGeneratorforStillMenu1 = nullptr;
     QAction* MenuGeneratorforMotionMenu1 = nullptr;
@@ -623,7 +623,6 @@ public:
     TBurnPage* BurnPage = nullptr;           // the CDRDAO box and the burn displays
     TMultiplexPage* MultiplexPage = nullptr; // the MPlex tab
     TDiscToolsPage* DiscToolsPage = nullptr; // the Tools tab's rip, build and stream groups
-    TXmlPage* XmlPage = nullptr;             // the XML tab
 };
 
 extern TForm1* Form1;
