@@ -189,9 +189,12 @@ void TForm1::FormCreate() {
         TreeView2->setAcceptDrops(true);
         FilesystemPage->ISO->setAcceptDrops(true);
     });
+    // The generator's button is the menu generator's; it is found by its name.
     runStep("menu button", [&] {
-        MotionMenu->setText(
-            QStringLiteral("     Generate Still\r\n or Motion Menues\r\nfrom your Chapters"));
+        if (auto* motionMenu = findChild<QPushButton*>(QStringLiteral("MotionMenu"))) {
+            motionMenu->setText(
+                QStringLiteral("     Generate Still\r\n or Motion Menues\r\nfrom your Chapters"));
+        }
     });
     runStep("PBC grid", [&] { setupPbcGrid(); });
     runStep("target lists", [&] { App.Project.resetLists(); });

@@ -60,7 +60,6 @@ void TForm1::buildInputHandlers() {
         {MPEGRefEditing, "Label88", A::Toggle},
         {morethanone, "Label108", A::Toggle},
         {ChapterTab->Framed, "Label89", A::Toggle},
-        {FixXML, "Label101", A::Toggle},
         {plusBurn, "Label102", A::Toggle},
         {BurnPage->CDRDAOSimulate, "Simulate", A::Toggle},
         {BurnPage->CDRDAOOverburn, "Label124", A::Toggle},

@@ -2,6 +2,7 @@
 // group boxes, and the pages it builds before the subsystems add theirs:
 // "Pelm" and "View" (they show the project), "Settings" and "Options".
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
 #include "frame/OptionsPage.h"
@@ -62,6 +63,7 @@ void TForm1::buildFrameControls() {
     TabSheet2 = SettingsPage = new TSettingsPage;
     TabSheet6 = OptionsPage = new TOptionsPage;
     TabSheet10 = ViewPage = new TViewPage(App.Project);
+    TabSheet11 = LogPage = new TLogPage;
     for (int i = 0; i < 13; ++i) {
         if (!*sheets[i]) {
             *sheets[i] = named(new TTabsheet, sheetNames[i]);

@@ -3,6 +3,7 @@
 // the "View" pages refresh their own controls (project/PelmPage, project/ViewPage).
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
@@ -65,9 +66,9 @@ void TForm1::PageControl1Change(QObject*) {
 
     // The "View" and "Log" tabs start from their usual look, whichever page is shown.
     ALProgressBar1->hide();
-    ALProgressBar2->show();
-    ALProgressBar3->hide();
-    ALProgressBar4->hide();
+    LogPage->ALProgressBar2->show();
+    LogPage->ALProgressBar3->hide();
+    LogPage->ALProgressBar4->hide();
 
     PelmPage->pageChanged(page == TabSheet1);
 

@@ -1,5 +1,6 @@
 #include "frame/PelmMain.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/MMFade.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"

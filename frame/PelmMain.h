@@ -49,10 +49,13 @@ class TChapterTab;
 class TBurnPage;
 class TMultiplexPage;
 class TDiscToolsPage;
+class TXmlPage;
+class TMenuGenPage;
 class TOptionsPage;
 class TSettingsPage;
 class TPelmPage;
 class TViewPage;
+class TLogPage;
 class TFilesystemPage;
 class TForm8;
 struct ChapterSettings;
@@ -85,6 +88,9 @@ public:
     TOptionsPage* OptionsPage = nullptr;       // "Options" (TabSheet6)
     TViewPage* ViewPage = nullptr;             // "View" (TabSheet10)
     TFilesystemPage* FilesystemPage = nullptr; // "Filesystem" (inside TabSheet7)
+    TLogPage* LogPage = nullptr;               // "Log" (TabSheet11)
+    TXmlPage* XmlPage = nullptr;               // "XML" (fills TabSheet12)
+    TMenuGenPage* MenuGenPage = nullptr;       // "MenuGen": the generator's buttons
 
     // ---- frame: start-up, settings, skins, splash (frame/) ----------------
     // The start-up sequence; run once by the program body right after creation.
@@ -422,23 +428,10 @@ public:
     void TestVCDImager();
     void buildLogTab();
 
-    // Log tab: the output of every tool run.
-    QPlainTextEdit* Memo5 = nullptr;
-    QPushButton* Button14 = nullptr;          // "Break"
+    // The Log tab's page holds the log, Break and the run's bars; the window
+    // keeps the View tab's bar and the Project menu's "Save Logfile as ...".
     TALProgressBar* ALProgressBar1 = nullptr; // "View" tab
-    TALProgressBar* ALProgressBar2 = nullptr; // per-item build progress
-    TALProgressBar* ALProgressBar3 = nullptr; // written part of a burn
-    TALProgressBar* ALProgressBar4 = nullptr; // burn buffer
-    TALProgressBar* ALProgressBar5 = nullptr; // items scanned
     QAction* SagLofileas1 = nullptr;          // "Save Logfile as ..."
-    QAction* SaveLogas1 = nullptr;            // the log's popup: "Save Log as..."
-    void Button14Click();
-    void SagLofileas1Click();
-    void SaveLogas1Click();
-    // Appends one line to the log.
-    void AddLogLine(const QString& line);
-    // The log's lines.
-    QStringList LogLines() const;
 
     // How every tool of the program runs from the window (see ToolRunSpec):
     // while it runs the tabs cannot be changed. Whatever happens (a refused
@@ -450,18 +443,11 @@ public:
     // happens once the run is over.
     ToolRunResult RunToolFrame(const ToolRunSpec& spec);
 
-    // Image build ("Create cue/bin") and the XML tab.
+    // Image build ("Create cue/bin"); the XML tab is XmlPage.
     void buildImageBuildControls();
-    QPlainTextEdit* XMLCode = nullptr;
-    QCheckBox* FixXML = nullptr;
-    QLabel* XMLLabel = nullptr;
-    QPushButton* SaveXML = nullptr;
     QAction* Createcuevin1 = nullptr;          // "Create cue/bin"
     QAction* CreatecuevinandburnCD1 = nullptr; // "Create cue/bin and burn CD"
     QAction* SaveXMLas1 = nullptr;             // "Save XML as ..."
-    QAction* SaveXMLas2 = nullptr;             // the viewer's popup: "Save XML as..."
-    QAction* FixXML1 = nullptr;
-    QAction* PrintXML1 = nullptr;
     // Writes the description; a Sender named "PageControl1" only writes, any
     // other also builds the image and, with plusBurn, hands it to the burner.
     void CreateCUIBINClick(QObject* Sender);
@@ -474,12 +460,6 @@ public:
     TBuildDisplay* RunningDisplay = nullptr;
     void Createcuevin1Click();
     void CreatecuevinandburnCD1Click();
-    void SaveXMLas1Click();
-    void SaveXMLas2Click();
-    void SaveXMLClick();
-    void FixXML1Click();
-    void PrintXML1Click();
-    void Button13Click();
     // Showing the XML tab: the description written afresh (unless frozen) and loaded.
     void LoadXMLView();
     DiscDescriptionSettings ReadDiscDescriptionSettings() const;
@@ -512,20 +492,11 @@ public:
     TMpeg2EncDisplay* Mpeg2EncDisplay = nullptr; // while MPEG2Enc runs
     // A generated menu file added as "Add Menu" adds one; nullptr when not added.
     TreeNode* addGeneratedMenu(int still, const QString& fileName);
-    QPushButton* MotionMenu = nullptr;
-    QPushButton* CreateBMP = nullptr; // "First create a image (M$ Paint)"
-    QMenu* MenuGenerator1 = nullptr;  // the main menu "Menu Generator"
+    // The menu below and the tree's popup item call MenuGenPage's handlers.
+    QMenu* MenuGenerator1 = nullptr; // the main menu "Menu Generator"
     QAction* MenuGeneratorforStillMenu1 = nullptr;
     QAction* MenuGeneratorforMotionMenu1 = nullptr;
     QAction* SwitchtoMenuGenerator1 = nullptr; // the project tree's popup
-    // True when a movie is selected (after asking which, when none is) and
-    // the generator may open on it.
-    bool CheckForMPEG();
-    void MotionMenuClick();
-    void MenuGeneratorforMotionMenu1Click();
-    void MenuGeneratorforStillMenu1Click();
-    void SwitchtoMenuGenerator1Click();
-    void CreateBMPClick();
 
     // ---- cover: cover designer (cover/) -------------------------------------
     void buildCoverControls();
@@ -634,7 +605,6 @@ private:
     void buildDefaultDiscTree();
     void setupPbcGrid();
     void makeRootItem();
-    void loadDescriptionIntoViewer();
     void runStep(const char* name, const std::function<void()>& step);
 
     QStringList arguments_;

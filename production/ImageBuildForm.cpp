@@ -1,6 +1,7 @@
 // The image build of the main window ("Create cue/bin") and the XML tab.
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/OptionsPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
@@ -15,6 +16,7 @@
 #include "production/DiscTools.h"
 #include "production/DiscTypeCheck.h"
 #include "production/ImageBuild.h"
+#include "production/XmlPage.h"
 #include "project/IntroExtro.h"
 
 #include <QAction>
@@ -36,81 +38,26 @@
 
 namespace pelm {
 
-namespace {
-
-// Saves `content` as a text file, replacing `path` only once all is written.
-void saveLines(const QString& path, const QString& content) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
-    }
-    QTextStream out(&f);
-    out << content;
-    if (!content.isEmpty() && !content.endsWith(u'\n')) {
-        out << '\n';
-    }
-    out.flush();
-    if (!f.commit()) {
-        throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
-    }
-}
-
-} // namespace
-
 void TForm1::buildImageBuildControls() {
-    // XML tab.
-    auto* lay = new QVBoxLayout(TabSheet12);
-    XMLLabel = new QLabel(
-        QStringLiteral("You can change the Code, but then you have to save the XML and execute it "
-                       "manual at the Tools-Tab."),
-        TabSheet12);
-    XMLLabel->setObjectName(QStringLiteral("XMLLabel"));
-    XMLLabel->setWordWrap(true);
-    FixXML = new QCheckBox(QStringLiteral("Fix XML"), TabSheet12);
-    FixXML->setObjectName(QStringLiteral("FixXML"));
-    XMLCode = new QPlainTextEdit(TabSheet12);
-    XMLCode->setObjectName(QStringLiteral("XMLCode"));
-    XMLCode->setLineWrapMode(QPlainTextEdit::NoWrap);
-    XMLCode->setContextMenuPolicy(Qt::CustomContextMenu);
-    SaveXML = new QPushButton(QStringLiteral("Save XML"), TabSheet12);
-    SaveXML->setObjectName(QStringLiteral("SaveXML"));
-    lay->addWidget(XMLLabel);
-    lay->addWidget(FixXML);
-    lay->addWidget(XMLCode, 1);
-    lay->addWidget(SaveXML, 0, Qt::AlignLeft);
+    // XML tab: it shows the description as this window writes it.
+    XmlPage = new TXmlPage(TabSheet12, this);
+    XmlPage->host.writeDescription = [this] { CreateCUIBINClick(PageControl1); };
 
-    auto* popup = new QMenu(this);
-    popup->setObjectName(QStringLiteral("PopupMenu4"));
-    auto item = [this](QMenu* menu, const char* name, const QString& caption) {
+    auto item = [this](const char* name, const QString& caption) {
         auto* a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(name));
-        if (menu) {
-            menu->addAction(a);
-        } else {
-            Project1->insertAction(Exit1, a);
-        }
+        Project1->insertAction(Exit1, a);
         return a;
     };
-    SaveXMLas2 = item(popup, "SaveXMLas2", QStringLiteral("Save XML as..."));
-    FixXML1 = item(popup, "FixXML1", QStringLiteral("Fix XML"));
-    FixXML1->setCheckable(true);
-    PrintXML1 = item(popup, "PrintXML1", QStringLiteral("Print XML"));
-    connect(XMLCode, &QWidget::customContextMenuRequested, this,
-            [this, popup](const QPoint& at) { popup->popup(XMLCode->mapToGlobal(at)); });
-
-    Createcuevin1 = item(nullptr, "Createcuevin1", QStringLiteral("Create cue/bin"));
+    Createcuevin1 = item("Createcuevin1", QStringLiteral("Create cue/bin"));
     CreatecuevinandburnCD1 =
-        item(nullptr, "CreatecuevinandburnCD1", QStringLiteral("Create cue/bin and burn CD"));
-    SaveXMLas1 = item(nullptr, "SaveXMLas1", QStringLiteral("Save XML as ..."));
+        item("CreatecuevinandburnCD1", QStringLiteral("Create cue/bin and burn CD"));
+    SaveXMLas1 = item("SaveXMLas1", QStringLiteral("Save XML as ..."));
 
-    onTriggered(SaveXMLas2, &TForm1::SaveXMLas2Click);
-    onTriggered(FixXML1, &TForm1::FixXML1Click);
-    onTriggered(PrintXML1, &TForm1::PrintXML1Click);
     onTriggered(Createcuevin1, &TForm1::Createcuevin1Click);
     onTriggered(CreatecuevinandburnCD1, &TForm1::CreatecuevinandburnCD1Click);
-    onTriggered(SaveXMLas1, &TForm1::SaveXMLas1Click);
-    connect(FixXML, &QCheckBox::toggled, FixXML1, &QAction::setChecked);
-    connect(SaveXML, &QPushButton::clicked, this, [this] { Guarded([&] { SaveXMLClick(); }); });
+    connect(SaveXMLas1, &QAction::triggered, this,
+            [this] { Guarded([&] { XmlPage->SaveXMLas1Click(); }); });
     connect(CreateCUEBIN, &QPushButton::clicked, this,
             [this] { Guarded([&] { CreateCUIBINClick(CreateCUEBIN); }); });
 }
@@ -164,7 +111,7 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
             return;
         }
     }
-    if (!viewOnly && !FixXML->isChecked()) {
+    if (!viewOnly && !XmlPage->FixXML->isChecked()) {
         const QStringList missing = MissingZoomMovies(App.Project, App.AppDir);
         if (!missing.isEmpty()) {
             MessageBox(QStringLiteral("These zoom chapter movies of a generated menu are missing "
@@ -178,13 +125,13 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     StartBlinking();
     const auto stopBlinking = qScopeGuard([this] { EndBlinking(); });
     Production.ScanItemCount = 0;
-    ALProgressBar2->show();
-    ALProgressBar3->hide();
-    ALProgressBar4->hide();
+    LogPage->ALProgressBar2->show();
+    LogPage->ALProgressBar3->hide();
+    LogPage->ALProgressBar4->hide();
     QCoreApplication::processEvents();
 
     const QString path = DiscDescriptionPath(App.AppDir);
-    if (!FixXML->isChecked()) {
+    if (!XmlPage->FixXML->isChecked()) {
         QString error;
         DiscDescription written;
         if (!WriteDiscDescription(App.Project, ReadDiscDescriptionSettings(), path, &error,
@@ -208,13 +155,13 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     const QString binFile = SettingsPage->binfile->text();
     TBuildDisplay display(Production.ScanItemCount);
     PageControl1->setCurrentWidget(TabSheet11);
-    ALProgressBar2->SetPosition(0);
-    ALProgressBar5->SetPosition(0);
-    ALProgressBar5->show();
-    ALProgressBar3->show();
-    ALProgressBar4->hide();
-    ALProgressBar2->hide();
-    ShowBar(ALProgressBar5, display.ALProgressBar5);
+    LogPage->ALProgressBar2->SetPosition(0);
+    LogPage->ALProgressBar5->SetPosition(0);
+    LogPage->ALProgressBar5->show();
+    LogPage->ALProgressBar3->show();
+    LogPage->ALProgressBar4->hide();
+    LogPage->ALProgressBar2->hide();
+    ShowBar(LogPage->ALProgressBar5, display.ALProgressBar5);
 
     RunningDisplay = &display;
     const auto detach = qScopeGuard([this] { RunningDisplay = nullptr; });
@@ -237,22 +184,23 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
         display.Fail(verdict == BuildVerdict::Stopped);
     else
         display.Finish();
-    ShowBar(ALProgressBar2, display.ALProgressBar2);
-    ALProgressBar5->setVisible(display.ALProgressBar5Visible);
-    ALProgressBar4->hide();
-    ALProgressBar3->hide();
-    ALProgressBar2->show();
+    ShowBar(LogPage->ALProgressBar2, display.ALProgressBar2);
+    LogPage->ALProgressBar5->setVisible(display.ALProgressBar5Visible);
+    LogPage->ALProgressBar4->hide();
+    LogPage->ALProgressBar3->hide();
+    LogPage->ALProgressBar2->show();
     if (verdict != BuildVerdict::Built) {
         // Neither the partial image nor an older one of that name may be
         // taken for the new one and burnt.
         const QStringList kept = RemoveImageFiles(binFile, App.AppDir);
         for (const QString& file : kept)
-            AddLogLine(QStringLiteral("Could not remove %1: it is NOT the new image.").arg(file));
+            LogPage->AddLogLine(
+                QStringLiteral("Could not remove %1: it is NOT the new image.").arg(file));
     }
     if (Production.BuildParseFailed) {
-        AddLogLine(QString());
-        AddLogLine(QString());
-        AddLogLine(BuildFailedMessage());
+        LogPage->AddLogLine(QString());
+        LogPage->AddLogLine(QString());
+        LogPage->AddLogLine(BuildFailedMessage());
         // A tool that could not start has said so already.
         if (run.started) {
             MessageBox(ImageNotMadeMessage(display.FirstError, run.exitCode, run.error),
@@ -262,12 +210,12 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     }
     if (verdict == BuildVerdict::Stopped) {
         // A stopped build leaves an incomplete image: never burn it.
-        AddLogLine(QString());
-        AddLogLine(QStringLiteral("VCDxBuild was stopped: the cue/bin is incomplete."));
+        LogPage->AddLogLine(QString());
+        LogPage->AddLogLine(QStringLiteral("VCDxBuild was stopped: the cue/bin is incomplete."));
         return;
     }
     for (const QString& line : BuiltImageLines(binFile, App.AppDir))
-        AddLogLine(line);
+        LogPage->AddLogLine(line);
     if (plusBurn->isChecked()) {
         HandOverToBurn(Sender);
     }
@@ -297,11 +245,11 @@ void TForm1::RunningUpdate(qint64, const QString& Line, bool& Abort) {
     TBuildDisplay& display = *RunningDisplay;
     const BuildLineResult r = display.RunningUpdate(Line);
     if (r.log) {
-        AddLogLine(*r.log);
+        LogPage->AddLogLine(*r.log);
     }
-    ShowBar(ALProgressBar2, display.ALProgressBar2);
-    ShowBar(ALProgressBar5, display.ALProgressBar5);
-    ALProgressBar5->setVisible(display.ALProgressBar5Visible);
+    ShowBar(LogPage->ALProgressBar2, display.ALProgressBar2);
+    ShowBar(LogPage->ALProgressBar5, display.ALProgressBar5);
+    LogPage->ALProgressBar5->setVisible(display.ALProgressBar5Visible);
     if (r.pump) {
         QCoreApplication::processEvents();
         Abort = BuildAbortStep(EscapeKeyDown(), Production.ToolAbortRequested);
@@ -318,72 +266,8 @@ void TForm1::CreatecuevinandburnCD1Click() {
     CreateCUIBINClick(CreatecuevinandburnCD1);
 }
 
-// Shows the description as it stands: written afresh unless it is frozen.
 void TForm1::LoadXMLView() {
-    if (FixXML->isChecked()) {
-        return;
-    }
-    XMLCode->clear();
-    CreateCUIBINClick(PageControl1);
-    loadDescriptionIntoViewer();
-    XMLCode->moveCursor(QTextCursor::Start);
-    QCoreApplication::processEvents();
-    XMLCode->setFocus();
+    XmlPage->LoadXMLView();
 }
-
-void TForm1::loadDescriptionIntoViewer() {
-    XMLCode->clear();
-    QFile f(DiscDescriptionPath(App.AppDir));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        throw EInOutError(QStringLiteral("Cannot read %1: %2").arg(f.fileName(), f.errorString()));
-    }
-    XMLCode->setUpdatesEnabled(false);
-    const auto resume = qScopeGuard([this] { XMLCode->setUpdatesEnabled(true); });
-    QTextStream in(&f);
-    QStringList lines;
-    while (!in.atEnd()) {
-        lines << in.readLine();
-    }
-    XMLCode->setPlainText(lines.join(u'\n'));
-}
-
-void TForm1::SaveXMLas1Click() {
-    const QString name = PromptSaveFile(QString(), QStringLiteral("XML (*.xml)|*.xml"), QString(),
-                                        QStringLiteral(".xml"), App.AppDir);
-    if (name.isEmpty()) {
-        return;
-    }
-    CreateCUIBINClick(PageControl1);
-    loadDescriptionIntoViewer();
-    saveLines(name, XMLCode->toPlainText());
-}
-
-void TForm1::SaveXMLas2Click() {
-    SaveXMLas1Click();
-}
-
-void TForm1::SaveXMLClick() {
-    const QString name =
-        PromptSaveFile(QString(), QStringLiteral("XML File|*.xml|VCDComposer File|*.vcm"),
-                       QStringLiteral("PELM.xml"), QStringLiteral(".xml"));
-    if (name.isEmpty()) {
-        return;
-    }
-    saveLines(name, XMLCode->toPlainText());
-}
-
-void TForm1::FixXML1Click() {
-    // The item toggles its own mark when the user picks it; both ways of
-    // calling end with the mark and the box flipped once.
-    FixXML1->setChecked(!FixXML->isChecked());
-    FixXML->setChecked(FixXML1->isChecked());
-}
-
-void TForm1::PrintXML1Click() {
-    Button13Click();
-}
-
-// Printing the description has no action.
-void TForm1::Button13Click() {}
 
 } // namespace pelm

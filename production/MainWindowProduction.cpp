@@ -1,5 +1,6 @@
 // Controls of the production subsystem on the main window.
 #include "frame/ALProgressBarWidget.h"
+#include "frame/LogPage.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
@@ -34,8 +35,8 @@ namespace {
 ToolPageHost toolPageHost(TForm1& f) {
     ToolPageHost host;
     host.runTool = [&f](const ToolRunSpec& spec) { return f.RunToolFrame(spec); };
-    host.addLogLine = [&f](const QString& line) { f.AddLogLine(line); };
-    host.clearLog = [&f] { f.Memo5->clear(); };
+    host.addLogLine = [&f](const QString& line) { f.LogPage->AddLogLine(line); };
+    host.clearLog = [&f] { f.LogPage->Memo5->clear(); };
     host.showLog = [&f] { f.PageControl1->setCurrentWidget(f.TabSheet11); };
     host.reportToolFailure = [&f](const QString& text, const QString& caption) {
         f.reportToolFailure(text, caption);
@@ -74,10 +75,10 @@ void TForm1::buildBurnPage() {
     BurnPage = new TBurnPage(CDRDAOBox, TabSheet11, this);
     BurnPageHost& host = BurnPage->host;
     static_cast<ToolPageHost&>(host) = toolPageHost(*this);
-    host.buildBar = ALProgressBar2;
-    host.writtenBar = ALProgressBar3;
-    host.bufferBar = ALProgressBar4;
-    host.breakButton = Button14;
+    host.buildBar = LogPage->ALProgressBar2;
+    host.writtenBar = LogPage->ALProgressBar3;
+    host.bufferBar = LogPage->ALProgressBar4;
+    host.breakButton = LogPage->Button14;
 }
 
 void TForm1::buildDiscToolsPage() {
@@ -88,9 +89,10 @@ void TForm1::buildDiscToolsPage() {
     host.runBuildTool = [this](const ToolCommand& command, const QString& startLine,
                                const QString& endLine, TBuildDisplay& display) {
         display.ALProgressBar5Visible = false;
-        ALProgressBar2->SetPosition(0);
-        ALProgressBar2->show();
-        for (TALProgressBar* bar : {ALProgressBar3, ALProgressBar4, ALProgressBar5}) {
+        LogPage->ALProgressBar2->SetPosition(0);
+        LogPage->ALProgressBar2->show();
+        for (TALProgressBar* bar :
+             {LogPage->ALProgressBar3, LogPage->ALProgressBar4, LogPage->ALProgressBar5}) {
             bar->hide();
         }
         RunningDisplay = &display;
@@ -117,7 +119,7 @@ void TForm1::buildDiscToolsPage() {
             ALProgressBar1->SetPosition(position);
         }
     };
-    host.buildBar = ALProgressBar2;
+    host.buildBar = LogPage->ALProgressBar2;
 }
 
 void TForm1::buildMultiplexPage() {

@@ -3,6 +3,7 @@
 // progress on the Log tab's bars, and the finished menu added to the project.
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "platform/Prompt.h"
@@ -30,10 +31,10 @@ void TForm1::RunningMPEG2Enc(qint64, const QString& Line, bool& Abort) {
         return;
     }
     if (const std::optional<QString> log = Mpeg2EncDisplay->RunningMPEG2Enc(Line)) {
-        AddLogLine(*log);
+        LogPage->AddLogLine(*log);
     }
-    ShowBar(ALProgressBar2, Mpeg2EncDisplay->ALProgressBar2);
-    ShowBar(ALProgressBar5, Mpeg2EncDisplay->ALProgressBar5);
+    ShowBar(LogPage->ALProgressBar2, Mpeg2EncDisplay->ALProgressBar2);
+    ShowBar(LogPage->ALProgressBar5, Mpeg2EncDisplay->ALProgressBar5);
 }
 
 bool TForm1::MPEG2Enc(const QString& Target, TvSystem tv, DiscType disc, const QString& AudioFile,
@@ -46,9 +47,9 @@ bool TForm1::MPEG2Enc(const QString& Target, TvSystem tv, DiscType disc, const Q
     TMpeg2EncDisplay display(frameTotal);
     Mpeg2EncDisplay = &display;
     const auto done = qScopeGuard([this] { Mpeg2EncDisplay = nullptr; });
-    ShowBar(ALProgressBar2, display.ALProgressBar2);
-    ShowBar(ALProgressBar5, display.ALProgressBar5);
-    ALProgressBar5->show();
+    ShowBar(LogPage->ALProgressBar2, display.ALProgressBar2);
+    ShowBar(LogPage->ALProgressBar5, display.ALProgressBar5);
+    LogPage->ALProgressBar5->show();
     PageControl1->setCurrentWidget(TabSheet11);
     bool broken = false;
     // The encoder's reader never stops a run: only Break does.
@@ -75,18 +76,18 @@ bool TForm1::MPEG2Enc(const QString& Target, TvSystem tv, DiscType disc, const Q
         // The log keeps the tools' lines up to the Break; the user asked for
         // the stop, so no box tells it again.
         display.Stopped();
-        ShowBar(ALProgressBar2, display.ALProgressBar2);
-        ALProgressBar5->setVisible(display.ALProgressBar5Visible);
-        AddLogLine(QStringLiteral(
+        ShowBar(LogPage->ALProgressBar2, display.ALProgressBar2);
+        LogPage->ALProgressBar5->setVisible(display.ALProgressBar5Visible);
+        LogPage->AddLogLine(QStringLiteral(
             "The motion menu was stopped with Break: nothing was added to the project."));
         return false;
     }
     display.Finish();
-    ShowBar(ALProgressBar2, display.ALProgressBar2);
-    ALProgressBar5->setVisible(display.ALProgressBar5Visible);
+    ShowBar(LogPage->ALProgressBar2, display.ALProgressBar2);
+    LogPage->ALProgressBar5->setVisible(display.ALProgressBar5Visible);
     if (!encoded.missing.isEmpty()) {
         const QString missing = encoded.missing;
-        AddLogLine(
+        LogPage->AddLogLine(
             QStringLiteral("The motion menu was not made: %1 is missing or empty.").arg(missing));
         MessageBox(QStringLiteral("The motion menu was not made: %1 is missing or empty. The "
                                   "tools' messages are on the Log tab; nothing was added to the "

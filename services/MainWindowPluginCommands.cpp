@@ -1,10 +1,12 @@
 #include "services/MainWindowPluginCommands.h"
 
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "platform/StrUtils.h"
 #include "production/BurnPage.h"
+#include "production/XmlPage.h"
 #include "project/Chapters.h"
 #include "project/PelmPage.h"
 #include "services/PluginHost.h"
@@ -89,7 +91,7 @@ QRect MainWindowPluginCommands::windowFrame() const {
 }
 
 QStringList MainWindowPluginCommands::xmlLines() const {
-    return f_.XMLCode->toPlainText().split(QLatin1Char('\n'));
+    return f_.XmlPage->XMLCode->toPlainText().split(QLatin1Char('\n'));
 }
 
 void MainWindowPluginCommands::setVCDType(int param) {
@@ -140,7 +142,7 @@ void MainWindowPluginCommands::addChapter(std::unique_ptr<aDetail> chapter) {
 }
 
 void MainWindowPluginCommands::log(const QString& line) {
-    f_.AddLogLine(line);
+    f_.LogPage->AddLogLine(line);
 }
 
 } // namespace pelm

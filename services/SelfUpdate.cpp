@@ -4,6 +4,7 @@
 // script that moves the files in once PELM has ended and starts it again.
 #include "services/SelfUpdate.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
 #include "frame/objekte.h"
@@ -88,7 +89,7 @@ public:
     // A failed download: the status, and why in the log.
     void failed(const QString& why) {
         show(QStringLiteral("Failed to download...try again later"), 10);
-        f_.AddLogLine(QStringLiteral("Update: ") + why);
+        f_.LogPage->AddLogLine(QStringLiteral("Update: ") + why);
     }
 
 private:
@@ -251,7 +252,7 @@ void TForm1::UpdateVersion(const QStringList& files) {
     spec.appDir = App.AppDir;
     App.PendingUpdateScript = WriteScript(spec);
     if (App.PendingUpdateScript.isEmpty()) {
-        AddLogLine(QStringLiteral("Update: the update script could not be written"));
+        LogPage->AddLogLine(QStringLiteral("Update: the update script could not be written"));
         return;
     }
     close();

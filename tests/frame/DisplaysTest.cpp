@@ -6,6 +6,7 @@
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
 #include "frame/Gauges.h"
+#include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "frame/credits.h"
@@ -254,8 +255,8 @@ TEST_F(Displays, TheViewTabSummarisesTheDisc) {
     }
     node->setOwnedData(std::move(movie));
     f.ALProgressBar1->show();
-    f.ALProgressBar3->show();
-    f.ALProgressBar2->hide();
+    f.LogPage->ALProgressBar3->show();
+    f.LogPage->ALProgressBar2->hide();
 
     struct Case {
         QRadioButton* disc;
@@ -281,9 +282,9 @@ TEST_F(Displays, TheViewTabSummarisesTheDisc) {
     }
     // every page change gives the "View" and "Log" tabs their usual look
     EXPECT_TRUE(f.ALProgressBar1->isHidden());
-    EXPECT_FALSE(f.ALProgressBar2->isHidden());
-    EXPECT_TRUE(f.ALProgressBar3->isHidden());
-    EXPECT_TRUE(f.ALProgressBar4->isHidden());
+    EXPECT_FALSE(f.LogPage->ALProgressBar2->isHidden());
+    EXPECT_TRUE(f.LogPage->ALProgressBar3->isHidden());
+    EXPECT_TRUE(f.LogPage->ALProgressBar4->isHidden());
 }
 
 TEST_F(Displays, TheMPlexTabListsDrivesAndEnablesOnlyWhatCanRun) {

@@ -9,6 +9,7 @@
 #include "frame/Settings.h"
 #include "frame/SettingsPage.h"
 #include "frame/Skins.h"
+#include "menugen/MenuGenPage.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
 #include "platform/ScriptedPrompt.h"
@@ -171,7 +172,7 @@ TEST_F(MainWindowStart, FreshStartWritesTheSeedsAndSetsUpTheWindow) {
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_EQ(f.PelmPage->Megabytes->text(), "0 MB");
     EXPECT_EQ(f.InstalledUtils->currentText(), "Installed Utils");
-    EXPECT_EQ(f.MotionMenu->text(),
+    EXPECT_EQ(f.MenuGenPage->MotionMenu->text(),
               "     Generate Still\r\n or Motion Menues\r\nfrom your Chapters");
     EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet1);
     EXPECT_EQ(f.PelmPage->Image2->pixmap().size(), QSize(340, 14));

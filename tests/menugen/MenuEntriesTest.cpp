@@ -8,6 +8,7 @@
 
 #include "frame/AppState.h"
 #include "frame/MainControls.h"
+#include "menugen/MenuGenPage.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/MovieChoiceDialog.h"
 #include "menugen/MovieWindow.h"
@@ -75,14 +76,14 @@ TEST_F(MenuEntries, CheckForMPEGChoosesTheMovie) {
 
     // A selected movie needs no question.
     App.Project.Tree.select(second);
-    EXPECT_TRUE(f.CheckForMPEG());
+    EXPECT_TRUE(f.MenuGenPage->CheckForMPEG());
     EXPECT_EQ(App.Project.Tree.selected(), second);
 
     // On the root: both listed; "All MPEGs" opens on the first in MPEGs mode.
     App.Project.Tree.select(App.Project.RootNode);
     QStringList lines;
     choose(-1, true, &lines);
-    EXPECT_TRUE(f.CheckForMPEG());
+    EXPECT_TRUE(f.MenuGenPage->CheckForMPEG());
     EXPECT_EQ(lines, (QStringList{first->Text, second->Text}));
     EXPECT_TRUE(App.MenuAllMpegs);
     EXPECT_EQ(App.Project.Tree.selected(), first);
@@ -91,7 +92,7 @@ TEST_F(MenuEntries, CheckForMPEGChoosesTheMovie) {
     // Line 2: Chapters mode on the second movie.
     App.Project.Tree.select(App.Project.RootNode);
     choose(1, false);
-    EXPECT_TRUE(f.CheckForMPEG());
+    EXPECT_TRUE(f.MenuGenPage->CheckForMPEG());
     EXPECT_EQ(App.Project.Tree.selected(), second);
     EXPECT_TRUE(Form2->ChapterMode->isChecked());
     EXPECT_EQ(App.MenuMpegSelection, second->Text);
@@ -99,24 +100,24 @@ TEST_F(MenuEntries, CheckForMPEGChoosesTheMovie) {
     // Nothing chosen: no opening; Cancel likewise.
     App.Project.Tree.select(App.Project.RootNode);
     choose(-1, false);
-    EXPECT_FALSE(f.CheckForMPEG());
+    EXPECT_FALSE(f.MenuGenPage->CheckForMPEG());
     prompt.expectModal([](QObject* form) {
         qobject_cast<TForm10*>(form)->bCancel->click();
         return 2;
     });
-    EXPECT_FALSE(f.CheckForMPEG());
+    EXPECT_FALSE(f.MenuGenPage->CheckForMPEG());
     EXPECT_EQ(App.Project.Tree.selected(), App.Project.RootNode);
 
     // Without a selection the root is taken.
     App.Project.Tree.select(nullptr);
     choose(0, false);
-    EXPECT_TRUE(f.CheckForMPEG());
+    EXPECT_TRUE(f.MenuGenPage->CheckForMPEG());
     EXPECT_EQ(App.Project.Tree.selected(), first);
 
     // The player preview off: nothing at all.
     f.SettingsPage->EnableMP->setChecked(false);
     App.Project.Tree.select(App.Project.RootNode);
-    EXPECT_FALSE(f.CheckForMPEG());
+    EXPECT_FALSE(f.MenuGenPage->CheckForMPEG());
     EXPECT_TRUE(prompt.allAnswered());
 }
 
@@ -126,14 +127,14 @@ TEST_F(MenuEntries, TwoMoviesOfTheSameNameStayApart) {
     second->Text = App.Project.RootNode->child(0)->Text;
     App.Project.Tree.select(App.Project.RootNode);
     choose(1, false);
-    EXPECT_TRUE(form->CheckForMPEG());
+    EXPECT_TRUE(form->MenuGenPage->CheckForMPEG());
     EXPECT_EQ(App.Project.Tree.selected(), second);
 }
 
 TEST_F(MenuEntries, NoMoviesIsToldAndOpensNothing) {
     App.Project.Tree.select(App.Project.RootNode);
     prompt.expectMessage(pbOk, "No MPEGs in Menu-Structure");
-    form->MotionMenu->click();
+    form->MenuGenPage->MotionMenu->click();
     EXPECT_TRUE(prompt.allAnswered());
     EXPECT_FALSE(Form2->isVisible());
 }
@@ -156,7 +157,7 @@ TEST_F(MenuEntries, AMotionMenuOpensTheGeneratorOnTheMoviesPlayer) {
     TreeNode* node = movie(source);
     App.Project.Tree.select(node);
     App.StillMenuMode = 1;
-    f.MotionMenu->click();
+    f.MenuGenPage->MotionMenu->click();
     EXPECT_TRUE(Form2->isVisible());
     EXPECT_EQ(App.StillMenuMode, 0);
     EXPECT_TRUE(Form2->ChapterPaint->isChecked());
@@ -195,9 +196,9 @@ TEST_F(MenuEntries, MenusShortcutsAndTheTreePopup) {
     }
     EXPECT_EQ(f.MenuGeneratorforStillMenu1->shortcut(), QKeySequence("Alt+S"));
     EXPECT_EQ(f.MenuGeneratorforMotionMenu1->shortcut(), QKeySequence("Alt+M"));
-    EXPECT_EQ(f.CreateBMP->text(), "First create a image (M$ Paint)");
-    EXPECT_EQ(f.CreateBMP->parentWidget(), f.CallTMPGEnc->parentWidget());
-    auto* group = qobject_cast<QGroupBox*>(f.MotionMenu->parentWidget());
+    EXPECT_EQ(f.MenuGenPage->CreateBMP->text(), "First create a image (M$ Paint)");
+    EXPECT_EQ(f.MenuGenPage->CreateBMP->parentWidget(), f.CallTMPGEnc->parentWidget());
+    auto* group = qobject_cast<QGroupBox*>(f.MenuGenPage->MotionMenu->parentWidget());
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->title(), "Still and Motion-Menu Generator");
     const QList<QAction*> popup = f.PopupMenu1->actions();
@@ -238,7 +239,7 @@ TEST_F(MenuEntries, CreateBMPOpensTheTemplateOfDiscAndTvSystem) {
         SCOPED_TRACE(c.name);
         c.disc->setChecked(true);
         c.tv->setChecked(true);
-        f.CreateBMP->click();
+        f.MenuGenPage->CreateBMP->click();
         const QString file = dir.path() + "/" + c.name;
         EXPECT_EQ(paint.arguments(), "1\n" + file + "\n") << "the path as one argument";
         const QImage picture(file);
@@ -256,7 +257,7 @@ TEST_F(MenuEntries, CreateBMPOpensTheTemplateOfDiscAndTvSystem) {
     // A paint program that cannot start is told.
     SetPaintProgram(dir.path() + "/no-such-paint");
     prompt.expectMessage(pbOk, "no-such-paint");
-    f.CreateBMP->click();
+    f.MenuGenPage->CreateBMP->click();
     EXPECT_TRUE(prompt.allAnswered());
 }
 

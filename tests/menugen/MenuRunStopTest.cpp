@@ -5,6 +5,7 @@
 #include "MenuGenWindows.h"
 
 #include "frame/ALProgressBarWidget.h"
+#include "frame/LogPage.h"
 #include "menugen/MenuTypeDialog.h"
 #include "menugen/MovieWindow.h"
 #include "menugen/PageEditor.h"
@@ -158,10 +159,10 @@ TEST_F(MenuRunStop, BreakEndsTheWholeEncoderPipelineAndAddsNothing) {
     const int nodes = nodeCount();
 
     QList<qint64> pipeline;
-    MidRun pressBreak([&] { return form->ALProgressBar2->Position() >= 20; },
+    MidRun pressBreak([&] { return form->LogPage->ALProgressBar2->Position() >= 20; },
                       [&] {
                           pipeline = runningDescendants();
-                          form->Button14->click();
+                          form->LogPage->Button14->click();
                       });
     EXPECT_FALSE(
         form->MPEG2Enc(target, TvSystem::Pal, DiscType::Vcd20, "", frames, QStringList{"ref-0"}));
@@ -171,11 +172,11 @@ TEST_F(MenuRunStop, BreakEndsTheWholeEncoderPipelineAndAddsNothing) {
     EXPECT_GE(pipeline.size(), 3);
     EXPECT_TRUE(stillRunning(pipeline).isEmpty());
     EXPECT_EQ(ReaperPending(), 0);
-    EXPECT_EQ(form->ALProgressBar2->PosTextPrefix(), "Stopped at ");
-    EXPECT_LT(form->ALProgressBar2->Position(), frames);
-    EXPECT_FALSE(form->ALProgressBar5->isVisible());
+    EXPECT_EQ(form->LogPage->ALProgressBar2->PosTextPrefix(), "Stopped at ");
+    EXPECT_LT(form->LogPage->ALProgressBar2->Position(), frames);
+    EXPECT_FALSE(form->LogPage->ALProgressBar5->isVisible());
     // The encoder's own lines stay on the Log tab; no multiplexer run cleared it.
-    const QStringList log = form->LogLines();
+    const QStringList log = form->LogPage->LogLines();
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.first(), "Starting mpeg2enc process...");
     EXPECT_TRUE(log.join('\n').contains("[mpeg2enc]")) << log.join('\n').toStdString();
@@ -203,7 +204,7 @@ TEST_F(MenuRunStop, ClosingTheGeneratorMidRunStopsTheRunAndKeepsTheProject) {
         {"motion menu while composing", false, false, false, "40", "0",
          [] { return Form2->ALProgressBar1->Position() >= 10; }},
         {"motion menu while mpeg2enc encodes", false, false, true, "30", "600",
-         [this] { return form->ALProgressBar2->Position() >= 20; }},
+         [this] { return form->LogPage->ALProgressBar2->Position() >= 20; }},
         {"select menu while grabbing the chapters", true, false, false, "1", "0",
          [] { return Form2->ALProgressBar1->Position() >= 1; }},
         {"zoom chapters while composing the zoom", true, true, false, "1", "0",

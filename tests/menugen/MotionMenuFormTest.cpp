@@ -4,6 +4,7 @@
 #include "MenuGenWindows.h"
 
 #include "frame/ALProgressBarWidget.h"
+#include "frame/LogPage.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/MenuTypeDialog.h"
 #include "menugen/MovieWindow.h"
@@ -56,8 +57,8 @@ TEST_F(MotionMenuForm, Mpeg2encMotionMenuIsAddedWithOneSelectionPerLine) {
         .expectMessage(pbOk, "The menu has been generated!");
     Form2->Button3Click();
     EXPECT_GT(QFileInfo(menu).size(), 0);
-    EXPECT_EQ(form->ALProgressBar2->Position(), 30);
-    EXPECT_FALSE(form->ALProgressBar5->isVisible());
+    EXPECT_EQ(form->LogPage->ALProgressBar2->Position(), 30);
+    EXPECT_FALSE(form->LogPage->ALProgressBar5->isVisible());
     TreeNode* added = App.Project.MainMenuNode;
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->data()->FileName, menu);

@@ -3,6 +3,7 @@
 // the outcome told in a "MenuGeneration" box and the menu in the project tree.
 #include "MenuGenWindows.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/MenuTypeDialog.h"
 #include "menugen/MovieWindow.h"
@@ -87,8 +88,8 @@ TEST_F(SelectMenuForm, CreateSMenuAddsTheGeneratedMenuAndSaysSo) {
         EXPECT_GT(QFileInfo(App.AppDir + "/menues/" + ref + "a.mpg").size(), 0)
             << ref.toStdString();
     }
-    EXPECT_TRUE(form->LogLines().join('\n').contains("encoder /batch"))
-        << form->LogLines().join('\n').toStdString();
+    EXPECT_TRUE(form->LogPage->LogLines().join('\n').contains("encoder /batch"))
+        << form->LogPage->LogLines().join('\n').toStdString();
     EXPECT_EQ(Form5->windowTitle(), "MenuGenerator Movie");
 }
 

@@ -6,6 +6,7 @@
 #include "DiscMedia.h"
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "platform/Process.h"
@@ -72,11 +73,11 @@ TEST(BurnBuild, BuiltImageWithChaptersIsHandedToCdrdao) {
     // The build's sheet marks the chapters; cdrdao got one without them,
     // with overburn for a disc above 815 MB, and drove the burn displays.
     QFile built(dir.path() + "/my disc.cue");
-    ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << f.Memo5->toPlainText().toStdString();
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << f.LogPage->Memo5->toPlainText().toStdString();
     EXPECT_TRUE(built.readAll().contains("INDEX 02"));
     EXPECT_EQ(f.BurnPage->burnbinfile->text(), dir.path() + "/my disc.cue");
     EXPECT_TRUE(f.BurnPage->CDRDAOOverburn->isChecked());
-    EXPECT_EQ(f.Memo5->toPlainText().split('\n').last(), "Burn process finished");
+    EXPECT_EQ(f.LogPage->Memo5->toPlainText().split('\n').last(), "Burn process finished");
     EXPECT_EQ(BurnDisplay.MBCounterCaption, "400 MB of 650 MB");
     ASSERT_TRUE(QFile::exists(sheetCopy));
 

@@ -5,6 +5,7 @@
 #include "QStringPrint.h"
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "platform/HandlerGuard.h"
@@ -53,7 +54,7 @@ protected:
     }
     TForm1& f() { return *form; }
     void useStandIn() { f().SettingsPage->cygwinUtils->setText(PELM_FIXTURES "/burn/cygwin1.dll"); }
-    QStringList log() const { return form->Memo5->toPlainText().split('\n'); }
+    QStringList log() const { return form->LogPage->Memo5->toPlainText().split('\n'); }
     // The arguments the stand-in was started with.
     QStringList args() const {
         QFile file(argsFile);
@@ -103,12 +104,12 @@ TEST_F(BurnForm, BurnDrivesTheLogTabDisplays) {
     EXPECT_EQ(f().PageControl1->currentWidget(), f().TabSheet11);
 
     // The last write line's values; the bars go back behind the build's.
-    EXPECT_EQ(f().ALProgressBar3->Max(), 650);
-    EXPECT_EQ(f().ALProgressBar3->Position(), 400);
-    EXPECT_EQ(f().ALProgressBar3->PosTextPrefix(), "burned ");
-    EXPECT_EQ(f().ALProgressBar3->PosTextSuffix(), "% of CD");
-    EXPECT_EQ(f().ALProgressBar4->Position(), 100);
-    EXPECT_EQ(f().ALProgressBar4->PosTextPrefix(), "Buffer: ");
+    EXPECT_EQ(f().LogPage->ALProgressBar3->Max(), 650);
+    EXPECT_EQ(f().LogPage->ALProgressBar3->Position(), 400);
+    EXPECT_EQ(f().LogPage->ALProgressBar3->PosTextPrefix(), "burned ");
+    EXPECT_EQ(f().LogPage->ALProgressBar3->PosTextSuffix(), "% of CD");
+    EXPECT_EQ(f().LogPage->ALProgressBar4->Position(), 100);
+    EXPECT_EQ(f().LogPage->ALProgressBar4->PosTextPrefix(), "Buffer: ");
     EXPECT_EQ(BurnDisplay.MBCounterCaption, "400 MB of 650 MB");
     EXPECT_EQ(BurnDisplay.LastDiscRadius, 50);
     EXPECT_EQ(f().BurnPage->BurnProof->text(), "BURN-Proof on");
@@ -120,11 +121,11 @@ TEST_F(BurnForm, BurnDrivesTheLogTabDisplays) {
 
     // Afterwards the Log tab is back to its usual look.
     EXPECT_EQ(f().BurnPage->MBCounter->text(), "");
-    EXPECT_TRUE(f().ALProgressBar3->isHidden());
-    EXPECT_TRUE(f().ALProgressBar4->isHidden());
-    EXPECT_FALSE(f().ALProgressBar2->isHidden());
+    EXPECT_TRUE(f().LogPage->ALProgressBar3->isHidden());
+    EXPECT_TRUE(f().LogPage->ALProgressBar4->isHidden());
+    EXPECT_FALSE(f().LogPage->ALProgressBar2->isHidden());
     EXPECT_TRUE(f().BurnPage->Label153->isHidden());
-    EXPECT_FALSE(f().Button14->isHidden());
+    EXPECT_FALSE(f().LogPage->Button14->isHidden());
 }
 
 TEST_F(BurnForm, SimulationAndAFailedRun) {
@@ -163,7 +164,7 @@ TEST_F(BurnForm, RealCdrdaoWithoutAWriterFails) {
                  "    INDEX 01 00:00:00\n    INDEX 02 00:04:00\n"));
     prompt.expectMessage(pbOk, "Burning failed");
     f().BurnPage->BURNCDClick();
-    const QString text = f().Memo5->toPlainText();
+    const QString text = f().LogPage->Memo5->toPlainText();
     EXPECT_TRUE(text.contains("ERROR: Unable to open SCSI device /dev/sr0")) << text.toStdString();
     EXPECT_FALSE(text.contains("Cannot open data file")) << text.toStdString();
     EXPECT_TRUE(text.contains("Burn process finished"));
@@ -212,11 +213,11 @@ TEST_F(BurnForm, UtilitiesFormTheirCommandsAndFrameTheLog) {
         const QStringList lines = log();
         EXPECT_EQ(lines.first(), c.start);
         EXPECT_EQ(lines.last(), c.end);
-        EXPECT_FALSE(f().Button14->isHidden());
+        EXPECT_FALSE(f().LogPage->Button14->isHidden());
     }
     // The copy's track and positions moved the written-part bar.
-    EXPECT_EQ(f().ALProgressBar3->Max(), 7436);
-    EXPECT_EQ(f().ALProgressBar3->Position(), 1233);
+    EXPECT_EQ(f().LogPage->ALProgressBar3->Max(), 7436);
+    EXPECT_EQ(f().LogPage->ALProgressBar3->Position(), 1233);
     EXPECT_TRUE(log().contains("Reading of source CD finished successfully."));
 
     f().BurnPage->OnTheFly->setChecked(true);

@@ -8,6 +8,7 @@
 #include "QStringPrint.h"
 
 #include "frame/ALProgressBarWidget.h"
+#include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "platform/Process.h"
@@ -114,7 +115,7 @@ protected:
 
 TEST_F(ToolsTab, RipsABuiltImageBesideItsDescriptionAndBuildsItAgain) {
     build(source + "/disc.xml");
-    QStringList log = form->LogLines();
+    QStringList log = form->LogPage->LogLines();
     EXPECT_EQ(log.first(), "Starting VCDxBuild process...");
     // the log ends saying where the image went, as "Create cue/bin" does
     EXPECT_EQ(log.mid(log.size() - 3),
@@ -128,7 +129,7 @@ TEST_F(ToolsTab, RipsABuiltImageBesideItsDescriptionAndBuildsItAgain) {
     form->DiscToolsPage->RipImageFile->setText(source + "/videocd.bin");
     form->DiscToolsPage->RipXMLFile->setText(ripped + "/again"); // ".xml" is added
     form->DiscToolsPage->DoxRip->click();
-    log = form->LogLines();
+    log = form->LogPage->LogLines();
     EXPECT_EQ(log.first(), "Starting VCDxRip process...");
     EXPECT_EQ(log.mid(log.size() - 3),
               (QStringList{"VCDxRip finished", "Description written: " + ripped + "/again.xml",
@@ -143,7 +144,7 @@ TEST_F(ToolsTab, RipsABuiltImageBesideItsDescriptionAndBuildsItAgain) {
     build(ripped + "/again.xml");
     EXPECT_GT(QFile(ripped + "/videocd.bin").size(), 0);
     EXPECT_EQ(form->BurnPage->burnbinfile->text(), ripped + "/videocd.cue");
-    EXPECT_EQ(form->LogLines().last(), "Burn process finished");
+    EXPECT_EQ(form->LogPage->LogLines().last(), "Burn process finished");
 }
 
 TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
@@ -152,7 +153,8 @@ TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
 
     writeFile(source + "/broken.xml", "<videocd>no description</videocd>\n");
     build(source + "/broken.xml");
-    EXPECT_TRUE(form->LogLines().last().startsWith("Possible Error: Please check your XML"));
+    EXPECT_TRUE(
+        form->LogPage->LogLines().last().startsWith("Possible Error: Please check your XML"));
     EXPECT_EQ(form->BurnPage->burnbinfile->text(), "untouched");
 
     // vcdxbuild refuses -c and -b with a Nero image: it is named with -o.
@@ -161,9 +163,10 @@ TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
     form->DiscToolsPage->NeroFormat->setChecked(true);
     build(source + "/disc.xml");
     EXPECT_GT(QFile(dir.filePath("out/nero disc.nrg")).size(), 0)
-        << form->LogLines().join("\n").toStdString();
-    EXPECT_TRUE(form->LogLines().contains("Image written: " + dir.filePath("out/nero disc.nrg")));
-    EXPECT_TRUE(form->LogLines().last().contains("not burnt"));
+        << form->LogPage->LogLines().join("\n").toStdString();
+    EXPECT_TRUE(
+        form->LogPage->LogLines().contains("Image written: " + dir.filePath("out/nero disc.nrg")));
+    EXPECT_TRUE(form->LogPage->LogLines().last().contains("not burnt"));
     EXPECT_EQ(form->BurnPage->burnbinfile->text(), "untouched");
 
     // A rip of the Nero image takes the --nrg-file route.
@@ -179,7 +182,7 @@ TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
     const auto press = [&] {
         if (!pressed && form->PageControl1->currentIndex() == 10 && ToolRunBusy()) {
             pressed = true;
-            form->Button14->click();
+            form->LogPage->Button14->click();
         }
     };
     QTimer timer;
@@ -189,19 +192,19 @@ TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
     timer.stop();
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(form->DiscToolsPage->directBurn1->isChecked());
-    EXPECT_EQ(form->LogLines().last(), "VCDxBuild was stopped: the image is incomplete.");
+    EXPECT_EQ(form->LogPage->LogLines().last(), "VCDxBuild was stopped: the image is incomplete.");
     EXPECT_EQ(form->BurnPage->burnbinfile->text(), "untouched");
 }
 
 TEST_F(ToolsTab, RefusesARipWithoutNamesAndReportsAFailedRip) {
     prompt.expectMessage(pbOk, "choose the image");
     form->DiscToolsPage->DoxRip->click();
-    EXPECT_TRUE(form->LogLines().isEmpty());
+    EXPECT_TRUE(form->LogPage->LogLines().isEmpty());
     form->DiscToolsPage->RipImageFile->setText(dir.filePath("missing.bin"));
     form->DiscToolsPage->RipXMLFile->setText(dir.filePath("rip.xml"));
     prompt.expectMessage(pbOk, "VCDxRip failed");
     form->DiscToolsPage->DoxRip->click();
-    EXPECT_TRUE(form->LogLines().last().startsWith("VCDxRip failed"));
+    EXPECT_TRUE(form->LogPage->LogLines().last().startsWith("VCDxRip failed"));
 }
 
 TEST_F(ToolsTab, ShowsTheStreamTreeOnTheViewTab) {
@@ -215,7 +218,7 @@ TEST_F(ToolsTab, ShowsTheStreamTreeOnTheViewTab) {
     EXPECT_TRUE(form->DiscToolsPage->TreeView3->isVisibleTo(form.get()));
     EXPECT_FALSE(form->ViewPage->TreeView1->isVisibleTo(form.get()));
     EXPECT_TRUE(form->PageControl1->tabBar()->isEnabled());
-    EXPECT_TRUE(form->LogLines().isEmpty());
+    EXPECT_TRUE(form->LogPage->LogLines().isEmpty());
     ASSERT_EQ(form->DiscToolsPage->TreeView3->topLevelItemCount(), 1);
     const QTreeWidgetItem* top = form->DiscToolsPage->TreeView3->topLevelItem(0);
     EXPECT_EQ(top->text(0), "mpeg-info " + plain);
@@ -243,13 +246,13 @@ TEST_F(ToolsTab, ConvertsACdxaFileAndReportsAPlainMpeg) {
     writeFile(cdxa, cdxaOfTrack2(bytesOf(source + "/videocd.bin")));
     const QString out = dir.filePath("converted.mpg");
     form->PageControl1->setCurrentIndex(7);
-    form->Memo5->clear();
+    form->LogPage->Memo5->clear();
     prompt.expectOpen(cdxa).expectSave(out);
     form->DiscToolsPage->Button41->click();
     EXPECT_TRUE(bytesOf(out) == bytesOf(movie));
     EXPECT_EQ(form->DiscToolsPage->CDXAMPEG->text(), cdxa);
     EXPECT_EQ(form->PageControl1->currentIndex(), 7);
-    EXPECT_TRUE(form->LogLines().isEmpty());
+    EXPECT_TRUE(form->LogPage->LogLines().isEmpty());
 
     // A plain MPEG "converts" into an empty file: reported, and the file goes.
     const QString empty = dir.filePath("empty.mpg");

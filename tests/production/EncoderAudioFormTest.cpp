@@ -7,6 +7,7 @@
 #include "SubmuxStandIn.h"
 #include "TestFiles.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "platform/ScriptedPrompt.h"
@@ -75,12 +76,12 @@ TEST_F(EncoderAudioTab, SaveWavWritesTheJobAndRunsTheEncoderOnIt) {
     EXPECT_EQ(prompt.seen()[0].filter, "WAV Files (*.wav)|*.wav");
     EXPECT_EQ(prompt.seen()[0].fileName, ChangeFileExt(movie, ".wav"));
     EXPECT_EQ(ReadTestFile(batchFile()), EncodeBatchFile(WaveBatchJob(movie, wav)));
-    const QString log = f.Memo5->toPlainText();
+    const QString log = f.LogPage->Memo5->toPlainText();
     EXPECT_TRUE(log.contains("[/batch]\n[" + batchFile() + "]")) << log.toStdString();
 
     // Handed to job control: the job text, nothing run, the batch file written.
     QFile::remove(batchFile());
-    f.Memo5->clear();
+    f.LogPage->Memo5->clear();
     host.install(f);
     prompt.expectSave(wav).expectMessage(pbYes, "Add to JobControl?");
     f.MultiplexPage->SaveWAV->click();
@@ -88,7 +89,7 @@ TEST_F(EncoderAudioTab, SaveWavWritesTheJobAndRunsTheEncoderOnIt) {
     EXPECT_EQ(host.calls[0].command, "AddJob");
     EXPECT_EQ(host.calls[0].text,
               "[dplex]\"" PELM_FIXTURES "/tools/print-args\" /batch \"" + batchFile() + "\"");
-    EXPECT_TRUE(f.Memo5->toPlainText().isEmpty());
+    EXPECT_TRUE(f.LogPage->Memo5->toPlainText().isEmpty());
     EXPECT_TRUE(QFile::exists(batchFile()));
 
     // The batch file cannot be written: the user is told and nothing starts.
@@ -98,7 +99,7 @@ TEST_F(EncoderAudioTab, SaveWavWritesTheJobAndRunsTheEncoderOnIt) {
     f.MultiplexPage->SaveWAV->click();
     App.TempDir = tempDir;
     EXPECT_EQ(host.calls.size(), 1u);
-    EXPECT_TRUE(f.Memo5->toPlainText().isEmpty());
+    EXPECT_TRUE(f.LogPage->Memo5->toPlainText().isEmpty());
 
     // No stream chosen: the user is asked to choose one, no job is written.
     QFile::remove(batchFile());
@@ -120,7 +121,7 @@ TEST_F(EncoderAudioTab, TheEncoderFindsTheToolsFolderFirst) {
     f.SettingsPage->cygwinUtils->setText(dir.filePath("tools/cygwin1.dll"));
     prompt.expectSave(dir.filePath("clip.wav")).expectMessage(pbOk, "wrote no");
     f.MultiplexPage->SaveWAV->click();
-    const QString log = f.Memo5->toPlainText();
+    const QString log = f.LogPage->Memo5->toPlainText();
     // (the log cuts long lines: only the start of the tool's PATH is checked)
     EXPECT_TRUE(log.contains("\nPATH=" + dir.filePath("tools") + ":/")) << log.toStdString();
     EXPECT_EQ(qgetenv("PATH"), path);
@@ -137,7 +138,7 @@ TEST_F(EncoderAudioTab, OurEncoderConvertsTheSoundAndFailuresAreReported) {
     EXPECT_EQ(prompt.seen()[0].filter,
               "All Files (*.mpa;*.mp2)|*.mpa;*.mp2|mpa Files|*.mpa|mp2 Files|*.mp2");
     EXPECT_GT(QFileInfo(mpa).size(), 0);
-    EXPECT_TRUE(f.Memo5->toPlainText().contains("Job 1 of 1: finished: " + mpa));
+    EXPECT_TRUE(f.LogPage->Memo5->toPlainText().contains("Job 1 of 1: finished: " + mpa));
 
     // No bit rate chosen: the job is refused and the user told.
     f.MultiplexPage->mpaBit->setCurrentIndex(-1);
@@ -145,7 +146,7 @@ TEST_F(EncoderAudioTab, OurEncoderConvertsTheSoundAndFailuresAreReported) {
     prompt.expectSave(none).expectMessage(pbOk, "wrote no");
     f.MultiplexPage->CovertTo->click();
     EXPECT_FALSE(QFile::exists(none));
-    EXPECT_TRUE(f.Memo5->toPlainText().contains("mpaBit"));
+    EXPECT_TRUE(f.LogPage->Memo5->toPlainText().contains("mpaBit"));
 
     // A name the batch file cannot hold: refused before anything is written.
     const QByteArray old = ReadTestFile(batchFile());
@@ -194,7 +195,7 @@ TEST_F(EncoderAudioTab, SubtitlesRunOnePassEachThroughSubmux) {
     const QString work = runs[0].split("][")[5].chopped(1);
     EXPECT_EQ(QFileInfo(work).fileName(), "pelm.tmp");
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(work).path())); // the work folder is gone
-    EXPECT_EQ(f.Memo5->toPlainText().count("Finished"), 3);
+    EXPECT_EQ(f.LogPage->Memo5->toPlainText().count("Finished"), 3);
     EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet11);
 
     // Pass 2 fails: pass 3 does not run, the message names subtitle 2, no final file.
@@ -205,8 +206,8 @@ TEST_F(EncoderAudioTab, SubtitlesRunOnePassEachThroughSubmux) {
     f.MultiplexPage->Button22->click();
     EXPECT_FALSE(QFile::exists(final));
     EXPECT_EQ(ReadTestFile(log).count('\n'), 2);
-    EXPECT_TRUE(f.Memo5->toPlainText().contains("exit code 3"));
-    EXPECT_FALSE(f.Memo5->toPlainText().contains("Subtitle 3"));
+    EXPECT_TRUE(f.LogPage->Memo5->toPlainText().contains("exit code 3"));
+    EXPECT_FALSE(f.LogPage->Memo5->toPlainText().contains("Subtitle 3"));
 
     // The final file may not be the MPEG itself.
     prompt.expectSave(mpeg).expectMessage(pbOk, "choose another name");

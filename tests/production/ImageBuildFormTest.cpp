@@ -11,6 +11,7 @@
 
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "platform/EscapeKey.h"
@@ -18,6 +19,7 @@
 #include "platform/ToolNames.h"
 #include "production/BurnPage.h"
 #include "production/ImageBuild.h"
+#include "production/XmlPage.h"
 #include "project/ProjectItems.h"
 
 #include <QAction>
@@ -77,13 +79,13 @@ protected:
     }
     // A failed or stopped build never shows completion on the bars.
     void expectBarsShowFailure(const QString& prefix) const {
-        EXPECT_EQ(form->ALProgressBar2->PosTextPrefix(), prefix);
-        EXPECT_FALSE(form->ALProgressBar5->isVisibleTo(form.get()));
-        EXPECT_TRUE(form->LogLines().filter("Image written").isEmpty());
+        EXPECT_EQ(form->LogPage->ALProgressBar2->PosTextPrefix(), prefix);
+        EXPECT_FALSE(form->LogPage->ALProgressBar5->isVisibleTo(form.get()));
+        EXPECT_TRUE(form->LogPage->LogLines().filter("Image written").isEmpty());
     }
     void expectWindowUsable() const {
         EXPECT_TRUE(form->PageControl1->tabBar()->isEnabled());
-        EXPECT_TRUE(form->Button14->isVisibleTo(form.get()));
+        EXPECT_TRUE(form->LogPage->Button14->isVisibleTo(form.get()));
         EXPECT_FALSE(form->BlinkPhase);
         EXPECT_FALSE(ToolRunBusy());
     }
@@ -133,7 +135,7 @@ TEST_F(CreateCueBin, ComposedProjectBecomesARealCueBin) {
               0)
         << info.toStdString();
 
-    const QStringList log = form->LogLines();
+    const QStringList log = form->LogPage->LogLines();
     ASSERT_GE(log.size(), 4);
     EXPECT_EQ(log[0], "Starting VCDxBuild process...");
     EXPECT_EQ(log[1], "");
@@ -150,13 +152,13 @@ TEST_F(CreateCueBin, ComposedProjectBecomesARealCueBin) {
 
     // Both bars end full.
     EXPECT_EQ(Production.ScanItemCount, 3);
-    EXPECT_EQ(form->ALProgressBar5->Max(), 3);
-    EXPECT_EQ(form->ALProgressBar5->Position(), 3);
-    EXPECT_GT(form->ALProgressBar2->Max(), 0);
-    EXPECT_EQ(form->ALProgressBar2->Position(), form->ALProgressBar2->Max());
-    EXPECT_EQ(form->ALProgressBar2->PosTextPrefix(), "done ");
-    EXPECT_TRUE(form->ALProgressBar2->isVisibleTo(form.get()));
-    EXPECT_FALSE(form->ALProgressBar5->isVisibleTo(form.get()));
+    EXPECT_EQ(form->LogPage->ALProgressBar5->Max(), 3);
+    EXPECT_EQ(form->LogPage->ALProgressBar5->Position(), 3);
+    EXPECT_GT(form->LogPage->ALProgressBar2->Max(), 0);
+    EXPECT_EQ(form->LogPage->ALProgressBar2->Position(), form->LogPage->ALProgressBar2->Max());
+    EXPECT_EQ(form->LogPage->ALProgressBar2->PosTextPrefix(), "done ");
+    EXPECT_TRUE(form->LogPage->ALProgressBar2->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->LogPage->ALProgressBar5->isVisibleTo(form.get()));
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet11);
     expectWindowUsable();
 }
@@ -185,7 +187,7 @@ TEST_F(CreateCueBin, AFailedBuildSaysSoAndLeavesNoImageToBurn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         App.Project.resetProject();
-        form->Memo5->clear();
+        form->LogPage->Memo5->clear();
         for (const QString& file : older) {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -206,7 +208,7 @@ TEST_F(CreateCueBin, AFailedBuildSaysSoAndLeavesNoImageToBurn) {
         form->CreateCUIBINClick(form->CreateCUEBIN);
         EXPECT_EQ(prompt.messages().value(prompt.messages().size() - 1), c.message);
 
-        const QStringList log = form->LogLines();
+        const QStringList log = form->LogPage->LogLines();
         EXPECT_EQ(log.contains("Starting VCDxBuild process..."), c.started)
             << log.join("\n").toStdString();
         for (const QString& file : older)
@@ -255,21 +257,21 @@ TEST_F(CreateCueBin, ThePlaybackControlIsWalkedBeforeTheToolRuns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         App.Project.resetProject();
-        form->Memo5->clear();
+        form->LogPage->Memo5->clear();
         QFile::remove(dir.filePath("disc.cue"));
         compose(movie, movie);
         c.spoil(App.Project.MainMenuNode);
         prompt.expectMessage(c.answer ? c.answer : pbOk, c.message);
         form->CreateCUEBIN->click();
         EXPECT_EQ(prompt.messages().value(prompt.messages().size() - 1), c.message);
-        EXPECT_EQ(form->LogLines().contains("Starting VCDxBuild process..."), c.built);
+        EXPECT_EQ(form->LogPage->LogLines().contains("Starting VCDxBuild process..."), c.built);
         EXPECT_EQ(QFile::exists(dir.filePath("disc.cue")), c.built);
     }
 }
 
 TEST_F(CreateCueBin, DescriptionVcdxbuildCannotParseIsReportedAndNotBurnt) {
     // A frozen, hand-edited description that is no VideoCD description.
-    form->FixXML->setChecked(true);
+    form->XmlPage->FixXML->setChecked(true);
     QFile broken(dir.filePath("PELM.xml"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("<videocd>\n<broken/>\n</videocd>\n");
@@ -277,7 +279,7 @@ TEST_F(CreateCueBin, DescriptionVcdxbuildCannotParseIsReportedAndNotBurnt) {
     armBurn();
     prompt.expectMessage(pbOk, "validity error");
     form->CreateCUIBINClick(form->CreateCUEBIN);
-    const QStringList log = form->LogLines();
+    const QStringList log = form->LogPage->LogLines();
     EXPECT_EQ(log.filter("parsing file").size(), 1) << log.join("\n").toStdString();
     EXPECT_EQ(log.last(), BuildFailedMessage());
     EXPECT_FALSE(form->BurnPage->CDRDAOOverburn->isChecked());
@@ -293,15 +295,15 @@ TEST_F(CreateCueBin, BreakStopsASlowBuildAndItIsNotBurnt) {
     // the run starts is dropped with the run's start).
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (ToolRunBusy() && form->LogLines().contains("line 0")) {
+        if (ToolRunBusy() && form->LogPage->LogLines().contains("line 0")) {
             watcher.stop();
-            form->Button14->click();
+            form->LogPage->Button14->click();
         }
     });
     watcher.start(0);
     form->CreateCUIBINClick(form->CreateCUEBIN);
 
-    const QStringList log = form->LogLines();
+    const QStringList log = form->LogPage->LogLines();
     EXPECT_TRUE(log.contains("line 0")) << log.join("\n").toStdString();
     EXPECT_FALSE(log.contains("line 99"));
     EXPECT_FALSE(log.contains("finished ok"));
@@ -327,7 +329,7 @@ TEST_F(CreateCueBin, EscapeStopsASlowBuildAndItIsNotBurnt) {
     QCoreApplication::sendEvent(form.get(), &release);
     EXPECT_FALSE(EscapeKeyDown());
 
-    const QStringList log = form->LogLines();
+    const QStringList log = form->LogPage->LogLines();
     EXPECT_FALSE(log.contains("line 99")) << log.join("\n").toStdString();
     // Escape leaves the box ticked, yet a stopped build is never burnt.
     EXPECT_TRUE(form->plusBurn->isChecked());
@@ -345,7 +347,7 @@ TEST_F(CreateCueBin, MissingVcdxbuildIsReportedAndTheWindowStaysUsable) {
     form->CreateCUIBINClick(form->CreateCUEBIN);
     EXPECT_TRUE(Production.BuildParseFailed);
     EXPECT_FALSE(form->BurnPage->CDRDAOOverburn->isChecked());
-    EXPECT_EQ(form->LogLines().last(), BuildFailedMessage());
+    EXPECT_EQ(form->LogPage->LogLines().last(), BuildFailedMessage());
     expectBarsShowFailure("failed at ");
     expectWindowUsable();
 }
@@ -359,7 +361,7 @@ TEST_F(CreateCueBin, MenuItemsSetTheBurnBoxBeforeTheBuild) {
     form->plusBurn->setChecked(true);
     form->Createcuevin1Click();
     EXPECT_FALSE(form->plusBurn->isChecked());
-    EXPECT_EQ(form->LogLines().first(), "Starting VCDxBuild process...");
+    EXPECT_EQ(form->LogPage->LogLines().first(), "Starting VCDxBuild process...");
     form->PelmPage->Megabytes->setText("816 MB");
     form->BurnPage->CDRDAOOverburn->setChecked(false);
     form->CreatecuevinandburnCD1Click();
@@ -376,13 +378,13 @@ TEST_F(CreateCueBin, XmlTabSavesFreezesAndReloads) {
     form->PageControl1->setCurrentWidget(form->TabSheet12);
     const QByteArray written = readAll(description);
     ASSERT_FALSE(written.isEmpty());
-    EXPECT_TRUE(form->XMLCode->toPlainText().contains("<sequence-item"));
-    EXPECT_FALSE(form->XMLCode->toPlainText().contains("\r"));
+    EXPECT_TRUE(form->XmlPage->XMLCode->toPlainText().contains("<sequence-item"));
+    EXPECT_FALSE(form->XmlPage->XMLCode->toPlainText().contains("\r"));
 
     // "Save XML as" twice gives two identical files.
     prompt.expectSave(dir.filePath("a.xml")).expectSave(dir.filePath("b.xml"));
-    form->SaveXMLas1Click();
-    form->SaveXMLas2Click();
+    form->XmlPage->SaveXMLas1Click();
+    form->XmlPage->SaveXMLas2Click();
     EXPECT_FALSE(readAll(dir.filePath("a.xml")).isEmpty());
     EXPECT_EQ(readAll(dir.filePath("a.xml")), readAll(dir.filePath("b.xml")));
     EXPECT_EQ(prompt.seen().back().filter, "XML (*.xml)|*.xml");
@@ -390,12 +392,13 @@ TEST_F(CreateCueBin, XmlTabSavesFreezesAndReloads) {
 
     // Frozen: a hand-edited description saved over PELM.xml is kept by the tab
     // and by the write of a build.
-    form->FixXML1Click();
-    EXPECT_TRUE(form->FixXML->isChecked());
-    EXPECT_TRUE(form->FixXML1->isChecked());
-    form->XMLCode->setPlainText("<!-- edited -->\n" + form->XMLCode->toPlainText());
+    form->XmlPage->FixXML1Click();
+    EXPECT_TRUE(form->XmlPage->FixXML->isChecked());
+    EXPECT_TRUE(form->XmlPage->FixXML1->isChecked());
+    form->XmlPage->XMLCode->setPlainText("<!-- edited -->\n" +
+                                         form->XmlPage->XMLCode->toPlainText());
     prompt.expectSave(description);
-    form->SaveXMLClick();
+    form->XmlPage->SaveXMLClick();
     EXPECT_EQ(prompt.seen().back().fileName, "PELM.xml");
     const QByteArray edited = readAll(description);
     EXPECT_TRUE(edited.startsWith("<!-- edited -->\n"));
@@ -403,36 +406,36 @@ TEST_F(CreateCueBin, XmlTabSavesFreezesAndReloads) {
     form->PageControl1->setCurrentWidget(form->TabSheet12);
     form->CreateCUIBINClick(form->PageControl1);
     EXPECT_EQ(readAll(description), edited);
-    EXPECT_TRUE(form->XMLCode->toPlainText().startsWith("<!-- edited -->"));
+    EXPECT_TRUE(form->XmlPage->XMLCode->toPlainText().startsWith("<!-- edited -->"));
 
     // Unfrozen: the tab shows the description written afresh.
-    form->FixXML1Click();
-    EXPECT_FALSE(form->FixXML->isChecked());
+    form->XmlPage->FixXML1Click();
+    EXPECT_FALSE(form->XmlPage->FixXML->isChecked());
     form->PageControl1->setCurrentIndex(0);
     form->PageControl1->setCurrentWidget(form->TabSheet12);
     EXPECT_EQ(readAll(description), written);
-    EXPECT_FALSE(form->XMLCode->toPlainText().contains("edited"));
+    EXPECT_FALSE(form->XmlPage->XMLCode->toPlainText().contains("edited"));
 
     // "Print XML" does nothing.
-    form->PrintXML1Click();
+    form->XmlPage->PrintXML1Click();
     EXPECT_EQ(readAll(description), written);
 }
 
 TEST_F(CreateCueBin, LogIsSavedAsText) {
     prompt.expectSave(dir.filePath("empty.txt"));
-    form->SagLofileas1Click();
+    form->LogPage->SagLofileas1Click();
     ASSERT_TRUE(QFile::exists(dir.filePath("empty.txt")));
     EXPECT_EQ(readAll(dir.filePath("empty.txt")), "");
     EXPECT_EQ(prompt.seen().back().fileName, "PELMLog.txt");
     EXPECT_EQ(prompt.seen().back().filter, "Log File|*.txt");
 
-    form->AddLogLine("first");
-    form->AddLogLine("");
-    form->AddLogLine("last");
+    form->LogPage->AddLogLine("first");
+    form->LogPage->AddLogLine("");
+    form->LogPage->AddLogLine("last");
     prompt.expectSave(dir.filePath("log.txt")).expectCancel(PromptKind::SaveFile);
-    form->SaveLogas1Click();
+    form->LogPage->SaveLogas1Click();
     EXPECT_EQ(readAll(dir.filePath("log.txt")), "first\n\nlast\n");
-    form->SagLofileas1Click(); // cancelled: nothing written
+    form->LogPage->SagLofileas1Click(); // cancelled: nothing written
 
     // A link planted at the chosen name is replaced, its target kept.
     const QString victim = dir.filePath("victim.txt");
@@ -442,7 +445,7 @@ TEST_F(CreateCueBin, LogIsSavedAsText) {
     v.close();
     ASSERT_TRUE(QFile::link(victim, dir.filePath("linked.txt")));
     prompt.expectSave(dir.filePath("linked.txt"));
-    form->SagLofileas1Click();
+    form->LogPage->SagLofileas1Click();
     EXPECT_EQ(readAll(victim), "keep me");
     EXPECT_FALSE(QFileInfo(dir.filePath("linked.txt")).isSymLink());
     EXPECT_EQ(readAll(dir.filePath("linked.txt")), "first\n\nlast\n");
@@ -463,7 +466,7 @@ TEST_F(CreateCueBin, Vcd11WithMenusIsRefusedBeforeTheToolRuns) {
     for (const TreeNode* n : App.Project.Tree.nodes())
         if (n->ImageIndex == imgMenu)
             EXPECT_TRUE(text.contains("\"" + n->Text + "\"")) << text.toStdString();
-    EXPECT_TRUE(form->LogLines().filter("VCDxBuild").isEmpty());
+    EXPECT_TRUE(form->LogPage->LogLines().filter("VCDxBuild").isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("PELM.xml")));
     EXPECT_FALSE(QFile::exists(dir.filePath("disc.cue")));
     EXPECT_FALSE(form->BlinkPhase);
@@ -480,7 +483,7 @@ TEST_F(CreateCueBin, MissingZoomMoviesAreNamedBeforeTheToolRuns) {
     node->setOwnedData(std::move(d));
     prompt.expectMessage(pbOk, App.AppDir + "/menues/gscchapter-1.mpg");
     form->CreateCUEBIN->click();
-    EXPECT_TRUE(form->LogLines().filter("VCDxBuild").isEmpty());
+    EXPECT_TRUE(form->LogPage->LogLines().filter("VCDxBuild").isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("disc.cue")));
 }
 
@@ -492,8 +495,8 @@ TEST_F(CreateCueBin, Vcd11WithoutMenusBuilds) {
     AddMPEGFile(App.Project, movie, App.Project.RootNode);
     form->CreateCUEBIN->click();
     EXPECT_TRUE(QFile::exists(dir.filePath("disc.cue")));
-    EXPECT_EQ(form->LogLines().filter("Image written").size(), 1)
-        << form->LogLines().join("\n").toStdString();
+    EXPECT_EQ(form->LogPage->LogLines().filter("Image written").size(), 1)
+        << form->LogPage->LogLines().join("\n").toStdString();
     QString info;
     pelm::testing::RunTool("vcd-info",
                            {"--no-banner", "--show-format", "--cue-file", dir.filePath("disc.cue")},

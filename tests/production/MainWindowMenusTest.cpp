@@ -4,8 +4,10 @@
 // snapshot.
 #include "MainWindowFixture.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
+#include "menugen/MenuGenPage.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
 #include "production/BurnPage.h"
@@ -28,6 +30,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -71,19 +74,21 @@ TEST_F(MainWindowMenus, Vcd11RefusesMenusSlideShowsAndAudioWhenAdded) {
     const int nodes = int(App.Project.Tree.nodes().size());
     const struct {
         const char* what;
-        void (TForm1::*add)();
+        std::function<void(TForm1&)> add;
     } adders[] = {
         {"Add Menu", &TForm1::AddMenu1Click},
         {"Add Audio", &TForm1::AddAudioClick},
         {"paste the slide show", &TForm1::Button33Click},
-        {"still menu generator", &TForm1::MenuGeneratorforStillMenu1Click},
-        {"motion menu generator", &TForm1::MenuGeneratorforMotionMenu1Click},
-        {"motion menu button", &TForm1::MotionMenuClick},
+        {"still menu generator",
+         [](TForm1& f) { f.MenuGenPage->MenuGeneratorforStillMenu1Click(); }},
+        {"motion menu generator",
+         [](TForm1& f) { f.MenuGenPage->MenuGeneratorforMotionMenu1Click(); }},
+        {"motion menu button", [](TForm1& f) { f.MenuGenPage->MotionMenuClick(); }},
     };
     for (const auto& adder : adders) {
         SCOPED_TRACE(adder.what);
         prompt.expectMessage(pbOk, "A VCD 1.1 has no playback control");
-        (form.get()->*adder.add)();
+        adder.add(*form);
         EXPECT_TRUE(prompt.allAnswered());
         EXPECT_TRUE(prompt.messages().last().contains("VCD 2.0 or SVCD"));
         EXPECT_EQ(int(App.Project.Tree.nodes().size()), nodes);
@@ -256,8 +261,8 @@ TEST_F(MainWindowMenus, SvcdAudioQuestionCancelledAddsNothing) {
     f.AddMenu1Click();
     ASSERT_NE(m.MainMenuNode, nullptr);
     EXPECT_EQ(m.MainMenuNode->data()->HasAudio, 0);
-    EXPECT_TRUE(f.Memo5->toPlainText().startsWith("Starting Multiplexing process..."))
-        << f.Memo5->toPlainText().toStdString();
+    EXPECT_TRUE(f.LogPage->Memo5->toPlainText().startsWith("Starting Multiplexing process..."))
+        << f.LogPage->Memo5->toPlainText().toStdString();
     EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet3);
     EXPECT_TRUE(f.PageControl1->tabBar()->isEnabled());
     prompt.expectMessage(pbYes, "Delete \"MAINMENU");
@@ -332,7 +337,7 @@ TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
     EXPECT_EQ(m.RootNode->child(0)->Text, mpg + " (saudio-1)");
     EXPECT_EQ(entries(m.SegmentFolderNode), QStringList{"ITEM0001.MPG"});
     EXPECT_GT(QFileInfo(mpg).size(), 0);
-    const QString log = f.Memo5->toPlainText();
+    const QString log = f.LogPage->Memo5->toPlainText();
     EXPECT_TRUE(log.startsWith("Starting Multiplexing process...")) << log.toStdString();
     EXPECT_TRUE(log.trimmed().endsWith("Multiplexing finished")) << log.toStdString();
     EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet3);
@@ -347,7 +352,7 @@ TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
     ASSERT_TRUE(f.AddAudio1->isEnabled());
     f.AddAudio1->trigger();
     EXPECT_EQ(m.RootNode->count(), 2);
-    EXPECT_EQ(f.Memo5->toPlainText(), log);
+    EXPECT_EQ(f.LogPage->Memo5->toPlainText(), log);
 
     // mplex failing adds nothing and says so.
     QDir().mkpath(dir.filePath("failing"));
@@ -363,5 +368,5 @@ TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
     EXPECT_EQ(m.RootNode->count(), 2);
     EXPECT_EQ(m.SegmentFolderNode->count(), 2);
     EXPECT_FALSE(QFile::exists(mpg)); // the earlier file went before the run
-    EXPECT_TRUE(f.Memo5->toPlainText().contains("Could not open"));
+    EXPECT_TRUE(f.LogPage->Memo5->toPlainText().contains("Could not open"));
 }

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "QStringPrint.h"
 
+#include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "platform/ScriptedPrompt.h"
@@ -92,8 +93,8 @@ TEST_F(MplexTab, MultiplexesAndDemultiplexesWithTheRealTools) {
     EXPECT_EQ(form->MultiplexPage->VideoBuffer->text(), "46");
     EXPECT_FALSE(form->MultiplexPage->VBR->isChecked());
     form->MultiplexPage->MPlexStart->click();
-    ASSERT_GT(QFile(muxed).size(), 0) << form->LogLines().join("\n").toStdString();
-    QStringList log = form->LogLines();
+    ASSERT_GT(QFile(muxed).size(), 0) << form->LogPage->LogLines().join("\n").toStdString();
+    QStringList log = form->LogPage->LogLines();
     EXPECT_EQ(log.first(), "Starting Multiplexing process...");
     EXPECT_EQ(log.last(), "Multiplexing finished");
     EXPECT_TRUE(form->BurnPage->Edit2->isHidden());
@@ -109,7 +110,7 @@ TEST_F(MplexTab, MultiplexesAndDemultiplexesWithTheRealTools) {
     const QString backVideo = folder + "/back video.mpv";
     prompt.expectSave(backAudio);
     form->MultiplexPage->SaveMPA->click();
-    log = form->LogLines();
+    log = form->LogPage->LogLines();
     EXPECT_EQ(log.first(), "Starting Demultiplexing process...");
     EXPECT_EQ(log.last(), "Demultiplexing finished");
     EXPECT_TRUE(bytesOf(backAudio) == bytesOf(audio));
@@ -143,7 +144,7 @@ TEST_F(MplexTab, RefusalsAndFailuresAreReported) {
     form->MultiplexPage->Split->setText("650");
     prompt.expectMessage(pbOk, "choose the output file");
     form->MultiplexPage->MPlexStart->click();
-    EXPECT_TRUE(form->LogLines().isEmpty());
+    EXPECT_TRUE(form->LogPage->LogLines().isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList({"*%d*", "_*"}, QDir::Files), QStringList());
 
     // An output that is one of the streams: refused, the stream is kept.
@@ -160,7 +161,7 @@ TEST_F(MplexTab, RefusalsAndFailuresAreReported) {
     form->MultiplexPage->DataRate->setText("12 -V"); // as much as the edit takes
     prompt.expectMessage(pbOk, "Data rate (kbit/s) must be a whole number");
     form->MultiplexPage->MPlexStart->click();
-    EXPECT_TRUE(form->LogLines().isEmpty());
+    EXPECT_TRUE(form->LogPage->LogLines().isEmpty());
     EXPECT_FALSE(QFile::exists(folder + "/pasted.mpg"));
     form->MultiplexPage->DataRate->setText("6972");
     form->MultiplexPage->UserRate->setChecked(false);
@@ -175,7 +176,7 @@ TEST_F(MplexTab, RefusalsAndFailuresAreReported) {
     form->MultiplexPage->Outputfile->setText(folder + "/bad.mpg");
     prompt.expectMessage(pbOk, "Multiplexing failed");
     form->MultiplexPage->MPlexStart->click();
-    EXPECT_TRUE(form->LogLines().last().startsWith("Multiplexing failed"));
+    EXPECT_TRUE(form->LogPage->LogLines().last().startsWith("Multiplexing failed"));
 
     // A stream without audio: bbDMUX says why and leaves no file.
     const QString videoOnly = folder + "/video only.mpg";
@@ -186,8 +187,8 @@ TEST_F(MplexTab, RefusalsAndFailuresAreReported) {
     prompt.expectSave(folder + "/none.mpa").expectMessage(pbOk, "Demultiplexing failed");
     form->MultiplexPage->SaveMPA->click();
     EXPECT_FALSE(QFile::exists(folder + "/none.mpa"));
-    EXPECT_TRUE(form->LogLines().filter("no stream 0xc0").size() == 1)
-        << form->LogLines().join("\n").toStdString();
+    EXPECT_TRUE(form->LogPage->LogLines().filter("no stream 0xc0").size() == 1)
+        << form->LogPage->LogLines().join("\n").toStdString();
     // Demultiplexing onto the stream itself is refused.
     prompt.expectSave(videoOnly).expectMessage(pbOk, "also an input");
     form->MultiplexPage->SaveMPV->click();
@@ -199,7 +200,7 @@ TEST_F(MplexTab, JobsGoToJobControlOnYes) {
     const QString muxed = folder + "/job.mpg";
     chooseStreams(muxed);
     form->MultiplexPage->UserRate->setChecked(true);
-    form->AddLogLine("before");
+    form->LogPage->AddLogLine("before");
     prompt.expectMessage(pbYes, "Add to JobControl?");
     form->MultiplexPage->MPlexStart->click();
     ASSERT_EQ(host.calls.size(), 1u);
@@ -211,7 +212,7 @@ TEST_F(MplexTab, JobsGoToJobControlOnYes) {
                                       "\t -f 5 -p 1 -b 230 -s 2324 -r 6972 -O 0 -V -h -o \"" +
                                       escaped + "/job.mpg\" \"" + video + "\" \"" + audio + "\"\t");
     EXPECT_FALSE(QFile::exists(muxed));
-    EXPECT_EQ(form->LogLines(), QStringList({"before"})); // nothing ran
+    EXPECT_EQ(form->LogPage->LogLines(), QStringList({"before"})); // nothing ran
 
     form->MultiplexPage->DePlexStream->setText(folder + "/in put.mpg");
     prompt.expectSave(folder + "/out.mpv").expectMessage(pbYes, "Add to JobControl?");
@@ -219,14 +220,14 @@ TEST_F(MplexTab, JobsGoToJobControlOnYes) {
     ASSERT_EQ(host.calls.size(), 2u);
     EXPECT_EQ(host.calls[1].text, "[dplex]\"" + ToolFile("bbDMUX.exe") + "\" \"" + escaped +
                                       "/in put.mpg\" 0xe0 \"" + escaped + "/out.mpv\"");
-    EXPECT_EQ(form->LogLines(), QStringList({"before"}));
+    EXPECT_EQ(form->LogPage->LogLines(), QStringList({"before"}));
 
     // No: the run happens here.
     prompt.expectMessage(pbNo, "Add to JobControl?");
     form->MultiplexPage->MPlexStart->click();
     EXPECT_EQ(host.calls.size(), 2u);
     EXPECT_GT(QFile(muxed).size(), 0);
-    EXPECT_EQ(form->LogLines().first(), "Starting Multiplexing process...");
+    EXPECT_EQ(form->LogPage->LogLines().first(), "Starting Multiplexing process...");
 }
 
 TEST_F(MplexTab, WithoutAJobControlItemNothingIsAsked) {

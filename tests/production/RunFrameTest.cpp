@@ -3,6 +3,7 @@
 // a close asked for during a run.
 #include "MainWindowFixture.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
@@ -47,7 +48,7 @@ protected:
     }
     void expectRestored() const {
         EXPECT_TRUE(form->PageControl1->tabBar()->isEnabled());
-        EXPECT_TRUE(form->Button14->isVisibleTo(form.get()));
+        EXPECT_TRUE(form->LogPage->Button14->isVisibleTo(form.get()));
         EXPECT_FALSE(form->BlinkPhase);
         EXPECT_FALSE(ToolRunBusy());
     }
@@ -56,7 +57,7 @@ protected:
 } // namespace
 
 TEST_F(RunFrame, LogsStartLineToolLinesAndEndLineOnTheLogTab) {
-    form->AddLogLine("left from the last run");
+    form->LogPage->AddLogLine("left from the last run");
     form->PageControl1->setCurrentIndex(0);
     form->StartBlinking();
     bool lockedDuringRun = false;
@@ -65,8 +66,8 @@ TEST_F(RunFrame, LogsStartLineToolLinesAndEndLineOnTheLogTab) {
     spec.showBreak = false;
     spec.onLine = [&](qint64, const QString& line, bool&) {
         lockedDuringRun = !form->PageControl1->tabBar()->isEnabled();
-        breakHidden = !form->Button14->isVisibleTo(form.get());
-        form->AddLogLine("> " + line);
+        breakHidden = !form->LogPage->Button14->isVisibleTo(form.get());
+        form->LogPage->AddLogLine("> " + line);
     };
     const ToolRunResult r = form->RunToolFrame(spec);
     EXPECT_TRUE(r.started);
@@ -74,8 +75,8 @@ TEST_F(RunFrame, LogsStartLineToolLinesAndEndLineOnTheLogTab) {
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(form->PageControl1->currentIndex(), 10);
     // The runner hands over the empty rest after the last line end too.
-    EXPECT_EQ(form->LogLines(), QStringList({"Starting test run...", "", "> one", "> two", "> ", "",
-                                             "test run finished"}));
+    EXPECT_EQ(form->LogPage->LogLines(), QStringList({"Starting test run...", "", "> one", "> two",
+                                                      "> ", "", "test run finished"}));
     EXPECT_TRUE(lockedDuringRun);
     EXPECT_TRUE(breakHidden);
     expectRestored();
@@ -85,7 +86,7 @@ TEST_F(RunFrame, WithoutReaderEveryLineIsLogged) {
     const ToolRunResult r = form->RunToolFrame(shell("echo a; echo b 1>&2"));
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(form->LogLines(),
+    EXPECT_EQ(form->LogPage->LogLines(),
               QStringList({"Starting test run...", "", "a", "b", "", "", "test run finished"}));
 }
 
@@ -96,7 +97,7 @@ TEST_F(RunFrame, MissingToolIsReportedAndLeavesTheWindowUsable) {
     EXPECT_FALSE(r.started);
     EXPECT_FALSE(r.refused);
     EXPECT_TRUE(r.error.contains("Could not find file"));
-    const QStringList log = form->LogLines();
+    const QStringList log = form->LogPage->LogLines();
     ASSERT_EQ(log.size(), 3);
     EXPECT_EQ(log[0], "Starting VCDxBuild process...");
     EXPECT_TRUE(log[2].contains("Could not find file"));
@@ -119,7 +120,8 @@ TEST_F(RunFrame, SecondStartDuringARunIsRefused) {
     EXPECT_FALSE(inner.started);
     EXPECT_TRUE(outer.started);
     // The refused start left the running one's log alone.
-    EXPECT_EQ(form->LogLines(), QStringList({"Starting test run...", "", "", "test run finished"}));
+    EXPECT_EQ(form->LogPage->LogLines(),
+              QStringList({"Starting test run...", "", "", "test run finished"}));
     expectRestored();
 }
 
@@ -167,7 +169,7 @@ TEST_F(RunFrame, BreakIsResetAtTheStartAndSeenByTheReader) {
             abort = true;
             Production.ToolAbortRequested = false;
         } else {
-            form->Button14->click();
+            form->LogPage->Button14->click();
         }
     };
     const ToolRunResult r = form->RunToolFrame(spec);

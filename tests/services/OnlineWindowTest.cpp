@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "cover/CDCover.h"
 #include "frame/CaptionLabel.h"
+#include "frame/LogPage.h"
 #include "frame/MainControls.h"
 #include "frame/objekte.h"
 #include "menugen/MainWindowMenugen.h"
@@ -620,13 +621,14 @@ TEST_F(UpdateCheckWindow, AVerifiedProgramCabinetIsStagedAndTheScriptLeftForTheC
     TForm1& f = updating(server.address());
     f.show();
     f.Pelm1->trigger();
-    EXPECT_EQ(status(), "Download done. Restarting Pelm!") << f.LogLines().join("\n").toStdString();
+    EXPECT_EQ(status(), "Download done. Restarting Pelm!")
+        << f.LogPage->LogLines().join("\n").toStdString();
     EXPECT_EQ(ReadFile(program + "/.pelm-update/pelm"), "#!/bin/sh\nnew\n");
     EXPECT_EQ(ReadFile(program + "/pelm"), "#!/bin/sh\nold\n") << "replaced only after the end";
     // The unpacking ran on the Log tab, like every other tool run.
-    EXPECT_TRUE(f.LogLines().contains("Starting cabextract process..."))
-        << f.LogLines().join("\n").toStdString();
-    EXPECT_TRUE(f.LogLines().contains("cabextract finished"));
+    EXPECT_TRUE(f.LogPage->LogLines().contains("Starting cabextract process..."))
+        << f.LogPage->LogLines().join("\n").toStdString();
+    EXPECT_TRUE(f.LogPage->LogLines().contains("cabextract finished"));
     ASSERT_FALSE(App.PendingUpdateScript.isEmpty());
     const QString script = QString::fromUtf8(ReadFile(App.PendingUpdateScript));
     EXPECT_TRUE(script.contains("cp -p pelm 'pelm2_5'"));
@@ -664,9 +666,9 @@ TEST_F(UpdateCheckWindow, AWrongOrMissingSumOrAnHttpAddressRefusesTheCabinet) {
         EXPECT_FALSE(QFile::exists(program + "/Pelm.cab"));
         EXPECT_FALSE(QFile::exists(program + "/.pelm-update"));
         EXPECT_TRUE(App.PendingUpdateScript.isEmpty());
-        EXPECT_TRUE(f.LogLines().last().startsWith("Update: "));
+        EXPECT_TRUE(f.LogPage->LogLines().last().startsWith("Update: "));
     }
-    EXPECT_TRUE(f.LogLines().last().contains("no https"));
+    EXPECT_TRUE(f.LogPage->LogLines().last().contains("no https"));
 
     // The version file itself only over https.
     settings("[Internet]\r\nUpdateHost=" + plain.address() + "\r\n");
@@ -755,7 +757,7 @@ TEST_F(UpdateCheckWindow, OnlyCheckedPlugInRowsAreDownloadedUnderTheirRowNumber)
     f.show();
     f.AllPelmItems1->trigger();
     EXPECT_EQ(status(), "Download done. Installing prog...!")
-        << f.LogLines().join("\n").toStdString();
+        << f.LogPage->LogLines().join("\n").toStdString();
     EXPECT_TRUE(QFile::exists(dir.path() + "/plugins/down2.cab"));
     EXPECT_EQ(ReadFile(dir.path() + "/plugins/.pelm-update2/three.ppi"), "plug-in");
     ASSERT_FALSE(App.PendingUpdateScript.isEmpty());

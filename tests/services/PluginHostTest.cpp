@@ -6,10 +6,12 @@
 #include "TestPlugins.h"
 #include "cover/CDCover.h"
 #include "cover/CoverDesign.h"
+#include "frame/LogPage.h"
 #include "platform/ToolNames.h"
 #include "production/BurnPage.h"
 #include "production/Multiplex.h"
 #include "production/MultiplexPage.h"
+#include "production/XmlPage.h"
 #include "project/Chapters.h"
 #include "project/ProjectFixture.h"
 #include "project/ProjectItems.h"
@@ -391,7 +393,7 @@ TEST_F(PluginHostWindow, AJobControlPlugInTakesTheMultiplexJobOnYes) {
     f.MultiplexPage->mpa->setText(dir.path() + "/in.mpa");
     f.MultiplexPage->Outputfile->setText(dir.path() + "/out put.mpg");
 
-    const int logged = f.LogLines().size();
+    const int logged = f.LogPage->LogLines().size();
     prompt.expectMessage(pbYes, "Add to JobControl?");
     f.MultiplexPage->MPlexStart->click();
     const QString text = "[mplex]\t" + ToolFile("mplex.exe") + "\t" +
@@ -399,7 +401,7 @@ TEST_F(PluginHostWindow, AJobControlPlugInTakesTheMultiplexJobOnYes) {
     EXPECT_TRUE(text.contains("-o \"" + dir.path() + "/out put.mpg\""));
     EXPECT_EQ(jobs.calls(), QStringList({"AddJob [" + text + "]"}));
     EXPECT_TRUE(other.calls().isEmpty()) << "only the job-control plug-in hears of the job";
-    EXPECT_EQ(f.LogLines().size(), logged) << "nothing ran here";
+    EXPECT_EQ(f.LogPage->LogLines().size(), logged) << "nothing ran here";
     EXPECT_TRUE(prompt.allAnswered());
 }
 
@@ -407,7 +409,7 @@ TEST_F(PluginHostWindow, BuildCoverAndXmlCommandsReachTheWindow) {
     TForm1& f = start();
     // "StartVCDxBuild": no burn after the build; the build's own refusal shows.
     f.plusBurn->setChecked(true);
-    f.FixXML->setChecked(true);
+    f.XmlPage->FixXML->setChecked(true);
     QFile::remove(App.AppDir + "/PELM.xml");
     prompt.expectMessage(pbOk, "does not exist");
     ::FromPlugin("StartVCDxBuild", 0, 0, 0);
@@ -428,7 +430,7 @@ TEST_F(PluginHostWindow, BuildCoverAndXmlCommandsReachTheWindow) {
     // "GetXML": the lines of the XML view, to the caller only.
     PinnedPlugin& a = recording("a.dll");
     f.LoadPlugin(plugins() + "/a.dll");
-    f.XMLCode->setPlainText("<videocd>\n  <info/>\n</videocd>");
+    f.XmlPage->XMLCode->setPlainText("<videocd>\n  <info/>\n</videocd>");
     ::FromPlugin("GetXML", a.handle(), 0, 0);
     EXPECT_EQ(a.calls(), QStringList({"XML [<videocd>", "  <info/>", "</videocd>]"}));
 }

@@ -1,0 +1,152 @@
+#include "production/XmlPage.h"
+#include "frame/AppState.h"
+#include "frame/CaptionLabel.h"
+#include "frame/NamedControls.h"
+#include "platform/AtomicFile.h"
+#include "platform/HandlerGuard.h"
+#include "platform/Prompt.h"
+#include "production/DiscDescription.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+namespace pelm {
+
+using controls::named;
+
+namespace {
+
+// Saves `content` as a text file that ends with a line end.
+void saveLines(const QString& path, const QString& content) {
+    QString text = content;
+    if (!text.isEmpty() && !text.endsWith(u'\n')) {
+        text += u'\n';
+    }
+    WriteFileAtomically(path, text.toUtf8());
+}
+
+} // namespace
+
+TXmlPage::TXmlPage(QWidget* sheet, QObject* parent) : QObject(parent) {
+    build(sheet);
+}
+
+void TXmlPage::build(QWidget* sheet) {
+    auto* lay = new QVBoxLayout(sheet);
+    XMLLabel = named(
+        new QLabel(QStringLiteral("You can change the Code, but then you have to save the XML and "
+                                  "execute it manual at the Tools-Tab."),
+                   sheet),
+        "XMLLabel");
+    XMLLabel->setWordWrap(true);
+    FixXML = named(new QCheckBox(QStringLiteral("Fix XML"), sheet), "FixXML");
+    XMLCode = named(new QPlainTextEdit(sheet), "XMLCode");
+    XMLCode->setLineWrapMode(QPlainTextEdit::NoWrap);
+    XMLCode->setContextMenuPolicy(Qt::CustomContextMenu);
+    SaveXML = named(new QPushButton(QStringLiteral("Save XML"), sheet), "SaveXML");
+    lay->addWidget(XMLLabel);
+    lay->addWidget(FixXML);
+    lay->addWidget(XMLCode, 1);
+    lay->addWidget(SaveXML, 0, Qt::AlignLeft);
+    AttachCaptionLabel(FixXML, {"Label101"}, TCaptionLabel::Action::Toggle);
+
+    auto* popup = named(new QMenu(sheet), "PopupMenu4");
+    SaveXMLas2 = named(popup->addAction(QStringLiteral("Save XML as...")), "SaveXMLas2");
+    FixXML1 = named(popup->addAction(QStringLiteral("Fix XML")), "FixXML1");
+    FixXML1->setCheckable(true);
+    PrintXML1 = named(popup->addAction(QStringLiteral("Print XML")), "PrintXML1");
+    connect(XMLCode, &QWidget::customContextMenuRequested, this,
+            [this, popup](const QPoint& at) { popup->popup(XMLCode->mapToGlobal(at)); });
+
+    const auto on = [this](QAction* item, void (TXmlPage::*handler)()) {
+        connect(item, &QAction::triggered, this,
+                [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    };
+    on(SaveXMLas2, &TXmlPage::SaveXMLas2Click);
+    on(FixXML1, &TXmlPage::FixXML1Click);
+    on(PrintXML1, &TXmlPage::PrintXML1Click);
+    connect(FixXML, &QCheckBox::toggled, FixXML1, &QAction::setChecked);
+    connect(SaveXML, &QPushButton::clicked, this, [this] { Guarded([&] { SaveXMLClick(); }); });
+}
+
+void TXmlPage::LoadXMLView() {
+    if (FixXML->isChecked()) {
+        return;
+    }
+    XMLCode->clear();
+    if (host.writeDescription) {
+        host.writeDescription();
+    }
+    loadDescriptionIntoViewer();
+    XMLCode->moveCursor(QTextCursor::Start);
+    QCoreApplication::processEvents();
+    XMLCode->setFocus();
+}
+
+void TXmlPage::loadDescriptionIntoViewer() {
+    XMLCode->clear();
+    QFile f(DiscDescriptionPath(App.AppDir));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        throw EInOutError(QStringLiteral("Cannot read %1: %2").arg(f.fileName(), f.errorString()));
+    }
+    XMLCode->setUpdatesEnabled(false);
+    const auto resume = qScopeGuard([this] { XMLCode->setUpdatesEnabled(true); });
+    QTextStream in(&f);
+    QStringList lines;
+    while (!in.atEnd()) {
+        lines << in.readLine();
+    }
+    XMLCode->setPlainText(lines.join(u'\n'));
+}
+
+void TXmlPage::SaveXMLas1Click() {
+    const QString name = PromptSaveFile(QString(), QStringLiteral("XML (*.xml)|*.xml"), QString(),
+                                        QStringLiteral(".xml"), App.AppDir);
+    if (name.isEmpty()) {
+        return;
+    }
+    if (host.writeDescription) {
+        host.writeDescription();
+    }
+    loadDescriptionIntoViewer();
+    saveLines(name, XMLCode->toPlainText());
+}
+
+void TXmlPage::SaveXMLas2Click() {
+    SaveXMLas1Click();
+}
+
+void TXmlPage::SaveXMLClick() {
+    const QString name =
+        PromptSaveFile(QString(), QStringLiteral("XML File|*.xml|VCDComposer File|*.vcm"),
+                       QStringLiteral("PELM.xml"), QStringLiteral(".xml"));
+    if (name.isEmpty()) {
+        return;
+    }
+    saveLines(name, XMLCode->toPlainText());
+}
+
+void TXmlPage::FixXML1Click() {
+    // The item toggles its own mark when the user picks it; both ways of
+    // calling end with the mark and the box flipped once.
+    FixXML1->setChecked(!FixXML->isChecked());
+    FixXML->setChecked(FixXML1->isChecked());
+}
+
+void TXmlPage::PrintXML1Click() {
+    Button13Click();
+}
+
+// Printing the description has no action.
+void TXmlPage::Button13Click() {}
+
+} // namespace pelm
