@@ -1,5 +1,6 @@
 #include "menugen/ImageFilters.h"
 
+#include "menugen/OvalRings.h"
 #include "platform/Clock.h"
 #include "platform/StrUtils.h"
 
@@ -8,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <mutex>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -228,20 +227,12 @@ std::vector<uchar> PaddedSource(const QImage& src, int edge) {
 
 void DrawOvalRingHalf(QPainter& painter, int w, int h, int i, const QColor& colour,
                       bool lowerRight) {
-    const int rw = w - 2 * i - 1;
-    const int rh = h - 2 * i - 1;
-    if (rw < 0 || rh < 0) {
+    const OvalRingArc arc = OvalRingHalf(w, h, i, lowerRight);
+    if (!arc.drawn) {
         return;
     }
-    // Angles on an ellipse are parametric: the point at angle t is
-    // (rx cos t, ry sin t), so the radial towards (W, 0) sits where
-    // tan t = (H / W) * (rx / ry).
-    const double rx = rw / 2.0;
-    const double ry = rh / 2.0;
-    const double t = (rx <= 0 || ry <= 0) ? 45.0 : std::atan2(h * rx, w * ry) * 180.0 / M_PI;
-    const double start = lowerRight ? 180.0 + t : t;
     painter.setPen(QPen(colour, 1, Qt::SolidLine));
-    painter.drawArc(QRect(i, i, rw, rh), qRound(start * 16), 180 * 16);
+    painter.drawArc(arc.rect, arc.startAngle, 180 * 16);
 }
 
 bool HasTransparentBlack(const QImage& picture) {
@@ -315,130 +306,36 @@ void Buttonize(QImage& picture, int depth, int weight) {
 
 namespace {
 
-// A pixel of the oval rings: lightened or darkened by its strength.
-struct RingPixel {
-    int x;
-    int y;
+// A half ring as the effect draws it, and what it does to the pixels it
+// covers: lighten or darken them by its strength.
+struct RingHalf {
+    int ring;
+    bool lowerRight;
     bool lighter;
-    uchar strength;
+    int strength;
 };
 
-using RingPixels = std::vector<RingPixel>;
-
-// Where a row can hold ring pixels: every column but those from `first` to
-// `last`, which lie deep inside the innermost ring's ellipse.
-struct RowReach {
-    int first = 1;
-    int last = 0; // first > last: the whole row
-};
-
-// Qt draws a ring's pixels within a pixel or two of the four cubic curves it
-// draws the ellipse as, and those stray from the true ellipse by under 0.03 %
-// of its radius; every ring's ellipse holds the next one's. A pixel further
-// than this inside the innermost ellipse is never drawn, so the rows' middles
-// need neither whitening nor reading.
-int RingReach(double radius) {
-    return 3 + int(radius / 1000);
-}
-
-// The reach of every row of a `w` x `h` mask whose innermost ring is `i`:
-// the columns skipped are those whose pixel, widened by RingReach on every
-// side, lies inside the ellipse DrawOvalRingHalf draws for ring `i`.
-std::vector<RowReach> RingRows(int w, int h, int i) {
-    std::vector<RowReach> rows(static_cast<size_t>(h));
-    const double rx = (w - 2 * i - 1) / 2.0;
-    const double ry = (h - 2 * i - 1) / 2.0;
-    if (rx <= 0 || ry <= 0) {
-        return rows;
-    }
-    const double cx = i + rx;
-    const double cy = i + ry;
-    const int reach = RingReach(std::max(rx, ry));
-    for (int y = 0; y < h; ++y) {
-        // The ellipse is narrowest, over the rows the widened pixel spans,
-        // at the one farthest from its centre.
-        const double dy = std::max(std::abs(y - reach - cy), std::abs(y + 1 + reach - cy));
-        if (dy >= ry) {
-            continue;
-        }
-        const double half = rx * std::sqrt(1 - (dy / ry) * (dy / ry));
-        rows[size_t(y)] = {std::max(0, int(std::ceil(cx - half + reach))),
-                           std::min(w - 1, int(std::floor(cx + half - 1 - reach)))};
-    }
-    return rows;
-}
-
-// Calls `stretch(y, from, to)` for the columns [from, to) of each row a ring
-// can reach.
-template <typename Stretch>
-void ForRingStretches(const std::vector<RowReach>& rows, int w, Stretch stretch) {
-    for (int y = 0; y < int(rows.size()); ++y) {
-        const RowReach& r = rows[size_t(y)];
-        if (r.first > r.last) {
-            stretch(y, 0, w);
-        } else {
-            stretch(y, 0, r.first);
-            stretch(y, r.last + 1, w);
-        }
-    }
-}
-
-// The ring pixels of a picture's size, depth and style, row by row, as
-// QPainter draws the rings (later rings over earlier ones).
-RingPixels PaintRings(int w, int h, int d, const QString& style) {
+// The half rings of a depth and style in the order they are drawn: where two
+// halves share a pixel, the later one has it.
+std::vector<RingHalf> RingHalves(int d, const QString& style) {
     const bool rimmed = style == QLatin1String("rimmed");
     const bool round = style == QLatin1String("round") || style == QLatin1String("doubleround");
+    std::vector<RingHalf> halves;
     if (!rimmed && !round) {
-        return {};
+        return halves;
     }
-    const bool twice = style == QLatin1String("doubleround");
-    // Green 2 lightens, green 1 darkens; the blue is the strength.
-    QImage mask(w, h, QImage::Format_RGB32);
-    if (mask.isNull()) {
-        return {};
+    for (int i = 0; i < d; ++i) {
+        const int strength = rimmed ? i : d - 1 - i;
+        halves.push_back({i, true, rimmed, strength});
+        halves.push_back({i, false, !rimmed, strength});
     }
-    const QRgb white = qRgb(255, 255, 255);
-    const std::vector<RowReach> rows = RingRows(w, h, twice ? 2 * d - 1 : d - 1);
-    size_t reach = 0;
-    ForRingStretches(rows, w, [&](int y, int from, int to) {
-        QRgb* m = reinterpret_cast<QRgb*>(mask.scanLine(y));
-        std::fill(m + from, m + to, white);
-        reach += size_t(to - from);
-    });
-    {
-        QPainter painter(&mask);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        // A clip of the whole mask changes no pixel, but with it Qt writes
-        // the pixels of thin lines straight into the mask instead of blending
-        // each through its span functions, four times as fast.
-        painter.setClipRect(mask.rect());
-        for (int i = 0; i < d; ++i) {
-            const int strength = rimmed ? i : d - 1 - i;
-            DrawOvalRingHalf(painter, w, h, i, QColor(0, rimmed ? 2 : 1, strength), true);
-            DrawOvalRingHalf(painter, w, h, i, QColor(0, rimmed ? 1 : 2, strength), false);
-        }
-        if (twice) {
-            for (int i = d; i < 2 * d; ++i) {
-                DrawOvalRingHalf(painter, w, h, i, QColor(0, 2, i % 256), true);
-                DrawOvalRingHalf(painter, w, h, i, QColor(0, 1, i % 256), false);
-            }
+    if (style == QLatin1String("doubleround")) {
+        for (int i = d; i < 2 * d; ++i) {
+            halves.push_back({i, true, true, i % 256});
+            halves.push_back({i, false, false, i % 256});
         }
     }
-    RingPixels rings;
-    rings.reserve(reach);
-    ForRingStretches(rows, w, [&](int y, int from, int to) {
-        const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        for (int x = from; x < to; ++x) {
-            if (m[x] == white) {
-                continue;
-            }
-            const int g = qGreen(m[x]);
-            if (g == 1 || g == 2) {
-                rings.push_back({x, y, g == 2, static_cast<uchar>(qBlue(m[x]))});
-            }
-        }
-    });
-    return rings;
+    return halves;
 }
 
 // Makes every inner pixel the mean of its four neighbours as they stand in
@@ -500,31 +397,6 @@ void SmoothInner(QImage& picture) {
     }
 }
 
-// Drawing the rings costs more than the rest of the effect, and a preview or
-// a page of buttons asks for the same rings again and again (only the weight
-// changes): the last rings drawn are kept.
-std::shared_ptr<const RingPixels> Rings(int w, int h, int d, const QString& style) {
-    struct Kept {
-        int w = -1;
-        int h = -1;
-        int d = -1;
-        QString style;
-        std::shared_ptr<const RingPixels> rings;
-    };
-    static std::mutex lock;
-    static Kept kept;
-    {
-        const std::lock_guard<std::mutex> hold(lock);
-        if (kept.rings && kept.w == w && kept.h == h && kept.d == d && kept.style == style) {
-            return kept.rings;
-        }
-    }
-    auto rings = std::make_shared<const RingPixels>(PaintRings(w, h, d, style));
-    const std::lock_guard<std::mutex> hold(lock);
-    kept = Kept{w, h, d, style, rings};
-    return rings;
-}
-
 } // namespace
 
 void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style) {
@@ -532,10 +404,9 @@ void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style)
     if (d == 0 || picture.isNull()) {
         return;
     }
+    To24(picture);
     const int w = picture.width();
     const int h = picture.height();
-    const std::shared_ptr<const RingPixels> rings = Rings(w, h, d, style);
-    To24(picture);
     // What a ring pixel of each strength and kind becomes, per byte value;
     // a table is made when a ring first needs it.
     std::vector<uchar> tables;
@@ -568,19 +439,31 @@ void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style)
     };
     uchar* const bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
-    const uchar* table = nullptr;
-    int tableOf = -1;
-    for (const RingPixel& ring : *rings) {
-        // Neighbouring ring pixels mostly belong to one ring.
-        const int kind = (ring.lighter ? 256 : 0) + ring.strength;
-        if (kind != tableOf) {
-            table = tableFor(ring.lighter, ring.strength);
-            tableOf = kind;
+    // Each pixel takes the last half drawn over it: going from the last half
+    // back to the first, a pixel is changed once, by the first half that
+    // reaches it, and a bit per pixel marks it taken.
+    std::vector<quint64> taken((size_t(w) * size_t(h) + 63) / 64);
+    std::vector<QPoint> pixels;
+    const std::vector<RingHalf> halves = RingHalves(d, style);
+    for (auto half = halves.rbegin(); half != halves.rend(); ++half) {
+        pixels.clear();
+        AppendOvalRingPixels(OvalRingHalf(w, h, half->ring, half->lowerRight), w, h, pixels);
+        if (pixels.empty()) {
+            continue;
         }
-        uchar* p = bits + ring.y * stride + 3 * ring.x;
-        p[0] = table[p[0]];
-        p[1] = table[p[1]];
-        p[2] = table[p[2]];
+        const uchar* table = tableFor(half->lighter, half->strength);
+        for (const QPoint& at : pixels) {
+            const size_t n = size_t(at.y()) * size_t(w) + size_t(at.x());
+            const quint64 bit = quint64(1) << (n & 63);
+            if (taken[n >> 6] & bit) {
+                continue;
+            }
+            taken[n >> 6] |= bit;
+            uchar* p = bits + at.y() * stride + 3 * at.x();
+            p[0] = table[p[0]];
+            p[1] = table[p[1]];
+            p[2] = table[p[2]];
+        }
     }
     SmoothInner(picture);
 }
