@@ -338,6 +338,44 @@ std::vector<RingHalf> RingHalves(int d, const QString& style) {
     return halves;
 }
 
+// What a ring pixel's byte `v` becomes: lightened towards 255 or darkened
+// towards 0 by `amount` / 255 of the way.
+void FillRingTable(uchar* table, bool lighter, qint64 amount) {
+#if defined(__SSE2__)
+    if (amount >= 0 && amount <= 257) {
+        // The usual amounts, eight bytes at a time: a byte times the amount
+        // fits 16 bits, and x / 255 is (x * 0x8081) >> 23 for every 16-bit x.
+        const __m128i a = _mm_set1_epi16(short(amount));
+        const __m128i magic = _mm_set1_epi16(short(0x8081));
+        const __m128i top = _mm_set1_epi16(255);
+        const __m128i eight = _mm_set1_epi16(8);
+        __m128i bytes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+        for (int v = 0; v < 256; v += 8) {
+            const __m128i base = lighter ? _mm_sub_epi16(top, bytes) : bytes;
+            const __m128i part =
+                _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(base, a), magic), 7);
+            // Past 255 or below 0 the pack and the unsigned subtraction clamp.
+            const __m128i out = lighter ? _mm_add_epi16(bytes, part) : _mm_subs_epu16(bytes, part);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(table + v), _mm_packus_epi16(out, out));
+            bytes = _mm_add_epi16(bytes, eight);
+        }
+        return;
+    }
+#endif
+    if (amount >= 0 && amount <= (1 << 23)) {
+        // The same values in unsigned 32-bit arithmetic.
+        const quint32 a = quint32(amount);
+        for (quint32 v = 0; v < 256; ++v) {
+            const quint32 part = (lighter ? 255 - v : v) * a / 255;
+            table[v] = uchar(lighter ? std::min(255u, v + part) : (part >= v ? 0 : v - part));
+        }
+        return;
+    }
+    for (qint64 v = 0; v < 256; ++v) {
+        table[v] = lighter ? Clamp(v + ((255 - v) * amount) / 255) : Clamp(v - (v * amount) / 255);
+    }
+}
+
 // Makes every inner pixel the mean of its four neighbours as they stand in
 // reading order: the row above and the left neighbour already smoothed.
 //
@@ -409,7 +447,9 @@ void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style)
     const int h = picture.height();
     // What a ring pixel of each strength and kind becomes, per byte value;
     // a table is made when a ring first needs it.
+    const std::vector<RingHalf> halves = RingHalves(d, style);
     std::vector<uchar> tables;
+    tables.reserve(std::min<size_t>(halves.size(), 2 * 256) * 256);
     int tableAt[2][256];
     std::fill(&tableAt[0][0], &tableAt[0][0] + 2 * 256, -1);
     auto tableFor = [&](bool lighter, int strength) {
@@ -417,23 +457,8 @@ void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style)
         if (at < 0) {
             at = int(tables.size());
             tables.resize(tables.size() + 256);
-            uchar* table = tables.data() + at;
-            const qint64 amount = static_cast<qint64>(double(strength) / d * weight);
-            if (amount >= 0 && amount <= (1 << 23)) {
-                // The usual amounts: the same values in unsigned 32-bit
-                // arithmetic, which the compiler does for many bytes at once.
-                const quint32 a = quint32(amount);
-                for (quint32 v = 0; v < 256; ++v) {
-                    const quint32 part = (lighter ? 255 - v : v) * a / 255;
-                    table[v] =
-                        uchar(lighter ? std::min(255u, v + part) : (part >= v ? 0 : v - part));
-                }
-            } else {
-                for (qint64 v = 0; v < 256; ++v) {
-                    table[v] = lighter ? Clamp(v + ((255 - v) * amount) / 255)
-                                       : Clamp(v - (v * amount) / 255);
-                }
-            }
+            FillRingTable(tables.data() + at, lighter,
+                          static_cast<qint64>(double(strength) / d * weight));
         }
         return tables.data() + at;
     };
@@ -444,7 +469,6 @@ void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style)
     // reaches it, and a bit per pixel marks it taken.
     std::vector<quint64> taken((size_t(w) * size_t(h) + 63) / 64);
     std::vector<QPoint> pixels;
-    const std::vector<RingHalf> halves = RingHalves(d, style);
     for (auto half = halves.rbegin(); half != halves.rend(); ++half) {
         pixels.clear();
         AppendOvalRingPixels(OvalRingHalf(w, h, half->ring, half->lowerRight), w, h, pixels);
