@@ -431,7 +431,7 @@ private:
         // Both coordinates move one way along a line, so when its end pixels
         // are inside the picture, all of them are.
         const Pixel from = pixelAt(a, b >> 16);
-        const Pixel to = pixelAt(as - 1, (b + (count - 1) * inc) >> 16);
+        const Pixel to = pixelAt(a + count - 1, (b + (count - 1) * inc) >> 16);
         if (inside(from) && inside(to)) {
             const size_t at = pixels_.size();
             pixels_.resize(at + size_t(count));
