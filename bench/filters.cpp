@@ -84,9 +84,10 @@ int main(int argc, char** argv) {
          [](QImage& p) { Buttonize(p, 30, 128); },
          [](oracle::Picture& p) { oracle::Buttonize(p, 30, 128); },
          {"-raise", "30x30"}},
-        // Every call draws its rings. The first line changes the depth on
-        // every call, the second repeats one call, as a preview does while
-        // only the weight changes.
+        // The rings are kept between calls of one size, depth and style. The
+        // first call after a new size, depth or style draws them (a depth
+        // changing on every call draws them every time); calling again with
+        // only the weight changed, as a preview does, finds them drawn.
         {"Btn Oval 1st call",
          [](QImage& p) {
              static int call = 0;

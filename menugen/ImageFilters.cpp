@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -435,6 +437,75 @@ void SmoothInner(QImage& picture) {
     }
 }
 
+// The pixels the rings of one size, depth and style change, each once, by
+// the half that has it: `counts` holds how many of them each half has, from
+// the last half drawn back to the first.
+struct RingCover {
+    std::vector<QPoint> pixels;
+    std::vector<int> counts;
+};
+
+// Finding the rings costs as much as the rest of the effect, and a preview
+// asks for the same rings again and again while only the weight changes: the
+// last rings found are kept.
+struct KeptRingCover {
+    int w = -1;
+    int h = -1;
+    int d = -1;
+    QString style;
+    std::shared_ptr<RingCover> cover;
+};
+
+std::mutex& KeptRingsLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+KeptRingCover& KeptRingsSlot() {
+    static KeptRingCover kept;
+    return kept;
+}
+
+std::shared_ptr<const RingCover> KeptRings(int w, int h, int d, const QString& style) {
+    const std::lock_guard<std::mutex> hold(KeptRingsLock());
+    const KeptRingCover& kept = KeptRingsSlot();
+    if (kept.cover && kept.w == w && kept.h == h && kept.d == d && kept.style == style) {
+        return kept.cover;
+    }
+    return {};
+}
+
+// An empty cover to fill: the kept one when no call is reading it, as its
+// room is there already.
+std::shared_ptr<RingCover> EmptyRings() {
+    std::shared_ptr<RingCover> cover;
+    {
+        const std::lock_guard<std::mutex> hold(KeptRingsLock());
+        KeptRingCover& kept = KeptRingsSlot();
+        if (kept.cover && kept.cover.use_count() == 1) {
+            cover = std::move(kept.cover);
+            kept = KeptRingCover{};
+        }
+    }
+    if (!cover) {
+        return std::make_shared<RingCover>();
+    }
+    cover->pixels.clear();
+    cover->counts.clear();
+    return cover;
+}
+
+void KeepRings(int w, int h, int d, const QString& style, std::shared_ptr<RingCover> cover) {
+    // Let go of the cover this one replaces after the lock, not under it.
+    std::shared_ptr<RingCover> old;
+    {
+        const std::lock_guard<std::mutex> hold(KeptRingsLock());
+        KeptRingCover& kept = KeptRingsSlot();
+        old = std::move(kept.cover);
+        kept = KeptRingCover{w, h, d, style, std::move(cover)};
+    }
+}
+
 } // namespace
 
 void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style) {
@@ -464,31 +535,54 @@ void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style)
     };
     uchar* const bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
+    auto change = [&](const QPoint& at, const uchar* table) {
+        uchar* p = bits + at.y() * stride + 3 * at.x();
+        p[0] = table[p[0]];
+        p[1] = table[p[1]];
+        p[2] = table[p[2]];
+    };
+    if (const std::shared_ptr<const RingCover> kept = KeptRings(w, h, d, style)) {
+        const QPoint* at = kept->pixels.data();
+        for (size_t k = 0; k < kept->counts.size(); ++k) {
+            const RingHalf& half = halves[halves.size() - 1 - k];
+            const QPoint* end = at + kept->counts[k];
+            if (at != end) {
+                const uchar* table = tableFor(half.lighter, half.strength);
+                for (; at != end; ++at) {
+                    change(*at, table);
+                }
+            }
+        }
+        SmoothInner(picture);
+        return;
+    }
     // Each pixel takes the last half drawn over it: going from the last half
     // back to the first, a pixel is changed once, by the first half that
-    // reaches it, and a bit per pixel marks it taken.
+    // reaches it, and a bit per pixel marks it taken. The pixels changed are
+    // kept, in that order, for the next call.
+    std::shared_ptr<RingCover> cover = EmptyRings();
     std::vector<quint64> taken((size_t(w) * size_t(h) + 63) / 64);
     std::vector<QPoint> pixels;
     for (auto half = halves.rbegin(); half != halves.rend(); ++half) {
         pixels.clear();
         AppendOvalRingPixels(OvalRingHalf(w, h, half->ring, half->lowerRight), w, h, pixels);
-        if (pixels.empty()) {
-            continue;
-        }
-        const uchar* table = tableFor(half->lighter, half->strength);
-        for (const QPoint& at : pixels) {
-            const size_t n = size_t(at.y()) * size_t(w) + size_t(at.x());
-            const quint64 bit = quint64(1) << (n & 63);
-            if (taken[n >> 6] & bit) {
-                continue;
+        const size_t from = cover->pixels.size();
+        if (!pixels.empty()) {
+            const uchar* table = tableFor(half->lighter, half->strength);
+            for (const QPoint& at : pixels) {
+                const size_t n = size_t(at.y()) * size_t(w) + size_t(at.x());
+                const quint64 bit = quint64(1) << (n & 63);
+                if (taken[n >> 6] & bit) {
+                    continue;
+                }
+                taken[n >> 6] |= bit;
+                change(at, table);
+                cover->pixels.push_back(at);
             }
-            taken[n >> 6] |= bit;
-            uchar* p = bits + at.y() * stride + 3 * at.x();
-            p[0] = table[p[0]];
-            p[1] = table[p[1]];
-            p[2] = table[p[2]];
         }
+        cover->counts.push_back(int(cover->pixels.size() - from));
     }
+    KeepRings(w, h, d, style, std::move(cover));
     SmoothInner(picture);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The picture effects offered for chapter pictures. Each one changes the picture
 // it is given (Solorize and Posterize write a second picture) and keeps nothing
-// between calls. Pixel work runs on 24-bit pictures (blue, green, red
+// between calls but Buttonize Oval's last rings, which depend only on the
+// picture's size, the depth and the style. Pixel work runs on 24-bit pictures (blue, green, red
 // bytes), so an effect converts its picture first; the two Texturize effects only draw and keep the
 // picture's format.
 #include <QColor>
