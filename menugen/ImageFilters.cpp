@@ -1,5 +1,6 @@
 #include "menugen/ImageFilters.h"
 
+#include "menugen/OvalRings.h"
 #include "platform/Clock.h"
 #include "platform/StrUtils.h"
 
@@ -228,20 +229,12 @@ std::vector<uchar> PaddedSource(const QImage& src, int edge) {
 
 void DrawOvalRingHalf(QPainter& painter, int w, int h, int i, const QColor& colour,
                       bool lowerRight) {
-    const int rw = w - 2 * i - 1;
-    const int rh = h - 2 * i - 1;
-    if (rw < 0 || rh < 0) {
+    const OvalRingArc arc = OvalRingHalf(w, h, i, lowerRight);
+    if (!arc.drawn) {
         return;
     }
-    // Angles on an ellipse are parametric: the point at angle t is
-    // (rx cos t, ry sin t), so the radial towards (W, 0) sits where
-    // tan t = (H / W) * (rx / ry).
-    const double rx = rw / 2.0;
-    const double ry = rh / 2.0;
-    const double t = (rx <= 0 || ry <= 0) ? 45.0 : std::atan2(h * rx, w * ry) * 180.0 / M_PI;
-    const double start = lowerRight ? 180.0 + t : t;
     painter.setPen(QPen(colour, 1, Qt::SolidLine));
-    painter.drawArc(QRect(i, i, rw, rh), qRound(start * 16), 180 * 16);
+    painter.drawArc(arc.rect, arc.startAngle, 180 * 16);
 }
 
 bool HasTransparentBlack(const QImage& picture) {
@@ -315,130 +308,74 @@ void Buttonize(QImage& picture, int depth, int weight) {
 
 namespace {
 
-// A pixel of the oval rings: lightened or darkened by its strength.
-struct RingPixel {
-    int x;
-    int y;
+// A half ring as the effect draws it, and what it does to the pixels it
+// covers: lighten or darken them by its strength.
+struct RingHalf {
+    int ring;
+    bool lowerRight;
     bool lighter;
-    uchar strength;
+    int strength;
 };
 
-using RingPixels = std::vector<RingPixel>;
-
-// Where a row can hold ring pixels: every column but those from `first` to
-// `last`, which lie deep inside the innermost ring's ellipse.
-struct RowReach {
-    int first = 1;
-    int last = 0; // first > last: the whole row
-};
-
-// Qt draws a ring's pixels within a pixel or two of the four cubic curves it
-// draws the ellipse as, and those stray from the true ellipse by under 0.03 %
-// of its radius; every ring's ellipse holds the next one's. A pixel further
-// than this inside the innermost ellipse is never drawn, so the rows' middles
-// need neither whitening nor reading.
-int RingReach(double radius) {
-    return 3 + int(radius / 1000);
-}
-
-// The reach of every row of a `w` x `h` mask whose innermost ring is `i`:
-// the columns skipped are those whose pixel, widened by RingReach on every
-// side, lies inside the ellipse DrawOvalRingHalf draws for ring `i`.
-std::vector<RowReach> RingRows(int w, int h, int i) {
-    std::vector<RowReach> rows(static_cast<size_t>(h));
-    const double rx = (w - 2 * i - 1) / 2.0;
-    const double ry = (h - 2 * i - 1) / 2.0;
-    if (rx <= 0 || ry <= 0) {
-        return rows;
-    }
-    const double cx = i + rx;
-    const double cy = i + ry;
-    const int reach = RingReach(std::max(rx, ry));
-    for (int y = 0; y < h; ++y) {
-        // The ellipse is narrowest, over the rows the widened pixel spans,
-        // at the one farthest from its centre.
-        const double dy = std::max(std::abs(y - reach - cy), std::abs(y + 1 + reach - cy));
-        if (dy >= ry) {
-            continue;
-        }
-        const double half = rx * std::sqrt(1 - (dy / ry) * (dy / ry));
-        rows[size_t(y)] = {std::max(0, int(std::ceil(cx - half + reach))),
-                           std::min(w - 1, int(std::floor(cx + half - 1 - reach)))};
-    }
-    return rows;
-}
-
-// Calls `stretch(y, from, to)` for the columns [from, to) of each row a ring
-// can reach.
-template <typename Stretch>
-void ForRingStretches(const std::vector<RowReach>& rows, int w, Stretch stretch) {
-    for (int y = 0; y < int(rows.size()); ++y) {
-        const RowReach& r = rows[size_t(y)];
-        if (r.first > r.last) {
-            stretch(y, 0, w);
-        } else {
-            stretch(y, 0, r.first);
-            stretch(y, r.last + 1, w);
-        }
-    }
-}
-
-// The ring pixels of a picture's size, depth and style, row by row, as
-// QPainter draws the rings (later rings over earlier ones).
-RingPixels PaintRings(int w, int h, int d, const QString& style) {
+// The half rings of a depth and style in the order they are drawn: where two
+// halves share a pixel, the later one has it.
+std::vector<RingHalf> RingHalves(int d, const QString& style) {
     const bool rimmed = style == QLatin1String("rimmed");
     const bool round = style == QLatin1String("round") || style == QLatin1String("doubleround");
+    std::vector<RingHalf> halves;
     if (!rimmed && !round) {
-        return {};
+        return halves;
     }
-    const bool twice = style == QLatin1String("doubleround");
-    // Green 2 lightens, green 1 darkens; the blue is the strength.
-    QImage mask(w, h, QImage::Format_RGB32);
-    if (mask.isNull()) {
-        return {};
+    for (int i = 0; i < d; ++i) {
+        const int strength = rimmed ? i : d - 1 - i;
+        halves.push_back({i, true, rimmed, strength});
+        halves.push_back({i, false, !rimmed, strength});
     }
-    const QRgb white = qRgb(255, 255, 255);
-    const std::vector<RowReach> rows = RingRows(w, h, twice ? 2 * d - 1 : d - 1);
-    size_t reach = 0;
-    ForRingStretches(rows, w, [&](int y, int from, int to) {
-        QRgb* m = reinterpret_cast<QRgb*>(mask.scanLine(y));
-        std::fill(m + from, m + to, white);
-        reach += size_t(to - from);
-    });
-    {
-        QPainter painter(&mask);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        // A clip of the whole mask changes no pixel, but with it Qt writes
-        // the pixels of thin lines straight into the mask instead of blending
-        // each through its span functions, four times as fast.
-        painter.setClipRect(mask.rect());
-        for (int i = 0; i < d; ++i) {
-            const int strength = rimmed ? i : d - 1 - i;
-            DrawOvalRingHalf(painter, w, h, i, QColor(0, rimmed ? 2 : 1, strength), true);
-            DrawOvalRingHalf(painter, w, h, i, QColor(0, rimmed ? 1 : 2, strength), false);
-        }
-        if (twice) {
-            for (int i = d; i < 2 * d; ++i) {
-                DrawOvalRingHalf(painter, w, h, i, QColor(0, 2, i % 256), true);
-                DrawOvalRingHalf(painter, w, h, i, QColor(0, 1, i % 256), false);
-            }
+    if (style == QLatin1String("doubleround")) {
+        for (int i = d; i < 2 * d; ++i) {
+            halves.push_back({i, true, true, i % 256});
+            halves.push_back({i, false, false, i % 256});
         }
     }
-    RingPixels rings;
-    rings.reserve(reach);
-    ForRingStretches(rows, w, [&](int y, int from, int to) {
-        const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        for (int x = from; x < to; ++x) {
-            if (m[x] == white) {
-                continue;
-            }
-            const int g = qGreen(m[x]);
-            if (g == 1 || g == 2) {
-                rings.push_back({x, y, g == 2, static_cast<uchar>(qBlue(m[x]))});
-            }
+    return halves;
+}
+
+// What a ring pixel's byte `v` becomes: lightened towards 255 or darkened
+// towards 0 by `amount` / 255 of the way.
+void FillRingTable(uchar* table, bool lighter, qint64 amount) {
+#if defined(__SSE2__)
+    if (amount >= 0 && amount <= 257) {
+        // The usual amounts, eight bytes at a time: a byte times the amount
+        // fits 16 bits, and x / 255 is (x * 0x8081) >> 23 for every 16-bit x.
+        const __m128i a = _mm_set1_epi16(short(amount));
+        const __m128i magic = _mm_set1_epi16(short(0x8081));
+        const __m128i top = _mm_set1_epi16(255);
+        const __m128i eight = _mm_set1_epi16(8);
+        __m128i bytes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+        for (int v = 0; v < 256; v += 8) {
+            const __m128i base = lighter ? _mm_sub_epi16(top, bytes) : bytes;
+            const __m128i part =
+                _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(base, a), magic), 7);
+            // Past 255 or below 0 the pack and the unsigned subtraction clamp.
+            const __m128i out = lighter ? _mm_add_epi16(bytes, part) : _mm_subs_epu16(bytes, part);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(table + v), _mm_packus_epi16(out, out));
+            bytes = _mm_add_epi16(bytes, eight);
         }
-    });
-    return rings;
+        return;
+    }
+#endif
+    if (amount >= 0 && amount <= (1 << 23)) {
+        // The same values in unsigned 32-bit arithmetic.
+        const quint32 a = quint32(amount);
+        for (quint32 v = 0; v < 256; ++v) {
+            const quint32 part = (lighter ? 255 - v : v) * a / 255;
+            table[v] = uchar(lighter ? std::min(255u, v + part) : (part >= v ? 0 : v - part));
+        }
+        return;
+    }
+    for (qint64 v = 0; v < 256; ++v) {
+        table[v] = lighter ? Clamp(v + ((255 - v) * amount) / 255) : Clamp(v - (v * amount) / 255);
+    }
 }
 
 // Makes every inner pixel the mean of its four neighbours as they stand in
@@ -500,29 +437,73 @@ void SmoothInner(QImage& picture) {
     }
 }
 
-// Drawing the rings costs more than the rest of the effect, and a preview or
-// a page of buttons asks for the same rings again and again (only the weight
-// changes): the last rings drawn are kept.
-std::shared_ptr<const RingPixels> Rings(int w, int h, int d, const QString& style) {
-    struct Kept {
-        int w = -1;
-        int h = -1;
-        int d = -1;
-        QString style;
-        std::shared_ptr<const RingPixels> rings;
-    };
+// The pixels the rings of one size, depth and style change, each once, by
+// the half that has it: `counts` holds how many of them each half has, from
+// the last half drawn back to the first.
+struct RingCover {
+    std::vector<QPoint> pixels;
+    std::vector<int> counts;
+};
+
+// Finding the rings costs as much as the rest of the effect, and a preview
+// asks for the same rings again and again while only the weight changes: the
+// last rings found are kept.
+struct KeptRingCover {
+    int w = -1;
+    int h = -1;
+    int d = -1;
+    QString style;
+    std::shared_ptr<RingCover> cover;
+};
+
+std::mutex& KeptRingsLock() {
     static std::mutex lock;
-    static Kept kept;
+    return lock;
+}
+
+KeptRingCover& KeptRingsSlot() {
+    static KeptRingCover kept;
+    return kept;
+}
+
+std::shared_ptr<const RingCover> KeptRings(int w, int h, int d, const QString& style) {
+    const std::lock_guard<std::mutex> hold(KeptRingsLock());
+    const KeptRingCover& kept = KeptRingsSlot();
+    if (kept.cover && kept.w == w && kept.h == h && kept.d == d && kept.style == style) {
+        return kept.cover;
+    }
+    return {};
+}
+
+// An empty cover to fill: the kept one when no call is reading it, as its
+// room is there already.
+std::shared_ptr<RingCover> EmptyRings() {
+    std::shared_ptr<RingCover> cover;
     {
-        const std::lock_guard<std::mutex> hold(lock);
-        if (kept.rings && kept.w == w && kept.h == h && kept.d == d && kept.style == style) {
-            return kept.rings;
+        const std::lock_guard<std::mutex> hold(KeptRingsLock());
+        KeptRingCover& kept = KeptRingsSlot();
+        if (kept.cover && kept.cover.use_count() == 1) {
+            cover = std::move(kept.cover);
+            kept = KeptRingCover{};
         }
     }
-    auto rings = std::make_shared<const RingPixels>(PaintRings(w, h, d, style));
-    const std::lock_guard<std::mutex> hold(lock);
-    kept = Kept{w, h, d, style, rings};
-    return rings;
+    if (!cover) {
+        return std::make_shared<RingCover>();
+    }
+    cover->pixels.clear();
+    cover->counts.clear();
+    return cover;
+}
+
+void KeepRings(int w, int h, int d, const QString& style, std::shared_ptr<RingCover> cover) {
+    // Let go of the cover this one replaces after the lock, not under it.
+    std::shared_ptr<RingCover> old;
+    {
+        const std::lock_guard<std::mutex> hold(KeptRingsLock());
+        KeptRingCover& kept = KeptRingsSlot();
+        old = std::move(kept.cover);
+        kept = KeptRingCover{w, h, d, style, std::move(cover)};
+    }
 }
 
 } // namespace
@@ -532,13 +513,14 @@ void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style)
     if (d == 0 || picture.isNull()) {
         return;
     }
+    To24(picture);
     const int w = picture.width();
     const int h = picture.height();
-    const std::shared_ptr<const RingPixels> rings = Rings(w, h, d, style);
-    To24(picture);
     // What a ring pixel of each strength and kind becomes, per byte value;
     // a table is made when a ring first needs it.
+    const std::vector<RingHalf> halves = RingHalves(d, style);
     std::vector<uchar> tables;
+    tables.reserve(std::min<size_t>(halves.size(), 2 * 256) * 256);
     int tableAt[2][256];
     std::fill(&tableAt[0][0], &tableAt[0][0] + 2 * 256, -1);
     auto tableFor = [&](bool lighter, int strength) {
@@ -546,42 +528,61 @@ void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style)
         if (at < 0) {
             at = int(tables.size());
             tables.resize(tables.size() + 256);
-            uchar* table = tables.data() + at;
-            const qint64 amount = static_cast<qint64>(double(strength) / d * weight);
-            if (amount >= 0 && amount <= (1 << 23)) {
-                // The usual amounts: the same values in unsigned 32-bit
-                // arithmetic, which the compiler does for many bytes at once.
-                const quint32 a = quint32(amount);
-                for (quint32 v = 0; v < 256; ++v) {
-                    const quint32 part = (lighter ? 255 - v : v) * a / 255;
-                    table[v] =
-                        uchar(lighter ? std::min(255u, v + part) : (part >= v ? 0 : v - part));
-                }
-            } else {
-                for (qint64 v = 0; v < 256; ++v) {
-                    table[v] = lighter ? Clamp(v + ((255 - v) * amount) / 255)
-                                       : Clamp(v - (v * amount) / 255);
-                }
-            }
+            FillRingTable(tables.data() + at, lighter,
+                          static_cast<qint64>(double(strength) / d * weight));
         }
         return tables.data() + at;
     };
     uchar* const bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
-    const uchar* table = nullptr;
-    int tableOf = -1;
-    for (const RingPixel& ring : *rings) {
-        // Neighbouring ring pixels mostly belong to one ring.
-        const int kind = (ring.lighter ? 256 : 0) + ring.strength;
-        if (kind != tableOf) {
-            table = tableFor(ring.lighter, ring.strength);
-            tableOf = kind;
-        }
-        uchar* p = bits + ring.y * stride + 3 * ring.x;
+    auto change = [&](const QPoint& at, const uchar* table) {
+        uchar* p = bits + at.y() * stride + 3 * at.x();
         p[0] = table[p[0]];
         p[1] = table[p[1]];
         p[2] = table[p[2]];
+    };
+    if (const std::shared_ptr<const RingCover> kept = KeptRings(w, h, d, style)) {
+        const QPoint* at = kept->pixels.data();
+        for (size_t k = 0; k < kept->counts.size(); ++k) {
+            const RingHalf& half = halves[halves.size() - 1 - k];
+            const QPoint* end = at + kept->counts[k];
+            if (at != end) {
+                const uchar* table = tableFor(half.lighter, half.strength);
+                for (; at != end; ++at) {
+                    change(*at, table);
+                }
+            }
+        }
+        SmoothInner(picture);
+        return;
     }
+    // Each pixel takes the last half drawn over it: going from the last half
+    // back to the first, a pixel is changed once, by the first half that
+    // reaches it, and a bit per pixel marks it taken. The pixels changed are
+    // kept, in that order, for the next call.
+    std::shared_ptr<RingCover> cover = EmptyRings();
+    std::vector<quint64> taken((size_t(w) * size_t(h) + 63) / 64);
+    std::vector<QPoint> pixels;
+    for (auto half = halves.rbegin(); half != halves.rend(); ++half) {
+        pixels.clear();
+        AppendOvalRingPixels(OvalRingHalf(w, h, half->ring, half->lowerRight), w, h, pixels);
+        const size_t from = cover->pixels.size();
+        if (!pixels.empty()) {
+            const uchar* table = tableFor(half->lighter, half->strength);
+            for (const QPoint& at : pixels) {
+                const size_t n = size_t(at.y()) * size_t(w) + size_t(at.x());
+                const quint64 bit = quint64(1) << (n & 63);
+                if (taken[n >> 6] & bit) {
+                    continue;
+                }
+                taken[n >> 6] |= bit;
+                change(at, table);
+                cover->pixels.push_back(at);
+            }
+        }
+        cover->counts.push_back(int(cover->pixels.size() - from));
+    }
+    KeepRings(w, h, d, style, std::move(cover));
     SmoothInner(picture);
 }
 

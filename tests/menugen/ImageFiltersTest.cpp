@@ -515,6 +515,25 @@ TEST(ImageFilters, ButtonizeOvalRingsMatchQPainterOnEverySize) {
     }
 }
 
+TEST(ImageFilters, ButtonizeOvalMatchesItsOracleForWeightsAroundAByte) {
+    // A ring's amount is its share of the weight: one ring of "doubleround"
+    // at depth 1 gets the whole weight, deeper rings every share below it.
+    unsigned seed = 900;
+    for (int weight : {0, 1, 128, 255, 256, 257, 258, 300, 1000, 70000}) {
+        for (int d : {1, 2, 30}) {
+            for (const char* style : {"round", "doubleround", "rimmed"}) {
+                SCOPED_TRACE(::testing::Message()
+                             << style << " depth " << d << " weight " << weight);
+                QImage actual = RandomPicture(64, 63, seed++);
+                Picture expected = Picture::from(actual);
+                ButtonizeOval(actual, d, weight, QString::fromLatin1(style));
+                oracle::ButtonizeOval(expected, d, weight, QString::fromLatin1(style));
+                ASSERT_EQ(Picture::from(actual).bytes, expected.bytes);
+            }
+        }
+    }
+}
+
 TEST(ImageFilters, RippleRandomDrawsItsOffsetsFromTheClock) {
     const QImage input = RandomPicture(6, 8, 21);
     ManualClock clock;
