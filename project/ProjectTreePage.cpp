@@ -72,8 +72,8 @@ void TProjectTreePage::addColumn(QWidget* column) {
 void TProjectTreePage::connectHandlers() {
     // A click or a move of the current item refreshes the grid and the
     // commands; a double click opens the movie on the Chapters tab.
-    connect(TreeView2, &NodeTreeView::nodeClicked, this,
-            [this](TreeNode*) { Guarded([this] { TreeView2Changing(); }); });
+    ConnectGuarded(TreeView2, &NodeTreeView::nodeClicked, this,
+                   &TProjectTreePage::TreeView2Changing);
     // Every change of the tree moves them too: the grid never keeps showing
     // (or writing to) a record that was deleted or belongs to a closed project.
     connect(TreeView2, &NodeTreeView::modelShown, this, [this] {
@@ -81,12 +81,10 @@ void TProjectTreePage::connectHandlers() {
             Guarded([this] { TreeView2Changing(); });
         }
     });
-    connect(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] {
-        Guarded([this] {
-            if (host.openMovie) {
-                host.openMovie();
-            }
-        });
+    ConnectGuarded(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (host.openMovie) {
+            host.openMovie();
+        }
     });
     TreeView2->canDrag = [this](TreeNode* node) { return CanDragNode(m_, node); };
     TreeView2->dropHandler = [this](TreeNode* node, TreeNode* target) {
