@@ -19,8 +19,8 @@
 #include "project/DiscFiles.h"
 #include "project/FilesystemPage.h"
 #include "project/NewProject.h"
-#include "project/PbcGridView.h"
 #include "project/PelmPage.h"
+#include "project/ProjectTreePage.h"
 #include "project/ProjectTreeView.h"
 
 #include <QAction>
@@ -29,7 +29,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -165,7 +164,7 @@ void TForm1::FormCreate() {
     runStep("tray icon", [&] { AddTrayIcon(); });
     runStep("project controls", [&] {
         App.Project.MainMenuNode = nullptr;
-        PreviewMode->setEnabled(false);
+        TreePage->PreviewMode->setEnabled(false);
         PreviewSVCD1->setEnabled(false);
         PelmPage->Megabytes->setText(QStringLiteral("0 MB"));
         InstalledUtils->setCurrentText(QStringLiteral("Installed Utils"));
@@ -186,7 +185,7 @@ void TForm1::FormCreate() {
             w->setEnabled(false);
     });
     runStep("drop targets", [&] {
-        TreeView2->setAcceptDrops(true);
+        TreePage->TreeView2->setAcceptDrops(true);
         FilesystemPage->ISO->setAcceptDrops(true);
     });
     // The generator's button is the menu generator's; it is found by its name.
@@ -196,7 +195,7 @@ void TForm1::FormCreate() {
                 QStringLiteral("     Generate Still\r\n or Motion Menues\r\nfrom your Chapters"));
         }
     });
-    runStep("PBC grid", [&] { setupPbcGrid(); });
+    runStep("PBC grid", [&] { TreePage->setupPbcGrid(); });
     runStep("target lists", [&] { App.Project.resetLists(); });
     runStep("chapter controls", [&] {
         for (QWidget* w :
@@ -211,7 +210,8 @@ void TForm1::FormCreate() {
     runStep("tools", [&] { LookForTools(); });
     runStep("root item", [&] { makeRootItem(); });
     runStep("item commands", [&] {
-        for (QWidget* w : std::initializer_list<QWidget*>{AddMenu, AddMPEG, AddAudio, DeleteItem1})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 TreePage->AddMenu, TreePage->AddMPEG, TreePage->AddAudio, TreePage->DeleteItem1})
             w->setEnabled(false);
         for (QAction* a :
              {MenuGeneratorforStillMenu1, AddMenu1, AddAudio1, AddMPEG1, DeleteItem, ChangeMenu1})
@@ -244,19 +244,6 @@ void TForm1::prepareGauge(QLabel* image) {
 void TForm1::buildDefaultDiscTree() {
     BuildDiscLayout(App.Project,
                     SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20);
-}
-
-// The PBC grid's geometry; its row labels come with the grid, and its
-// in-place editors start hidden.
-void TForm1::setupPbcGrid() {
-    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
-    StringGrid1->setRowHeight(1, 18);
-    StringGrid1->setFixedWidth(201 + StringGrid1->verticalScrollBar()->sizeHint().width());
-    StringGrid1->setColumnWidth(0, 79);
-    StringGrid1->setColumnWidth(1, 100);
-    StringGrid1->setRowCount(109);
-    ComboBox1->hide();
-    Wait->hide();
 }
 
 // The project's root item "CD" with its record.

@@ -16,6 +16,7 @@
 #include "production/DiscToolsPage.h"
 #include "production/MultiplexPage.h"
 #include "project/ChapterTab.h"
+#include "project/ProjectTreePage.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -57,7 +58,7 @@ void TForm1::buildInputHandlers() {
     using A = TCaptionLabel::Action;
     AttachCaptionLabels({
         {MultipleIntros, "Label87", A::Toggle},
-        {MPEGRefEditing, "Label88", A::Toggle},
+        {TreePage->MPEGRefEditing, "Label88", A::Toggle},
         {morethanone, "Label108", A::Toggle},
         {ChapterTab->Framed, "Label89", A::Toggle},
         {plusBurn, "Label102", A::Toggle},

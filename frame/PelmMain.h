@@ -37,8 +37,6 @@ class QTreeWidget;
 
 namespace pelm {
 
-class NodeTreeView;
-class PbcGridView;
 class TALProgressBar;
 class TBuildDisplay;
 class TMpeg2EncDisplay;
@@ -46,6 +44,7 @@ class TreeNode;
 class StreamTree;
 class JobControlHost;
 class TChapterTab;
+class TProjectTreePage;
 class TBurnPage;
 class TMultiplexPage;
 class TDiscToolsPage;
@@ -85,6 +84,7 @@ public:
     // below points at it); a page a subsystem adds fills its sheet. --------
     TPelmPage* PelmPage = nullptr;             // "Pelm" (TabSheet1)
     TSettingsPage* SettingsPage = nullptr;     // "Settings" (TabSheet2)
+    TProjectTreePage* TreePage = nullptr;      // "Menu" (fills TabSheet3)
     TOptionsPage* OptionsPage = nullptr;       // "Options" (TabSheet6)
     TViewPage* ViewPage = nullptr;             // "View" (TabSheet10)
     TFilesystemPage* FilesystemPage = nullptr; // "Filesystem" (inside TabSheet7)
@@ -268,16 +268,6 @@ public:
     void buildProjectControls();
     void connectProjectHandlers();
     void buildProjectFileCommands();
-    NodeTreeView* TreeView2 = nullptr; // the project tree
-    PbcGridView* StringGrid1 = nullptr;
-    QComboBox* ComboBox1 = nullptr; // in-place editors of the grid (StringGrid1's)
-    QLineEdit* Wait = nullptr;
-    QCheckBox* MPEGRefEditing = nullptr; // select rows editable for movies too
-    QPushButton* AddMenu = nullptr;
-    QPushButton* AddMPEG = nullptr;
-    QPushButton* AddAudio = nullptr;
-    QPushButton* DeleteItem1 = nullptr;
-    QPushButton* PreviewMode = nullptr;
     QAction* AddMenu1 = nullptr;
     QAction* AddMPEG1 = nullptr;
     QAction* AddAudio1 = nullptr;
@@ -328,8 +318,7 @@ public:
     QLabel* Label56 = nullptr;
     QLabel* Label65 = nullptr;
     QLabel* Label67 = nullptr;
-    // Handlers of the project tree, the grid and the chapter inputs.
-    void TreeView2Changing();
+    // "Add MPEG" and the handlers of the chapter inputs.
     void AddMPEG1Click();
     void SecondsKeyPress(QChar key);
     void MinutesKeyPress(QChar key);
@@ -603,7 +592,6 @@ private:
     void buildStatusBar();
     void prepareGauge(QLabel* image);
     void buildDefaultDiscTree();
-    void setupPbcGrid();
     void makeRootItem();
     void runStep(const char* name, const std::function<void()>& step);
 

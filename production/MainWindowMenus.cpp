@@ -15,6 +15,7 @@
 #include "project/IntroExtro.h"
 #include "project/Menus.h"
 #include "project/PelmPage.h"
+#include "project/ProjectTreePage.h"
 #include "project/ProjectTreeView.h"
 
 #include <QAction>
@@ -94,12 +95,12 @@ void TForm1::buildMenuCommands() {
         form->addRow(row);
     ShowIntroField(*this, MultipleIntros->isChecked());
 
-    ConnectGuarded(AddMenu, &QPushButton::clicked, this, &TForm1::AddMenu1Click);
+    ConnectGuarded(TreePage->AddMenu, &QPushButton::clicked, this, &TForm1::AddMenu1Click);
     ConnectGuarded(AddMenu1, &QAction::triggered, this, &TForm1::AddMenu1Click);
     ConnectGuarded(ChangeMenu1, &QAction::triggered, this, &TForm1::ChangeMenu1Click);
-    ConnectGuarded(AddAudio, &QPushButton::clicked, this, &TForm1::AddAudioClick);
+    ConnectGuarded(TreePage->AddAudio, &QPushButton::clicked, this, &TForm1::AddAudioClick);
     ConnectGuarded(AddAudio1, &QAction::triggered, this, &TForm1::AddAudio1Click);
-    ConnectGuarded(DeleteItem1, &QPushButton::clicked, this, &TForm1::DeleteItem1Click);
+    ConnectGuarded(TreePage->DeleteItem1, &QPushButton::clicked, this, &TForm1::DeleteItem1Click);
     ConnectGuarded(DeleteItem, &QAction::triggered, this, &TForm1::DeleteItem1Click);
     ConnectGuarded(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
     ConnectGuarded(IntroClear, &QPushButton::clicked, this, &TForm1::IntroClearClick);
@@ -123,14 +124,15 @@ ChangeMenuContext MenuFileContext(TForm1& f) {
 }
 
 void SetAdders(TForm1& f, bool on, bool deleteButton) {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{f.AddMenu, f.PreviewMode, f.AddMPEG, f.AddAudio})
+    const TProjectTreePage& page = *f.TreePage;
+    for (QWidget* w : std::initializer_list<QWidget*>{page.AddMenu, page.PreviewMode, page.AddMPEG,
+                                                      page.AddAudio})
         w->setEnabled(on);
     for (QAction* a : {f.AddMenu1, f.PreviewSVCD1, f.MenuGeneratorforStillMenu1, f.AddMPEG1,
                        f.AddAudio1, f.DeleteItem})
         a->setEnabled(on);
     if (deleteButton)
-        f.DeleteItem1->setEnabled(on);
+        page.DeleteItem1->setEnabled(on);
 }
 
 void ShowBytes(TForm1& f) {
@@ -179,7 +181,7 @@ void TForm1::AddMenu1Click() {
     if (!AddMenuToProject(m, still, chosen.fileName, add))
         return;
     SetAdders(*this, true, false);
-    TreeView2->setEnabled(true);
+    TreePage->TreeView2->setEnabled(true);
 }
 
 void TForm1::AddAudioClick() {

@@ -12,11 +12,11 @@
 #include "project/ChapterTab.h"
 #include "project/Chapters.h"
 #include "project/PreviewWin.h"
+#include "project/ProjectTreePage.h"
 #include "project/SlideShow.h"
 #include "project/SlideShowDialog.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -39,16 +39,15 @@ void TForm1::buildSlideShowControls() {
     for (QPushButton* b : {Button31, Button34, Button32, Button33})
         box->addWidget(b);
     box->addStretch();
-    if (auto* tab = qobject_cast<QBoxLayout*>(TabSheet3->layout()))
-        tab->addWidget(GroupBox19);
+    TreePage->addColumn(GroupBox19);
     onClick(Button31, this, &TForm1::Button31Click);
     onClick(Button34, this, &TForm1::Button34Click);
     onClick(Button32, this, &TForm1::Button32Click);
     onClick(Button33, this, &TForm1::Button33Click);
 
-    PreviewMode->setText(QStringLiteral("Preview (S)VCD"));
+    TreePage->PreviewMode->setText(QStringLiteral("Preview (S)VCD"));
     PreviewSVCD1->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    onClick(PreviewMode, this, &TForm1::PreviewModeClick);
+    onClick(TreePage->PreviewMode, this, &TForm1::PreviewModeClick);
     onTriggered(PreviewSVCD1, &TForm1::PreviewModeClick);
 }
 
@@ -96,7 +95,7 @@ void TForm1::Button33Click() {
         return;
     if (PasteSlideShow(App.Project, slideShowForm()->picturePaths(), App.AppDir) ==
         SlidePaste::Added)
-        TreeView2Changing();
+        TreePage->TreeView2Changing();
 }
 
 void TForm1::PreviewModeClick() {

@@ -16,10 +16,10 @@
 #include "project/FileAssociation.h"
 #include "project/FilesystemPage.h"
 #include "project/NewProject.h"
-#include "project/PbcGridView.h"
 #include "project/PelmPage.h"
 #include "project/ProjectFileModel.h"
 #include "project/ProjectItems.h"
+#include "project/ProjectTreePage.h"
 #include "project/ProjectTreeView.h"
 
 #include <QAction>
@@ -30,7 +30,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,41 +46,7 @@ using namespace controls;
 
 void TForm1::buildProjectControls() {
     // Menu tab: the project tree with its buttons, and beside it the PBC grid.
-    auto* menuTab = new QHBoxLayout(TabSheet3);
-    GroupBox23->setTitle(QStringLiteral("Project"));
-    auto* proj = new QVBoxLayout(GroupBox23);
-    auto* menuLabel = named(new QLabel(QStringLiteral("The menu structure of the disc: select an "
-                                                      "item to see its playback control")),
-                            "MenuLabel");
-    menuLabel->setWordWrap(true);
-    proj->addWidget(menuLabel);
-    TreeView2 = named(new NodeTreeView, "TreeView2");
-    TreeView2->setHeaderHidden(true);
-    TreeView2->setNodeTree(&App.Project.Tree);
-    proj->addWidget(TreeView2, 1);
-    auto* buttons = new QHBoxLayout;
-    AddMPEG = button("AddMPEG", QStringLiteral("Add MPEG"));
-    AddMenu = button("AddMenu", QStringLiteral("Add Menu"));
-    AddAudio = button("AddAudio", QStringLiteral("Add Audio"));
-    DeleteItem1 = button("DeleteItem1", QStringLiteral("Delete Item"));
-    PreviewMode = button("PreviewMode", QStringLiteral("Preview"));
-    for (auto* b : {AddMPEG, AddMenu, AddAudio, DeleteItem1, PreviewMode})
-        buttons->addWidget(b);
-    proj->addLayout(buttons);
-    menuTab->addWidget(GroupBox23, 1);
-
-    auto* pbcBox = new QWidget;
-    auto* pbc = new QVBoxLayout(pbcBox);
-    pbc->setContentsMargins(0, 0, 0, 0);
-    pbc->addWidget(named(new QLabel(QStringLiteral("PBC Properties")), "lMenuProp"));
-    StringGrid1 = new PbcGridView(App.Project, pbcBox);
-    pbc->addWidget(StringGrid1, 1);
-    MPEGRefEditing =
-        named(new QCheckBox(QStringLiteral("Edit the select refs of MPEGs")), "MPEGRefEditing");
-    pbc->addWidget(MPEGRefEditing);
-    ComboBox1 = StringGrid1->ComboBox1;
-    Wait = StringGrid1->Wait;
-    menuTab->addWidget(pbcBox);
+    TreePage = new TProjectTreePage(App.Project, TabSheet3, GroupBox23, this);
     // The disc's volume label, intros and extro (stored in the project file).
     auto* discBox = new QWidget;
     auto* disc = new QFormLayout(discBox);
@@ -99,7 +64,7 @@ void TForm1::buildProjectControls() {
     Extro = named(new QLineEdit, "Extro");
     Extro->setReadOnly(true);
     disc->addRow(QStringLiteral("Extro"), Extro);
-    menuTab->addWidget(discBox);
+    TreePage->addColumn(discBox);
 
     // Chapters tab: the player, the chapter list and the pictures on the left,
     // the typed inputs and the import options on the right.
@@ -514,7 +479,7 @@ void TForm1::NewCD(int mode) {
         return;
     ResetProjectForNew(m);
     setWindowTitle(Version->text() + QStringLiteral(" - Noname.ppf"));
-    PreviewMode->setEnabled(false);
+    TreePage->PreviewMode->setEnabled(false);
     PreviewSVCD1->setEnabled(false);
     PelmPage->Megabytes->setText(QStringLiteral("0 MB"));
     PelmPage->ProgressShow(0);
@@ -524,7 +489,7 @@ void TForm1::NewCD(int mode) {
     for (QWidget* w : std::initializer_list<QWidget*>{ImportStyle, CD1Size, CD2Size, CD3Size,
                                                       CD4Size, ThisIsCD, UpDown7, morethanone})
         w->setEnabled(false);
-    setupPbcGrid();
+    TreePage->setupPbcGrid();
     for (QWidget* w : std::initializer_list<QWidget*>{AddChapter, Button3, TrackBar1, ScrollBar1})
         w->setEnabled(false);
     PageControl1->setCurrentIndex(0);
@@ -537,7 +502,8 @@ void TForm1::NewCD(int mode) {
     }
     BuildDiscLayout(m, ChosenDiscType(*SettingsPage));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{AddMenu, AddMPEG, AddAudio, DeleteItem1})
+    for (QWidget* w : std::initializer_list<QWidget*>{TreePage->AddMenu, TreePage->AddMPEG,
+                                                      TreePage->AddAudio, TreePage->DeleteItem1})
         w->setEnabled(false);
     for (QAction* a :
          {AddMenu1, MenuGeneratorforStillMenu1, AddMPEG1, AddAudio1, DeleteItem, ChangeMenu1})
@@ -586,7 +552,7 @@ void mirrorDiscType(TForm1& f, QAction* on) {
 } // namespace
 
 void TForm1::VCDClick() {
-    AddAudio->setEnabled(false);
+    TreePage->AddAudio->setEnabled(false);
     OptionsPage->Option8->setText(QStringLiteral("30"));
     OptionsPage->Option9->setText(QStringLiteral("45"));
     RebuildDiscLayout(App.Project, DiscType::Vcd20, introFields());
@@ -594,7 +560,7 @@ void TForm1::VCDClick() {
 }
 
 void TForm1::SVCDClick() {
-    AddAudio->setEnabled(true);
+    TreePage->AddAudio->setEnabled(true);
     OptionsPage->Option8->setText(QStringLiteral("0"));
     OptionsPage->Option9->setText(QStringLiteral("0"));
     RebuildDiscLayout(App.Project, DiscType::Svcd, introFields());
@@ -602,7 +568,7 @@ void TForm1::SVCDClick() {
 }
 
 void TForm1::VCD1Click() {
-    AddAudio->setEnabled(false);
+    TreePage->AddAudio->setEnabled(false);
     mirrorDiscType(*this, VideoCD111);
 }
 
@@ -616,7 +582,7 @@ bool TForm1::CloseProjectWindow() {
             cancelled = true;
             return;
         }
-        TreeView2->setAcceptDrops(false);
+        TreePage->TreeView2->setAcceptDrops(false);
         FilesystemPage->ISO->setAcceptDrops(false);
         WriteSettings();
         m.release();

@@ -1,4 +1,4 @@
-// The main window's handlers of the project tree, the PBC grid, "Add Movie",
+// The main window's side of the project tree page (its menu items), "Add Movie",
 // the typed chapter inputs, the import options and the Chapters tab: each
 // reads its controls, calls the project logic and shows the result.
 #include "frame/AppState.h"
@@ -12,9 +12,9 @@
 #include "project/Chapters.h"
 #include "project/DiscFiles.h"
 #include "project/DiscFormatChoice.h"
-#include "project/PbcGridView.h"
 #include "project/PelmPage.h"
 #include "project/ProjectItems.h"
+#include "project/ProjectTreePage.h"
 #include "project/ProjectTreeView.h"
 
 #include <QAction>
@@ -60,37 +60,6 @@ ChapterSettings TForm1::chapterSettings() const {
     return s;
 }
 
-// Fills the PBC grid for the selected node and sets the commands that follow
-// the selection.
-void TForm1::TreeView2Changing() {
-    StringGrid1->fillFromSelection();
-    CommandStates s;
-    s.AddMenu = AddMenu->isEnabled();
-    s.Preview = PreviewMode->isEnabled();
-    s.MenuGenerator = MenuGeneratorforStillMenu1 && MenuGeneratorforStillMenu1->isEnabled();
-    s.ChangeMenu = ChangeMenu1->isEnabled();
-    s.AddMovie = AddMPEG->isEnabled();
-    s.AddAudio = AddAudio1->isEnabled();
-    s.AddAudioButton = AddAudio->isEnabled();
-    s.DeleteItem = DeleteItem1->isEnabled();
-    UpdateCommandStates(App.Project, ChosenDiscType(*SettingsPage), s);
-    AddMenu->setEnabled(s.AddMenu);
-    AddMenu1->setEnabled(s.AddMenu);
-    PreviewMode->setEnabled(s.Preview);
-    PreviewSVCD1->setEnabled(s.Preview);
-    if (MenuGeneratorforStillMenu1)
-        MenuGeneratorforStillMenu1->setEnabled(s.MenuGenerator);
-    ChangeMenu1->setEnabled(s.ChangeMenu);
-    AddMPEG->setEnabled(s.AddMovie);
-    AddMPEG1->setEnabled(s.AddMovie);
-    AddAudio1->setEnabled(s.AddAudio);
-    AddAudio->setEnabled(s.AddAudioButton);
-    DeleteItem1->setEnabled(s.DeleteItem);
-    DeleteItem->setEnabled(s.DeleteItem);
-    for (QAction* a : ChapterImportItems(PlugIns1))
-        a->setEnabled(s.ChapterImport);
-}
-
 void TForm1::AddMPEG1Click() {
     AddMovieCommand(App.Project, SettingsPage->VFAPI->isChecked());
 }
@@ -132,32 +101,36 @@ void TForm1::morethanoneClick() {
 void TForm1::connectProjectHandlers() {
     ProjectModel& m = App.Project;
 
-    // Project tree: a click or a move of the current item refreshes the grid
-    // and the commands; a double click opens the movie on the Chapters tab.
-    connect(TreeView2, &NodeTreeView::nodeClicked, this,
-            [this](TreeNode*) { Guarded([this] { TreeView2Changing(); }); });
-    // Every change of the tree moves them too: the grid never keeps showing
-    // (or writing to) a record that was deleted or belongs to a closed project.
-    connect(TreeView2, &NodeTreeView::modelShown, this, [this] {
-        if (startUpDone_)
-            Guarded([this] { TreeView2Changing(); });
-    });
-    connect(TreeView2, &QTreeWidget::itemDoubleClicked, this,
-            [this] { Guarded([this] { ChapterTab->TreeView2DblClick(); }); });
-    TreeView2->canDrag = [&m](TreeNode* node) { return CanDragNode(m, node); };
-    TreeView2->dropHandler = [this, &m](TreeNode* node, TreeNode* target) {
-        return DropNode(m, node, target, SettingsPage->MenuLoop->isChecked());
+    // Menu tab: the page fills the grid and sets its buttons; the window's
+    // menu items follow the selection with them.
+    ProjectTreePageHost& tree = TreePage->host;
+    tree.discType = [this] { return ChosenDiscType(*SettingsPage); };
+    tree.readCommands = [this](CommandStates& s) {
+        s.MenuGenerator = MenuGeneratorforStillMenu1 && MenuGeneratorforStillMenu1->isEnabled();
+        s.ChangeMenu = ChangeMenu1->isEnabled();
+        s.AddAudio = AddAudio1->isEnabled();
     };
-    StringGrid1->cnumbers = [this] { return SettingsPage->CNumbers->isChecked(); };
-    StringGrid1->mpegRefEditing = [this] { return MPEGRefEditing->isChecked(); };
+    tree.applyCommands = [this](const CommandStates& s) {
+        AddMenu1->setEnabled(s.AddMenu);
+        PreviewSVCD1->setEnabled(s.Preview);
+        if (MenuGeneratorforStillMenu1) {
+            MenuGeneratorforStillMenu1->setEnabled(s.MenuGenerator);
+        }
+        ChangeMenu1->setEnabled(s.ChangeMenu);
+        AddMPEG1->setEnabled(s.AddMovie);
+        AddAudio1->setEnabled(s.AddAudio);
+        DeleteItem->setEnabled(s.DeleteItem);
+        for (QAction* a : ChapterImportItems(PlugIns1)) {
+            a->setEnabled(s.ChapterImport);
+        }
+    };
+    tree.followsTree = [this] { return startUpDone_; };
+    tree.chapterNumbers = [this] { return SettingsPage->CNumbers->isChecked(); };
+    tree.menuLoop = [this] { return SettingsPage->MenuLoop->isChecked(); };
+    tree.openMovie = [this] { ChapterTab->TreeView2DblClick(); };
+    tree.movieDropped = [this](const QString& file) { AddDroppedMPEG(file); };
     m.sizeChanged = [this](int) { PelmPage->ShowProjectSize(); };
-    TreeView2->filesDropped = [this](const QStringList& files) {
-        Guarded([&] {
-            for (const QString& f : files) {
-                AddDroppedMPEG(f);
-            }
-        });
-    };
+    NodeTreeView* TreeView2 = TreePage->TreeView2;
 
     // The tree's popup menu.
     PopupMenu1 = new QMenu(TreeView2);
@@ -168,12 +141,14 @@ void TForm1::connectProjectHandlers() {
     PopupMenu1->addActions({AddMPEG1, AddAudio1, ChangeMenu1, DeleteItem});
     TreeView2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TreeView2, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu1->popup(TreeView2->viewport()->mapToGlobal(p)); });
+            [this, TreeView2](const QPoint& p) {
+                PopupMenu1->popup(TreeView2->viewport()->mapToGlobal(p));
+            });
     connect(AddChapterstoMPEG1, &QAction::triggered, this,
             [this] { Guarded([this] { ChapterTab->TreeView2DblClick(); }); });
 
     auto addMovie = [this] { Guarded([this] { AddMPEG1Click(); }); };
-    connect(AddMPEG, &QPushButton::clicked, this, addMovie);
+    connect(TreePage->AddMPEG, &QPushButton::clicked, this, addMovie);
     connect(AddMPEG1, &QAction::triggered, this, addMovie);
 
     // Typed chapter inputs: Enter in the field or its "Do" button.
@@ -228,7 +203,7 @@ void TForm1::connectProjectHandlers() {
         PageControl1->setCurrentWidget(TabSheet4);
     };
     // Choosing a movie in the list selects its node: the tree's change event.
-    host.fillPbcGrid = [this] { TreeView2Changing(); };
+    host.fillPbcGrid = [this] { TreePage->TreeView2Changing(); };
     host.setChapterInputsEnabled = [this](bool on) {
         for (QWidget* w : std::initializer_list<QWidget*>{
                  Seconds, Minutes, sFrames, ESeconds, Button27, Button28, Button29, Button30,

@@ -9,6 +9,7 @@
 #include "production/XmlPage.h"
 #include "project/Chapters.h"
 #include "project/PelmPage.h"
+#include "project/ProjectTreePage.h"
 #include "services/PluginHost.h"
 
 #include <QAction>
@@ -51,7 +52,7 @@ void MainWindowPluginCommands::startVCDxBuild() {
 }
 
 void MainWindowPluginCommands::startPreview() {
-    if (f_.PreviewMode->isEnabled())
+    if (f_.TreePage->PreviewMode->isEnabled())
         f_.PreviewModeClick();
 }
 

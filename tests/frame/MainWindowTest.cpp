@@ -17,6 +17,7 @@
 #include "production/DiscToolsPage.h"
 #include "production/MultiplexPage.h"
 #include "project/PbcGridView.h"
+#include "project/ProjectTreePage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -161,11 +162,12 @@ TEST_F(MainWindowStart, FreshStartWritesTheSeedsAndSetsUpTheWindow) {
     EXPECT_TRUE(f.SettingsPage->SVCD->isChecked() && f.SVideoCD101->isChecked());
     EXPECT_TRUE(f.SettingsPage->LoopImmediate->isChecked());
     EXPECT_FALSE(f.FilesystemPage->AutoAddFilesButton->isEnabled());
-    EXPECT_FALSE(f.PreviewMode->isEnabled());
+    EXPECT_FALSE(f.TreePage->PreviewMode->isEnabled());
     EXPECT_FALSE(f.PreviewSVCD1->isEnabled());
-    for (QWidget* w : std::initializer_list<QWidget*>{f.AddMenu, f.AddMPEG, f.AddAudio,
-                                                      f.DeleteItem1, f.AddChapter, f.Button3,
-                                                      f.ImportStyle, f.morethanone, f.UpDown7})
+    for (QWidget* w : std::initializer_list<QWidget*>{f.TreePage->AddMenu, f.TreePage->AddMPEG,
+                                                      f.TreePage->AddAudio, f.TreePage->DeleteItem1,
+                                                      f.AddChapter, f.Button3, f.ImportStyle,
+                                                      f.morethanone, f.UpDown7})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     for (QAction* a : {f.MenuGeneratorforStillMenu1, f.AddMenu1, f.AddAudio1, f.AddMPEG1,
                        f.DeleteItem, f.ChangeMenu1})
@@ -210,18 +212,18 @@ TEST_F(MainWindowStart, TheRunsWorkFilesGoWithTheWindow) {
 
 TEST_F(MainWindowStart, PbcGridHas109RowsWithTheirLabels) {
     TForm1& f = start();
-    ASSERT_EQ(f.StringGrid1->rowCount(), 109);
+    ASSERT_EQ(f.TreePage->StringGrid1->rowCount(), 109);
     const QStringList head = {"Previous",         "Next",      "Return", "Default", "Timeout",
                               "loop jump-timing", "loop wait", "Wait",   "BSN"};
     for (int row = 0; row < 9; ++row)
-        EXPECT_EQ(f.StringGrid1->item(row, 0)->text(), head[row]);
+        EXPECT_EQ(f.TreePage->StringGrid1->item(row, 0)->text(), head[row]);
     for (int n = 1; n <= 99; ++n)
-        EXPECT_EQ(f.StringGrid1->item(8 + n, 0)->text(), QString("select ref %1").arg(n));
-    EXPECT_EQ(f.StringGrid1->item(108, 0)->text(), "Audio");
-    EXPECT_EQ(f.StringGrid1->columnWidth(0), 79);
-    EXPECT_EQ(f.StringGrid1->columnWidth(1), 100);
-    EXPECT_TRUE(f.ComboBox1->isHidden());
-    EXPECT_TRUE(f.Wait->isHidden());
+        EXPECT_EQ(f.TreePage->StringGrid1->item(8 + n, 0)->text(), QString("select ref %1").arg(n));
+    EXPECT_EQ(f.TreePage->StringGrid1->item(108, 0)->text(), "Audio");
+    EXPECT_EQ(f.TreePage->StringGrid1->columnWidth(0), 79);
+    EXPECT_EQ(f.TreePage->StringGrid1->columnWidth(1), 100);
+    EXPECT_TRUE(f.TreePage->StringGrid1->ComboBox1->isHidden());
+    EXPECT_TRUE(f.TreePage->StringGrid1->Wait->isHidden());
 }
 
 TEST_F(MainWindowStart, DiscFileSystemTreeFollowsTheDiscType) {
@@ -388,7 +390,7 @@ TEST_F(MainWindowStart, AFailingStepIsReportedAndTheLaterStepsStillRun) {
     EXPECT_EQ(f.panelText(1), "No CDi directory");
     ASSERT_NE(App.Project.RootNode, nullptr);
     EXPECT_EQ(App.Project.RootNode->Text, "CD");
-    EXPECT_EQ(f.StringGrid1->item(108, 0)->text(), "Audio");
+    EXPECT_EQ(f.TreePage->StringGrid1->item(108, 0)->text(), "Audio");
     EXPECT_EQ(f.PelmPage->Label9->text(), "PELM v0.84 beta Rel. 2");
 }
 

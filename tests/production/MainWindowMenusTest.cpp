@@ -14,6 +14,7 @@
 #include "production/DiscDescription.h"
 #include "production/StillMenu.h"
 #include "project/ProjectItems.h"
+#include "project/ProjectTreePage.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -183,14 +184,15 @@ TEST_F(MainWindowMenus, AddChangeAndDeleteMenusAndMovies) {
     m.Tree.select(m.RootNode);
 
     prompt.expectOpen(menu);
-    f.AddMenu->setEnabled(true);
-    f.AddMenu->click();
+    f.TreePage->AddMenu->setEnabled(true);
+    f.TreePage->AddMenu->click();
     TreeNode* main = m.MainMenuNode;
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->count(), 3);
     EXPECT_EQ(main->data()->FileName, menu);
     EXPECT_EQ(main->data()->Still, 1); // no probe: the still preset stays
-    EXPECT_TRUE(f.AddMPEG->isEnabled() && f.AddMenu1->isEnabled() && f.DeleteItem->isEnabled());
+    EXPECT_TRUE(f.TreePage->AddMPEG->isEnabled() && f.AddMenu1->isEnabled() &&
+                f.DeleteItem->isEnabled());
     EXPECT_EQ(entries(m.SegmentFolderNode), QStringList{"ITEM0001.MPG"});
     EXPECT_EQ(f.PelmPage->Megabytes->text(), m.megabytesText());
     EXPECT_GE(m.ProjectSizeBytes, 3 * 1024 * 1000);
@@ -209,9 +211,9 @@ TEST_F(MainWindowMenus, AddChangeAndDeleteMenusAndMovies) {
     const QString third = main->child(2)->data()->SelectionId;
     m.Tree.select(main->child(1));
     const qint64 before = m.ProjectSizeBytes;
-    f.DeleteItem1->setEnabled(true);
+    f.TreePage->DeleteItem1->setEnabled(true);
     prompt.expectMessage(pbYes, "Delete \"" + main->child(1)->Text + "\" from the project?");
-    f.DeleteItem1->click();
+    f.TreePage->DeleteItem1->click();
     EXPECT_EQ(main->count(), 2);
     EXPECT_EQ(
         QStringList({main->data()->select(1), main->data()->select(2), main->data()->select(3)}),
@@ -232,7 +234,8 @@ TEST_F(MainWindowMenus, AddChangeAndDeleteMenusAndMovies) {
     f.DeleteItem->trigger();
     EXPECT_EQ(m.MainMenuNode, nullptr);
     EXPECT_EQ(m.RootNode->count(), 0);
-    EXPECT_FALSE(f.AddMenu->isEnabled() || f.AddMPEG->isEnabled() || f.DeleteItem1->isEnabled());
+    EXPECT_FALSE(f.TreePage->AddMenu->isEnabled() || f.TreePage->AddMPEG->isEnabled() ||
+                 f.TreePage->DeleteItem1->isEnabled());
     EXPECT_EQ(m.SegmentFolderNode->count(), 0);
     EXPECT_EQ(m.MpegFolderNode->count(), 0);
 }
@@ -315,7 +318,7 @@ TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
     TForm1& f = *form;
     ProjectModel& m = App.Project;
     f.SettingsPage->VCD->setChecked(true);
-    EXPECT_FALSE(f.AddAudio->isEnabled()); // SVCD only
+    EXPECT_FALSE(f.TreePage->AddAudio->isEnabled()); // SVCD only
     f.SettingsPage->SVCD->setChecked(true);
     m.Tree.select(m.RootNode);
     f.SettingsPage->cygwinUtils->setText(QString()); // the tools on PATH: the real mplex
@@ -328,9 +331,9 @@ TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
     ASSERT_TRUE(ffmpeg.waitForFinished(60000));
     ASSERT_EQ(ffmpeg.exitCode(), 0);
 
-    ASSERT_TRUE(f.AddAudio->isEnabled());
+    ASSERT_TRUE(f.TreePage->AddAudio->isEnabled());
     prompt.expectOpen(mp2);
-    f.AddAudio->click();
+    f.TreePage->AddAudio->click();
     EXPECT_EQ(prompt.seen().back().filter, "MPEG SVCD Audio|*.mpg;*.mpeg|SVCD Audio|*.mp2;*.mpa");
     const QString mpg = dir.filePath("a/song.mpg");
     ASSERT_EQ(m.RootNode->count(), 1);
@@ -348,7 +351,7 @@ TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
     const QString ready = file("ready.mpg");
     prompt.expectOpen(ready);
     m.Tree.select(m.RootNode);
-    f.TreeView2Changing();
+    f.TreePage->TreeView2Changing();
     ASSERT_TRUE(f.AddAudio1->isEnabled());
     f.AddAudio1->trigger();
     EXPECT_EQ(m.RootNode->count(), 2);
@@ -364,7 +367,7 @@ TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     f.SettingsPage->cygwinUtils->setText(dir.filePath("failing/mplex.exe"));
     prompt.expectOpen(mp2).expectMessage(pbOk, "could not be multiplexed");
-    f.AddAudio->click();
+    f.TreePage->AddAudio->click();
     EXPECT_EQ(m.RootNode->count(), 2);
     EXPECT_EQ(m.SegmentFolderNode->count(), 2);
     EXPECT_FALSE(QFile::exists(mpg)); // the earlier file went before the run

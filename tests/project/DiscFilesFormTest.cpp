@@ -7,6 +7,7 @@
 #include "frame/CaptionLabel.h"
 #include "project/DiscFiles.h"
 #include "project/DuplicateNameDialog.h"
+#include "project/ProjectTreePage.h"
 #include "project/ProjectTreeView.h"
 
 #include <QApplication>
@@ -244,14 +245,15 @@ TEST_F(DiscFilesForm, FilesDroppedFromAFileManager) {
     // file that is no program stream refused with the reason.
     m().ProjectChanged = false;
     prompt.expectMessage(pbOk, src("A.mpg") + " cannot be added as a movie");
-    DropFiles(f.TreeView2, {src("folder.mpg"), src("f1.mpg"), src("A.mpg"), src("f2.MPEG")});
+    DropFiles(f.TreePage->TreeView2,
+              {src("folder.mpg"), src("f1.mpg"), src("A.mpg"), src("f2.MPEG")});
     ASSERT_EQ(m().RootNode->count(), 2);
     EXPECT_EQ(m().RootNode->child(0)->data()->FileName, src("f1.mpg"));
     EXPECT_EQ(m().RootNode->child(1)->data()->FileName, src("f2.MPEG"));
     EXPECT_TRUE(m().ProjectChanged);
     // With a movie selected nothing is added.
     m().Tree.select(m().RootNode->child(0));
-    DropFiles(f.TreeView2, {src("f1.mpg")});
+    DropFiles(f.TreePage->TreeView2, {src("f1.mpg")});
     EXPECT_EQ(m().RootNode->count(), 2);
     EXPECT_EQ(m().RootNode->child(0)->count(), 0); // nothing nested in the movie
     requireAllAnswered = true;

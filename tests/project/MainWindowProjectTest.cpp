@@ -9,6 +9,7 @@
 #include "platform/ScriptedPrompt.h"
 #include "project/ChapterTab.h"
 #include "project/PbcGridView.h"
+#include "project/ProjectTreePage.h"
 #include "project/ProjectTreeView.h"
 
 #include <QAction>
@@ -44,7 +45,9 @@ protected:
         start();
     }
     // Clicks `node` in the project tree.
-    void click(TreeNode* node) { form->TreeView2->setCurrentItem(form->TreeView2->itemOf(node)); }
+    void click(TreeNode* node) {
+        form->TreePage->TreeView2->setCurrentItem(form->TreePage->TreeView2->itemOf(node));
+    }
     // A real MPEG program stream, padded to `bytes` when it is shorter.
     QString movieFile(const char* name, qint64 bytes) {
         const QString path = dir.filePath(name);
@@ -71,14 +74,14 @@ TEST_F(ProjectWindow, AddMovieChaptersByEveryInputAndTheGrid) {
     ProjectModel& m = App.Project;
     click(m.RootNode);
     // The root without a main menu: movies may be added; the audio button follows SVCD.
-    EXPECT_TRUE(f.AddMPEG->isEnabled() && f.AddMPEG1->isEnabled());
-    EXPECT_TRUE(f.AddAudio->isEnabled());
-    EXPECT_FALSE(f.DeleteItem1->isEnabled());
+    EXPECT_TRUE(f.TreePage->AddMPEG->isEnabled() && f.AddMPEG1->isEnabled());
+    EXPECT_TRUE(f.TreePage->AddAudio->isEnabled());
+    EXPECT_FALSE(f.TreePage->DeleteItem1->isEnabled());
 
     const QString file = movieFile("a.mpg", 3 * 1024 * 1000);
     prompt.expectOpen(file);
     m.ProjectChanged = false;
-    f.AddMPEG->click();
+    f.TreePage->AddMPEG->click();
     ASSERT_EQ(m.RootNode->count(), 1);
     TreeNode* movie = m.RootNode->child(0);
     EXPECT_EQ(movie->Text, file + " (selection-m1-0)");
@@ -87,10 +90,10 @@ TEST_F(ProjectWindow, AddMovieChaptersByEveryInputAndTheGrid) {
 
     // Selecting the movie shows its record in the grid.
     click(movie);
-    EXPECT_EQ(f.StringGrid1->grid().cell(1, rowPrevious), "endlist");
-    EXPECT_EQ(f.StringGrid1->grid().cell(1, rowFirstSelect), "selection-m1-0");
-    EXPECT_FALSE(f.AddMPEG->isEnabled());
-    EXPECT_TRUE(f.DeleteItem1->isEnabled());
+    EXPECT_EQ(f.TreePage->StringGrid1->grid().cell(1, rowPrevious), "endlist");
+    EXPECT_EQ(f.TreePage->StringGrid1->grid().cell(1, rowFirstSelect), "selection-m1-0");
+    EXPECT_FALSE(f.TreePage->AddMPEG->isEnabled());
+    EXPECT_TRUE(f.TreePage->DeleteItem1->isEnabled());
 
     // The Chapters tab follows the tree when it becomes active.
     f.PageControl1->setCurrentWidget(f.TabSheet4);
@@ -133,23 +136,24 @@ TEST_F(ProjectWindow, AddMovieChaptersByEveryInputAndTheGrid) {
     // A grid edit on a chapter reaches that chapter's record.
     TreeNode* chapter = movie->child(0);
     click(chapter);
-    EXPECT_EQ(f.StringGrid1->grid().cell(1, rowPrevious), "selection-m1-0");
-    f.StringGrid1->StringGrid1SelectCell(1, rowTimeout);
-    ASSERT_FALSE(f.ComboBox1->isHidden());
-    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("selection-m1-3"));
+    EXPECT_EQ(f.TreePage->StringGrid1->grid().cell(1, rowPrevious), "selection-m1-0");
+    f.TreePage->StringGrid1->StringGrid1SelectCell(1, rowTimeout);
+    ASSERT_FALSE(f.TreePage->StringGrid1->ComboBox1->isHidden());
+    f.TreePage->StringGrid1->ComboBox1->setCurrentIndex(
+        f.TreePage->StringGrid1->ComboBox1->findText("selection-m1-3"));
     m.ProjectChanged = false;
-    f.StringGrid1->ComboBox1Change();
+    f.TreePage->StringGrid1->ComboBox1Change();
     EXPECT_EQ(chapter->data()->Timeout, "selection-m1-3");
     EXPECT_EQ(movie->data()->Timeout, "endlist");
     EXPECT_TRUE(m.ProjectChanged);
 
     // Select rows of a movie open an editor only with MPEGRefEditing.
     click(movie);
-    f.StringGrid1->StringGrid1SelectCell(1, rowFirstSelect + 1);
-    EXPECT_TRUE(f.ComboBox1->isHidden());
-    f.MPEGRefEditing->setChecked(true);
-    f.StringGrid1->StringGrid1SelectCell(1, rowFirstSelect + 1);
-    EXPECT_FALSE(f.ComboBox1->isHidden());
+    f.TreePage->StringGrid1->StringGrid1SelectCell(1, rowFirstSelect + 1);
+    EXPECT_TRUE(f.TreePage->StringGrid1->ComboBox1->isHidden());
+    f.TreePage->MPEGRefEditing->setChecked(true);
+    f.TreePage->StringGrid1->StringGrid1SelectCell(1, rowFirstSelect + 1);
+    EXPECT_FALSE(f.TreePage->StringGrid1->ComboBox1->isHidden());
 }
 
 TEST_F(ProjectWindow, ChaptersTabForOtherNodesDoubleClickAndImportOptions) {
@@ -177,7 +181,7 @@ TEST_F(ProjectWindow, ChaptersTabForOtherNodesDoubleClickAndImportOptions) {
     // A double click on the movie opens the Chapters tab for it.
     f.PageControl1->setCurrentWidget(f.TabSheet1);
     click(movie);
-    emit f.TreeView2->itemDoubleClicked(f.TreeView2->itemOf(movie), 0);
+    emit f.TreePage->TreeView2->itemDoubleClicked(f.TreePage->TreeView2->itemOf(movie), 0);
     EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet4);
     EXPECT_TRUE(f.Seconds->isEnabled());
     EXPECT_EQ(listLines(), QStringList({"0.000"}));
@@ -230,10 +234,10 @@ TEST_F(ProjectWindow, PlayerOnTheChaptersTabSetsChaptersAtTheShownFrame) {
     f.show();
     click(m.RootNode);
     prompt.expectOpen(file);
-    f.AddMPEG->click();
+    f.TreePage->AddMPEG->click();
     TreeNode* movie = m.RootNode->child(0);
     click(movie);
-    emit f.TreeView2->itemDoubleClicked(f.TreeView2->itemOf(movie), 0);
+    emit f.TreePage->TreeView2->itemDoubleClicked(f.TreePage->TreeView2->itemOf(movie), 0);
     ASSERT_TRUE(f.ChapterTab->MediaPlayer1->isOpen());
     EXPECT_EQ(f.MovieLength->text(), "00:10");
     EXPECT_EQ(f.ScrollBar1->maximum(), 250);
@@ -273,7 +277,7 @@ TEST_F(ProjectWindow, AddMovieRefusesWhatIsNoMpegProgramStreamAndLoadListsTheMis
     for (const QString& file : {text, avi, missing}) {
         SCOPED_TRACE(file.toStdString());
         prompt.expectOpen(file).expectMessage(pbOk, file);
-        f.AddMPEG->click();
+        f.TreePage->AddMPEG->click();
         EXPECT_EQ(m.RootNode->count(), 0);
         EXPECT_EQ(m.MovieCount, 0);
     }
@@ -286,9 +290,9 @@ TEST_F(ProjectWindow, AddMovieRefusesWhatIsNoMpegProgramStreamAndLoadListsTheMis
     const QString kept = movieFile("kept.mpg", 0);
     const QString lost = movieFile("lost.mpg", 0);
     prompt.expectOpen(kept).expectOpen(lost);
-    f.AddMPEG->click();
+    f.TreePage->AddMPEG->click();
     click(m.RootNode);
-    f.AddMPEG->click();
+    f.TreePage->AddMPEG->click();
     ASSERT_EQ(m.RootNode->count(), 2);
     App.ProjectFileName = dir.filePath("two.ppf");
     f.SaveProject1Click();
@@ -311,14 +315,15 @@ TEST_F(ProjectWindow, GridAndCommandsFollowTheSelectionAfterDeleteNewAndLoad) {
     const auto gridValues = [&] {
         QStringList out;
         for (int row = 0; row < kGridRows; ++row)
-            if (!f.StringGrid1->grid().cell(1, row).isEmpty())
-                out << f.StringGrid1->grid().cell(1, row);
+            if (!f.TreePage->StringGrid1->grid().cell(1, row).isEmpty())
+                out << f.TreePage->StringGrid1->grid().cell(1, row);
         return out;
     };
     const auto shownValues = [&] {
         QStringList out;
         for (int row = 0; row < kGridRows; ++row)
-            if (QTableWidgetItem* it = f.StringGrid1->item(row, 1); it && !it->text().isEmpty())
+            if (QTableWidgetItem* it = f.TreePage->StringGrid1->item(row, 1);
+                it && !it->text().isEmpty())
                 out << it->text();
         return out;
     };
@@ -326,10 +331,10 @@ TEST_F(ProjectWindow, GridAndCommandsFollowTheSelectionAfterDeleteNewAndLoad) {
     const QString a = movieFile("a.mpg", 0);
     const QString b = movieFile("b.mpg", 0);
     prompt.expectOpen(a);
-    f.AddMPEG->click();
+    f.TreePage->AddMPEG->click();
     click(m.RootNode);
     prompt.expectOpen(b);
-    f.AddMPEG->click();
+    f.TreePage->AddMPEG->click();
     ASSERT_EQ(m.RootNode->count(), 2);
 
     // Delete Item: the deleted movie's record leaves the grid, and with nothing
@@ -338,18 +343,18 @@ TEST_F(ProjectWindow, GridAndCommandsFollowTheSelectionAfterDeleteNewAndLoad) {
     click(first);
     ASSERT_TRUE(gridValues().contains("selection-m1-0"));
     prompt.expectMessage(pbYes, "Delete \"" + first->Text + "\" from the project?");
-    f.DeleteItem1->click();
+    f.TreePage->DeleteItem1->click();
     ASSERT_EQ(m.RootNode->count(), 1);
     EXPECT_EQ(m.Tree.selected(), nullptr);
     EXPECT_EQ(gridValues(), QStringList());
     EXPECT_EQ(shownValues(), QStringList());
-    EXPECT_FALSE(f.DeleteItem1->isEnabled());
-    EXPECT_FALSE(f.AddMPEG->isEnabled());
+    EXPECT_FALSE(f.TreePage->DeleteItem1->isEnabled());
+    EXPECT_FALSE(f.TreePage->AddMPEG->isEnabled());
     // the grid offers no editor for the gone record, so nothing is written to it
-    f.StringGrid1->StringGrid1SelectCell(1, rowTimeout);
-    EXPECT_TRUE(f.ComboBox1->isHidden());
+    f.TreePage->StringGrid1->StringGrid1SelectCell(1, rowTimeout);
+    EXPECT_TRUE(f.TreePage->StringGrid1->ComboBox1->isHidden());
     click(m.RootNode);
-    EXPECT_TRUE(f.AddMPEG->isEnabled());
+    EXPECT_TRUE(f.TreePage->AddMPEG->isEnabled());
 
     // Save, then New with the movie selected: an empty grid, nothing to delete.
     click(m.RootNode->child(0));
@@ -361,14 +366,14 @@ TEST_F(ProjectWindow, GridAndCommandsFollowTheSelectionAfterDeleteNewAndLoad) {
     EXPECT_EQ(m.RootNode->count(), 0);
     EXPECT_EQ(gridValues(), QStringList());
     EXPECT_EQ(shownValues(), QStringList());
-    EXPECT_FALSE(f.DeleteItem1->isEnabled());
+    EXPECT_FALSE(f.TreePage->DeleteItem1->isEnabled());
 
     // Load with a movie of the open project selected: "CD" is selected after
     // the load, the grid shows no record and the adders are usable.
     click(m.RootNode);
     const QString c = movieFile("c.mpg", 0);
     prompt.expectOpen(c);
-    f.AddMPEG->click();
+    f.TreePage->AddMPEG->click();
     click(m.RootNode->child(0));
     ASSERT_FALSE(gridValues().isEmpty());
     m.ProjectChanged = false;
@@ -376,12 +381,12 @@ TEST_F(ProjectWindow, GridAndCommandsFollowTheSelectionAfterDeleteNewAndLoad) {
     f.LoadProject1Click();
     ASSERT_EQ(m.RootNode->count(), 1);
     EXPECT_EQ(m.Tree.selected(), m.RootNode);
-    EXPECT_EQ(f.TreeView2->nodeOf(f.TreeView2->currentItem()), m.RootNode);
+    EXPECT_EQ(f.TreePage->TreeView2->nodeOf(f.TreePage->TreeView2->currentItem()), m.RootNode);
     EXPECT_EQ(gridValues(), QStringList());
-    EXPECT_TRUE(f.AddMPEG->isEnabled() && f.AddMPEG1->isEnabled());
-    EXPECT_TRUE(f.AddMenu->isEnabled());
-    EXPECT_FALSE(f.DeleteItem1->isEnabled());
+    EXPECT_TRUE(f.TreePage->AddMPEG->isEnabled() && f.AddMPEG1->isEnabled());
+    EXPECT_TRUE(f.TreePage->AddMenu->isEnabled());
+    EXPECT_FALSE(f.TreePage->DeleteItem1->isEnabled());
     click(m.RootNode->child(0));
     EXPECT_TRUE(gridValues().contains(m.RootNode->child(0)->data()->SelectionId));
-    EXPECT_TRUE(f.DeleteItem1->isEnabled());
+    EXPECT_TRUE(f.TreePage->DeleteItem1->isEnabled());
 }

@@ -13,6 +13,7 @@
 #include "project/ProjectFile.h"
 #include "project/ProjectFileModel.h"
 #include "project/ProjectItems.h"
+#include "project/ProjectTreePage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,7 +116,7 @@ TEST_F(ProjectForm, NewProjectOfEachKind) {
         EXPECT_EQ(f.NTSC1->isChecked(), c.ntsc);
         EXPECT_EQ(f.SVideoCD101->isChecked(), c.svcd);
         EXPECT_EQ(f.VideoCD201->isChecked(), !c.svcd);
-        EXPECT_EQ(f.AddAudio->isEnabled(), false); // nothing selected yet
+        EXPECT_EQ(f.TreePage->AddAudio->isEnabled(), false); // nothing selected yet
         EXPECT_EQ(f.OptionsPage->Option8->text(), c.front);
         EXPECT_EQ(f.OptionsPage->Option9->text(), c.rear);
         EXPECT_EQ(f.VolumeID->text(), "");
@@ -150,7 +151,7 @@ TEST_F(ProjectForm, SwitchingTheDiscTypeRefillsTheFileSystem) {
     EXPECT_EQ(App.Project.MpegFolderNode->count(), 2); // the movie and the extro
     EXPECT_EQ(App.Project.SegmentFolderNode->count(), 1);
     EXPECT_EQ(f.OptionsPage->Option8->text(), "30");
-    EXPECT_FALSE(f.AddAudio->isEnabled());
+    EXPECT_FALSE(f.TreePage->AddAudio->isEnabled());
     // VCD 1.1 keeps the tree as it is
     const QStringList before = isoTexts();
     f.VideoCD111->trigger();
@@ -159,7 +160,7 @@ TEST_F(ProjectForm, SwitchingTheDiscTypeRefillsTheFileSystem) {
     EXPECT_EQ(isoTexts(), before);
     f.SettingsPage->SVCD->setChecked(true);
     EXPECT_EQ(App.Project.MpegFolderNode->Text, "MPEG2");
-    EXPECT_TRUE(f.AddAudio->isEnabled());
+    EXPECT_TRUE(f.TreePage->AddAudio->isEnabled());
     EXPECT_EQ(f.OptionsPage->Option9->text(), "0");
 }
 

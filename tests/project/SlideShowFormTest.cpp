@@ -12,6 +12,7 @@
 #include "project/Menus.h"
 #include "project/PreviewWin.h"
 #include "project/ProjectItems.h"
+#include "project/ProjectTreePage.h"
 #include "project/ProjectTreeView.h"
 #include "project/SlideShow.h"
 #include "project/SlideShowDialog.h"
@@ -68,8 +69,8 @@ protected:
                 inside(*win);
             return 0;
         });
-        f.PreviewMode->setEnabled(true);
-        f.PreviewMode->click();
+        f.TreePage->PreviewMode->setEnabled(true);
+        f.TreePage->PreviewMode->click();
     }
 };
 

@@ -16,6 +16,7 @@
 #include "menugen/TextItemDialog.h"
 #include "platform/IniFile.h"
 #include "project/ProjectItems.h"
+#include "project/ProjectTreePage.h"
 #include "services/LanguageFile.h"
 #include "services/LanguageLoader.h"
 #include "services/LanguageReads.h"
@@ -114,9 +115,9 @@ TEST_F(MainWindowLanguage, TheTextChoosesTheFileAndTheCheckedItem) {
         SCOPED_TRACE(c.text);
         choose(f, c.text);
         EXPECT_EQ(checkedItems(f), c.checked);
-        EXPECT_EQ(f.AddMenu->text(), QString::fromUtf8(c.addMenu));
+        EXPECT_EQ(f.TreePage->AddMenu->text(), QString::fromUtf8(c.addMenu));
     }
-    EXPECT_EQ(f.AddMenu->property("Charset").toInt(), 0);
+    EXPECT_EQ(f.TreePage->AddMenu->property("Charset").toInt(), 0);
 }
 
 TEST_F(MainWindowLanguage, AMissingFileIsNamedAndEveryTextStays) {
@@ -124,7 +125,7 @@ TEST_F(MainWindowLanguage, AMissingFileIsNamedAndEveryTextStays) {
     writeLanguage("german.lang", EveryKey(MainWindowReads(), "de"));
     choose(f, "german (translated by Brank)");
     const QMap<QString, QString> german = Snapshot(&f, MainWindowReads());
-    ASSERT_EQ(f.AddMenu->text(), "de AddMenu");
+    ASSERT_EQ(f.TreePage->AddMenu->text(), "de AddMenu");
     prompt.expectMessage(pbOk, "french.lang");
     choose(f, "french (translated by Harvell)");
     EXPECT_TRUE(prompt.allAnswered());
@@ -147,7 +148,7 @@ TEST_F(MainWindowLanguage, MenuItemsPutTheirTextAndLoadOnce) {
     EXPECT_EQ(MainWindowLanguageLoads(), before + 1);
     EXPECT_EQ(f.SettingsPage->Language->currentText(), "hebrew (translated by Oskel)");
     EXPECT_EQ(checkedItems(f), QStringList{"hebrewtranslatedbyOskel1"});
-    EXPECT_EQ(f.AddMenu->text(), QStringLiteral("שלום"));
+    EXPECT_EQ(f.TreePage->AddMenu->text(), QStringLiteral("שלום"));
     // Picking from the list and typing load; a text set by code does not.
     f.SettingsPage->Language->setEditText("german");
     EXPECT_EQ(MainWindowLanguageLoads(), before + 1);
@@ -173,8 +174,8 @@ TEST_F(MainWindowLanguage, HebrewSetsItsCharacterSetAndKeepsTheFourMenuItems) {
     const QString player = f.EnablePreviewwithMediaPlayeronChapterTab1->text();
     const QString build = f.Createcuevin1->text();
     choose(f, "hebrew (translated by Oskel)");
-    EXPECT_EQ(f.AddMenu->text(), QStringLiteral("שלום"));
-    EXPECT_EQ(f.AddMenu->property("Charset").toInt(), 177);
+    EXPECT_EQ(f.TreePage->AddMenu->text(), QStringLiteral("שלום"));
+    EXPECT_EQ(f.TreePage->AddMenu->property("Charset").toInt(), 177);
     EXPECT_EQ(f.CreateCUEBIN->text(), "z");
     EXPECT_EQ(f.CreateCUEBIN->property("Charset").toInt(), 177);
     EXPECT_EQ(f.Language1->title(), language);
@@ -191,7 +192,7 @@ TEST_F(MainWindowLanguage, HebrewSetsItsCharacterSetAndKeepsTheFourMenuItems) {
     choose(f, "german");
     EXPECT_EQ(f.EnableVFAPIAVIformenuwork1->text(), "VFAPI an");
     EXPECT_EQ(f.Createcuevin1->text(), "Bau");
-    EXPECT_EQ(f.AddMenu->property("Charset").toInt(), 0);
+    EXPECT_EQ(f.TreePage->AddMenu->property("Charset").toInt(), 0);
 }
 
 TEST_F(MainWindowLanguage, MissingKeysKeepClearOrRestoreAsEachReadSays) {
@@ -272,7 +273,7 @@ TEST_F(MainWindowLanguage, ALongValueIsCutAtTheFilesBytes) {
     TForm1& f = start();
     writeLanguage("french.lang", "[Menu]\r\nAddMenu=" + QByteArray(3000, '\xe9') + "\r\n");
     choose(f, "french");
-    EXPECT_EQ(f.AddMenu->text(), QString(2047, QChar(0xE9)));
+    EXPECT_EQ(f.TreePage->AddMenu->text(), QString(2047, QChar(0xE9)));
 }
 
 // The english.lang we ship is the file that gives freshly built windows

@@ -15,6 +15,7 @@
 #include "project/Chapters.h"
 #include "project/ProjectFixture.h"
 #include "project/ProjectItems.h"
+#include "project/ProjectTreePage.h"
 #include "services/PluginForm.h"
 
 #include <QAction>
@@ -322,9 +323,9 @@ TEST_F(PluginHostWindow, CommandsActOnTheWindow) {
 
     // "StartPreview" does nothing while the preview button is disabled (an
     // unexpected dialog fails the test), else opens the preview.
-    ASSERT_FALSE(f.PreviewMode->isEnabled());
+    ASSERT_FALSE(f.TreePage->PreviewMode->isEnabled());
     ::FromPlugin("StartPreview", 0, 0, 0);
-    f.PreviewMode->setEnabled(true);
+    f.TreePage->PreviewMode->setEnabled(true);
     prompt.expectModal([](QObject* form) {
         EXPECT_EQ(form->objectName(), "PreviewWin");
         return 0;
