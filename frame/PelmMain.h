@@ -92,7 +92,7 @@ public:
     TXmlPage* XmlPage = nullptr;               // "XML" (fills TabSheet12)
     TMenuGenPage* MenuGenPage = nullptr;       // "MenuGen": the generator's buttons
 
-    // ---- frame: start-up, settings, skins, splash (frame/) ----------------
+    // ---- start-up, settings, skins, splash (frame/; the wiring in app/) --
     // The start-up sequence; run once by the program body right after creation.
     void FormCreate();
     // Writes every setting back (part of the close sequence).
@@ -279,7 +279,7 @@ public:
     // Chapters tab: the player, list and pictures live in ChapterTab; these
     // point at its controls.
     TChapterTab* ChapterTab = nullptr;
-    // Menus, intros, extro and deleting items (project/MainWindowMenus.cpp); the
+    // Menus, intros, extro and deleting items (production/MainWindowMenus.cpp); the
     // intro and extro fields are the project file's (below).
     QPushButton* Button7 = nullptr; // "Intro MPEG"
     QPushButton* IntroClear = nullptr;
@@ -372,7 +372,7 @@ public:
     bool CloseProjectWindow();
     // The chapter routines' settings as the Settings tab holds them now.
     ChapterSettings chapterSettings() const;
-    // Slide shows and the playback-control preview (project/MainWindowSlideShow.cpp).
+    // Slide shows and the playback-control preview (production/MainWindowSlideShow.cpp).
     void buildSlideShowControls();
     QPushButton* Button31 = nullptr; // "Load Pictures"
     QPushButton* Button34 = nullptr; // "Clear Picture List"
