@@ -1,11 +1,11 @@
 #include "cover/CoverPrint.h"
 
 #include "cover/CoverDesign.h"
+#include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
 
 #include <QPainter>
-#include <QSaveFile>
 
 namespace pelm {
 
@@ -20,9 +20,7 @@ QRect CoverPrintRect(const QString& heightText, const QString& widthText) {
 }
 
 QImage PassThroughWorkFile(const QImage& cover, const QString& workFile) {
-    QSaveFile file(workFile);
-    if (!file.open(QIODevice::WriteOnly) || !cover.save(&file, "BMP") || !file.commit())
-        throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(workFile, file.errorString()));
+    WriteFileAtomically(workFile, [&](const QString& part) { return cover.save(part, "BMP"); });
     QImage back;
     if (!back.load(workFile, "BMP"))
         throw EInOutError(QStringLiteral("Cannot read %1 back").arg(workFile));

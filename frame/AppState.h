@@ -2,6 +2,8 @@
 // Program-wide state of the main window's unit, in one place so that logic
 // can use it without a window. The project tree, its records, the target
 // lists and the item counters are the project model's (Project).
+#include "frame/ProductionState.h"
+
 #include <QImage>
 #include <QString>
 
@@ -49,6 +51,8 @@ struct AppState {
     ProjectModel& Project;
     // The skin picture tiled behind skinned forms, tab sheets and group boxes.
     QImage SkinBitmap;
+    // What the build, the burn and the Log tab share while tools run.
+    ProductionState Production;
 
     // How the menu generator was opened: 0 a motion menu from a movie's
     // chapters or from the MPEG tracks, 1 a still menu.

@@ -1,5 +1,6 @@
 #include "frame/ToolRun.h"
 
+#include "frame/AppState.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
 
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace pelm {
-
-ProductionState Production;
 
 namespace {
 bool& busyFlag() {
@@ -79,7 +78,7 @@ void AfterToolRun(std::function<void()> f) {
 }
 
 void RequestToolBreak() {
-    Production.ToolAbortRequested = true;
+    App.Production.ToolAbortRequested = true;
     if (busyFlag()) {
         breakFlag() = true;
     }
@@ -132,7 +131,7 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
     }
     busyFlag() = true;
     const auto release = qScopeGuard(endRun);
-    Production.ToolAbortRequested = false;
+    App.Production.ToolAbortRequested = false;
     breakFlag() = false;
     // An exception of the reader stops the run and is raised again once the
     // runner has let go of the tool.
@@ -146,7 +145,7 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
                 pump();
             }
             // Break reaches every run, whatever its reader.
-            if (Production.ToolAbortRequested || breakFlag()) {
+            if (App.Production.ToolAbortRequested || breakFlag()) {
                 abort = true;
             }
         } catch (...) {

@@ -17,19 +17,6 @@
 
 namespace pelm {
 
-// State the build, the burn and the Log tab share.
-struct ProductionState {
-    // Set by the Log tab's "Break"; read and reset by the line readers that
-    // honour it. Also reset when a run starts.
-    bool ToolAbortRequested = false;
-    // A parse failure (or any other failure) of the last image build.
-    bool BuildParseFailed = false;
-    // Items of the disc description that vcdxbuild scans (the item bar's maximum).
-    int ScanItemCount = 0;
-};
-
-extern ProductionState Production;
-
 // One console-program run: the program file and its parameter text, which the
 // runner splits into arguments by the Windows command-line rules.
 struct ToolCommand {

@@ -1,7 +1,5 @@
 #include "platform/AtomicFile.h"
 
-#include "platform/HandlerGuard.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -13,10 +11,13 @@
 
 namespace pelm {
 
+EWriteError::EWriteError(const QString& fileName, const QString& reason)
+    : EInOutError(QStringLiteral("Cannot write %1: %2").arg(fileName, reason)), reason_(reason) {}
+
 namespace {
 
 [[noreturn]] void Fail(const QString& fileName, const QString& why) {
-    throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(fileName, why));
+    throw EWriteError(fileName, why);
 }
 
 QString SystemError() {

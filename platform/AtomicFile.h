@@ -6,18 +6,32 @@
 // target is replaced by the file, never written through; a file that stood
 // there keeps its permissions, a new one gets those of a plainly created one
 // (0666 less the umask).
+#include "platform/HandlerGuard.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
 
 namespace pelm {
 
-// Writes `bytes` as `fileName`. Raises EInOutError naming the file when it
+// What the writer raises when the file cannot be made: the message names the
+// file; `reason()` holds the system's own words, for a caller that tells the
+// user in its own sentence what could not be saved.
+class EWriteError : public EInOutError {
+public:
+    EWriteError(const QString& fileName, const QString& reason);
+    const QString& reason() const { return reason_; }
+
+private:
+    QString reason_;
+};
+
+// Writes `bytes` as `fileName`. Raises EWriteError naming the file when it
 // cannot; the temporary file is then gone.
 void WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
 // For writers that need a file name of their own (libjpeg, an image writer):
 // `write` fills the temporary file it is given and raises, or returns false,
-// when it fails.
+// when it fails; what it raises reaches the caller as it was.
 void WriteFileAtomically(const QString& fileName,
                          const std::function<bool(const QString& part)>& write);
 

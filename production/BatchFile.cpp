@@ -1,8 +1,8 @@
 #include "production/BatchFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -374,18 +374,12 @@ BatchFile DecodeBatchFile(const QByteArray& bytes) {
 }
 
 void WriteBatchFile(const QString& path, const QByteArray& bytes) {
-    // QSaveFile writes through a link to its target: a link planted at the fixed
-    // name must go first, so that the new file takes its place.
-    if (QFileInfo(path).isSymLink() && !QFile::remove(path)) {
-        throw EInOutError(
-            QStringLiteral("The batch file %1 could not be replaced (a link stands there).")
-                .arg(path));
-    }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    try {
+        WriteFileAtomically(path, bytes);
+    } catch (const EWriteError& e) {
         throw EInOutError(
             QStringLiteral("The batch file %1 could not be written: %2. Nothing was started.")
-                .arg(path, f.errorString()));
+                .arg(path, e.reason()));
     }
 }
 

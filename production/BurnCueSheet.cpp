@@ -1,11 +1,11 @@
 #include "production/BurnCueSheet.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <functional>
 #include <optional>
 
@@ -75,9 +75,11 @@ QString CueForCdrdao(const QString& cueFile, const QString& workFile) {
                                                        QFileInfo(cueFile).absolutePath());
     if (handed == sheet)
         return cueFile;
-    QSaveFile out(workFile);
-    if (!out.open(QIODevice::WriteOnly) || out.write(handed) != handed.size() || !out.commit())
+    try {
+        WriteFileAtomically(workFile, handed);
+    } catch (const EWriteError&) {
         throw EInOutError(QStringLiteral("Could not write %1").arg(workFile));
+    }
     return workFile;
 }
 

@@ -5,6 +5,7 @@
 // frame, which the page reaches through its host; the output reader
 // (TBurnDisplay) keeps the display state and the page copies it onto the
 // controls.
+#include "production/CdrdaoOutput.h"
 #include "production/ToolPageHost.h"
 
 #include <QObject>
@@ -77,6 +78,10 @@ public:
     QLabel* Label152 = nullptr;
     QLabel* Label153 = nullptr; // time left
     QLineEdit* Edit2 = nullptr; // mplex's DTS, hidden
+
+    // The display state of the runs this page reads: the burn and the copy
+    // reset its start mark, the burn its disc radius.
+    TBurnDisplay BurnDisplay;
 
     void BURNCDClick();
     void Button15Click();

@@ -108,8 +108,6 @@ BurnClock SystemBurnClock() {
             [] { return clocks().now().time().toString(QStringLiteral("hh:mm:ss")); }};
 }
 
-TBurnDisplay BurnDisplay;
-
 TBurnDisplay::TBurnDisplay(BurnClock clock) : clock_(std::move(clock)) {}
 
 BurnLineResult TBurnDisplay::RunningBurnUpdate(const QString& line) {

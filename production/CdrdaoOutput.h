@@ -106,8 +106,4 @@ private:
     BurnClock clock_;
 };
 
-// The display state of the main window's tool runs: the burn and the copy
-// reset its start mark, the burn its disc radius.
-extern TBurnDisplay BurnDisplay;
-
 } // namespace pelm

@@ -1,5 +1,6 @@
 #include "production/DiscToolsPage.h"
 #include "frame/ALProgressBarWidget.h"
+#include "frame/AppState.h"
 #include "frame/MMForm.h"
 #include "frame/NamedControls.h"
 #include "platform/HandlerGuard.h"
@@ -214,7 +215,7 @@ void TDiscToolsPage::Button9Click() {
     }
     const ChosenBuild b = ChosenBuildRun(host.binFile(), EXMLFile->text(), NeroFormat->isChecked());
     TBuildDisplay display;
-    Production.BuildParseFailed = false;
+    App.Production.BuildParseFailed = false;
     const ToolRunResult run =
         host.runBuildTool({toolsFolder() + QStringLiteral("vcdxbuild"), b.params, b.folder},
                           QStringLiteral("Starting VCDxBuild process..."),
@@ -229,7 +230,7 @@ void TDiscToolsPage::Button9Click() {
         display.Fail(verdict == BuildVerdict::Stopped);
     }
     ShowBar(host.buildBar, display.ALProgressBar2);
-    Production.BuildParseFailed = verdict == BuildVerdict::Failed;
+    App.Production.BuildParseFailed = verdict == BuildVerdict::Failed;
     switch (verdict) {
     case BuildVerdict::Failed:
         if (run.started) {

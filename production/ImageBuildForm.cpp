@@ -30,7 +30,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextStream>
@@ -124,7 +123,7 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     }
     StartBlinking();
     const auto stopBlinking = qScopeGuard([this] { EndBlinking(); });
-    Production.ScanItemCount = 0;
+    App.Production.ScanItemCount = 0;
     LogPage->ALProgressBar2->show();
     LogPage->ALProgressBar3->hide();
     LogPage->ALProgressBar4->hide();
@@ -139,7 +138,7 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
             // A build of the old file would not be what the user composed.
             throw EInOutError(error);
         }
-        Production.ScanItemCount = written.ScanItemCount;
+        App.Production.ScanItemCount = written.ScanItemCount;
     } else if (!QFile::exists(path)) {
         throw EInOutError(QStringLiteral("%1 does not exist. Uncheck \"Fix XML\" or save the XML "
                                          "there first.")
@@ -153,7 +152,7 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     }
 
     const QString binFile = SettingsPage->binfile->text();
-    TBuildDisplay display(Production.ScanItemCount);
+    TBuildDisplay display(App.Production.ScanItemCount);
     PageControl1->setCurrentWidget(TabSheet11);
     LogPage->ALProgressBar2->SetPosition(0);
     LogPage->ALProgressBar5->SetPosition(0);
@@ -165,7 +164,7 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
 
     RunningDisplay = &display;
     const auto detach = qScopeGuard([this] { RunningDisplay = nullptr; });
-    Production.BuildParseFailed = false;
+    App.Production.BuildParseFailed = false;
     const ToolRunResult run = RunToolFrame(FramedRun(
         {toolsFolder() + QStringLiteral("vcdxbuild.exe"),
          VcdxbuildParams(binFile, App.AppDir, OptionsPage->ByteSectors2336->isChecked()),
@@ -179,7 +178,7 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     }
 
     const BuildVerdict verdict = JudgeBuild(display.BuildParseFailed, run);
-    Production.BuildParseFailed = verdict == BuildVerdict::Failed;
+    App.Production.BuildParseFailed = verdict == BuildVerdict::Failed;
     if (verdict != BuildVerdict::Built)
         display.Fail(verdict == BuildVerdict::Stopped);
     else
@@ -197,7 +196,7 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
             LogPage->AddLogLine(
                 QStringLiteral("Could not remove %1: it is NOT the new image.").arg(file));
     }
-    if (Production.BuildParseFailed) {
+    if (App.Production.BuildParseFailed) {
         LogPage->AddLogLine(QString());
         LogPage->AddLogLine(QString());
         LogPage->AddLogLine(BuildFailedMessage());
@@ -252,7 +251,7 @@ void TForm1::RunningUpdate(qint64, const QString& Line, bool& Abort) {
     LogPage->ALProgressBar5->setVisible(display.ALProgressBar5Visible);
     if (r.pump) {
         QCoreApplication::processEvents();
-        Abort = BuildAbortStep(EscapeKeyDown(), Production.ToolAbortRequested);
+        Abort = BuildAbortStep(EscapeKeyDown(), App.Production.ToolAbortRequested);
     }
 }
 

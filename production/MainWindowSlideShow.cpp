@@ -80,7 +80,7 @@ void TForm1::Button32Click() {
             pictures, App.AppDir, stillMenuOptions(), FindStillTools(),
             [this](const ToolCommand& command) { return RunEncoderFramed(command); },
             [this](int done) { ProgressBar1->setValue(done); },
-            [] { return Production.ToolAbortRequested; });
+            [] { return App.Production.ToolAbortRequested; });
     } catch (...) {
         ProgressBar1->setValue(0);
         throw;

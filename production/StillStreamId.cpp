@@ -1,9 +1,9 @@
 #include "production/StillStreamId.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace pelm {
 
@@ -34,10 +34,11 @@ void CopyStillWithStreamId(const QString& source, const QString& target) {
                               .arg(source));
     }
     MarkStillStreamId(bytes);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        throw EInOutError(QStringLiteral("The still menu %1 could not be written: %2.")
-                              .arg(target, out.errorString()));
+    try {
+        WriteFileAtomically(target, bytes);
+    } catch (const EWriteError& e) {
+        throw EInOutError(
+            QStringLiteral("The still menu %1 could not be written: %2.").arg(target, e.reason()));
     }
 }
 

@@ -1,12 +1,12 @@
 #include "project/ProjectFileModel.h"
 
+#include "platform/AtomicFile.h"
 #include "project/Menus.h"
 #include "project/ProjectItems.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace pelm {
@@ -94,11 +94,13 @@ QByteArray ReadProjectBytes(const QString& path) {
 }
 
 void WriteProjectBytes(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    try {
+        WriteFileAtomically(path, bytes);
+    } catch (const EWriteError& e) {
         throw EInOutError(QStringLiteral("The project could not be saved to %1: %2. The file "
                                          "on disk is unchanged.")
-                              .arg(path, f.errorString()));
+                              .arg(path, e.reason()));
+    }
 }
 
 IntroFields IntroFieldsOf(const ProjectFileHeader& h) {

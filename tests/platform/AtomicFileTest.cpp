@@ -2,17 +2,26 @@
 // is replaced and never written through, a failing writer leaves the old file
 // and no temporary file, a new file gets the permissions of a plain one.
 #include "platform/AtomicFile.h"
+#include "cover/CoverPrint.h"
 #include "frame/ScreenshotFile.h"
 #include "platform/HandlerGuard.h"
+#include "production/BatchFile.h"
+#include "production/BurnCueSheet.h"
+#include "production/StillStreamId.h"
+#include "project/ProjectFileModel.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace pelm;
 
@@ -35,31 +44,71 @@ QImage Red() {
     return img;
 }
 
+// A cue sheet whose chapter index and relative data file name make the burn
+// write a sheet of its own.
+const QByteArray kChapterCue("FILE \"disc.bin\" BINARY\nTRACK MODE2_RAW\nINDEX 01 00:00:00\n"
+                             "INDEX 02 00:02:00\n");
+
+// The program's own savers of fixed-name and user files, each given its input
+// files in `sources` (a folder apart from the one written to).
+struct Saver {
+    const char* name;
+    const char* file;
+    std::function<void(const QString& sources, const QString& target)> write;
+};
+
+std::vector<Saver> ProgramSavers() {
+    return {
+        {"project", "disc.pelm",
+         [](const QString&, const QString& f) { WriteProjectBytes(f, "project bytes"); }},
+        {"batch file", "pelm.tbe",
+         [](const QString&, const QString& f) { WriteBatchFile(f, "batch bytes"); }},
+        {"still menu", "menu.mpg",
+         [](const QString& sources, const QString& f) {
+             const QString still = sources + "/still.mpv";
+             Put(still, QByteArray("\x00\x00\x01\xE0still", 9));
+             CopyStillWithStreamId(still, f);
+         }},
+        {"burn cue sheet", "pelmburn.cue",
+         [](const QString& sources, const QString& f) {
+             const QString cue = sources + "/disc.cue";
+             Put(cue, kChapterCue);
+             ASSERT_EQ(CueForCdrdao(cue, f), f);
+         }},
+        {"cover work file", "pelm.tmp",
+         [](const QString&, const QString& f) { PassThroughWorkFile(Red(), f); }},
+    };
+}
+
 } // namespace
 
 TEST(AtomicFile, EveryWriterReplacesAPlantedLinkAndNeverWritesThroughIt) {
-    const struct {
-        const char* name;
-        const char* file;
-        std::function<void(const QString&)> write;
-    } cases[] = {
-        {"bytes", "notes.txt", [](const QString& f) { WriteFileAtomically(f, "new text"); }},
+    std::vector<Saver> cases = {
+        {"bytes", "notes.txt",
+         [](const QString&, const QString& f) { WriteFileAtomically(f, "new text"); }},
         {"named writer", "page.bmp",
-         [](const QString& f) {
+         [](const QString&, const QString& f) {
              WriteFileAtomically(f, [](const QString& part) { return Red().save(part, "BMP"); });
          }},
-        {"bitmap screenshot", "shot.bmp", [](const QString& f) { SaveScreenshot(Red(), f); }},
-        {"jpeg screenshot", "shot.jpg", [](const QString& f) { SaveScreenshot(Red(), f); }},
-        {"metafile screenshot", "shot.wmf", [](const QString& f) { SaveScreenshot(Red(), f); }},
+        {"bitmap screenshot", "shot.bmp",
+         [](const QString&, const QString& f) { SaveScreenshot(Red(), f); }},
+        {"jpeg screenshot", "shot.jpg",
+         [](const QString&, const QString& f) { SaveScreenshot(Red(), f); }},
+        {"metafile screenshot", "shot.wmf",
+         [](const QString&, const QString& f) { SaveScreenshot(Red(), f); }},
     };
-    for (const auto& c : cases) {
+    for (Saver& saver : ProgramSavers()) {
+        cases.push_back(std::move(saver));
+    }
+    for (const Saver& c : cases) {
         SCOPED_TRACE(c.name);
+        QTemporaryDir sources;
         QTemporaryDir dir;
         const QString victim = dir.filePath("victim");
         Put(victim, "keep me");
         const QString target = dir.filePath(c.file);
         ASSERT_TRUE(QFile::link(victim, target));
-        c.write(target);
+        c.write(sources.path(), target);
         EXPECT_EQ(Bytes(victim), "keep me");
         EXPECT_FALSE(QFileInfo(target).isSymLink());
         EXPECT_TRUE(QFileInfo(target).isFile());
@@ -67,6 +116,34 @@ TEST(AtomicFile, EveryWriterReplacesAPlantedLinkAndNeverWritesThroughIt) {
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
                   QStringList({c.file, "victim"}))
             << "no temporary file is left";
+    }
+}
+
+// Each saver tells the user in its own words which file failed and why.
+TEST(AtomicFile, EverySaverNamesTheFileAndTheSystemsReasonInItsOwnMessage) {
+    const QString why = QString::fromLocal8Bit(std::strerror(ENOENT));
+    const std::map<std::string, QString> messages = {
+        {"project",
+         "The project could not be saved to %1: " + why + ". The file on disk is unchanged."},
+        {"batch file", "The batch file %1 could not be written: " + why + ". Nothing was started."},
+        {"still menu", "The still menu %1 could not be written: " + why + "."},
+        {"burn cue sheet", "Could not write %1"},
+        {"cover work file", "Cannot write %1: " + why},
+    };
+    for (const Saver& c : ProgramSavers()) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir sources;
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("no folder/") + c.file);
+        try {
+            c.write(sources.path(), target);
+            ADD_FAILURE() << "a missing folder must be reported";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.message(), messages.at(c.name).arg(target));
+        }
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
     }
 }
 

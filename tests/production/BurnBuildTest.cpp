@@ -78,7 +78,7 @@ TEST(BurnBuild, BuiltImageWithChaptersIsHandedToCdrdao) {
     EXPECT_EQ(f.BurnPage->burnbinfile->text(), dir.path() + "/my disc.cue");
     EXPECT_TRUE(f.BurnPage->CDRDAOOverburn->isChecked());
     EXPECT_EQ(f.LogPage->Memo5->toPlainText().split('\n').last(), "Burn process finished");
-    EXPECT_EQ(BurnDisplay.MBCounterCaption, "400 MB of 650 MB");
+    EXPECT_EQ(f.BurnPage->BurnDisplay.MBCounterCaption, "400 MB of 650 MB");
     ASSERT_TRUE(QFile::exists(sheetCopy));
 
     QString output;

@@ -110,8 +110,8 @@ TEST_F(BurnForm, BurnDrivesTheLogTabDisplays) {
     EXPECT_EQ(f().LogPage->ALProgressBar3->PosTextSuffix(), "% of CD");
     EXPECT_EQ(f().LogPage->ALProgressBar4->Position(), 100);
     EXPECT_EQ(f().LogPage->ALProgressBar4->PosTextPrefix(), "Buffer: ");
-    EXPECT_EQ(BurnDisplay.MBCounterCaption, "400 MB of 650 MB");
-    EXPECT_EQ(BurnDisplay.LastDiscRadius, 50);
+    EXPECT_EQ(f().BurnPage->BurnDisplay.MBCounterCaption, "400 MB of 650 MB");
+    EXPECT_EQ(f().BurnPage->BurnDisplay.LastDiscRadius, 50);
     EXPECT_EQ(f().BurnPage->BurnProof->text(), "BURN-Proof on");
     EXPECT_EQ(f().BurnPage->Label109->text(), "Speed: 8x");
     EXPECT_FALSE(f().BurnPage->Image1->pixmap().isNull());
@@ -261,7 +261,7 @@ TEST_F(BurnForm, ASecondStartWhileCdrdaoRunsIsRefused) {
     const QStringList lines = log();
     EXPECT_EQ(lines.count("Starting CDRDAO Burning process..."), 1);
     EXPECT_EQ(lines.last(), "Burn process finished");
-    EXPECT_EQ(BurnDisplay.MBCounterCaption, "400 MB of 650 MB");
+    EXPECT_EQ(f().BurnPage->BurnDisplay.MBCounterCaption, "400 MB of 650 MB");
 }
 
 TEST_F(BurnForm, CueChooserAndTrayWithoutADrive) {

@@ -148,10 +148,10 @@ TEST_F(CreateCueBin, ComposedProjectBecomesARealCueBin) {
                            "Image written: " + dir.filePath("disc.bin")}));
     EXPECT_TRUE(log.filter("progress").isEmpty());
     EXPECT_TRUE(log.filter("Possible Error").isEmpty());
-    EXPECT_FALSE(Production.BuildParseFailed);
+    EXPECT_FALSE(App.Production.BuildParseFailed);
 
     // Both bars end full.
-    EXPECT_EQ(Production.ScanItemCount, 3);
+    EXPECT_EQ(App.Production.ScanItemCount, 3);
     EXPECT_EQ(form->LogPage->ALProgressBar5->Max(), 3);
     EXPECT_EQ(form->LogPage->ALProgressBar5->Position(), 3);
     EXPECT_GT(form->LogPage->ALProgressBar2->Max(), 0);
@@ -216,7 +216,7 @@ TEST_F(CreateCueBin, AFailedBuildSaysSoAndLeavesNoImageToBurn) {
         if (c.started) {
             EXPECT_EQ(log.last(), BuildFailedMessage());
             expectBarsShowFailure("failed at ");
-            EXPECT_TRUE(Production.BuildParseFailed);
+            EXPECT_TRUE(App.Production.BuildParseFailed);
         }
         // Not handed over: the hand-over would have switched overburn on.
         EXPECT_FALSE(form->BurnPage->CDRDAOOverburn->isChecked());
@@ -311,7 +311,7 @@ TEST_F(CreateCueBin, BreakStopsASlowBuildAndItIsNotBurnt) {
     expectBarsShowFailure("stopped at ");
     EXPECT_FALSE(form->plusBurn->isChecked());
     EXPECT_FALSE(form->BurnPage->CDRDAOOverburn->isChecked());
-    EXPECT_FALSE(Production.ToolAbortRequested);
+    EXPECT_FALSE(App.Production.ToolAbortRequested);
     expectWindowUsable();
 }
 
@@ -345,7 +345,7 @@ TEST_F(CreateCueBin, MissingVcdxbuildIsReportedAndTheWindowStaysUsable) {
     armBurn();
     prompt.expectMessage(pbOk, "Could not find file");
     form->CreateCUIBINClick(form->CreateCUEBIN);
-    EXPECT_TRUE(Production.BuildParseFailed);
+    EXPECT_TRUE(App.Production.BuildParseFailed);
     EXPECT_FALSE(form->BurnPage->CDRDAOOverburn->isChecked());
     EXPECT_EQ(form->LogPage->LogLines().last(), BuildFailedMessage());
     expectBarsShowFailure("failed at ");

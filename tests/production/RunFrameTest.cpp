@@ -160,14 +160,14 @@ TEST_F(RunFrame, ReaderExceptionStillRestoresTheWindow) {
 
 TEST_F(RunFrame, BreakIsResetAtTheStartAndSeenByTheReader) {
     form->plusBurn->setChecked(true);
-    Production.ToolAbortRequested = true; // a stale request of an earlier run
+    App.Production.ToolAbortRequested = true; // a stale request of an earlier run
     QList<bool> seen;
     auto spec = shell("echo 1; echo 2; echo 3");
     spec.onLine = [&](qint64, const QString&, bool& abort) {
-        seen << Production.ToolAbortRequested;
-        if (Production.ToolAbortRequested) {
+        seen << App.Production.ToolAbortRequested;
+        if (App.Production.ToolAbortRequested) {
             abort = true;
-            Production.ToolAbortRequested = false;
+            App.Production.ToolAbortRequested = false;
         } else {
             form->LogPage->Button14->click();
         }

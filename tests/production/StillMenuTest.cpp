@@ -487,7 +487,7 @@ TEST(StillMenuEncode, ToolsStartOnlyThroughTheOneRunner) {
     int lines = 0;
     const ToolRunResult stopped = RunTool(standin, "long-line", [&](qint64, const QString&, bool&) {
         ++lines;
-        Production.ToolAbortRequested = true;
+        App.Production.ToolAbortRequested = true;
     });
     EXPECT_TRUE(stopped.aborted);
     EXPECT_LT(lines, 4); // unstopped: three pieces and the last empty line
