@@ -5,6 +5,8 @@
 // and extro as a column of its own. The buttons start the window's commands,
 // which its menus share; the page keeps them following the selection and asks
 // the window for the rest through its host.
+#include "project/DiscFormat.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -21,7 +23,6 @@ class PbcGridView;
 class TGroupBox;
 struct CommandStates;
 struct ProjectModel;
-enum class DiscType;
 
 // What the page asks of the main window.
 struct ProjectTreePageHost {
