@@ -11,6 +11,7 @@
 #include "frame/Splash.h"
 #include "frame/credits.h"
 #include "frame/objekte.h"
+#include "menugen/MenuGenPage.h"
 #include "platform/AppFolders.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
@@ -188,10 +189,9 @@ void TForm1::FormCreate() {
         TreePage->TreeView2->setAcceptDrops(true);
         FilesystemPage->ISO->setAcceptDrops(true);
     });
-    // The generator's button is the menu generator's; it is found by its name.
     runStep("menu button", [&] {
-        if (auto* motionMenu = findChild<QPushButton*>(QStringLiteral("MotionMenu"))) {
-            motionMenu->setText(
+        if (MenuGenPage && MenuGenPage->MotionMenu) {
+            MenuGenPage->MotionMenu->setText(
                 QStringLiteral("     Generate Still\r\n or Motion Menues\r\nfrom your Chapters"));
         }
     });

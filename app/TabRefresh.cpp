@@ -12,6 +12,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/SystemInfo.h"
 #include "production/DiscToolsPage.h"
+#include "production/XmlPage.h"
 #include "project/ChapterTab.h"
 #include "project/PelmPage.h"
 #include "project/ViewPage.h"
@@ -87,7 +88,7 @@ void TForm1::PageControl1Change(QObject*) {
     ViewPage->pageChanged(page == TabSheet10);
 
     if (page == TabSheet12) {
-        LoadXMLView();
+        XmlPage->LoadXMLView();
     }
 
     RefreshDEZOButtons();

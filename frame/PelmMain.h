@@ -449,8 +449,6 @@ public:
     TBuildDisplay* RunningDisplay = nullptr;
     void Createcuevin1Click();
     void CreatecuevinandburnCD1Click();
-    // Showing the XML tab: the description written afresh (unless frozen) and loaded.
-    void LoadXMLView();
     DiscDescriptionSettings ReadDiscDescriptionSettings() const;
     // Hands the cue sheet of a successful build to the burner: `cueFile`, or
     // when that is empty the one the project's build wrote.

@@ -265,8 +265,4 @@ void TForm1::CreatecuevinandburnCD1Click() {
     CreateCUIBINClick(CreatecuevinandburnCD1);
 }
 
-void TForm1::LoadXMLView() {
-    XmlPage->LoadXMLView();
-}
-
 } // namespace pelm
