@@ -1,5 +1,6 @@
 #include "menugen/ImageFilters.h"
 
+#include "menugen/InnerSmoothing.h"
 #include "menugen/OvalRings.h"
 #include "platform/Clock.h"
 #include "platform/StrUtils.h"
@@ -378,65 +379,6 @@ void FillRingTable(uchar* table, bool lighter, qint64 amount) {
     }
 }
 
-// Makes every inner pixel the mean of its four neighbours as they stand in
-// reading order: the row above and the left neighbour already smoothed.
-//
-// Only the left neighbour makes a row wait on itself. The sums of the other
-// three neighbours are made for the whole row first; the left neighbour is
-// carried along byte by byte (byte i of a row is channel i % 3 of pixel i / 3,
-// so the left neighbour's byte is three back).
-void SmoothInner(QImage& picture) {
-    const int w = picture.width();
-    const int h = picture.height();
-    const int n = 3 * (w - 1);
-    std::vector<quint16> sums(static_cast<size_t>(std::max(n, 0)));
-    for (int y = 1; y <= h - 2; ++y) {
-        const uchar* above = picture.constScanLine(y - 1);
-        const uchar* below = picture.constScanLine(y + 1);
-        uchar* p = picture.scanLine(y);
-        for (int i = 3; i < n; ++i) {
-            sums[size_t(i)] = quint16(above[i] + below[i] + p[i + 3]);
-        }
-        int i = 3;
-#if defined(__SSE2__)
-        // floor((a + floor(b / 4)) / 4) is floor((4a + b) / 16) in whole
-        // numbers, so four steps of the chain fold into one, exactly:
-        // p[i] = (64 s[i] + 16 s[i-3] + 4 s[i-6] + s[i-9] + p[i-12]) >> 8, at
-        // most 85 * 765 + 255, which 16 bits hold. The chain then links bytes
-        // twelve apart and eight bytes are made side by side, each group from
-        // the two groups before it, kept at hand.
-        constexpr int kFold = 12;
-        for (; i < std::min(n, kFold); ++i) {
-            p[i] = uchar((sums[size_t(i)] + p[i - 3]) >> 2);
-        }
-        if (i + 8 <= n) {
-            const __m128i zero = _mm_setzero_si128();
-            auto s = [&](int at) {
-                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&sums[size_t(at)]));
-            };
-            int first4;
-            std::memcpy(&first4, p, 4);
-            __m128i older = _mm_slli_si128(_mm_unpacklo_epi8(_mm_cvtsi32_si128(first4), zero), 8);
-            __m128i old =
-                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 4)), zero);
-            for (; i + 8 <= n; i += 8) {
-                const __m128i folded = _mm_add_epi16(
-                    _mm_add_epi16(_mm_slli_epi16(s(i), 6), _mm_slli_epi16(s(i - 3), 4)),
-                    _mm_add_epi16(_mm_slli_epi16(s(i - 6), 2), s(i - 9)));
-                const __m128i back = _mm_or_si128(_mm_srli_si128(older, 8), _mm_slli_si128(old, 8));
-                const __m128i b = _mm_srli_epi16(_mm_add_epi16(folded, back), 8);
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(b, b));
-                older = old;
-                old = b;
-            }
-        }
-#endif
-        for (; i < n; ++i) {
-            p[i] = uchar((sums[size_t(i)] + p[i - 3]) >> 2);
-        }
-    }
-}
-
 // The pixels the rings of one size, depth and style change, each once, by
 // the half that has it: `counts` holds how many of them each half has, from
 // the last half drawn back to the first.
@@ -506,6 +448,35 @@ void KeepRings(int w, int h, int d, const QString& style, std::shared_ptr<RingCo
     }
 }
 
+// The pixels each half changes, from the last half drawn back to the first.
+// Each pixel takes the last half drawn over it: going from the last half back
+// to the first, a pixel belongs to the first half that reaches it, and a byte
+// per pixel marks it taken (bytes rather than bits: a ring's neighbouring
+// pixels would share a word, each waiting for the last one's mark).
+std::shared_ptr<const RingCover> FindRings(int w, int h, const std::vector<RingHalf>& halves) {
+    std::shared_ptr<RingCover> cover = EmptyRings();
+    std::vector<uchar> taken(size_t(w) * size_t(h));
+    uchar* const marks = taken.data();
+    std::vector<QPoint> pixels;
+    for (auto half = halves.rbegin(); half != halves.rend(); ++half) {
+        pixels.clear();
+        AppendOvalRingPixels(OvalRingHalf(w, h, half->ring, half->lowerRight), w, h, pixels);
+        // The half's own pixels not taken yet move to its front.
+        QPoint* const first = pixels.data();
+        QPoint* out = first;
+        for (const QPoint& at : pixels) {
+            uchar& mark = marks[size_t(at.y()) * size_t(w) + size_t(at.x())];
+            if (!mark) {
+                mark = 1;
+                *out++ = at;
+            }
+        }
+        cover->pixels.insert(cover->pixels.end(), first, out);
+        cover->counts.push_back(int(out - first));
+    }
+    return cover;
+}
+
 } // namespace
 
 void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style) {
@@ -516,9 +487,14 @@ void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style)
     To24(picture);
     const int w = picture.width();
     const int h = picture.height();
+    const std::vector<RingHalf> halves = RingHalves(d, style);
+    std::shared_ptr<const RingCover> cover = KeptRings(w, h, d, style);
+    if (!cover) {
+        cover = FindRings(w, h, halves);
+        KeepRings(w, h, d, style, std::const_pointer_cast<RingCover>(cover));
+    }
     // What a ring pixel of each strength and kind becomes, per byte value;
     // a table is made when a ring first needs it.
-    const std::vector<RingHalf> halves = RingHalves(d, style);
     std::vector<uchar> tables;
     tables.reserve(std::min<size_t>(halves.size(), 2 * 256) * 256);
     int tableAt[2][256];
@@ -535,54 +511,20 @@ void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style)
     };
     uchar* const bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
-    auto change = [&](const QPoint& at, const uchar* table) {
-        uchar* p = bits + at.y() * stride + 3 * at.x();
-        p[0] = table[p[0]];
-        p[1] = table[p[1]];
-        p[2] = table[p[2]];
-    };
-    if (const std::shared_ptr<const RingCover> kept = KeptRings(w, h, d, style)) {
-        const QPoint* at = kept->pixels.data();
-        for (size_t k = 0; k < kept->counts.size(); ++k) {
-            const RingHalf& half = halves[halves.size() - 1 - k];
-            const QPoint* end = at + kept->counts[k];
-            if (at != end) {
-                const uchar* table = tableFor(half.lighter, half.strength);
-                for (; at != end; ++at) {
-                    change(*at, table);
-                }
+    const QPoint* at = cover->pixels.data();
+    for (size_t k = 0; k < cover->counts.size(); ++k) {
+        const RingHalf& half = halves[halves.size() - 1 - k];
+        const QPoint* end = at + cover->counts[k];
+        if (at != end) {
+            const uchar* table = tableFor(half.lighter, half.strength);
+            for (; at != end; ++at) {
+                uchar* p = bits + at->y() * stride + 3 * at->x();
+                p[0] = table[p[0]];
+                p[1] = table[p[1]];
+                p[2] = table[p[2]];
             }
         }
-        SmoothInner(picture);
-        return;
     }
-    // Each pixel takes the last half drawn over it: going from the last half
-    // back to the first, a pixel is changed once, by the first half that
-    // reaches it, and a bit per pixel marks it taken. The pixels changed are
-    // kept, in that order, for the next call.
-    std::shared_ptr<RingCover> cover = EmptyRings();
-    std::vector<quint64> taken((size_t(w) * size_t(h) + 63) / 64);
-    std::vector<QPoint> pixels;
-    for (auto half = halves.rbegin(); half != halves.rend(); ++half) {
-        pixels.clear();
-        AppendOvalRingPixels(OvalRingHalf(w, h, half->ring, half->lowerRight), w, h, pixels);
-        const size_t from = cover->pixels.size();
-        if (!pixels.empty()) {
-            const uchar* table = tableFor(half->lighter, half->strength);
-            for (const QPoint& at : pixels) {
-                const size_t n = size_t(at.y()) * size_t(w) + size_t(at.x());
-                const quint64 bit = quint64(1) << (n & 63);
-                if (taken[n >> 6] & bit) {
-                    continue;
-                }
-                taken[n >> 6] |= bit;
-                change(at, table);
-                cover->pixels.push_back(at);
-            }
-        }
-        cover->counts.push_back(int(cover->pixels.size() - from));
-    }
-    KeepRings(w, h, d, style, std::move(cover));
     SmoothInner(picture);
 }
 

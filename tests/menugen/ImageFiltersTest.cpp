@@ -1,5 +1,6 @@
 #include "menugen/ImageFilters.h"
 #include "FilterOracle.h"
+#include "menugen/InnerSmoothing.h"
 #include "platform/Clock.h"
 
 #include <QPainter>
@@ -530,6 +531,39 @@ TEST(ImageFilters, ButtonizeOvalMatchesItsOracleForWeightsAroundAByte) {
                 oracle::ButtonizeOval(expected, d, weight, QString::fromLatin1(style));
                 ASSERT_EQ(Picture::from(actual).bytes, expected.bytes);
             }
+        }
+    }
+}
+
+// Buttonize Oval's last pass goes two rows side by side where the processor
+// has AVX2 and row by row elsewhere: both ways must give the plain loop's
+// bytes. Every width up to past where the side-by-side way starts (13 pixels)
+// and its groups of eight bytes end, odd and even counts of inner rows, and
+// the pages' sizes.
+TEST(ImageFilters, InnerSmoothingBothWaysEqualThePlainLoop) {
+    std::vector<QSize> sizes;
+    for (int w = 1; w <= 40; ++w) {
+        for (int h : {1, 2, 3, 4, 5, 8}) {
+            sizes.emplace_back(w, h);
+        }
+    }
+    sizes.insert(sizes.end(), {{249, 201}, {704, 576}, {703, 577}, {2000, 3}, {13, 200}});
+    const struct {
+        const char* name;
+        void (*smooth)(QImage&);
+    } ways[] = {{"as the processor allows", SmoothInner}, {"row by row", SmoothInnerRowByRow}};
+    unsigned seed = 1700;
+    for (const QSize& size : sizes) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(::testing::Message()
+                         << way.name << " on " << size.width() << "x" << size.height());
+            QImage actual =
+                RandomPicture(size.width(), size.height(), seed++).convertToFormat(kFilterFormat);
+            Picture expected = Picture::from(actual);
+            way.smooth(actual);
+            // Any style but the three ring styles only smooths.
+            oracle::ButtonizeOval(expected, 1, 0, QStringLiteral("flat"));
+            ASSERT_EQ(Picture::from(actual).bytes, expected.bytes);
         }
     }
 }
