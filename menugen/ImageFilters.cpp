@@ -455,23 +455,25 @@ void KeepRings(int w, int h, int d, const QString& style, std::shared_ptr<RingCo
 // pixels would share a word, each waiting for the last one's mark).
 std::shared_ptr<const RingCover> FindRings(int w, int h, const std::vector<RingHalf>& halves) {
     std::shared_ptr<RingCover> cover = EmptyRings();
+    std::vector<QPoint>& pixels = cover->pixels;
     std::vector<uchar> taken(size_t(w) * size_t(h));
     uchar* const marks = taken.data();
-    std::vector<QPoint> pixels;
     for (auto half = halves.rbegin(); half != halves.rend(); ++half) {
-        pixels.clear();
+        // The half's pixels go after the last half's; those not taken yet
+        // move up to its front and the rest is cut off.
+        const size_t from = pixels.size();
         AppendOvalRingPixels(OvalRingHalf(w, h, half->ring, half->lowerRight), w, h, pixels);
-        // The half's own pixels not taken yet move to its front.
-        QPoint* const first = pixels.data();
+        QPoint* const first = pixels.data() + from;
+        QPoint* const end = pixels.data() + pixels.size();
         QPoint* out = first;
-        for (const QPoint& at : pixels) {
-            uchar& mark = marks[size_t(at.y()) * size_t(w) + size_t(at.x())];
+        for (const QPoint* at = first; at != end; ++at) {
+            uchar& mark = marks[size_t(at->y()) * size_t(w) + size_t(at->x())];
             if (!mark) {
                 mark = 1;
-                *out++ = at;
+                *out++ = *at;
             }
         }
-        cover->pixels.insert(cover->pixels.end(), first, out);
+        pixels.resize(from + size_t(out - first));
         cover->counts.push_back(int(out - first));
     }
     return cover;
