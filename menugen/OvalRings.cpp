@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -243,7 +244,7 @@ enum Direction {
 
 // Writes pixels straight into the vector's memory, which it grows ahead by
 // an estimate of the pixels to come: growing it line by line would fill each
-// line's room with zeros first, and so would a block of QPoint of its own.
+// line's room with zeros first, and a line writes a few pixels beyond its end.
 class PixelWriter {
 public:
     PixelWriter(std::vector<QPoint>& pixels, size_t expected) : pixels_(pixels) {
@@ -330,7 +331,7 @@ private:
     static constexpr int kMaxLines = 5 << kMaxSplits;
     // A line writes at least kUnasked pixels, and then four at a time: up
     // to kOverrun beyond its end.
-    static constexpr int kUnasked = 16;
+    static constexpr int kUnasked = 8;
     static constexpr size_t kOverrun = kUnasked - 1;
 
     struct Pixel {
@@ -368,7 +369,11 @@ private:
         }
     }
 
-    bool inside(const Pixel& p) const { return p.x >= 0 && p.y >= 0 && p.x < w_ && p.y < h_; }
+    // Negative coordinates compare as large unsigned ones.
+    bool inside(const Pixel& p) const {
+        using U = std::make_unsigned_t<T>;
+        return (U(p.x) < U(w_)) & (U(p.y) < U(h_));
+    }
 
     // Points are kept last first, so that a split writes both halves in place.
     static void splitCubic(PointF* points) {
@@ -387,6 +392,33 @@ private:
         split(&PointF::y);
     }
 
+    // Whether both inner control points lie close to the chord (points last
+    // first). Both distances are found at once, each as it would be alone.
+    static bool flat(const PointF* points) {
+#if defined(__SSE2__)
+        const __m128d p0 = _mm_loadu_pd(&points[0].x);
+        const __m128d chord = _mm_sub_pd(_mm_loadu_pd(&points[3].x), p0);
+        const __m128d to2 = _mm_sub_pd(p0, _mm_loadu_pd(&points[2].x));
+        const __m128d to1 = _mm_sub_pd(p0, _mm_loadu_pd(&points[1].x));
+        const __m128d sign = _mm_set1_pd(-0.0);
+        const __m128d size = _mm_andnot_pd(sign, chord);
+        const __m128d len =
+            _mm_set1_pd(.25 * (_mm_cvtsd_f64(size) + _mm_cvtsd_f64(_mm_unpackhi_pd(size, size))));
+        const __m128d dx = _mm_unpacklo_pd(chord, chord);
+        const __m128d dy = _mm_unpackhi_pd(chord, chord);
+        const __m128d cross = _mm_sub_pd(_mm_mul_pd(dx, _mm_unpackhi_pd(to2, to1)),
+                                         _mm_mul_pd(dy, _mm_unpacklo_pd(to2, to1)));
+        return _mm_movemask_pd(_mm_cmpge_pd(_mm_andnot_pd(sign, cross), len)) == 0;
+#else
+        const double dx = points[3].x - points[0].x;
+        const double dy = points[3].y - points[0].y;
+        const double len = .25 * (std::abs(dx) + std::abs(dy));
+        return !(
+            std::abs(dx * (points[0].y - points[2].y) - dy * (points[0].x - points[2].x)) >= len ||
+            std::abs(dx * (points[0].y - points[1].y) - dy * (points[0].x - points[1].x)) >= len);
+#endif
+    }
+
     // Halves the curve until both inner control points lie close to the
     // chord, then takes the chord, the part before a split first. The part
     // after it waits below on the stack of points with its level and caps.
@@ -402,20 +434,14 @@ private:
         PointF* top = points;
         int level = kMaxSplits;
         for (;;) {
-            if (level > 0) {
-                const double dx = top[3].x - top[0].x;
-                const double dy = top[3].y - top[0].y;
-                const double len = .25 * (std::abs(dx) + std::abs(dy));
-                if (std::abs(dx * (top[0].y - top[2].y) - dy * (top[0].x - top[2].x)) >= len ||
-                    std::abs(dx * (top[0].y - top[1].y) - dy * (top[0].x - top[1].x)) >= len) {
-                    splitCubic(top);
-                    --level;
-                    waitingLevel[waiting] = level;
-                    waitingCaps[waiting++] = caps & CapEnd;
-                    caps &= CapBegin;
-                    top += 3;
-                    continue;
-                }
+            if (level > 0 && !flat(top)) {
+                splitCubic(top);
+                --level;
+                waitingLevel[waiting] = level;
+                waitingCaps[waiting++] = caps & CapEnd;
+                caps &= CapBegin;
+                top += 3;
+                continue;
             }
             lines_[lineCount_++] = Line{toFixed(top[3].x), toFixed(top[3].y), toFixed(top[0].x),
                                         toFixed(top[0].y), caps};
@@ -572,7 +598,7 @@ private:
         // are inside the picture, all of them are.
         const Pixel from = pixelAt(a, b >> 16);
         const Pixel to = pixelAt(a + count - 1, (b + (count - 1) * inc) >> 16);
-        if (inside(from) && inside(to)) {
+        if (inside(from) & inside(to)) {
             writeRun<Vertical>(writer.room(size_t(count) + kOverrun), a, b, inc, count);
             writer.advance(size_t(count));
         } else {
@@ -630,8 +656,7 @@ void AppendOvalRingPixels(const OvalRingArc& arc, int w, int h, std::vector<QPoi
     // The arc's points stay within its rectangle; 16.16 sums of coordinates
     // up to 32000 pixels fit an int.
     constexpr int kIntLimit = 32000;
-    if (std::max({-r.left(), -r.top(), r.left() + r.width(), r.top() + r.height()}) < kIntLimit &&
-        std::max(w, h) < kIntLimit) {
+    if (std::max({-r.left(), -r.top(), r.left() + r.width(), r.top() + r.height()}) < kIntLimit) {
         ArcStroker<int>(w, h).strokeArc(path, expected, pixels);
     } else {
         ArcStroker<qint64>(w, h).strokeArc(path, expected, pixels);
