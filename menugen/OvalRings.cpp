@@ -5,7 +5,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <type_traits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pelm {
 
@@ -236,18 +242,54 @@ enum Direction {
     HorizontalMask = 12
 };
 
-struct Pixel {
-    qint64 x;
-    qint64 y;
+// Writes pixels straight into the vector's memory, which it grows ahead by
+// an estimate of the pixels to come: growing it line by line would fill each
+// line's room with zeros first, and a line writes a few pixels beyond its end.
+class PixelWriter {
+public:
+    PixelWriter(std::vector<QPoint>& pixels, size_t expected) : pixels_(pixels) {
+        const size_t used = pixels_.size();
+        pixels_.resize(used + expected);
+        out_ = pixels_.data() + used;
+        limit_ = pixels_.data() + pixels_.size();
+    }
+
+    PixelWriter(const PixelWriter&) = delete;
+    PixelWriter& operator=(const PixelWriter&) = delete;
+
+    // Room for `n` more pixels after the ones written.
+    QPoint* room(size_t n) {
+        if (size_t(limit_ - out_) < n) {
+            const size_t used = size_t(out_ - pixels_.data());
+            pixels_.resize(std::max(2 * pixels_.size(), used + n));
+            out_ = pixels_.data() + used;
+            limit_ = pixels_.data() + pixels_.size();
+        }
+        return out_;
+    }
+
+    void advance(size_t n) { out_ += n; }
+
+    // Gives the room not written back.
+    void finish() { pixels_.resize(size_t(out_ - pixels_.data())); }
+
+private:
+    std::vector<QPoint>& pixels_;
+    QPoint* out_;
+    QPoint* limit_;
 };
 
 // Strokes the lines of one open path, remembering where and which way the
-// last line ended, as the next line's first pixel depends on it.
-class ArcStroker {
+// last line ended, as the next line's first pixel depends on it. The path is
+// cut into all its lines first and the lines stepped after, each part in a
+// tight loop of its own. `T` holds the fixed-point sums: int while every
+// coordinate is well inside 32767 pixels, 64-bit beyond.
+template <typename T> class ArcStroker {
 public:
-    ArcStroker(int w, int h, std::vector<QPoint>& pixels) : w_(w), h_(h), pixels_(pixels) {}
+    ArcStroker(int w, int h) : w_(w), h_(h) {}
 
-    void strokeArc(const ArcPath& path) {
+    // `expected` is a guess at the number of pixels, to make room for them.
+    void strokeArc(const ArcPath& path, size_t expected, std::vector<QPoint>& pixels) {
         // A curve whose points all sit on the current point is left out of
         // the path, and the caps go on the first and last curves kept.
         const PointF* kept[5];
@@ -272,27 +314,66 @@ public:
             if (!closed && k == count - 1) {
                 caps |= CapEnd;
             }
-            strokeCubic(from, kept[k][0], kept[k][1], kept[k][2], caps);
+            flattenCubic(from, kept[k][0], kept[k][1], kept[k][2], caps);
             from = kept[k][2];
             caps = NoCaps;
         }
+        PixelWriter writer(pixels, expected + kOverrun);
+        for (int k = 0; k < lineCount_; ++k) {
+            strokeLine(lines_[k], writer);
+        }
+        writer.finish();
     }
 
 private:
     static constexpr int kMaxSplits = 6;
+    // The most lines an arc cuts into: five curves of 2^kMaxSplits lines.
+    static constexpr int kMaxLines = 5 << kMaxSplits;
+    // A line writes at least kUnasked pixels, and then four at a time: up
+    // to kOverrun beyond its end.
+    static constexpr int kUnasked = 8;
+    static constexpr size_t kOverrun = kUnasked - 1;
+
+    struct Pixel {
+        T x;
+        T y;
+    };
+
+    struct Line {
+        T x1;
+        T y1;
+        T x2;
+        T y2;
+        int caps;
+    };
+
+    template <bool Vertical> static Pixel pixelOf(T a, T b) {
+        return Vertical ? Pixel{b, a} : Pixel{a, b};
+    }
 
     static int swapCaps(int caps) { return ((caps & CapBegin) << 1) | ((caps & CapEnd) >> 1); }
 
-    static qint64 toFixed(double v) { return qint64(v * 64.); }
+    static T toFixed(double v) { return T(v * 64.); }
 
-    static qint64 fixedDiv(qint64 x, qint64 y) {
-        if (x >= INT_MIN / 65536 && x <= INT_MAX / 65536 && y >= INT_MIN && y <= INT_MAX) {
-            return qint64(int(x) * 65536 / int(y));
+    // 16.16 quotient truncated. The double quotient of these exact values is
+    // off by less than the distance of a non-integer quotient to the next
+    // integer, so it truncates alike and is quicker than an integer divide.
+    static T fixedDiv(T x, T y) {
+        if constexpr (sizeof(T) == sizeof(int)) {
+            return T(double(x) * 65536 / double(y));
+        } else {
+            if (x >= INT_MIN / 65536 && x <= INT_MAX / 65536 && y >= INT_MIN && y <= INT_MAX) {
+                return T(int(x) * 65536 / int(y));
+            }
+            return x * 65536 / y;
         }
-        return x * 65536 / y;
     }
 
-    bool inside(const Pixel& p) const { return p.x >= 0 && p.y >= 0 && p.x < w_ && p.y < h_; }
+    // Negative coordinates compare as large unsigned ones.
+    bool inside(const Pixel& p) const {
+        using U = std::make_unsigned_t<T>;
+        return (U(p.x) < U(w_)) & (U(p.y) < U(h_));
+    }
 
     // Points are kept last first, so that a split writes both halves in place.
     static void splitCubic(PointF* points) {
@@ -311,53 +392,123 @@ private:
         split(&PointF::y);
     }
 
-    void strokeCubic(PointF p1, PointF p2, PointF p3, PointF p4, int caps) {
+    // Whether both inner control points lie close to the chord (points last
+    // first). Both distances are found at once, each as it would be alone.
+    static bool flat(const PointF* points) {
+#if defined(__SSE2__)
+        const __m128d p0 = _mm_loadu_pd(&points[0].x);
+        const __m128d chord = _mm_sub_pd(_mm_loadu_pd(&points[3].x), p0);
+        const __m128d to2 = _mm_sub_pd(p0, _mm_loadu_pd(&points[2].x));
+        const __m128d to1 = _mm_sub_pd(p0, _mm_loadu_pd(&points[1].x));
+        const __m128d sign = _mm_set1_pd(-0.0);
+        const __m128d size = _mm_andnot_pd(sign, chord);
+        const __m128d len =
+            _mm_set1_pd(.25 * (_mm_cvtsd_f64(size) + _mm_cvtsd_f64(_mm_unpackhi_pd(size, size))));
+        const __m128d dx = _mm_unpacklo_pd(chord, chord);
+        const __m128d dy = _mm_unpackhi_pd(chord, chord);
+        const __m128d cross = _mm_sub_pd(_mm_mul_pd(dx, _mm_unpackhi_pd(to2, to1)),
+                                         _mm_mul_pd(dy, _mm_unpacklo_pd(to2, to1)));
+        return _mm_movemask_pd(_mm_cmpge_pd(_mm_andnot_pd(sign, cross), len)) == 0;
+#else
+        const double dx = points[3].x - points[0].x;
+        const double dy = points[3].y - points[0].y;
+        const double len = .25 * (std::abs(dx) + std::abs(dy));
+        return !(
+            std::abs(dx * (points[0].y - points[2].y) - dy * (points[0].x - points[2].x)) >= len ||
+            std::abs(dx * (points[0].y - points[1].y) - dy * (points[0].x - points[1].x)) >= len);
+#endif
+    }
+
+    // Halves the curve until both inner control points lie close to the
+    // chord, then takes the chord, the part before a split first. The part
+    // after it waits below on the stack of points with its level and caps.
+    void flattenCubic(PointF p1, PointF p2, PointF p3, PointF p4, int caps) {
         PointF points[3 * kMaxSplits + 4];
         points[3] = p1;
         points[2] = p2;
         points[1] = p3;
         points[0] = p4;
-        subdivide(points, kMaxSplits, caps);
-    }
-
-    // Halves the curve until both inner control points lie close to the
-    // chord, then draws the chord.
-    void subdivide(PointF* points, int level, int caps) {
-        if (level > 0) {
-            const double dx = points[3].x - points[0].x;
-            const double dy = points[3].y - points[0].y;
-            const double len = .25 * (std::abs(dx) + std::abs(dy));
-            if (std::abs(dx * (points[0].y - points[2].y) - dy * (points[0].x - points[2].x)) >=
-                    len ||
-                std::abs(dx * (points[0].y - points[1].y) - dy * (points[0].x - points[1].x)) >=
-                    len) {
-                splitCubic(points);
-                subdivide(points + 3, level - 1, caps & CapBegin);
-                subdivide(points, level - 1, caps & CapEnd);
+        int waitingLevel[kMaxSplits];
+        int waitingCaps[kMaxSplits];
+        int waiting = 0;
+        PointF* top = points;
+        int level = kMaxSplits;
+        for (;;) {
+            if (level > 0 && !flat(top)) {
+                splitCubic(top);
+                --level;
+                waitingLevel[waiting] = level;
+                waitingCaps[waiting++] = caps & CapEnd;
+                caps &= CapBegin;
+                top += 3;
+                continue;
+            }
+            lines_[lineCount_++] = Line{toFixed(top[3].x), toFixed(top[3].y), toFixed(top[0].x),
+                                        toFixed(top[0].y), caps};
+            if (waiting == 0) {
                 return;
             }
+            top -= 3;
+            level = waitingLevel[--waiting];
+            caps = waitingCaps[waiting];
         }
-        strokeLine(points[3], points[0], caps);
+    }
+
+    // The pixels of a line inside the picture: `count` steps along from
+    // `a`, across from `b` in steps of `inc`. Four pixels a step, and the
+    // steps most lines need without asking when to stop: a wrong guess at
+    // that costs more than the pixels written in vain.
+    template <bool Vertical> static void writeRun(QPoint* out, T a, T b, T inc, T count) {
+#if defined(__SSE2__)
+        if constexpr (sizeof(T) == sizeof(int)) {
+            // Two pixels to a register, both coordinates in 16.16: one
+            // shift gives the pair of points as QPoint lays them out. The
+            // coordinates along fit 16 bits, as they stay below kIntLimit.
+            const int along = a * 65536;
+            const __m128i first = Vertical ? _mm_setr_epi32(b, along, b + inc, along + 65536)
+                                           : _mm_setr_epi32(along, b, along + 65536, b + inc);
+            const __m128i two = Vertical ? _mm_setr_epi32(2 * inc, 2 * 65536, 2 * inc, 2 * 65536)
+                                         : _mm_setr_epi32(2 * 65536, 2 * inc, 2 * 65536, 2 * inc);
+            const __m128i four = _mm_add_epi32(two, two);
+            __m128i pair0 = first;
+            __m128i pair1 = _mm_add_epi32(first, two);
+            auto step = [&](T k) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_srai_epi32(pair0, 16));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 2),
+                                 _mm_srai_epi32(pair1, 16));
+                pair0 = _mm_add_epi32(pair0, four);
+                pair1 = _mm_add_epi32(pair1, four);
+            };
+            T k = 0;
+            for (; k < kUnasked; k += 4) {
+                step(k);
+            }
+            for (; k < count; k += 4) {
+                step(k);
+            }
+            return;
+        }
+#endif
+        for (T k = 0; k < count; ++k, b += inc) {
+            const Pixel p = pixelOf<Vertical>(a + k, b >> 16);
+            out[k] = QPoint(int(p.x), int(p.y));
+        }
     }
 
     // One line, stepped along its longer axis; a line shorter than a step
     // in both directions draws nothing.
-    void strokeLine(PointF from, PointF to, int caps) {
-        const qint64 x1 = toFixed(from.x);
-        const qint64 y1 = toFixed(from.y);
-        const qint64 x2 = toFixed(to.x);
-        const qint64 y2 = toFixed(to.y);
-        if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
-            stepLine<true>(y1, x1, y2, x2, caps);
-        } else if (x2 != x1) {
-            stepLine<false>(x1, y1, x2, y2, caps);
+    void strokeLine(const Line& l, PixelWriter& writer) {
+        if (std::abs(l.x2 - l.x1) < std::abs(l.y2 - l.y1)) {
+            stepLine<true>(l.y1, l.x1, l.y2, l.x2, l.caps, writer);
+        } else if (l.x2 != l.x1) {
+            stepLine<false>(l.x1, l.y1, l.x2, l.y2, l.caps, writer);
         }
     }
 
-    template <bool Vertical> void stepLine(qint64 a1, qint64 b1, qint64 a2, qint64 b2, int caps) {
+    template <bool Vertical> void stepLine(T a1, T b1, T a2, T b2, int caps, PixelWriter& writer) {
         // `a` runs along the line, `b` across it.
         auto along = [](const Pixel& p) { return Vertical ? p.y : p.x; };
-        auto pixelAt = [](qint64 a, qint64 b) { return Vertical ? Pixel{b, a} : Pixel{a, b}; };
+        auto pixelAt = [](T a, T b) { return pixelOf<Vertical>(a, b); };
         int dir = Vertical ? TopToBottom : LeftToRight;
         const int mask = Vertical ? VerticalMask : HorizontalMask;
         bool swapped = false;
@@ -368,8 +519,8 @@ private:
             caps = swapCaps(caps);
             dir = Vertical ? BottomToTop : RightToLeft;
         }
-        const qint64 inc = fixedDiv(b2 - b1, a2 - a1);
-        qint64 b = b1 * 1024;
+        const T inc = fixedDiv(b2 - b1, a2 - a1);
+        T b = b1 * 1024;
         if ((lastDir_ ^ mask) == dir) {
             caps |= swapped ? CapEnd : CapBegin;
         }
@@ -380,9 +531,9 @@ private:
         if (caps & CapEnd) {
             a2 += 32;
         }
-        qint64 a = (a1 + 32) >> 6;
-        qint64 as = (a2 + 32) >> 6;
-        const qint64 round = inc > 0 ? 32 : 0;
+        T a = (a1 + 32) >> 6;
+        T as = (a2 + 32) >> 6;
+        const T round = inc > 0 ? 32 : 0;
         // A begin cap may have rounded away from the last line's end.
         if ((caps & CapBegin) && along(lastPixel_) == a + 1) {
             ++a;
@@ -397,11 +548,19 @@ private:
             std::swap(first, last);
         }
         const bool axisAligned = std::abs(inc) < (1 << 14);
-        if (lastPixel_.x > INT_MIN) {
-            const qint64 gapX = std::abs(lastPixel_.x - first.x);
-            const qint64 gapY = std::abs(lastPixel_.y - first.y);
+#ifdef PF_STATS
+        ++pfLines;
+        pfSwapped += swapped;
+        pfVert += Vertical;
+#endif
+        if (lastPixel_.x > std::numeric_limits<T>::min()) {
+            const T gapX = std::abs(lastPixel_.x - first.x);
+            const T gapY = std::abs(lastPixel_.y - first.y);
             if (gapX == 0 && gapY == 0) {
                 // The last line drew this pixel already.
+#ifdef PF_STATS
+                ++pfSame;
+#endif
                 if (swapped) {
                     --as;
                 } else {
@@ -412,6 +571,9 @@ private:
                        ((axisAligned && lastAxisAligned_ && gapX != 0 && gapY != 0) || gapX > 1 ||
                         gapY > 1)) {
                 // A turn left a gap: one more pixel closes it.
+#ifdef PF_STATS
+                ++pfGap;
+#endif
                 if (swapped) {
                     ++as;
                 } else {
@@ -419,42 +581,42 @@ private:
                     b -= inc;
                 }
             } else if (lastDir_ == dir && gapX <= 1 && gapY > 1) {
+#ifdef PF_STATS
+                ++pfShift;
+#endif
                 b += inc >> 1;
                 last = pixelAt(along(last), swapped ? b >> 16 : (b + (as - a - 1) * inc) >> 16);
             }
         }
         lastDir_ = dir;
         lastAxisAligned_ = axisAligned;
+        lastPixel_ = last;
         // At least one pixel, even when leaving out the one the last line
         // drew took the line's only pixel: Qt then draws the next one.
-        const qint64 count = std::max<qint64>(as - a, 1);
+        const T count = std::max<T>(as - a, 1);
         // Both coordinates move one way along a line, so when its end pixels
         // are inside the picture, all of them are.
         const Pixel from = pixelAt(a, b >> 16);
         const Pixel to = pixelAt(a + count - 1, (b + (count - 1) * inc) >> 16);
-        if (inside(from) && inside(to)) {
-            const size_t at = pixels_.size();
-            pixels_.resize(at + size_t(count));
-            QPoint* out = pixels_.data() + at;
-            for (qint64 k = 0; k < count; ++k, b += inc) {
-                const Pixel p = pixelAt(a + k, b >> 16);
-                out[k] = QPoint(int(p.x), int(p.y));
-            }
+        if (inside(from) & inside(to)) {
+            writeRun<Vertical>(writer.room(size_t(count) + kOverrun), a, b, inc, count);
+            writer.advance(size_t(count));
         } else {
-            for (qint64 k = 0; k < count; ++k, b += inc) {
+            for (T k = 0; k < count; ++k, b += inc) {
                 const Pixel p = pixelAt(a + k, b >> 16);
                 if (inside(p)) {
-                    pixels_.push_back(QPoint(int(p.x), int(p.y)));
+                    *writer.room(1) = QPoint(int(p.x), int(p.y));
+                    writer.advance(1);
                 }
             }
         }
-        lastPixel_ = last;
     }
 
     const int w_;
     const int h_;
-    std::vector<QPoint>& pixels_;
-    Pixel lastPixel_{INT_MIN, INT_MIN};
+    Line lines_[kMaxLines];
+    int lineCount_ = 0;
+    Pixel lastPixel_{std::numeric_limits<T>::min(), std::numeric_limits<T>::min()};
     int lastDir_ = NoDirection;
     bool lastAxisAligned_ = false;
 };
@@ -486,7 +648,19 @@ void AppendOvalRingPixels(const OvalRingArc& arc, int w, int h, std::vector<QPoi
     if (!MakeArcPath(arc.rect, arc.startAngle / 16.0, 180.0, path)) {
         return;
     }
-    ArcStroker(w, h, pixels).strokeArc(path);
+    // Half a ring has about three pixels for every four of its rectangle's
+    // width and height, and no more than the picture has rows and columns.
+    const QRect& r = arc.rect;
+    const size_t expected =
+        std::min(size_t(r.width()) + size_t(r.height()), 2 * (size_t(w) + size_t(h))) * 3 / 4 + 64;
+    // The arc's points stay within its rectangle; 16.16 sums of coordinates
+    // up to 32000 pixels fit an int.
+    constexpr int kIntLimit = 32000;
+    if (std::max({-r.left(), -r.top(), r.left() + r.width(), r.top() + r.height()}) < kIntLimit) {
+        ArcStroker<int>(w, h).strokeArc(path, expected, pixels);
+    } else {
+        ArcStroker<qint64>(w, h).strokeArc(path, expected, pixels);
+    }
 }
 
 } // namespace pelm
