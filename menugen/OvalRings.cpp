@@ -548,19 +548,11 @@ private:
             std::swap(first, last);
         }
         const bool axisAligned = std::abs(inc) < (1 << 14);
-#ifdef PF_STATS
-        ++pfLines;
-        pfSwapped += swapped;
-        pfVert += Vertical;
-#endif
         if (lastPixel_.x > std::numeric_limits<T>::min()) {
             const T gapX = std::abs(lastPixel_.x - first.x);
             const T gapY = std::abs(lastPixel_.y - first.y);
             if (gapX == 0 && gapY == 0) {
                 // The last line drew this pixel already.
-#ifdef PF_STATS
-                ++pfSame;
-#endif
                 if (swapped) {
                     --as;
                 } else {
@@ -571,9 +563,6 @@ private:
                        ((axisAligned && lastAxisAligned_ && gapX != 0 && gapY != 0) || gapX > 1 ||
                         gapY > 1)) {
                 // A turn left a gap: one more pixel closes it.
-#ifdef PF_STATS
-                ++pfGap;
-#endif
                 if (swapped) {
                     ++as;
                 } else {
@@ -581,9 +570,6 @@ private:
                     b -= inc;
                 }
             } else if (lastDir_ == dir && gapX <= 1 && gapY > 1) {
-#ifdef PF_STATS
-                ++pfShift;
-#endif
                 b += inc >> 1;
                 last = pixelAt(along(last), swapped ? b >> 16 : (b + (as - a - 1) * inc) >> 16);
             }
