@@ -137,7 +137,8 @@ template <bool low, bool high, bool spill>
 __attribute__((target("avx2"), always_inline)) inline void
 PairStep(PairChain& chain, int c, uchar* r0, uchar* r1, const quint16* part0, quint16* part1) {
     const int c1 = c - kLag * kGroup;
-    const __m256i s = Halves(Load8(part0 + c), Load8(part1 + c1));
+    // Before row y + 1 starts, c1 lies before its first byte: nothing to read.
+    const __m256i s = Halves(Load8(part0 + c), high ? Load8(part1 + c1) : _mm_setzero_si128());
     // 64 s[i] + 16 s[i-3] + 4 s[i-6] + s[i-9] + p[i-12], as in SmoothRow, as
     // 16 t[i] + t[i-6] with t[i] = 4 s[i] + s[i-3]: at most 65025 + 255.
     const __m256i t =
