@@ -95,6 +95,7 @@ template <typename NextOffset> void Ripple(QImage& picture, int amount, NextOffs
     const int a = std::min(px.h / 2, amount);
     for (int y = px.h - 1 - a; y >= 0; --y) {
         typename NextOffset::State state;
+        next.startRow(px.w, a);
         for (int x = 0; x < px.w; ++x) {
             ShiftDown(px, x, y, state.offset);
             next(state, a);
@@ -106,6 +107,7 @@ struct ToothStep {
     struct State {
         quint8 offset = 0;
     };
+    void startRow(int, int) {}
     void operator()(State& s, int a) const {
         ++s.offset;
         if (s.offset > a) {
@@ -119,6 +121,7 @@ struct TriangleStep {
         quint8 offset = 0;
         bool rising = true;
     };
+    void startRow(int, int) {}
     void operator()(State& s, int a) const {
         if (s.rising) {
             ++s.offset;
@@ -136,11 +139,19 @@ struct TriangleStep {
     }
 };
 
+// A draw from the clock after every pixel, the row's draws asked for at once.
 struct RandomStep {
     struct State {
         quint8 offset = 0;
     };
-    void operator()(State& s, int a) const { s.offset = static_cast<quint8>(clocks().random(a)); }
+    std::vector<int> draws;
+    size_t drawn = 0;
+    void startRow(int w, int a) {
+        draws.resize(static_cast<size_t>(w));
+        clocks().randoms(a, draws.data(), w);
+        drawn = 0;
+    }
+    void operator()(State& s, int) { s.offset = static_cast<quint8>(draws[drawn++]); }
 };
 
 void DrawTiles(QImage& picture, int size, int step) {

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
+#include <algorithm>
+#include <vector>
 
 namespace pelm {
 
@@ -27,6 +29,29 @@ void Clock::sleepMs(int ms) {
 
 int Clock::random(int range) {
     return range < 1 ? 0 : int(QRandomGenerator::global()->bounded(range));
+}
+
+void Clock::randoms(int range, int* out, int count) {
+    if (count <= 0) {
+        return;
+    }
+    if (range < 1) {
+        std::fill(out, out + count, 0);
+        return;
+    }
+    // The global generator takes a lock for every number it hands out: one
+    // fill for them all, each number then scaled as bounded() scales it.
+    std::vector<quint32> raw(static_cast<size_t>(count));
+    QRandomGenerator::global()->fillRange(raw.data(), qsizetype(count));
+    for (int i = 0; i < count; ++i) {
+        out[i] = int((quint64(raw[size_t(i)]) * quint64(range)) >> 32);
+    }
+}
+
+void ManualClock::randoms(int range, int* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        out[i] = random(range);
+    }
 }
 
 int ManualClock::random(int range) {

@@ -15,6 +15,9 @@ public:
     virtual void sleepMs(int ms);
     // A number from 0 to range - 1 (0 for a range below 1).
     virtual int random(int range);
+    // `count` such numbers into `out`, as that many random() calls would give
+    // them (a clock that hands out its own numbers overrides both).
+    virtual void randoms(int range, int* out, int count);
 };
 
 // A clock for tests: time stands still until a sleep or advance() moves it;
@@ -27,6 +30,7 @@ public:
     qint64 tickMs() override { return elapsed_; }
     void sleepMs(int ms) override { advance(ms); }
     int random(int range) override;
+    void randoms(int range, int* out, int count) override;
     void advance(qint64 ms) { elapsed_ += ms < 0 ? 0 : ms; }
     void queueRandom(int value) { randoms_.push_back(value); }
 

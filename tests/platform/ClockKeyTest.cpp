@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace pelm;
 
@@ -23,6 +24,32 @@ TEST(Clock, ManualClockMovesOnlyWhenToldTo) {
     EXPECT_EQ(&clocks(), previous ? previous : &clocks());
     const int r = clocks().random(3);
     EXPECT_TRUE(r >= 0 && r < 3);
+}
+
+// Numbers asked for many at once come as one at a time would: a test clock's
+// queued ones in order, the system's within the range.
+TEST(Clock, RandomsComeAsSingleDrawsWould) {
+    ManualClock manual;
+    for (int v : {7, -1, 3}) {
+        manual.queueRandom(v);
+    }
+    int out[5] = {9, 9, 9, 9, 9};
+    manual.randoms(5, out, 5);
+    EXPECT_EQ(std::vector<int>(out, out + 5), (std::vector<int>{2, 4, 3, 0, 0}));
+
+    Clock system;
+    std::vector<int> many(4000, -1);
+    system.randoms(7, many.data(), int(many.size()));
+    std::vector<int> seen(7, 0);
+    for (int v : many) {
+        ASSERT_TRUE(v >= 0 && v < 7) << v;
+        ++seen[size_t(v)];
+    }
+    for (int n : seen) {
+        EXPECT_GT(n, 400); // about 571 each
+    }
+    system.randoms(0, out, 5);
+    EXPECT_EQ(std::vector<int>(out, out + 5), (std::vector<int>(5, 0)));
 }
 
 TEST(EscapeKey, FollowsPressAndRelease) {
