@@ -5,6 +5,7 @@
 #include "menugen/PageRenderer.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PictureFiles.h"
+#include "platform/PictureScale.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -275,8 +276,7 @@ private:
             if (d.size.isEmpty() || d.size == out.page.size()) {
                 SaveJpeg(out.page, d.fileName, q);
             } else {
-                SaveJpeg(out.page.scaled(d.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                         d.fileName, q);
+                SaveJpeg(SmoothScaled(out.page, d.size), d.fileName, q);
             }
         }
     }

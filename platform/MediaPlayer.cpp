@@ -1,5 +1,7 @@
 #include "platform/MediaPlayer.h"
 
+#include "platform/PictureScale.h"
+
 #include <QFileInfo>
 #include <climits>
 #include <cmath>
@@ -494,7 +496,7 @@ QImage MediaPlayer::displayImage() const {
     else if (frame.size() == size)
         displayCache_ = frame;
     else
-        displayCache_ = frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        displayCache_ = SmoothScaled(frame, size);
     return displayCache_;
 }
 
