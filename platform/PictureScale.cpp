@@ -6,7 +6,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace pelm {
@@ -67,24 +67,20 @@ struct Lanes {
     __m128i v;
 };
 
-// Two neighbouring pixels' channels side by side as 16-bit values
-// (b0 b1 g0 g1 r0 r1 a0 a1), ready for one multiply-add with their weights.
-inline __m128i PixelPair(const uchar* at) {
-    const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
-    return _mm_unpacklo_epi8(_mm_unpacklo_epi8(two, _mm_srli_si128(two, 4)), _mm_setzero_si128());
-}
-
 // The taps of every column as pairs of neighbouring source pixels, the same
 // number of pairs for each column (missing ones weigh nothing), so that the
 // loop over a row has no branches: each pair's byte offset in the row and its
-// two weights as the multiply-add takes them.
+// two weights as one multiply-add takes them, (b << 16) | a.
 struct PairPlan {
     int pairs = 0;
     std::vector<int> offsets;
-    std::vector<Lanes> weights;
+    std::vector<int> weights;
+    // For two columns at a time: each pair's weights four times for column
+    // i, then four times for column i + 1.
+    std::vector<int> wideWeights;
 };
 
-PairPlan PlanPairs(const Taps& x, int s) {
+PairPlan PlanPairs(const Taps& x, int s, bool wide) {
     PairPlan plan;
     plan.pairs = (x.most + 1) / 2;
     const int dw = int(x.first.size());
@@ -108,77 +104,178 @@ PairPlan PlanPairs(const Taps& x, int s) {
                 at = std::min(first, s - 2);
             }
             plan.offsets.push_back(at * 4);
-            plan.weights.push_back({_mm_set1_epi32(int((unsigned(b) << 16) | unsigned(a)))});
+            plan.weights.push_back(int((unsigned(b) << 16) | unsigned(a)));
+        }
+    }
+    if (wide) {
+        const size_t pairs = size_t(plan.pairs);
+        for (size_t i = 0; i + 1 < size_t(dw); i += 2) {
+            for (size_t k = 0; k < pairs; ++k) {
+                plan.wideWeights.insert(plan.wideWeights.end(), 4, plan.weights[i * pairs + k]);
+                plan.wideWeights.insert(plan.wideWeights.end(), 4,
+                                        plan.weights[(i + 1) * pairs + k]);
+            }
         }
     }
     return plan;
 }
 
-// A source row made narrow: for each target column the weighted sum of its
-// pixels shifted right by 4, as Qt keeps it between the two directions. Each
-// channel's value (at most 255 << 10) is kept as (value >> 9) << 16 |
-// (value & 511), so that the rows can be weighted with 16-bit multiply-adds
-// and no sum overflows.
-template <int Pairs> void NarrowRow(const uchar* row, const PairPlan& plan, Lanes* out, int dw) {
-    const __m128i low9 = _mm_set1_epi32(511);
-    const int* off = plan.offsets.data();
-    const Lanes* w = plan.weights.data();
-    for (int i = 0; i < dw; ++i, off += Pairs, w += Pairs) {
-        __m128i sum = _mm_madd_epi16(PixelPair(row + off[0]), w[0].v);
-        for (int k = 1; k < Pairs; ++k) {
-            sum = _mm_add_epi32(sum, _mm_madd_epi16(PixelPair(row + off[k]), w[k].v));
-        }
-        const __m128i value = _mm_srli_epi32(sum, 4);
-        out[i].v =
-            _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(value, 9), 16), _mm_and_si128(value, low9));
-    }
+// Each channel's sum of a narrowed column shifted right by 4 (at most 255 <<
+// 10) is kept as (value >> 9) << 16 | (value & 511), so that the rows can be
+// weighted with 16-bit multiply-adds and no sum overflows.
+inline __m128i Split(__m128i sum) {
+    const __m128i value = _mm_srli_epi32(sum, 4);
+    return _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(value, 9), 16),
+                        _mm_and_si128(value, _mm_set1_epi32(511)));
 }
 
-void NarrowAnyRow(const uchar* row, const PairPlan& plan, Lanes* out, int dw) {
-    switch (plan.pairs) {
-    case 1:
-        NarrowRow<1>(row, plan, out, dw);
-        return;
-    case 2:
-        NarrowRow<2>(row, plan, out, dw);
-        return;
-    case 3:
-        NarrowRow<3>(row, plan, out, dw);
-        return;
-    default:
-        break;
+// Two neighbouring pixels' channels side by side as 16-bit values
+// (b0 b1 g0 g1 r0 r1 a0 a1), ready for one multiply-add with their weights.
+inline __m128i PixelPair(const uchar* at) {
+    const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi8(two, _mm_srli_si128(two, 4)), _mm_setzero_si128());
+}
+
+// One column of a source row made narrow: the weighted sum of its pixels, as
+// Qt keeps it between the two directions.
+template <int Pairs>
+inline __m128i NarrowColumn(const uchar* row, const int* off, const int* w, int pairs) {
+    __m128i sum = _mm_setzero_si128();
+    for (int k = 0; k < (Pairs > 0 ? Pairs : pairs); ++k) {
+        sum = _mm_add_epi32(sum, _mm_madd_epi16(PixelPair(row + off[k]), _mm_set1_epi32(w[k])));
     }
-    const __m128i low9 = _mm_set1_epi32(511);
-    const int* off = plan.offsets.data();
-    const Lanes* w = plan.weights.data();
+    return Split(sum);
+}
+
+template <int Pairs> void NarrowRow(const uchar* row, const PairPlan& plan, Lanes* out, int dw) {
+    const int pairs = plan.pairs;
     for (int i = 0; i < dw; ++i) {
-        __m128i sum = _mm_setzero_si128();
-        for (int k = 0; k < plan.pairs; ++k, ++off, ++w) {
-            sum = _mm_add_epi32(sum, _mm_madd_epi16(PixelPair(row + *off), w->v));
-        }
-        const __m128i value = _mm_srli_epi32(sum, 4);
+        const size_t at = size_t(i) * size_t(pairs);
         out[i].v =
-            _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(value, 9), 16), _mm_and_si128(value, low9));
+            NarrowColumn<Pairs>(row, plan.offsets.data() + at, plan.weights.data() + at, pairs);
     }
 }
 
 // One target row from its narrowed source rows: the sum of each row's values
 // times its weight, shifted right by 24.
+inline quint32 Weigh(__m128i low, __m128i high) {
+    const __m128i bytes = _mm_srli_epi32(_mm_add_epi32(_mm_slli_epi32(high, 9), low), 24);
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
+    return quint32(_mm_cvtsi128_si32(packed)) | 0xff000000u;
+}
+
 template <int Rows>
-void WeighRows(const Lanes* const* rows, const Lanes* lowWeight, const Lanes* highWeight, int n,
-               quint32* out, int dw) {
+inline quint32 WeighColumn(const Lanes* const* rows, const int* weights, int n, int i) {
+    __m128i low = _mm_setzero_si128();
+    __m128i high = _mm_setzero_si128();
+    for (int k = 0; k < (Rows > 0 ? Rows : n); ++k) {
+        const __m128i v = rows[k][i].v;
+        low = _mm_add_epi32(low, _mm_madd_epi16(v, _mm_set1_epi32(weights[k])));
+        high = _mm_add_epi32(high, _mm_madd_epi16(v, _mm_set1_epi32(weights[k] << 16)));
+    }
+    return Weigh(low, high);
+}
+
+template <int Rows>
+void WeighRows(const Lanes* const* rows, const int* weights, int n, quint32* out, int dw) {
     for (int i = 0; i < dw; ++i) {
-        __m128i low = _mm_setzero_si128();
-        __m128i high = _mm_setzero_si128();
-        for (int k = 0; k < (Rows > 0 ? Rows : n); ++k) {
-            const __m128i v = rows[k][i].v;
-            low = _mm_add_epi32(low, _mm_madd_epi16(v, lowWeight[k].v));
-            high = _mm_add_epi32(high, _mm_madd_epi16(v, highWeight[k].v));
+        out[i] = WeighColumn<Rows>(rows, weights, n, i);
+    }
+}
+
+// The same two steps two columns at a time where the processor has AVX2:
+// column i in the low half of each register, i + 1 in the high half.
+__attribute__((target("avx2"))) inline __m256i Split(__m256i sum) {
+    const __m256i value = _mm256_srli_epi32(sum, 4);
+    return _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(value, 9), 16),
+                           _mm256_and_si256(value, _mm256_set1_epi32(511)));
+}
+
+template <int Pairs>
+__attribute__((target("avx2"))) void NarrowRowWide(const uchar* row, const PairPlan& plan,
+                                                   Lanes* out, int dw) {
+    const int pairs = Pairs > 0 ? Pairs : plan.pairs;
+    // b0 g0 r0 a0 b1 g1 r1 a1 -> b0 b1 g0 g1 r0 r1 a0 a1, in both halves.
+    const __m128i order = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const int* off = plan.offsets.data();
+    const int* w = plan.weights.data();
+    const int* wide = plan.wideWeights.data();
+    int i = 0;
+    for (; i + 2 <= dw; i += 2, off += 2 * pairs, w += 2 * pairs) {
+        __m256i sum = _mm256_setzero_si256();
+        for (int k = 0; k < pairs; ++k) {
+            long long first = 0;
+            long long second = 0;
+            std::memcpy(&first, row + off[k], 8);
+            std::memcpy(&second, row + off[pairs + k], 8);
+            const __m256i two =
+                _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_set_epi64x(second, first), order));
+            const __m256i weight = _mm256_loadu_si256(
+                reinterpret_cast<const __m256i*>(wide + size_t(i / 2 * pairs + k) * 8));
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(two, weight));
         }
-        const __m128i sum = _mm_add_epi32(_mm_slli_epi32(high, 9), low);
-        const __m128i bytes = _mm_srli_epi32(sum, 24);
-        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
-        out[i] = quint32(_mm_cvtsi128_si32(packed)) | 0xff000000u;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Split(sum));
+    }
+    if (i < dw) {
+        out[i].v = NarrowColumn<Pairs>(row, off, w, pairs);
+    }
+}
+
+template <int Rows>
+__attribute__((target("avx2"))) void WeighRowsWide(const Lanes* const* rows, const int* weights,
+                                                   int n, quint32* out, int dw) {
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    int i = 0;
+    for (; i + 2 <= dw; i += 2) {
+        __m256i low = _mm256_setzero_si256();
+        __m256i high = _mm256_setzero_si256();
+        for (int k = 0; k < (Rows > 0 ? Rows : n); ++k) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + i));
+            low = _mm256_add_epi32(low, _mm256_madd_epi16(v, _mm256_set1_epi32(weights[k])));
+            high =
+                _mm256_add_epi32(high, _mm256_madd_epi16(v, _mm256_set1_epi32(weights[k] << 16)));
+        }
+        const __m256i bytes =
+            _mm256_srli_epi32(_mm256_add_epi32(_mm256_slli_epi32(high, 9), low), 24);
+        const __m256i packed =
+            _mm256_packus_epi16(_mm256_packs_epi32(bytes, bytes), _mm256_setzero_si256());
+        const __m128i both =
+            _mm_unpacklo_epi32(_mm256_castsi256_si128(packed), _mm256_extracti128_si256(packed, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(both, opaque));
+    }
+    if (i < dw) {
+        out[i] = WeighColumn<Rows>(rows, weights, n, i);
+    }
+}
+
+// The row steps for a plan, chosen once per picture: fixed counts of pairs
+// and rows let the compiler unroll the inner loops.
+using NarrowStep = void (*)(const uchar*, const PairPlan&, Lanes*, int);
+using WeighStep = void (*)(const Lanes* const*, const int*, int, quint32*, int);
+
+NarrowStep NarrowFor(int pairs, bool wide) {
+    switch (pairs) {
+    case 1:
+        return wide ? NarrowRowWide<1> : NarrowRow<1>;
+    case 2:
+        return wide ? NarrowRowWide<2> : NarrowRow<2>;
+    case 3:
+        return wide ? NarrowRowWide<3> : NarrowRow<3>;
+    default:
+        return wide ? NarrowRowWide<0> : NarrowRow<0>;
+    }
+}
+
+WeighStep WeighFor(int rows, bool wide) {
+    switch (rows) {
+    case 2:
+        return wide ? WeighRowsWide<2> : WeighRows<2>;
+    case 3:
+        return wide ? WeighRowsWide<3> : WeighRows<3>;
+    case 4:
+        return wide ? WeighRowsWide<4> : WeighRows<4>;
+    default:
+        return wide ? WeighRowsWide<0> : WeighRows<0>;
     }
 }
 
@@ -224,7 +321,7 @@ void Halve(const QImage& src, QImage& dest) {
     }
 }
 
-QImage Shrunk(const QImage& src, int dw, int dh) {
+QImage Shrunk(const QImage& src, int dw, int dh, bool wide) {
     QImage dest(dw, dh, QImage::Format_RGB32);
     if (dest.isNull()) {
         return {};
@@ -245,11 +342,12 @@ QImage Shrunk(const QImage& src, int dw, int dh) {
     if (size_t(ring) * size_t(dw) > (size_t(1) << 19)) {
         return {};
     }
-    const PairPlan plan = PlanPairs(x, src.width());
+    const PairPlan plan = PlanPairs(x, src.width(), wide);
+    const NarrowStep narrow = NarrowFor(plan.pairs, wide);
+    const WeighStep weigh = WeighFor(y.most, wide);
     std::vector<Lanes> narrowed(size_t(ring) * size_t(dw));
     std::vector<int> held(size_t(ring), -1);
-    std::vector<Lanes> lowWeight(size_t(y.most));
-    std::vector<Lanes> highWeight(size_t(y.most));
+    std::vector<int> weights(size_t(y.most));
     std::vector<const Lanes*> rows(size_t(y.most));
     for (int j = 0; j < dh; ++j) {
         const int n = y.count[size_t(j)];
@@ -257,47 +355,27 @@ QImage Shrunk(const QImage& src, int dw, int dh) {
         for (int k = 0; k < y.most; ++k) {
             // Rows past this target row's own weigh nothing.
             const int source = y.first[size_t(j)] + std::min(k, n - 1);
-            const int weight = k < n ? w[k] : 0;
             const size_t slot = size_t(source % ring);
             Lanes* at = narrowed.data() + slot * size_t(dw);
             if (held[slot] != source) {
-                NarrowAnyRow(src.constScanLine(source), plan, at, dw);
+                narrow(src.constScanLine(source), plan, at, dw);
                 held[slot] = source;
             }
             rows[size_t(k)] = at;
-            lowWeight[size_t(k)].v = _mm_set1_epi32(weight);
-            highWeight[size_t(k)].v = _mm_set1_epi32(int(unsigned(weight) << 16));
+            weights[size_t(k)] = k < n ? w[k] : 0;
         }
-        auto* out = reinterpret_cast<quint32*>(dest.scanLine(j));
-        switch (y.most) {
-        case 2:
-            WeighRows<2>(rows.data(), lowWeight.data(), highWeight.data(), 2, out, dw);
-            break;
-        case 3:
-            WeighRows<3>(rows.data(), lowWeight.data(), highWeight.data(), 3, out, dw);
-            break;
-        case 4:
-            WeighRows<4>(rows.data(), lowWeight.data(), highWeight.data(), 4, out, dw);
-            break;
-        default:
-            WeighRows<0>(rows.data(), lowWeight.data(), highWeight.data(), y.most, out, dw);
-            break;
-        }
+        weigh(rows.data(), weights.data(), y.most, reinterpret_cast<quint32*>(dest.scanLine(j)),
+              dw);
     }
     return dest;
 }
 
-#endif
-
-} // namespace
-
-QImage SmoothScaled(const QImage& image, const QSize& size) {
-#if defined(__SSE2__)
+QImage Scaled(const QImage& image, const QSize& size, bool wide) {
     const int dw = size.width();
     const int dh = size.height();
     if (image.format() == QImage::Format_RGB32 && dw > 0 && dh > 0 && dw < image.width() &&
         dh < image.height()) {
-        QImage made = Shrunk(image, dw, dh);
+        QImage made = Shrunk(image, dw, dh, wide);
         if (!made.isNull()) {
             // What Qt's scaling keeps of the picture besides its pixels.
             made.setDotsPerMeterX(image.dotsPerMeterX());
@@ -310,8 +388,28 @@ QImage SmoothScaled(const QImage& image, const QSize& size) {
             return made;
         }
     }
-#endif
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+#endif
+
+} // namespace
+
+QImage SmoothScaled(const QImage& image, const QSize& size) {
+#if defined(__SSE2__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return Scaled(image, size, wide);
+#else
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+#endif
+}
+
+QImage SmoothScaledWithoutAvx2(const QImage& image, const QSize& size) {
+#if defined(__SSE2__)
+    return Scaled(image, size, false);
+#else
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+#endif
 }
 
 } // namespace pelm

@@ -13,5 +13,8 @@ namespace pelm {
 // waking those threads costs more than the scaling itself. Anything else is
 // left to Qt.
 QImage SmoothScaled(const QImage& image, const QSize& size);
+// The same with 128-bit instructions only, whatever the processor has: the
+// way a processor without AVX2 takes.
+QImage SmoothScaledWithoutAvx2(const QImage& image, const QSize& size);
 
 } // namespace pelm

@@ -28,14 +28,19 @@ void ExpectAsQt(const QImage& source, const QSize& size) {
                  << source.width() << "x" << source.height() << " -> " << size.width() << "x"
                  << size.height() << " format " << int(source.format()));
     const QImage qt = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage ours = SmoothScaled(source, size);
-    ASSERT_EQ(ours.size(), qt.size());
-    ASSERT_EQ(ours.format(), qt.format());
-    for (int y = 0; y < qt.height(); ++y) {
-        for (int x = 0; x < qt.width(); ++x) {
-            if (ours.pixel(x, y) != qt.pixel(x, y)) {
-                FAIL() << "pixel " << x << "," << y << ": " << std::hex << ours.pixel(x, y)
-                       << " instead of " << qt.pixel(x, y);
+    // Both ways: the one this processor takes, and the one without AVX2.
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "as the processor allows" : "without AVX2");
+        const QImage ours =
+            wide ? SmoothScaled(source, size) : SmoothScaledWithoutAvx2(source, size);
+        ASSERT_EQ(ours.size(), qt.size());
+        ASSERT_EQ(ours.format(), qt.format());
+        for (int y = 0; y < qt.height(); ++y) {
+            for (int x = 0; x < qt.width(); ++x) {
+                if (ours.pixel(x, y) != qt.pixel(x, y)) {
+                    FAIL() << "pixel " << x << "," << y << ": " << std::hex << ours.pixel(x, y)
+                           << " instead of " << qt.pixel(x, y);
+                }
             }
         }
     }
