@@ -1,8 +1,8 @@
 #include "project/DiscFiles.h"
 
+#include "platform/FolderEntries.h"
 #include "platform/StrUtils.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -22,15 +22,15 @@ bool IsFolderNode(const TreeNode* node) {
     return node && (node->ImageIndex == isoRoot || node->ImageIndex == isoUserFolder);
 }
 
-bool NameBeginsWithPoint(const QFileInfo& info) {
-    return info.fileName().startsWith(QLatin1Char('.'));
+bool NameBeginsWithPoint(const FolderEntry& e) {
+    return e.name.startsWith(QLatin1Char('.'));
 }
 
 // Entries in name order without regard to case; equal names in their exact order.
-void SortByName(QFileInfoList& list) {
-    std::sort(list.begin(), list.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        const int c = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.fileName() < b.fileName();
+void SortByName(std::vector<FolderEntry>& list) {
+    std::sort(list.begin(), list.end(), [](const FolderEntry& a, const FolderEntry& b) {
+        const int c = a.name.compare(b.name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.name < b.name;
     });
 }
 
@@ -162,28 +162,27 @@ void DiscFiles::scan(TreeNode* parent, QString path, const QString& mask, bool a
         return;
     scanning_.insert(canonical);
 
-    QFileInfoList entries = QDir(path).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    std::vector<FolderEntry> entries = ReadFolderEntries(path);
     SortByName(entries);
 
-    for (const QFileInfo& e : entries) {
-        if (!e.isDir() || NameBeginsWithPoint(e))
+    for (const FolderEntry& e : entries) {
+        if (!e.isDir || NameBeginsWithPoint(e))
             continue;
-        const QString source = path + e.fileName();
-        TreeNode* sub = addFolderNode(parent, e.fileName(), source, FolderShortName(e.fileName()));
+        const QString source = path + e.name;
+        TreeNode* sub = addFolderNode(parent, e.name, source, FolderShortName(e.name));
         scan(sub, source, mask, autoRename, ask);
     }
 
     const NameTaken isTaken = [&](const QString& n) { return taken(parent, n); };
-    for (const QFileInfo& e : entries) {
-        if (e.isDir() || NameBeginsWithPoint(e) || !MatchesMask(e.fileName(), mask))
+    for (const FolderEntry& e : entries) {
+        if (e.isDir || NameBeginsWithPoint(e) || !MatchesMask(e.name, mask))
             continue;
         if (pump)
             pump();
-        if (!IsReadableFile(e))
+        if (!e.exists || !e.isFile || !e.readable)
             continue;
-        const QString source = path + e.fileName();
-        QString name = ListedFileShortName(e.fileName());
+        const QString source = path + e.name;
+        QString name = ListedFileShortName(e.name);
         if (isTaken(name)) {
             if (!autoRename && ask) {
                 const ClashAnswer a = ask(name, path, isTaken);
@@ -192,11 +191,11 @@ void DiscFiles::scan(TreeNode* parent, QString path, const QString& mask, bool a
             }
             // Whatever the answer, the disc gets a valid name no other entry has.
             if (!IsValidDiscFileName(name))
-                name = ListedFileShortName(e.fileName());
+                name = ListedFileShortName(e.name);
             name = ChangeFile(name, isTaken, &knownTaken_[{parent, name}]);
         }
         take(parent, name);
-        const qint64 bytes = e.size();
+        const qint64 bytes = e.size;
         m_.addBytes(bytes);
         TreeNode* node = m_.Iso.add(parent, source, isoUserFile);
         node->IsoData = aFiles{source, name.left(12), bytes};
