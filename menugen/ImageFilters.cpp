@@ -997,6 +997,18 @@ void KeepOrBlackOut(QImage& picture, const QColor& colour, bool keepMatches) {
                                   _mm_cmpeq_epi8(Load(at + 2), at2.v[r]));
                 match.v[r] = _mm_and_si128(same, starts.v[r]);
             }
+            // Most groups hold no pixel of the colour: they stay as they are
+            // or turn black whole.
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(match.v[0], match.v[1]), match.v[2])) ==
+                0) {
+                if (keepMatches) {
+                    for (int r = 0; r < 3; ++r) {
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x + 16 * r),
+                                         _mm_setzero_si128());
+                    }
+                }
+                continue;
+            }
             const Group mask = SpreadOverPixels(match);
             for (int r = 0; r < 3; ++r) {
                 uchar* at = p + x + 16 * r;

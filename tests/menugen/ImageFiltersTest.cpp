@@ -145,6 +145,15 @@ TEST(ImageFilters, EveryPixelLoopEffectEqualsThePlainLoopsOnRandomPictures) {
          {0},
          [](QImage& p, int) { ExcludeColor(p, QColor(10, 20, 30)); },
          [](Picture& p, int) { oracle::ExtractColor(p, 10, 20, 30, false); }},
+        // A colour the picture lacks: whole runs of pixels without a match.
+        {"Extract Color that is absent",
+         {0},
+         [](QImage& p, int) { ExtractColor(p, QColor(1, 2, 3)); },
+         [](Picture& p, int) { oracle::ExtractColor(p, 1, 2, 3, true); }},
+        {"Exclude Color that is absent",
+         {0},
+         [](QImage& p, int) { ExcludeColor(p, QColor(1, 2, 3)); },
+         [](Picture& p, int) { oracle::ExtractColor(p, 1, 2, 3, false); }},
     };
     std::vector<OracleCase> convolve;
     for (int k = 0; k <= 9; ++k) {
