@@ -207,7 +207,10 @@ void TMMFade::dissolveBack() {
 
 void TMMFade::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, display_);
+    // Drawn as 32-bit pixels the window takes as they are: a 24-bit picture
+    // would be converted row by row on Qt's painting threads at every step of
+    // a fade, and waking them costs more than the conversion.
+    p.drawImage(0, 0, display_.convertToFormat(QImage::Format_RGB32));
 }
 
 void TMMFade::resizeEvent(QResizeEvent* event) {

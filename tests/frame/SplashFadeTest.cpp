@@ -188,6 +188,24 @@ TEST(MMFade, ForwardEndsOnTheTargetAndBackOnTheStart) {
     EXPECT_EQ(f.lastWeights(), QList<int>({0, 16, 32}));
 }
 
+TEST(MMFade, PaintsItsPictureAsItIs) {
+    TMMFade f;
+    f.resize(130, 121); // as many rows as the splash's fader
+    QImage from(130, 121, QImage::Format_RGB888);
+    for (int y = 0; y < from.height(); ++y) {
+        for (int x = 0; x < from.width(); ++x) {
+            from.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) % 256));
+        }
+    }
+    f.setPicFrom(from);
+    f.setPicTo(solid(130, 121, QColor(0, 100, 250)));
+    f.setBlendRate(3);
+    f.FadeForward();
+    f.FadeBack();
+    EXPECT_EQ(f.grab().toImage().convertToFormat(QImage::Format_RGB888), f.displayBitmap());
+    EXPECT_EQ(f.displayBitmap(), from);
+}
+
 TEST(MMFade, AutomaticReverseDissolvesBackToTheStart) {
     TMMFade f;
     f.resize(9, 7);
