@@ -75,12 +75,9 @@ struct PairPlan {
     int pairs = 0;
     std::vector<int> offsets;
     std::vector<int> weights;
-    // For two columns at a time: each pair's weights four times for column
-    // i, then four times for column i + 1.
-    std::vector<int> wideWeights;
 };
 
-PairPlan PlanPairs(const Taps& x, int s, bool wide) {
+PairPlan PlanPairs(const Taps& x, int s) {
     PairPlan plan;
     plan.pairs = (x.most + 1) / 2;
     const int dw = int(x.first.size());
@@ -105,16 +102,6 @@ PairPlan PlanPairs(const Taps& x, int s, bool wide) {
             }
             plan.offsets.push_back(at * 4);
             plan.weights.push_back(int((unsigned(b) << 16) | unsigned(a)));
-        }
-    }
-    if (wide) {
-        const size_t pairs = size_t(plan.pairs);
-        for (size_t i = 0; i + 1 < size_t(dw); i += 2) {
-            for (size_t k = 0; k < pairs; ++k) {
-                plan.wideWeights.insert(plan.wideWeights.end(), 4, plan.weights[i * pairs + k]);
-                plan.wideWeights.insert(plan.wideWeights.end(), 4,
-                                        plan.weights[(i + 1) * pairs + k]);
-            }
         }
     }
     return plan;
@@ -199,7 +186,6 @@ __attribute__((target("avx2"))) void NarrowRowWide(const uchar* row, const PairP
     const __m128i order = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
     const int* off = plan.offsets.data();
     const int* w = plan.weights.data();
-    const int* wide = plan.wideWeights.data();
     int i = 0;
     for (; i + 2 <= dw; i += 2, off += 2 * pairs, w += 2 * pairs) {
         __m256i sum = _mm256_setzero_si256();
@@ -210,8 +196,8 @@ __attribute__((target("avx2"))) void NarrowRowWide(const uchar* row, const PairP
             std::memcpy(&second, row + off[pairs + k], 8);
             const __m256i two =
                 _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_set_epi64x(second, first), order));
-            const __m256i weight = _mm256_loadu_si256(
-                reinterpret_cast<const __m256i*>(wide + size_t(i / 2 * pairs + k) * 8));
+            const __m256i weight = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_set1_epi32(w[k])), _mm_set1_epi32(w[pairs + k]), 1);
             sum = _mm256_add_epi32(sum, _mm256_madd_epi16(two, weight));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Split(sum));
@@ -342,7 +328,7 @@ QImage Shrunk(const QImage& src, int dw, int dh, bool wide) {
     if (size_t(ring) * size_t(dw) > (size_t(1) << 19)) {
         return {};
     }
-    const PairPlan plan = PlanPairs(x, src.width(), wide);
+    const PairPlan plan = PlanPairs(x, src.width());
     const NarrowStep narrow = NarrowFor(plan.pairs, wide);
     const WeighStep weigh = WeighFor(y.most, wide);
     std::vector<Lanes> narrowed(size_t(ring) * size_t(dw));
