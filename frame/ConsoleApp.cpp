@@ -6,13 +6,11 @@
 #include "platform/ToolNames.h"
 
 #include <QFile>
-#include <memory>
 
 namespace pelm {
 
 namespace {
 
-constexpr qint64 kBlockSize = 64 * 1024;
 constexpr int kExitWaitMs = 500;
 
 // Finds the file to run for FileName, or raises the runner's refusal.
@@ -66,22 +64,25 @@ int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* L
         throw Exception(error);
     }
     ConsoleLineCutter cutter(Lines, OnLine, child.pid(), logElements == LogElements::Text);
-    // One block is as much as a pipe holds: a tool that writes fast is read
-    // in few calls, and the lines are cut inside the block.
-    const std::unique_ptr<char[]> block(new char[kBlockSize]);
+    // The output is read ahead on a thread of its own while the lines of
+    // the blocks before are cut here.
+    OutputReadAhead output(child);
     bool stopRequested = false;
     for (;;) {
-        const qint64 n = child.read(block.get(), kBlockSize);
+        const char* block = nullptr;
+        const qint64 n = output.next(&block);
         if (n < 0 || stopRequested) {
             break;
         }
-        stopRequested = cutter.feed(block.get(), n);
+        stopRequested = cutter.feed(block, n);
         if (stopRequested && endOnStop && endOnStop()) {
             // No further read: a tool that has gone quiet would hold it.
+            output.stop();
             child.end(kEndGraceMs);
             break;
         }
     }
+    output.stop();
     const int exitCode = child.waitForExit(kExitWaitMs) ? child.exitCode() : kStillActive;
     cutter.finish();
     return exitCode;

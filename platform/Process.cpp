@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -266,6 +267,27 @@ qint64 ChildProcess::read(char* data, qint64 maxSize) {
     }
 }
 
+qint64 ChildProcess::readUnlessWoken(char* data, qint64 maxSize, int wakeFd) {
+    if (readFd_ < 0) {
+        return -1;
+    }
+    for (;;) {
+        pollfd p[2] = {{readFd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const int ready = ::poll(p, 2, -1);
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready < 0) {
+            return -1;
+        }
+        if (p[1].revents != 0) {
+            return -2;
+        }
+        // Output, the end of it (POLLHUP) or an error: read says which.
+        return read(data, maxSize);
+    }
+}
+
 bool ChildProcess::waitForExit(int ms) {
     if (process_->state() == QProcess::NotRunning) {
         return true;
@@ -317,6 +339,99 @@ int ChildProcess::exitCode() const {
         return 128 + process_->exitCode();
     }
     return process_->exitCode();
+}
+
+OutputReadAhead::OutputReadAhead(ChildProcess& child)
+    : child_(child), memory_(new char[size_t(kBlocks * kBlockBytes)]) {
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
+    if (wakeFd_ >= 0) {
+        thread_ = std::thread([this] { run(); });
+    }
+}
+
+OutputReadAhead::~OutputReadAhead() {
+    stop();
+}
+
+void OutputReadAhead::run() {
+    for (;;) {
+        qint64 at;
+        {
+            std::unique_lock lock(mutex_);
+            // The blocks filled and not taken are the caller's to come, and
+            // the last one taken is the caller's still: the next block to
+            // fill must be neither.
+            changed_.wait(lock, [this] { return stopping_ || filled_ - taken_ < kBlocks - 1; });
+            if (stopping_) {
+                break;
+            }
+            at = filled_;
+        }
+        const int block = int(at % kBlocks);
+        const qint64 n =
+            child_.readUnlessWoken(memory_.get() + block * kBlockBytes, kBlockBytes, wakeFd_);
+        {
+            const std::lock_guard lock(mutex_);
+            if (n < 0) {
+                break;
+            }
+            sizes_[block] = n;
+            ++filled_;
+        }
+        changed_.notify_all();
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        ended_ = true;
+    }
+    changed_.notify_all();
+}
+
+qint64 OutputReadAhead::next(const char** data) {
+    if (!thread_.joinable()) {
+        // Without a thread that can be woken, the caller reads for itself.
+        if (stopping_) {
+            return -1;
+        }
+        *data = memory_.get();
+        return child_.read(memory_.get(), kBlockBytes);
+    }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return filled_ > taken_ || ended_; });
+    if (filled_ == taken_) {
+        return -1;
+    }
+    // Taking this block gives back the one taken before: the thread may
+    // fill it again if it was waiting for room.
+    const bool wasFull = filled_ - taken_ == kBlocks - 1;
+    const int block = int(taken_ % kBlocks);
+    ++taken_;
+    const qint64 size = sizes_[block];
+    lock.unlock();
+    if (wasFull) {
+        changed_.notify_all();
+    }
+    *data = memory_.get() + block * kBlockBytes;
+    return size;
+}
+
+void OutputReadAhead::stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) {
+        const quint64 one = 1;
+        // The thread may wait in poll for a program that has gone quiet.
+        while (::write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+        thread_.join();
+    }
+    if (wakeFd_ >= 0) {
+        ::close(wakeFd_);
+        wakeFd_ = -1;
+    }
 }
 
 } // namespace pelm

@@ -2,12 +2,15 @@
 // Starting outside programs: the parameter text is split into an argument list
 // by the Windows command-line rules and handed straight to the program, never
 // to a shell. Output and error output come merged on one pipe that the caller
-// reads synchronously, chunk by chunk.
+// reads chunk by chunk, itself or through a thread that reads ahead.
 #include "platform/StrUtils.h" // QuoteArgument, ShellQuote
 
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 class QProcess;
 
@@ -56,6 +59,9 @@ public:
     // Blocks until output is there or every writer closed the output; reads
     // up to `maxSize` bytes. Returns the count, or -1 at the end of the output.
     qint64 read(char* data, qint64 maxSize);
+    // As read(), but gives up with -2 as soon as `wakeFd` can be read (an
+    // eventfd another thread writes to), output or not.
+    qint64 readUnlessWoken(char* data, qint64 maxSize, int wakeFd);
     // Waits at most `ms` milliseconds for the program to end; true when it ended.
     bool waitForExit(int ms);
     // Ends the program and everything it started (its process group): asked
@@ -82,5 +88,50 @@ private:
 
 // Number of programs the reaper still keeps (tests look at this).
 int ReaperPending();
+
+// Reads a started program's output on a thread of its own, a few blocks ahead
+// of the caller: the program's writes, the wake-ups between the two and the
+// copies out of the pipe overlap with the caller's work on the blocks read
+// before, instead of waiting for it. The blocks come in the order the
+// program wrote them. Only this reader may read the program's output while
+// it runs, and it must be stopped before the program is ended.
+class OutputReadAhead {
+public:
+    explicit OutputReadAhead(ChildProcess& child);
+    // Stops the reading (see stop()).
+    ~OutputReadAhead();
+    OutputReadAhead(const OutputReadAhead&) = delete;
+    OutputReadAhead& operator=(const OutputReadAhead&) = delete;
+
+    // Waits for the next block of output and points `data` at it; its bytes
+    // stay as they are until the next call. Returns the block's size, or -1
+    // at the end of the output and after stop().
+    qint64 next(const char** data);
+    // Ends the reading and waits for the thread, which leaves at once, also
+    // from a wait on a program that has gone quiet. What it read ahead is
+    // dropped; the program itself goes on.
+    void stop();
+
+private:
+    void run();
+
+    static constexpr int kBlocks = 4;
+    static constexpr qint64 kBlockBytes = 512 * 1024;
+
+    ChildProcess& child_;
+    std::unique_ptr<char[]> memory_;
+    qint64 sizes_[kBlocks] = {};
+    // Blocks are filled at `filled_` and handed over at `taken_`, both
+    // counting up; the block at `taken_` - 1 is the caller's until its next
+    // call. `ended_`: the thread read the end of the output or was stopped.
+    qint64 filled_ = 0;
+    qint64 taken_ = 0;
+    bool ended_ = false;
+    bool stopping_ = false;
+    int wakeFd_ = -1;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread thread_;
+};
 
 } // namespace pelm

@@ -3,6 +3,7 @@
 #include "platform/ToolNames.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -272,4 +273,71 @@ TEST(ToolRun, OnlyTheToolRunsInTheWorkingFolder) {
         RunTool("sh", R"(-c "pwd")", nullptr, nullptr, folder.path() + "/gone");
     EXPECT_FALSE(missing.started);
     EXPECT_EQ(missing.error, "Cannot change to the folder " + folder.path() + "/gone");
+}
+
+namespace {
+
+// Starts `script` under sh with its output for an OutputReadAhead.
+void StartShell(ChildProcess& child, const QString& script) {
+    QString error;
+    ASSERT_TRUE(child.start(SearchPath("sh"), {"-c", script}, &error)) << error.toStdString();
+}
+
+} // namespace
+
+TEST(OutputReadAhead, HandsOverTheOutputInOrderWhateverItsSize) {
+    QTemporaryDir dir;
+    // More than the blocks read ahead hold together, in pieces of odd sizes.
+    QByteArray content;
+    for (int i = 0; content.size() < 5 * 1024 * 1024 + 17; ++i) {
+        content += QByteArray::number(i * 7919) + (i % 13 == 0 ? "\n" : " ");
+    }
+    const QString file = dir.filePath("content");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const struct {
+        const char* name;
+        QString script;
+        QByteArray expected;
+    } cases[] = {
+        {"no output", "true", {}},
+        {"a line", "echo one", "one\n"},
+        {"a large file", "cat '" + file + "'", content},
+        {"pieces with pauses", "echo a; sleep 0.2; printf b; sleep 0.2; echo c", "a\nbc\n"},
+    };
+    for (const auto& c : cases) {
+        ChildProcess child;
+        StartShell(child, c.script);
+        OutputReadAhead output(child);
+        QByteArray got;
+        const char* data = nullptr;
+        for (qint64 n; (n = output.next(&data)) >= 0;) {
+            got.append(data, n);
+        }
+        EXPECT_EQ(output.next(&data), -1) << c.name;
+        EXPECT_TRUE(got == c.expected) << c.name << ": " << got.size() << " bytes";
+        EXPECT_TRUE(child.waitForExit(5000)) << c.name;
+    }
+}
+
+TEST(OutputReadAhead, StopLeavesAQuietProgramAtOnceAndRunning) {
+    ChildProcess child;
+    // Writes a line, then nothing for a long time without ending.
+    StartShell(child, "echo ready; exec sleep 30");
+    OutputReadAhead output(child);
+    const char* data = nullptr;
+    ASSERT_EQ(output.next(&data), 6);
+    EXPECT_EQ(QByteArray(data, 6), "ready\n");
+    QElapsedTimer t;
+    t.start();
+    output.stop();
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(output.next(&data), -1);
+    // Stopping the reading does not stop the program; ending it still works.
+    EXPECT_FALSE(child.waitForExit(0));
+    child.end(500);
+    EXPECT_TRUE(child.waitForExit(5000));
 }
