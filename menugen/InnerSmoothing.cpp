@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-// AVX2 (two rows at a time) is chosen when the program runs; SSE2 is always
-// there on x86-64.
+// AVX2 (two rows at a time) and AVX-512 (for the sums the two rows start
+// from) are chosen when the program runs; SSE2 is always there on x86-64.
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #elif defined(__SSE2__)
@@ -168,15 +168,38 @@ PairStep(PairChain& chain, int c, uchar* r0, uchar* r1, const quint16* part0, qu
     chain.made = made;
 }
 
+// 32 bytes widened to 16-bit values in one step, in their order: with
+// AVX-512 the widening is one instruction for 32 bytes, where AVX2 needs the
+// even and odd places apart and an interleave to store them.
+__attribute__((target("avx512bw"))) inline __m512i Widen32(const uchar* at) {
+    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
+}
+
+// The sums SmoothRowPair starts from (see there), 32 bytes at a time from
+// byte 3 on; returns the first byte not summed.
+__attribute__((target("avx512bw"))) int SumsWide(const uchar* above, const uchar* r0,
+                                                 const uchar* r1, const uchar* below1, int n,
+                                                 quint16* part0, quint16* part1) {
+    int i = 3;
+    for (; i + 32 <= n; i += 32) {
+        const __m512i middle = Widen32(r1 + i);
+        _mm512_storeu_si512(
+            part0 + i,
+            _mm512_add_epi16(_mm512_add_epi16(Widen32(above + i), middle), Widen32(r0 + i + 3)));
+        _mm512_storeu_si512(part1 + i, _mm512_add_epi16(Widen32(below1 + i), Widen32(r1 + i + 3)));
+    }
+    return i;
+}
+
 // Rows r0 (y) and r1 (y + 1) of n inner bytes (n >= kFirst + kLag * kGroup),
 // `above` finished, `below1` (y + 2) untouched. `part0` and `part1` have room
-// for n + kPad values each.
+// for n + kPad values each. `wideSums`: the processor has AVX-512 (BW).
 __attribute__((target("avx2"))) void SmoothRowPair(const uchar* above, uchar* r0, uchar* r1,
                                                    const uchar* below1, int n, quint16* part0,
-                                                   quint16* part1) {
+                                                   quint16* part1, bool wideSums) {
     // The sums, but for row y + 1's neighbour above, while both rows are
     // untouched.
-    int i = 3;
+    int i = wideSums ? SumsWide(above, r0, r1, below1, n, part0, part1) : 3;
     for (; i + 32 <= n; i += 32) {
         const EvenOdd a = Bytes32(above + i);
         const EvenOdd b = Bytes32(r1 + i);
@@ -250,7 +273,11 @@ __attribute__((target("avx2"))) void SmoothRowPair(const uchar* above, uchar* r0
 }
 #endif
 
-void Smooth(QImage& picture, bool pairs) {
+// How the rows are smoothed: one at a time, or two at a time with the sums
+// they start from made 32 bytes at a time with AVX2 or with AVX-512.
+enum class Way { RowByRow, Pairs, PairsWideSums };
+
+void Smooth(QImage& picture, Way way) {
     const int w = picture.width();
     const int h = picture.height();
     const int n = 3 * (w - 1);
@@ -259,17 +286,18 @@ void Smooth(QImage& picture, bool pairs) {
     }
     int y = 1;
 #if defined(PELM_SMOOTH_PAIRS)
-    if (pairs && n >= kFirst + kLag * kGroup) {
+    if (way != Way::RowByRow && n >= kFirst + kLag * kGroup) {
         std::vector<quint16> parts(2 * static_cast<size_t>(n + kPad));
         quint16* const part0 = parts.data();
         quint16* const part1 = part0 + n + kPad;
         for (; y + 1 <= h - 2; y += 2) {
             SmoothRowPair(picture.constScanLine(y - 1), picture.scanLine(y),
-                          picture.scanLine(y + 1), picture.constScanLine(y + 2), n, part0, part1);
+                          picture.scanLine(y + 1), picture.constScanLine(y + 2), n, part0, part1,
+                          way == Way::PairsWideSums);
         }
     }
 #else
-    Q_UNUSED(pairs);
+    Q_UNUSED(way);
 #endif
     std::vector<quint16> sums(static_cast<size_t>(n));
     for (; y <= h - 2; ++y) {
@@ -278,19 +306,34 @@ void Smooth(QImage& picture, bool pairs) {
     }
 }
 
+#if defined(PELM_SMOOTH_PAIRS)
+// The widest way the processor has, short of `widest`.
+Way Widest(Way widest) {
+    static const bool pairs = __builtin_cpu_supports("avx2");
+    static const bool wideSums = pairs && __builtin_cpu_supports("avx512bw");
+    if (wideSums && widest == Way::PairsWideSums) {
+        return Way::PairsWideSums;
+    }
+    return pairs ? Way::Pairs : Way::RowByRow;
+}
+#else
+Way Widest(Way) {
+    return Way::RowByRow;
+}
+#endif
+
 } // namespace
 
 void SmoothInner(QImage& picture) {
-#if defined(PELM_SMOOTH_PAIRS)
-    static const bool wide = __builtin_cpu_supports("avx2");
-#else
-    const bool wide = false;
-#endif
-    Smooth(picture, wide);
+    Smooth(picture, Widest(Way::PairsWideSums));
+}
+
+void SmoothInnerWithoutAvx512(QImage& picture) {
+    Smooth(picture, Widest(Way::Pairs));
 }
 
 void SmoothInnerRowByRow(QImage& picture) {
-    Smooth(picture, false);
+    Smooth(picture, Way::RowByRow);
 }
 
 } // namespace pelm

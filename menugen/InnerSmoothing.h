@@ -6,10 +6,13 @@
 
 namespace pelm {
 
-// Two rows at a time where the processor has AVX2, else row by row.
+// Two rows at a time where the processor has AVX2, else row by row; where it
+// has AVX-512 too, the sums the rows start from are made with it.
 void SmoothInner(QImage& picture);
-// Row by row on every processor: the way SmoothInner takes without AVX2,
-// callable on its own so that both ways can be held to one result.
+// As SmoothInner, leaving AVX-512 out: the way taken on a processor without
+// it, callable on its own so that every way can be held to one result.
+void SmoothInnerWithoutAvx512(QImage& picture);
+// Row by row on every processor: the way SmoothInner takes without AVX2.
 void SmoothInnerRowByRow(QImage& picture);
 
 } // namespace pelm

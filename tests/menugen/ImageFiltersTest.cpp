@@ -549,7 +549,7 @@ TEST(ImageFilters, ButtonizeOvalMatchesItsOracleForWeightsAroundAByte) {
 // bytes. Every width up to past where the side-by-side way starts (13 pixels)
 // and its groups of eight bytes end, odd and even counts of inner rows, and
 // the pages' sizes.
-TEST(ImageFilters, InnerSmoothingBothWaysEqualThePlainLoop) {
+TEST(ImageFilters, InnerSmoothingEveryWayEqualsThePlainLoop) {
     std::vector<QSize> sizes;
     for (int w = 1; w <= 40; ++w) {
         for (int h : {1, 2, 3, 4, 5, 8}) {
@@ -560,7 +560,9 @@ TEST(ImageFilters, InnerSmoothingBothWaysEqualThePlainLoop) {
     const struct {
         const char* name;
         void (*smooth)(QImage&);
-    } ways[] = {{"as the processor allows", SmoothInner}, {"row by row", SmoothInnerRowByRow}};
+    } ways[] = {{"as the processor allows", SmoothInner},
+                {"without AVX-512", SmoothInnerWithoutAvx512},
+                {"row by row", SmoothInnerRowByRow}};
     unsigned seed = 1700;
     for (const QSize& size : sizes) {
         for (const auto& way : ways) {
