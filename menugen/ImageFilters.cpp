@@ -8,10 +8,12 @@
 #include <QPainter>
 #include <QtGlobal>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -191,7 +193,7 @@ struct Kernel {
     int divisor;
 };
 
-const Kernel kKernels[9] = {
+constexpr Kernel kKernels[9] = {
     {{-1, -1, -1, -1, 8, -1, -1, -1, -1}, 1}, {{-1, -1, -1, -1, 9, -1, -1, -1, -1}, 1},
     {{1, 1, 1, 1, -2, 1, -1, -1, -1}, 1},     {{-1, -1, -1, -1, 16, -1, -1, -1, -1}, 8},
     {{0, -1, 0, -1, 5, -1, 0, -1, 0}, 1},     {{1, 0, 1, 0, 0, 0, 1, 0, -2}, 1},
@@ -577,6 +579,34 @@ void Seamless(QImage& picture, int depth) {
     }
 }
 
+namespace {
+
+// One row of kernel K, bytes `first` to `last` - 1. With the kernel known
+// when it is compiled, the division by its divisor is a multiplication and
+// the row goes many bytes at a time; a divisor only known at run time costs
+// a division per byte, most of the effect's time.
+template <int K>
+void ConvolveRow(const uchar* r0, const uchar* r1, const uchar* r2, uchar* out, int first,
+                 int last) {
+    constexpr Kernel k = kKernels[K];
+    for (int i = first; i < last; ++i) {
+        const int sum = k.k[0] * r0[i] + k.k[1] * r0[i + 3] + k.k[2] * r0[i + 6] + k.k[3] * r1[i] +
+                        k.k[4] * r1[i + 3] + k.k[5] * r1[i + 6] + k.k[6] * r2[i] +
+                        k.k[7] * r2[i + 3] + k.k[8] * r2[i + 6];
+        out[i] = Clamp(sum / k.divisor);
+    }
+}
+
+using ConvolveRowFunction = void (*)(const uchar*, const uchar*, const uchar*, uchar*, int, int);
+
+template <int... K>
+constexpr std::array<ConvolveRowFunction, sizeof...(K)>
+ConvolveRows(std::integer_sequence<int, K...>) {
+    return {ConvolveRow<K>...};
+}
+
+} // namespace
+
 void ConvolveFilter(int kernel, int edge, QImage& picture) {
     if (kernel < 0 || kernel > 8) {
         return;
@@ -585,27 +615,18 @@ void ConvolveFilter(int kernel, int edge, QImage& picture) {
     if (picture.isNull() || edge < 0 || edge > 2) {
         return;
     }
-    const Kernel& k = kKernels[kernel];
+    static constexpr auto kRows = ConvolveRows(std::make_integer_sequence<int, 9>());
+    const ConvolveRowFunction row = kRows[size_t(kernel)];
     const int w = picture.width();
     const int h = picture.height();
     const std::vector<uchar> src = PaddedSource(picture, edge);
     const size_t stride = static_cast<size_t>(w + 2) * 3;
     const int from = edge == 2 ? 1 : 0;
     for (int y = from; y < h - from; ++y) {
-        uchar* out = picture.scanLine(y);
-        // Padded rows y, y + 1 and y + 2 hold picture rows y - 1, y and y + 1.
+        // Padded rows y, y + 1 and y + 2 hold picture rows y - 1, y and y + 1;
+        // padded column x is picture column x - 1.
         const uchar* r0 = src.data() + static_cast<size_t>(y) * stride;
-        const uchar* r1 = r0 + stride;
-        const uchar* r2 = r1 + stride;
-        for (int x = from; x < w - from; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                const int i = 3 * x + c; // padded column x is picture column x - 1
-                const int sum = k.k[0] * r0[i] + k.k[1] * r0[i + 3] + k.k[2] * r0[i + 6] +
-                                k.k[3] * r1[i] + k.k[4] * r1[i + 3] + k.k[5] * r1[i + 6] +
-                                k.k[6] * r2[i] + k.k[7] * r2[i + 3] + k.k[8] * r2[i + 6];
-                out[i] = Clamp(sum / k.divisor);
-            }
-        }
+        row(r0, r0 + stride, r0 + 2 * stride, picture.scanLine(y), 3 * from, 3 * (w - from));
     }
 }
 
