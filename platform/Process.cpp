@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -344,8 +345,16 @@ int ChildProcess::exitCode() const {
 OutputReadAhead::OutputReadAhead(ChildProcess& child)
     : child_(child), memory_(new char[size_t(kBlocks * kBlockBytes)]) {
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
-    if (wakeFd_ >= 0) {
+    if (wakeFd_ < 0) {
+        return;
+    }
+    try {
         thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had (the system's limit): the caller reads for
+        // itself, as next() does without a thread.
+        ::close(wakeFd_);
+        wakeFd_ = -1;
     }
 }
 
