@@ -307,7 +307,7 @@ void Smooth(QImage& picture, Way way) {
 }
 
 #if defined(PELM_SMOOTH_PAIRS)
-// The widest way the processor has, short of `widest`.
+// The widest way the processor has, up to `widest`.
 Way Widest(Way widest) {
     static const bool pairs = __builtin_cpu_supports("avx2");
     static const bool wideSums = pairs && __builtin_cpu_supports("avx512bw");
