@@ -77,7 +77,10 @@ TSplashScreen::TSplashScreen(QWidget* parent)
                    QStringLiteral("PELM - Program for Easy Layout of (S)VCD Menus"));
     Label5->setWordWrap(true);
     Label2 = label(this, "Label2", {0, 112, 305, 41}, arial, 27, QColor(128, 0, 0), C);
-    Label6 = label(this, "Label6", {5, 144, 300, 41}, arial, 27, QColor(128, 0, 0), C);
+    // Lower than Arial's lines would need: the faces that stand in for Arial
+    // draw taller lines (Nimbus Sans 38 pixels at this size), and the release
+    // would be drawn over the version.
+    Label6 = label(this, "Label6", {5, 150, 300, 41}, arial, 27, QColor(128, 0, 0), C);
     Label3 = label(this, "Label3", {8, 192, 473, 25}, arial, 16, QColor(128, 128, 128), C);
     Label9 = label(this, "Label9", {8, 216, 473, 13}, arial, 11,
                    QApplication::palette().color(QPalette::WindowText), C,

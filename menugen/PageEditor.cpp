@@ -135,6 +135,10 @@ void TForm2::buildControls() {
     MainMenu1 = named(new QMenuBar(this), "MainMenu1");
     layout->setMenuBar(MainMenu1);
     Client = named(new QWidget(this), "Client");
+    // The controls sit at fixed places down to the page number's row: a font
+    // with taller lines, which makes the menu bar and the status bar taller,
+    // makes the window taller rather than cutting that row off.
+    Client->setMinimumHeight(624);
     layout->addWidget(Client, 1);
     StatusBar1 = named(new TStatusBar({50, 700, 50}, this), "StatusBar1");
     layout->addWidget(StatusBar1);

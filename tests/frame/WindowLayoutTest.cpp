@@ -1,8 +1,10 @@
 // The main window and every dialog on a 1280 x 720 work area (the test runs on
 // an offscreen screen of that size): each fits, each page's controls can be
-// reached, and no caption is drawn over another or cut off. With
-// PELM_SCREENSHOTS naming a folder, every page shown is also saved there as a
-// PNG picture.
+// reached, and no caption is drawn over another or cut off. The layouts must
+// hold with any common font: the program runs once with each font set
+// (tests/CMakeLists.txt), and names the set in its output and in each failure.
+// With PELM_SCREENSHOTS naming a folder, every page shown is also saved there
+// as a PNG picture.
 #include "LayoutCheck.h"
 #include "menugen/MenuGenWindows.h"
 
@@ -26,9 +28,11 @@
 #include "services/UpdateSelect.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <functional>
+#include <iostream>
 #include <memory>
 
 using namespace pelm;
@@ -38,9 +42,29 @@ namespace {
 
 const QRect kWorkArea(0, 0, 1280, 720);
 
+// The face `font` comes out as, without the foundry Qt may add ("[UKWN]").
+QString drawnAs(const QFont& font) {
+    return QFontInfo(font).family().remove(QRegularExpression(QStringLiteral(" \\[.*\\]$")));
+}
+
+// "font set urw (Arial draws as Nimbus Sans, ...)": the set this run draws
+// with, and the faces the windows' fonts come out as.
+std::string fontSetNote() {
+    return QStringLiteral("font set %1 (%2; Arial draws as %3, MS Sans Serif as %4, the window "
+                          "font %5 as %6)")
+        .arg(qEnvironmentVariable("PELM_FONT_SET", QStringLiteral("of the machine")),
+             qEnvironmentVariable("FONTCONFIG_FILE", QStringLiteral("no FONTCONFIG_FILE")),
+             drawnAs(QFont(QStringLiteral("Arial"))),
+             drawnAs(QFont(QStringLiteral("MS Sans Serif"))), QApplication::font().family(),
+             drawnAs(QApplication::font()))
+        .toStdString();
+}
+
 class WindowLayout : public MenuGenWindows {
 protected:
     WindowLayout() { withMenuTypeDialog = true; }
+
+    static void SetUpTestSuite() { std::cout << "Layouts drawn with " << fontSetNote() << "\n"; }
 
     // Shows `window` and checks it and each of its pages; the findings are
     // returned, one line each.
@@ -78,6 +102,19 @@ TEST_F(WindowLayout, TheScreenIsTheSmallWorkArea) {
         << "run with QT_QPA_PLATFORM=offscreen:configfile=<tests/fixtures/screen-1280x720.json>";
 }
 
+TEST_F(WindowLayout, DrawsWithTheFontSetItIsGiven) {
+    // A set whose package is missing would leave the check to whatever face
+    // stands in, and its findings would not be about the set named.
+    const QString sans = qEnvironmentVariable("PELM_FONT_SANS");
+    ASSERT_FALSE(sans.isEmpty()) << "run through ctest, which gives each run its font set";
+    for (const QFont& font : {QFont(QStringLiteral("Arial")),
+                              QFont(QStringLiteral("MS Sans Serif")), QApplication::font()}) {
+        EXPECT_EQ(drawnAs(font), sans)
+            << fontSetNote() << ": is " << qEnvironmentVariable("PELM_FONT_PACKAGE").toStdString()
+            << " installed (scripts/install-deps)?";
+    }
+}
+
 TEST_F(WindowLayout, TheMainWindowFitsAndShowsEveryPageWhole) {
     TForm1& f = *form;
     // the support links shown, as an online service's settings show them
@@ -86,7 +123,8 @@ TEST_F(WindowLayout, TheMainWindowFitsAndShowsEveryPageWhole) {
         link->show();
     }
     const QStringList findings = check(&f, QStringLiteral("main"));
-    EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(findings.isEmpty()) << fontSetNote() << ":\n"
+                                    << findings.join(QLatin1Char('\n')).toStdString();
     // the window opened inside the work area, and each page was reached
     f.show();
     QApplication::processEvents();
@@ -132,7 +170,8 @@ TEST_F(WindowLayout, EveryDialogFitsAndShowsItsControlsWhole) {
         SCOPED_TRACE(name.toStdString());
         QWidget* window = make();
         const QStringList findings = check(window, name);
-        EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(findings.isEmpty()) << fontSetNote() << ":\n"
+                                        << findings.join(QLatin1Char('\n')).toStdString();
         if (!kept.contains(window)) {
             delete window;
         }
