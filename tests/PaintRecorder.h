@@ -3,10 +3,9 @@
 // writes the number of its arguments and each argument, one a line, into a
 // file. It is the program's
 // paint program while the recorder lives.
+#include "Waits.h"
 #include "platform/PaintProgram.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
 
@@ -32,17 +31,12 @@ public:
     PaintRecorder(const PaintRecorder&) = delete;
     PaintRecorder& operator=(const PaintRecorder&) = delete;
 
-    // "<count>\n<argument>\n..." of the last start, waiting up to 10 s for it; empty when
-    // the program was not started. Each call forgets the start it returns.
+    // "<count>\n<argument>\n..." of the last start, once the program has written
+    // it; empty when the program was not started. Each call forgets the start it
+    // returns.
     QString arguments() {
-        QDeadlineTimer limit(10000);
-        while (!QFile::exists(log_) && !limit.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QFile f(log_);
-        if (!f.open(QIODevice::ReadOnly))
-            return QString();
-        const QString text = QString::fromUtf8(f.readAll());
-        f.remove();
+        const QString text = QString::fromUtf8(WaitForWholeLines(log_));
+        QFile::remove(log_);
         return text;
     }
 

@@ -4,6 +4,7 @@
 // pdfinfo and pdftoppm.
 #include "MainWindowFixture.h"
 #include "MouseEvents.h"
+#include "PaintRecorder.h"
 #include "ScopedEnv.h"
 
 #include "cover/CDCOVERDet.h"
@@ -11,7 +12,6 @@
 #include "cover/CoverPictures.h"
 #include "frame/ColorBox.h"
 #include "frame/MMImage.h"
-#include "platform/PaintProgram.h"
 #include "platform/PictureFiles.h"
 #include "platform/PrintDialog.h"
 #include "platform/Printer.h"
@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QToolButton>
 
 using namespace pelm;
@@ -300,33 +299,15 @@ TEST_F(CoverDesignerTest, PaintButtonsHandThePathAsOneArgument) {
     ScopedEnv pelmHome{"PELM_HOME", appDir};
     TForm1& f = start();
     ASSERT_EQ(App.AppDir, appDir);
-    const QString log = home.filePath("args.txt");
-    const QString script = home.filePath("paint.sh");
-    QFile s(script);
-    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
-    s.write(QStringLiteral("#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > "
-                           "'%1.part' && mv '%1.part' '%1'\n")
-                .arg(log)
-                .toUtf8());
-    s.close();
-    s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString oldProgram = PaintProgram();
-    SetPaintProgram(script);
-
+    PaintRecorder paint(home.path());
     const std::pair<QPushButton*, QString> cases[] = {{f.Button4, "/cdfront.jpg"},
                                                       {f.Button21, "/cdback.jpg"}};
     for (const auto& [button, file] : cases) {
         SCOPED_TRACE(file.toStdString());
-        QFile::remove(log);
         button->click();
-        for (int i = 0; i < 1000 && !QFile::exists(log); ++i)
-            QThread::msleep(10);
-        QFile out(log);
-        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromUtf8(out.readAll()), "1\n" + appDir + file + "\n");
+        EXPECT_EQ(paint.arguments(), "1\n" + appDir + file + "\n");
         EXPECT_TRUE(QFile::exists(appDir + file));
     }
-    SetPaintProgram(oldProgram);
 }
 
 namespace {

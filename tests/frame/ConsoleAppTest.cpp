@@ -1,12 +1,11 @@
 #include "frame/ConsoleApp.h"
+#include "Waits.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <set>
 #include <signal.h>
@@ -88,11 +87,14 @@ TEST(RunConsoleApp, CutsOutputIntoLinesForListAndCallback) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString("%1 %2").arg(c.mode).arg(c.withList).toStdString());
-        const RunResult r = run(kStandin, c.mode, c.withList);
+        QTemporaryDir dir;
+        const RunResult r = run(kStandin, QString("%1 \"%2\"").arg(c.mode, dir.path()), c.withList);
         EXPECT_EQ(r.calls, c.calls);
         EXPECT_EQ(r.list, c.list);
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_GT(r.pid, 0);
+        // A tool still running ends now.
+        pelm::testing::WriteTestFile(dir.filePath("go"), "");
     }
 }
 
@@ -420,6 +422,9 @@ TEST(RunConsoleApp, AbortMakesOneMoreReadAndLeavesTheToolRunning) {
                                        pid = p;
                                        calls << line;
                                        abort = line == "first";
+                                       if (abort) {
+                                           pelm::testing::WriteTestFile(dir.filePath("seen"), "");
+                                       }
                                    });
     EXPECT_EQ(code, kStillActive);
     EXPECT_EQ(calls, QStringList({"first", ""}));
@@ -432,11 +437,8 @@ TEST(RunConsoleApp, AbortMakesOneMoreReadAndLeavesTheToolRunning) {
     EXPECT_FALSE(QFile::exists(dir.path() + "/done"));
     EXPECT_EQ(ReaperPending(), pendingBefore + 1);
 
-    QDeadlineTimer deadline(20000);
-    while ((ReaperPending() > 0 || !processGone(pid)) && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
+    pelm::testing::WriteTestFile(dir.filePath("go"), "");
+    pelm::testing::WaitUntil([&] { return ReaperPending() == 0 && processGone(pid); });
     EXPECT_EQ(ReaperPending(), 0);
     EXPECT_TRUE(QFile::exists(dir.path() + "/done"));
     EXPECT_TRUE(processGone(pid)) << "left behind as a zombie";

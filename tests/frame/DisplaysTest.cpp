@@ -3,6 +3,7 @@
 // a fixed machine and a stand-in notification area.
 #include "MainWindowFixture.h"
 #include "ScopedEnv.h"
+#include "Waits.h"
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
 #include "frame/Gauges.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +37,7 @@
 #include <memory>
 
 using namespace pelm;
+using pelm::testing::WaitUntil;
 
 namespace {
 
@@ -113,11 +114,7 @@ TEST_F(Displays, MemoryShowTellsTheMachine) {
     f.PelmPage->CPUSpeed->clear();
     show(f.TabSheet2);
     show(f.TabSheet1);
-    QElapsedTimer waited;
-    waited.start();
-    while (f.PelmPage->CPUSpeed->text().isEmpty() && waited.elapsed() < 10000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    WaitUntil([&] { return !f.PelmPage->CPUSpeed->text().isEmpty(); });
     // Measuring the clock takes a while: never on the window's thread.
     EXPECT_NE(machine.clockThread.load(), nullptr);
     EXPECT_NE(machine.clockThread.load(), QThread::currentThread());

@@ -1,8 +1,8 @@
 #include "platform/MediaPlayer.h"
 #include "MediaFixtures.h"
+#include "Waits.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@ using namespace pelm;
 using pelm::testing::frameNumberOf;
 using pelm::testing::NumberedMovie;
 using pelm::testing::numberedMovie;
+using pelm::testing::WaitUntil;
 
 namespace {
 
@@ -86,11 +87,7 @@ TEST_P(PlayerOnMovie, SeeksToExactFrames) {
 TEST_P(PlayerOnMovie, PlaysToTheEndAndNotifiesOnce) {
     int notified = 0;
     QObject::connect(&player, &MediaPlayer::notify, [&] { ++notified; });
-    auto waitWhilePlaying = [&] {
-        QDeadlineTimer limit(10000);
-        while (player.isPlaying() && !limit.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    };
+    auto waitWhilePlaying = [&] { WaitUntil([&] { return !player.isPlaying(); }); };
     player.setNotify(true);
     ASSERT_TRUE(player.play(player.length() - 6));
     EXPECT_TRUE(player.isPlaying());

@@ -3,7 +3,6 @@
 #include "platform/ToolNames.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -331,12 +330,10 @@ TEST(OutputReadAhead, StopLeavesAQuietProgramAtOnceAndRunning) {
     const char* data = nullptr;
     ASSERT_EQ(output.next(&data), 6);
     EXPECT_EQ(QByteArray(data, 6), "ready\n");
-    QElapsedTimer t;
-    t.start();
     output.stop();
-    EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(output.next(&data), -1);
-    // Stopping the reading does not stop the program; ending it still works.
+    // The stop did not wait for the output's end, which comes with the program's:
+    // the program still runs. Ending it still works.
     EXPECT_FALSE(child.waitForExit(0));
     child.end(500);
     EXPECT_TRUE(child.waitForExit(5000));

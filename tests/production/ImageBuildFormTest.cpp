@@ -97,14 +97,15 @@ protected:
         form->BurnPage->CDRDAOOverburn->setChecked(false);
     }
     // A vcdxbuild stand-in that writes progress and a numbered line slowly; it
-    // ends once nobody reads it any more.
+    // ends once nobody reads it any more, or after a minute (a stop that never
+    // comes: then it finishes).
     void slowStandIn() {
         QDir(dir.path()).mkpath("tools");
         QFile f(dir.filePath("tools/vcdxbuild"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\n"
                 "i=0\n"
-                "while [ $i -lt 100 ]; do\n"
+                "while [ $i -lt 600 ]; do\n"
                 "  echo \"<progress operation=\\\"scan\\\" id=\\\"sequence-00\\\" "
                 "position=\\\"$i\\\" size=\\\"100\\\" />\" || exit 1\n"
                 "  echo \"line $i\" || exit 1\n"
@@ -305,7 +306,6 @@ TEST_F(CreateCueBin, BreakStopsASlowBuildAndItIsNotBurnt) {
 
     const QStringList log = form->LogPage->LogLines();
     EXPECT_TRUE(log.contains("line 0")) << log.join("\n").toStdString();
-    EXPECT_FALSE(log.contains("line 99"));
     EXPECT_FALSE(log.contains("finished ok"));
     EXPECT_TRUE(log.filter("stopped").size() == 1) << log.join("\n").toStdString();
     expectBarsShowFailure("stopped at ");
@@ -330,7 +330,7 @@ TEST_F(CreateCueBin, EscapeStopsASlowBuildAndItIsNotBurnt) {
     EXPECT_FALSE(EscapeKeyDown());
 
     const QStringList log = form->LogPage->LogLines();
-    EXPECT_FALSE(log.contains("line 99")) << log.join("\n").toStdString();
+    EXPECT_FALSE(log.contains("finished ok")) << log.join("\n").toStdString();
     // Escape leaves the box ticked, yet a stopped build is never burnt.
     EXPECT_TRUE(form->plusBurn->isChecked());
     EXPECT_FALSE(form->BurnPage->CDRDAOOverburn->isChecked());

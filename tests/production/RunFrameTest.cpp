@@ -2,6 +2,8 @@
 // lines, the window restored on every way out, one run at a time, Break, and
 // a close asked for during a run.
 #include "MainWindowFixture.h"
+#include "TestFiles.h"
+#include "Waits.h"
 #include "frame/AppState.h"
 #include "frame/LogPage.h"
 #include "frame/PelmMain.h"
@@ -11,7 +13,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
@@ -19,12 +20,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace pelm;
+using namespace pelm::testing;
 
 namespace {
 
@@ -127,9 +128,31 @@ TEST_F(RunFrame, SecondStartDuringARunIsRefused) {
 
 TEST_F(RunFrame, ToolLeftRunningByBreakBlocksTheNextStartUntilItEnds) {
     // Stopped after its first line, the tool goes on (it is never killed); a
-    // second build beside it would write the same files.
-    auto spec = shell("echo first; sleep 1; echo second; sleep 1; echo third");
-    spec.onLine = [](qint64, const QString& line, bool& abort) { abort = line == "first"; };
+    // second build beside it would write the same files. The tool writes its
+    // second line once the reader has seen the first, and ends once the test
+    // lets it (or after a minute, should the test fail before).
+    const QString seen = dir.filePath("seen"), go = dir.filePath("go");
+    const QString script = dir.filePath("tool.sh");
+    WriteTestScript(script, "waitfor() {\n"
+                            "  i=0\n"
+                            "  while [ ! -e \"$1\" ] && [ $i -lt 1200 ]; do\n"
+                            "    sleep 0.05\n"
+                            "    i=$((i + 1))\n"
+                            "  done\n"
+                            "}\n"
+                            "echo first\n"
+                            "waitfor \"$1\"\n"
+                            "echo second\n"
+                            "waitfor \"$2\"\n"
+                            "echo third\n");
+    auto spec = FramedRun({"sh", QString("\"%1\" \"%2\" \"%3\"").arg(script, seen, go)},
+                          "Starting test run...", "test run finished");
+    spec.onLine = [&](qint64, const QString& line, bool& abort) {
+        abort = line == "first";
+        if (abort) {
+            WriteTestFile(seen, "");
+        }
+    };
     const ToolRunResult stopped = form->RunToolFrame(spec);
     ASSERT_TRUE(stopped.aborted);
     ASSERT_EQ(stopped.exitCode, kStillActive);
@@ -140,12 +163,8 @@ TEST_F(RunFrame, ToolLeftRunningByBreakBlocksTheNextStartUntilItEnds) {
     EXPECT_FALSE(refused.started);
     expectRestored();
 
-    QDeadlineTimer deadline(20000);
-    while (ReaperPending() > 0 && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
-    ASSERT_EQ(ReaperPending(), 0);
+    WriteTestFile(go, "");
+    ASSERT_TRUE(WaitUntil([] { return ReaperPending() == 0; }));
     EXPECT_TRUE(form->RunToolFrame(shell("true")).started);
 }
 

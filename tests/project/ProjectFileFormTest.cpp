@@ -2,6 +2,7 @@
 // run on the real form offscreen in a temporary AppDir with scripted prompts.
 #include "MainWindowFixture.h"
 #include "ProjectFixture.h"
+#include "Waits.h"
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -31,6 +31,7 @@
 #include <memory>
 
 using namespace pelm;
+using pelm::testing::WaitUntil;
 
 namespace {
 
@@ -411,9 +412,7 @@ TEST_F(ProjectForm, ClosingWhileAToolRunsWaitsForTheRunToEnd) {
             });
     EXPECT_TRUE(openDuringRun);
     EXPECT_FALSE(settingsDuringRun);
-    const QDeadlineTimer deadline(10000);
-    while (f.isVisible() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    WaitUntil([&] { return !f.isVisible(); });
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(QFile::exists(dir.filePath("pelm.ini")));
 }

@@ -2,6 +2,7 @@
 // playback-control preview, offscreen with scripted prompts.
 #include "MainWindowFixture.h"
 #include "MediaFixtures.h"
+#include "Waits.h"
 
 #include "platform/Clock.h"
 #include "platform/MediaPlayer.h"
@@ -30,6 +31,7 @@
 using namespace pelm;
 using pelm::testing::frameNumberOf;
 using pelm::testing::MainWindowFixture;
+using pelm::testing::WaitUntil;
 
 namespace {
 
@@ -259,32 +261,34 @@ TEST_F(SlideShowWindow, ThePreviewFollowsAnEndedMoviesTimeoutOnceItsWaitIsOver) 
     second->data()->Wait = "-1";
     ManualClock clock;
     Clock* previous = setClock(&clock);
-    const auto pump = [](int ms) {
-        QDeadlineTimer limit(ms);
-        while (!limit.hasExpired())
+    // Lets the window's timers tick a while, for the checks that nothing moves:
+    // the program clock stands still meanwhile. A move that is due is waited for.
+    const auto pump = [] {
+        QDeadlineTimer limit(200);
+        while (!limit.hasExpired()) {
             QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
     };
     preview(f, [&](TPreviewWin& w) {
         ASSERT_EQ(w.PreviewNode, first);
+        // The end of a movie starts its wait (the player reports it as it stops).
         const auto playOut = [&] {
-            QDeadlineTimer limit(15000);
-            while (w.MediaPlayer1->isPlaying() && !limit.hasExpired())
-                QApplication::processEvents(QEventLoop::AllEvents, 10);
-            pump(200);
+            EXPECT_TRUE(WaitUntil([&] { return !w.MediaPlayer1->isPlaying(); }));
         };
         playOut();
+        pump();
         EXPECT_EQ(w.PreviewNode, first) << "the movie's wait has not begun to pass";
         clock.advance(2999);
-        pump(200);
+        pump();
         EXPECT_EQ(w.PreviewNode, first);
         clock.advance(1);
-        pump(200);
+        EXPECT_TRUE(WaitUntil([&] { return w.PreviewNode == second; }));
         EXPECT_EQ(w.PreviewNode, second);
         EXPECT_EQ(w.displayText(), second->data()->SelectionId);
         EXPECT_TRUE(w.MediaPlayer1->isPlaying());
         playOut();
         clock.advance(3600 * 1000);
-        pump(200);
+        pump();
         EXPECT_EQ(w.PreviewNode, second);
     });
     setClock(previous);

@@ -2,6 +2,7 @@
 // 127.0.0.1: the lists, the matrix choice, posting, the connection display,
 // and the update check over TLS down to the replacement script run for real.
 #include "MainWindowFixture.h"
+#include "Waits.h"
 #include "cover/CDCover.h"
 #include "frame/CaptionLabel.h"
 #include "frame/LogPage.h"
@@ -34,7 +35,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QThread>
 #include <QTreeWidget>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -142,7 +142,11 @@ print(srv.server_address[1], flush=True)
 srv.serve_forever()
 )");
         process_.start("python3", {script, root, log_, cert_, key_});
-        process_.waitForReadyRead(10000);
+        // The port is the server's first line.
+        WaitUntil([this] {
+            process_.waitForReadyRead(100);
+            return process_.canReadLine() || process_.state() == QProcess::NotRunning;
+        });
         port_ = process_.readLine().trimmed().toInt();
     }
     ~RecordingServer() {
@@ -183,8 +187,7 @@ public:
         process_.start("openssl",
                        {"s_server", "-WWW", "-quiet", "-accept",
                         QStringLiteral("127.0.0.1:%1").arg(port_), "-cert", cert_, "-key", key});
-        for (int i = 0; i < 100 && !PortOpen(port_); ++i)
-            QThread::msleep(50);
+        WaitUntil([this] { return PortOpen(port_); });
     }
     ~TlsServer() {
         process_.kill();
@@ -804,8 +807,10 @@ TEST(UpdateScriptRun, TheScriptReplacesTheProgramAfterItEndedAndStartsIt) {
     QDir().mkpath(folder);
     QDir().mkpath(appDir);
     WriteFile(folder + "/pelm", "#!/bin/sh\necho old > started\n");
-    const QString cab =
-        MakeCabinet(folder + "/Pelm.cab", {{"pelm", "#!/bin/sh\necho new > started\n"}});
+    // The new program creates its file a while before it writes its line, as
+    // any writer may: the test waits for the line, not for the file.
+    const QString cab = MakeCabinet(folder + "/Pelm.cab",
+                                    {{"pelm", "#!/bin/sh\nexec > started\nsleep 0.5\necho new\n"}});
     const StagedFiles staged = UnpackCabinet(cab, folder + "/.pelm-update", RunPlainly);
     ASSERT_TRUE(staged.refusal.isEmpty()) << staged.refusal.toStdString();
 
@@ -826,9 +831,7 @@ TEST(UpdateScriptRun, TheScriptReplacesTheProgramAfterItEndedAndStartsIt) {
     s.waitSeconds = 5;
     WriteFile(s.script, UpdateScript(s).toUtf8());
     EXPECT_EQ(QProcess::execute("/bin/sh", {s.script}), 0);
-    for (int i = 0; i < 100 && !QFile::exists(appDir + "/started"); ++i)
-        QThread::msleep(50);
-    EXPECT_EQ(ReadFile(appDir + "/started"), "new\n");
+    EXPECT_EQ(WaitForWholeLines(appDir + "/started"), "new\n");
     EXPECT_EQ(ReadFile(folder + "/pelm2_5"), "#!/bin/sh\necho old > started\n");
     EXPECT_TRUE(QFileInfo(folder + "/pelm").isExecutable());
     EXPECT_FALSE(QFile::exists(folder + "/Pelm.cab"));
