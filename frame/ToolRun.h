@@ -19,13 +19,14 @@ namespace pelm {
 
 // One console-program run: the program file and its parameter text, which the
 // runner splits into arguments by the Windows command-line rules.
+// The members have initialisers so that a command may name only its first ones.
 struct ToolCommand {
-    QString program;
-    QString parameters;
-    QString workingDir; // the tool's current folder; empty: the program's
+    QString program{};
+    QString parameters{};
+    QString workingDir{}; // the tool's current folder; empty: the program's
     // "NAME=value" entries added to the tool's environment (a PATH of its own,
     // ToolsFolderFirstEnvironment); empty: the program's environment.
-    QStringList environment;
+    QStringList environment{};
     bool operator==(const ToolCommand&) const = default;
 };
 

@@ -41,16 +41,17 @@ ToolCommand MultiplexerRun(const StillTools& tools, const QString& format, const
 QImage LoadToJPEG(const QString& fileName, int mode, bool xsvcd);
 
 // Where the work of one still encoding goes.
+// The members have initialisers so that a job may name only its first ones.
 struct StillJob {
-    QString workDir;  // private folder for the JPEG frames
-    QString hiStream; // SVCD: the one stream; VCD: the high-resolution stream
-    QString loStream; // VCD: the low-resolution stream
-    QString target;   // the menu MPEG
+    QString workDir{};  // private folder for the JPEG frames
+    QString hiStream{}; // SVCD: the one stream; VCD: the high-resolution stream
+    QString loStream{}; // VCD: the low-resolution stream
+    QString target{};   // the menu MPEG
     // The JPEG frames jpeg2yuv reads (a file or its -j number pattern): the full
     // frame, and for a VCD the low-resolution one. Empty: "1a.jpeg" and
     // "1l.jpeg" in workDir, where EncodeStill writes the picture's frames.
-    QString hiFrame;
-    QString loFrame;
+    QString hiFrame{};
+    QString loFrame{};
 };
 
 struct StillResult {
