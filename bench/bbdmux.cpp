@@ -1,12 +1,12 @@
 // Demultiplexing the video of a 60 s SVCD stream: pelm-bbdmux against
 // `ffmpeg -map 0:i:0x1e0 -c copy -f mpeg2video`, both as processes, measured
-// in the same run. Prints the median of five runs of each and the ratio.
+// in the same run, in turns. Prints the median of the warm runs and the first
+// run of each and their ratios.
 //   cmake --build build --target bbdmux_bench pelm-bbdmux && build/bench/bbdmux_bench
 #include "BenchTiming.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,20 +27,6 @@ bool run(const QString& program, const QStringList& args) {
     return true;
 }
 
-// Median milliseconds of `runs` runs.
-double median(const QString& program, const QStringList& args, int runs) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        if (!run(program, args)) {
-            return -1;
-        }
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    return pelm::bench::median(std::move(ms));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -57,12 +43,17 @@ int main(int argc, char** argv) {
     QTemporaryDir out;
     const QString bbdmux = QStringLiteral(PELM_BBDMUX);
     const int runs = 5;
-    const double ours = median(bbdmux, {stream, "0xe0", out.filePath("ours.mpv")}, runs);
-    const double reference = median("ffmpeg",
-                                    {"-v", "error", "-y", "-i", stream, "-map", "0:i:0x1e0", "-c",
-                                     "copy", "-f", "mpeg2video", out.filePath("ffmpeg.mpv")},
-                                    runs);
-    if (ours < 0 || reference < 0) {
+    bool failed = false;
+    const std::vector<pelm::bench::Times> t = pelm::bench::inTurns(
+        runs, {[&] {
+                   failed |= !run(bbdmux, {stream, "0xe0", out.filePath("ours.mpv")});
+               },
+               [&] {
+                   failed |=
+                       !run("ffmpeg", {"-v", "error", "-y", "-i", stream, "-map", "0:i:0x1e0", "-c",
+                                       "copy", "-f", "mpeg2video", out.filePath("ffmpeg.mpv")});
+               }});
+    if (failed) {
         return 1;
     }
     QFile a(out.filePath("ours.mpv"));
@@ -71,9 +62,11 @@ int main(int argc, char** argv) {
     b.open(QIODevice::ReadOnly);
     const bool same = a.readAll() == b.readAll();
     std::printf("stream: %s (%lld bytes)\n", qPrintable(stream), QFile(stream).size());
-    std::printf("pelm-bbdmux 0xe0: %.1f ms (median of %d)\n", ours, runs);
-    std::printf("ffmpeg copy:      %.1f ms (median of %d)\n", reference, runs);
-    std::printf("ratio pelm-bbdmux / ffmpeg: %.2f; outputs %s\n", ours / reference,
+    std::printf("%d runs of each in turns; warm: median of the runs after the first\n", runs);
+    std::printf("pelm-bbdmux 0xe0: %7.1f ms warm, %7.1f ms first\n", t[0].warm(), t[0].first());
+    std::printf("ffmpeg copy:      %7.1f ms warm, %7.1f ms first\n", t[1].warm(), t[1].first());
+    std::printf("ratio pelm-bbdmux / ffmpeg: %.2f warm, %.2f first; outputs %s\n",
+                t[0].warm() / t[1].warm(), t[0].first() / t[1].first(),
                 same ? "identical" : "DIFFER");
     return same ? 0 : 1;
 }

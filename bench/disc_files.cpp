@@ -1,7 +1,8 @@
 // What "Add Folder" costs over walking the folder: 100 folders of 100 files
 // whose 8.3 names all clash, added with the disc tree shown (offscreen), the
 // window repainting between files, against a QDirIterator walk that reads
-// the same names and sizes. Prints medians and their ratio.
+// the same names and sizes, in turns. Prints the warm medians, the first runs
+// and their ratios.
 #include "BenchTiming.h"
 #include "project/DiscFiles.h"
 #include "project/NewProject.h"
@@ -16,7 +17,6 @@
 #include <sys/resource.h>
 
 using namespace pelm;
-using pelm::bench::medianMs;
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     }
 
     qint64 walked = 0;
-    const double reference = medianMs(runs, [&] {
+    const auto walk = [&] {
         walked = 0;
         QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
@@ -47,10 +47,10 @@ int main(int argc, char** argv) {
             if (it.fileInfo().isFile())
                 walked += it.fileInfo().size() + it.fileName().size();
         }
-    });
+    };
 
     qint64 added = 0;
-    const double adding = medianMs(runs, [&] {
+    const auto add = [&] {
         ProjectModel m;
         BuildDiscLayout(m, DiscType::Svcd);
         NodeTreeView iso;
@@ -70,13 +70,18 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         added = m.ProjectSizeBytes;
         iso.setNodeTree(nullptr);
-    });
+    };
+    const std::vector<bench::Times> t = bench::inTurns(runs, {walk, add});
 
     std::printf("files: 10000 in 100 folders, bytes walked %lld, added %lld\n",
                 static_cast<long long>(walked), static_cast<long long>(added));
-    std::printf("QDirIterator walk:            %8.1f ms\n", reference);
-    std::printf("Add Folder, disc tree shown:  %8.1f ms\n", adding);
-    std::printf("ratio (Add Folder / walk):    %8.1f\n", adding / reference);
+    std::printf("%d runs of each in turns; warm: median of the runs after the first\n", runs);
+    std::printf("QDirIterator walk:            %8.1f ms warm, %8.1f ms first\n", t[0].warm(),
+                t[0].first());
+    std::printf("Add Folder, disc tree shown:  %8.1f ms warm, %8.1f ms first\n", t[1].warm(),
+                t[1].first());
+    std::printf("ratio (Add Folder / walk):    %8.1f warm, %8.1f first\n",
+                t[1].warm() / t[0].warm(), t[1].first() / t[0].first());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak resident size:           %8ld MB\n", usage.ru_maxrss / 1024);

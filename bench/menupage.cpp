@@ -2,7 +2,8 @@
 // backgrounds, 10 text items) against decoding the same 13 JPEGs in the same
 // run. The pictures are decoded once per change of their files, so a redraw
 // should stay near the cost of one decoding of them. The cold redraw, the one
-// a user meets on opening a page, decodes every picture with a new cache.
+// a user meets on opening a page, decodes every picture with a new cache; the
+// first redraw of the process is shown apart. The three are taken in turns.
 #include "BenchTiming.h"
 #include "menugen/MenuItemModel.h"
 #include "menugen/PageRenderer.h"
@@ -78,7 +79,9 @@ int main(int argc, char** argv) {
     const int runs = 15;
     std::vector<double> decode, redraw, cold;
     PictureCache cache;
-    RenderPage(state, view, cache); // the first redraw decodes every picture
+    // The first redraw of all decodes every picture and meets this process's
+    // memory and Qt's caches empty, as on opening the first page.
+    const double first = bench::timeMs([&] { RenderPage(state, view, cache); });
     for (int run = 0; run < runs; ++run) {
         {
             PictureCache fresh;
@@ -116,6 +119,7 @@ int main(int argc, char** argv) {
     std::printf("ratio redraw / decode: %.2f (goal: at most 1.5)\n", r / d);
     const double c = bench::median(cold);
     std::printf("cold redraw (decodes): %.2f ms, ratio to decode %.2f\n", c, c / d);
+    std::printf("first redraw of the process: %.2f ms, ratio to decode %.2f\n", first, first / d);
     std::printf("decodings in the cache: %d\n", cache.decodes());
     return 0;
 }

@@ -1,6 +1,7 @@
-// Media player speed: stepping through 1000 frames of an SVCD movie against
-// the ffmpeg command line decoding the same frames, and frame-exact seeks.
-// Prints ratios against the reference measured in the same run. A seek counts
+// Media player speed: opening an SVCD movie and stepping through its first
+// 1000 frames against the ffmpeg command line opening it and decoding the same
+// frames, in turns, and frame-exact seeks. Prints ratios against the reference
+// measured in the same run, warm and for the first run. A seek counts
 // as exact when the picture it shows is ffmpeg's decode of that frame (their
 // checksums agree), not when the player merely says it is at that frame.
 #include "BenchTiming.h"
@@ -22,14 +23,11 @@ using pelm::bench::median;
 
 namespace {
 
-double ffmpegDecodeMs(const QString& file, int frames) {
-    QElapsedTimer t;
-    t.start();
+void ffmpegDecode(const QString& file, int frames) {
     QProcess p;
     p.start("ffmpeg",
             {"-v", "error", "-i", file, "-frames:v", QString::number(frames), "-f", "null", "-"});
     p.waitForFinished(-1);
-    return t.nsecsElapsed() / 1e6;
 }
 
 // The MD5 of every frame of `file` as ffmpeg decodes it, in presentation
@@ -72,32 +70,34 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> reference, open, stepOnly, stepShown;
-    for (int run = 0; run < 3; ++run) {
-        reference.push_back(ffmpegDecodeMs(file, frames));
-
+    // The same work on both sides: ffmpeg opens the file and decodes its
+    // first 1000 frames; the player opens it (showing the first frame), steps
+    // 999 times and is closed. The open alone is timed in its own turn.
+    bool failed = false;
+    const auto openAndStep = [&](bool shown) {
         MediaPlayer player;
-        QElapsedTimer t;
-        t.start();
         if (!player.open(file)) {
             std::fprintf(stderr, "%s\n", qPrintable(player.errorMessage()));
-            return 1;
+            failed = true;
+            return;
         }
-        open.push_back(t.nsecsElapsed() / 1e6);
-
-        t.restart();
-        for (int i = 1; i < frames; ++i)
-            player.step();
-        stepOnly.push_back(t.nsecsElapsed() / 1e6);
-
-        // As the display needs it: every stepped frame converted to a picture.
-        player.seek(0);
-        t.restart();
         for (int i = 1; i < frames; ++i) {
             player.step();
-            (void)player.currentFrame();
+            if (shown) {
+                // As the display needs it: every stepped frame converted to a picture.
+                (void)player.currentFrame();
+            }
         }
-        stepShown.push_back(t.nsecsElapsed() / 1e6);
+    };
+    const std::vector<pelm::bench::Times> t =
+        pelm::bench::inTurns(5, {[&] { ffmpegDecode(file, frames); },
+                                 [&] {
+                                     MediaPlayer player;
+                                     failed |= !player.open(file);
+                                 },
+                                 [&] { openAndStep(false); }, [&] { openAndStep(true); }});
+    if (failed) {
+        return 1;
     }
 
     MediaPlayer player;
@@ -130,15 +130,21 @@ int main(int argc, char** argv) {
         }
     }
 
-    const double ref = median(reference);
+    const double ref = t[0].warm();
     std::printf("movie: %s (%d frames, %dx%d)\n", qPrintable(file), player.length(),
                 player.frameSize().width(), player.frameSize().height());
-    std::printf("ffmpeg -frames:v %d -f null:      %8.1f ms (reference)\n", frames, ref);
-    std::printf("player open:                     %8.1f ms\n", median(open));
-    std::printf("player step x%d:                %8.1f ms  ratio %.2f\n", frames - 1,
-                median(stepOnly), median(stepOnly) / ref);
-    std::printf("player step x%d + picture:      %8.1f ms  ratio %.2f\n", frames - 1,
-                median(stepShown), median(stepShown) / ref);
+    std::printf("in turns, 5 runs each; warm: median of the runs after the first; first: the "
+                "first run in this process\n");
+    std::printf("ffmpeg -frames:v %d -f null:        %8.1f ms warm, %8.1f ms first (reference)\n",
+                frames, ref, t[0].first());
+    std::printf("player open:                       %8.1f ms warm, %8.1f ms first\n", t[1].warm(),
+                t[1].first());
+    const auto row = [&](const char* name, const pelm::bench::Times& times) {
+        std::printf("%-34s %8.1f ms warm, %8.1f ms first  ratio %.2f warm, %.2f first\n", name,
+                    times.warm(), times.first(), times.warm() / ref, times.first() / t[0].first());
+    };
+    row(qPrintable(QStringLiteral("player open + step x%1:").arg(frames - 1)), t[2]);
+    row(qPrintable(QStringLiteral("player open + step x%1 + picture:").arg(frames - 1)), t[3]);
     std::printf("random frame-exact seek (%d):   median %.1f ms, max %.1f ms\n", seekCount,
                 median(seeks), *std::max_element(seeks.begin(), seeks.end()));
     std::printf("exact pictures (checksum = ffmpeg's decode of the frame, %lld frames summed): "

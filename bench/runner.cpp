@@ -1,10 +1,13 @@
 // How much the console runner costs over the raw pipe: RunConsoleApp reading
 // `cat` of a 20 MB file of 60-character lines, against `cat` of the same file
 // writing straight to /dev/null and against a plain drain of the same pipe in
-// 64 KiB reads that cuts no lines. Prints medians and their ratios. The list
-// run checks after every run, outside its timing, that the list holds every
-// line of the file with its text (a count and a checksum); freeing the list
-// is timed with the run.
+// 64 KiB reads that cuts no lines, all in turns. Prints the warm medians and
+// the cold ones (the first run in a fresh process: a list run after another
+// finds the memory the last one freed and skips its page faults) and their
+// ratios. The list run checks after every run, outside its timing, that the
+// list holds every line of the file with its text (a count and a checksum);
+// freeing the list is timed with the run.
+//   cmake --build build --target runner && build/bench/runner
 #include "BenchTiming.h"
 #include "frame/ConsoleApp.h"
 #include "frame/ToolRun.h"
@@ -13,6 +16,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -23,7 +27,7 @@
 
 using namespace pelm;
 using pelm::bench::median;
-using pelm::bench::medianMs;
+using pelm::bench::timeMs;
 
 namespace {
 
@@ -35,84 +39,99 @@ quint64 mixLine(quint64 sum, const QChar* text, qsizetype size) {
     return sum * 1099511628211ULL + 0x10000;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const int runs = 7;
-    QTemporaryDir dir;
-    const QString file = dir.path() + "/lines.txt";
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-        // Each line starts with its number, so that the checksum tells the
-        // order of the lines too.
-        const QByteArray tail(49, 'x');
-        const qint64 total = 20LL * 1024 * 1024;
-        qint64 number = 0;
-        for (qint64 written = 0; written < total;) {
-            QByteArray block;
-            for (int i = 0; i < 1000; ++i) {
-                block += QByteArray::number(number++).rightJustified(10, '0') + tail + '\n';
-            }
-            f.write(block);
-            written += block.size();
-        }
-    }
-    // The list should hold the file's lines, each ended by its line feed.
-    qint64 fileLines = 0;
-    quint64 fileSum = 0;
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
-            return 1;
-        }
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            if (!line.isEmpty()) {
-                const QString text = QString::fromLatin1(line);
-                fileSum = mixLine(fileSum, text.constData(), text.size());
-                ++fileLines;
-            }
-        }
-    }
-
-    const double reference = medianMs(runs, [&] {
-        QProcess cat;
-        cat.setStandardOutputFile(QProcess::nullDevice());
-        cat.start("cat", {file});
-        cat.waitForFinished(-1);
-    });
-
-    qint64 drained = 0;
-    const double drain = medianMs(runs, [&] {
-        ChildProcess child;
-        QString error;
-        if (!child.start(SearchPath("cat"), {file}, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return;
-        }
-        std::vector<char> block(64 * 1024);
-        drained = 0;
-        for (qint64 n; (n = child.read(block.data(), qint64(block.size()))) >= 0;) {
-            drained += n;
-        }
-        child.waitForExit(500);
-    });
-
+// The file's line count and checksum, as the list should hold them.
+struct Expected {
     qint64 lines = 0;
+    quint64 sum = 0;
+};
+
+Expected ReadExpected(const QString& file) {
+    Expected e;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
+        return e;
+    }
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (!line.isEmpty()) {
+            const QString text = QString::fromLatin1(line);
+            e.sum = mixLine(e.sum, text.constData(), text.size());
+            ++e.lines;
+        }
+    }
+    return e;
+}
+
+bool WriteLines(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    // Each line starts with its number, so that the checksum tells the order
+    // of the lines too.
+    const QByteArray tail(49, 'x');
+    const qint64 total = 20LL * 1024 * 1024;
+    qint64 number = 0;
+    for (qint64 written = 0; written < total;) {
+        QByteArray block;
+        for (int i = 0; i < 1000; ++i) {
+            block += QByteArray::number(number++).rightJustified(10, '0') + tail + '\n';
+        }
+        f.write(block);
+        written += block.size();
+    }
+    return true;
+}
+
+// The ways of reading the file that are ours, by the name a fresh process is
+// given to measure one of them cold.
+enum class Way { Drain, Callback, ToolRun, List };
+const char* const kWayNames[] = {"drain", "callback", "toolrun", "list"};
+constexpr int kWays = 4;
+
+// One run of `way` over `file`, in ms; -1 when its result is wrong (said on
+// stderr). The list is checked against `expected` outside the timing.
+double RunWay(Way way, const QString& file, const Expected& expected) {
     const QString params = "\"" + file + "\"";
-    const double callbackOnly = medianMs(runs, [&] {
-        lines = 0;
-        RunConsoleApp("cat", params, nullptr, [&](qint64, const QString&, bool&) { ++lines; });
-    });
-    const double toolRun =
-        medianMs(runs, [&] { RunTool("cat", params, [&](qint64, const QString&, bool&) {}); });
-    std::vector<double> listTimes;
-    for (int i = 0; i < runs; ++i) {
+    switch (way) {
+    case Way::Drain: {
+        qint64 drained = 0;
+        const double ms = timeMs([&] {
+            ChildProcess child;
+            QString error;
+            if (!child.start(SearchPath("cat"), {file}, &error)) {
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+                return;
+            }
+            std::vector<char> block(64 * 1024);
+            for (qint64 n; (n = child.read(block.data(), qint64(block.size()))) >= 0;) {
+                drained += n;
+            }
+            child.waitForExit(500);
+        });
+        if (drained != QFileInfo(file).size()) {
+            std::fprintf(stderr, "the drain read %lld bytes\n", drained);
+            return -1;
+        }
+        return ms;
+    }
+    case Way::Callback: {
+        qint64 lines = 0;
+        const double ms = timeMs([&] {
+            RunConsoleApp("cat", params, nullptr, [&](qint64, const QString&, bool&) { ++lines; });
+        });
+        if (lines != expected.lines + 1) {
+            std::fprintf(stderr,
+                         "the callback had %lld lines, the file %lld and the last empty one\n",
+                         lines, expected.lines);
+            return -1;
+        }
+        return ms;
+    }
+    case Way::ToolRun:
+        return timeMs([&] { RunTool("cat", params, [&](qint64, const QString&, bool&) {}); });
+    case Way::List: {
         QElapsedTimer t;
         t.start();
         auto list = std::make_unique<QStringList>();
@@ -122,36 +141,86 @@ int main(int argc, char** argv) {
         for (const QString& line : *list) {
             sum = mixLine(sum, line.constData(), line.size());
         }
-        if (list->size() != fileLines || sum != fileSum) {
+        if (list->size() != expected.lines || sum != expected.sum) {
             std::fprintf(stderr,
                          "the list holds %lld lines (checksum %llx), the file %lld (%llx)\n",
-                         qint64(list->size()), sum, fileLines, fileSum);
-            return 1;
+                         qint64(list->size()), sum, expected.lines, expected.sum);
+            return -1;
         }
         t.restart();
         list.reset();
         ns += t.nsecsElapsed();
-        listTimes.push_back(double(ns) / 1e6);
+        return double(ns) / 1e6;
     }
-    const double withList = median(listTimes);
-    if (lines != fileLines + 1) {
-        std::fprintf(stderr, "the callback had %lld lines, the file %lld and the last empty one\n",
-                     lines, fileLines);
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QStringLiteral("--cold")) {
+        // --cold <way> <file>: one run of the way in this fresh process.
+        for (int w = 0; w < kWays; ++w) {
+            if (args.value(1) == QLatin1String(kWayNames[w])) {
+                const QString file = args.value(2);
+                const double ms = RunWay(Way(w), file, ReadExpected(file));
+                return ms < 0 ? 1 : bench::printColdMs(ms);
+            }
+        }
         return 1;
     }
+    const int runs = 7;
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/lines.txt";
+    if (!WriteLines(file)) {
+        return 1;
+    }
+    const Expected expected = ReadExpected(file);
+    const QString self = QCoreApplication::applicationFilePath();
 
-    std::printf("20 MB of 60-character lines (%lld lines), median of %d runs\n", lines, runs);
-    std::printf("every list checked: %lld lines, checksum %016llx as the file's\n", fileLines,
-                fileSum);
-    std::printf("%-31s: %8.1f ms\n", "cat > /dev/null", reference);
-    std::printf("%-31s: %8.1f ms  ratio to cat %.1f (%lld bytes)\n", "64 KiB pipe drain", drain,
-                drain / reference, drained);
-    const auto row = [&](const char* name, double ms) {
-        std::printf("%-31s: %8.1f ms  ratio to cat %.1f, to drain %.1f\n", name, ms, ms / reference,
-                    ms / drain);
+    bool failed = false;
+    std::vector<double> cold[kWays];
+    std::vector<std::function<void()>> works = {[&] {
+        QProcess cat;
+        cat.setStandardOutputFile(QProcess::nullDevice());
+        cat.start("cat", {file});
+        cat.waitForFinished(-1);
+    }};
+    for (int w = 0; w < kWays; ++w) {
+        works.push_back([&, w] { failed |= RunWay(Way(w), file, expected) < 0; });
+        works.push_back([&, w] {
+            const double ms = bench::coldMs(self, {"--cold", kWayNames[w], file});
+            failed |= ms < 0;
+            cold[w].push_back(ms);
+        });
+    }
+    // The warm runs' figures are the times of their own calls; the cold runs'
+    // are what their processes printed, not the processes' own times.
+    const std::vector<bench::Times> times = bench::inTurns(runs, works);
+    if (failed) {
+        return 1;
+    }
+    const double reference = times[0].warm();
+    std::printf("20 MB of 60-character lines (%lld lines), %d runs of each in turns\n",
+                expected.lines, runs);
+    std::printf("every list checked: %lld lines, checksum %016llx as the file's\n", expected.lines,
+                expected.sum);
+    std::printf("warm: median of the runs after the first in this process; cold: median of\n"
+                "first runs, each in a fresh process\n");
+    std::printf("%-31s: %8.1f ms warm, %8.1f ms first\n", "cat > /dev/null", reference,
+                times[0].first());
+    const auto row = [&](const char* name, int w) {
+        const double warm = times[size_t(1 + 2 * w)].warm();
+        const double c = median(cold[w]);
+        std::printf("%-31s: %8.1f ms warm (ratio to cat %.1f), %8.1f ms cold (ratio to cat %.1f)\n",
+                    name, warm, warm / reference, c, c / reference);
     };
-    row("RunConsoleApp, callback", callbackOnly);
-    row("RunTool, callback (log text)", toolRun);
-    row("RunConsoleApp, list + callback", withList);
+    row("64 KiB pipe drain", int(Way::Drain));
+    row("RunConsoleApp, callback", int(Way::Callback));
+    row("RunTool, callback (log text)", int(Way::ToolRun));
+    row("RunConsoleApp, list + callback", int(Way::List));
     return 0;
 }

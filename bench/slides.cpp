@@ -2,7 +2,7 @@
 // 1920 x 1080 JPEGs converted for VideoCD by ConvertSlideShow (picture
 // loading, scaling and JPEG frames included), against the same StillCommands
 // lines run by /bin/sh from one script over frames prepared beforehand.
-// Prints both medians and their ratio.
+// Both run in turns; prints the warm medians, the first runs and their ratios.
 #include "BenchTiming.h"
 #include "platform/PictureFiles.h"
 #include "platform/Process.h"
@@ -18,7 +18,6 @@
 #include <cstdio>
 
 using namespace pelm;
-using pelm::bench::medianMs;
 
 namespace {
 
@@ -51,7 +50,7 @@ QString ShellLine(const ToolCommand& c) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int runs = 3;
+    const int runs = 4;
     QTemporaryDir dir;
     QStringList pictures;
     for (int i = 0; i < 20; ++i) {
@@ -84,26 +83,31 @@ int main(int argc, char** argv) {
         }
         f.write(script.toUtf8());
     }
-    const double reference = medianMs(runs, [&] {
-        QProcess sh;
-        sh.start(QStringLiteral("/bin/sh"), {scriptFile});
-        sh.waitForFinished(-1);
-    });
-
     size_t failed = 0;
     const QString appDir = dir.path() + "/app";
-    const double ours = medianMs(runs, [&] {
-        failed = ConvertSlideShow(pictures, appDir, options, tools, [](const ToolCommand& c) {
-                     return pelm::RunTool(c);
-                 }).size();
-    });
+    const std::vector<bench::Times> t = bench::inTurns(
+        runs, {[&] {
+                   QProcess sh;
+                   sh.start(QStringLiteral("/bin/sh"), {scriptFile});
+                   sh.waitForFinished(-1);
+               },
+               [&] {
+                   failed +=
+                       ConvertSlideShow(pictures, appDir, options, tools, [](const ToolCommand& c) {
+                           return pelm::RunTool(c);
+                       }).size();
+               }});
     if (failed != 0) {
         std::fprintf(stderr, "%zu pictures were not encoded\n", failed);
         return 1;
     }
-    std::printf("20 pictures 1920x1080 to VCD stills, median of %d runs\n", runs);
-    std::printf("  /bin/sh with the StillCommands lines: %9.1f ms\n", reference);
-    std::printf("  ConvertSlideShow:                     %9.1f ms\n", ours);
-    std::printf("  ratio ConvertSlideShow / sh:          %9.2f\n", ours / reference);
+    std::printf("20 pictures 1920x1080 to VCD stills, %d runs of each in turns\n", runs);
+    std::printf("warm: median of the runs after the first; first: the first run in this process\n");
+    std::printf("  /bin/sh with the StillCommands lines: %9.1f ms warm, %9.1f ms first\n",
+                t[0].warm(), t[0].first());
+    std::printf("  ConvertSlideShow:                     %9.1f ms warm, %9.1f ms first\n",
+                t[1].warm(), t[1].first());
+    std::printf("  ratio ConvertSlideShow / sh:          %9.2f warm, %9.2f first\n",
+                t[1].warm() / t[0].warm(), t[1].first() / t[0].first());
     return 0;
 }

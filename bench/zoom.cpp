@@ -2,7 +2,7 @@
 // player, grab the panel, compose the frame, write the BMP) in ms per step,
 // against writing the same 704 x 576 BMPs alone, and the encoder's time per
 // frame for the same movie (our pelm-tmpgenc on the motion PAL VCD job), all
-// measured in the same run.
+// measured in the same run; the zoom and the writes alone in turns.
 #include "BenchTiming.h"
 #include "MediaFixtures.h"
 #include "menugen/MoviePanel.h"
@@ -57,21 +57,25 @@ int main(int argc, char** argv) {
     MediaPlayer player;
     MoviePanel panel(player);
     const int steps = PlanZoom(item, 25, look.size).n + 1;
+    // The first zoom is timed apart: it is the one that opens the movie and
+    // meets every cache empty.
     int frames = 0;
-    const double zoomMs = bench::medianMs(3, [&] { frames = MakeZoom(state, look, job, panel); });
-    const double perStep = zoomMs / steps;
+    const double firstZoomMs = bench::timeMs([&] { frames = MakeZoom(state, look, job, panel); });
 
     // The same pictures written alone: the frame of every step, already composed.
     std::vector<QImage> composed;
     for (int s = 0; s < steps; ++s) {
         composed.push_back(QImage(ZoomFrameFile(seq, s)));
     }
-    const double writeMs = bench::medianMs(3, [&] {
-        for (int s = 0; s < steps; ++s) {
-            WriteBitmapFile(composed[size_t(s)], dir.path() + "/alone.bmp");
-        }
-    });
-    const double perWrite = writeMs / steps;
+    const std::vector<bench::Times> turns =
+        bench::inTurns(4, {[&] { frames = MakeZoom(state, look, job, panel); },
+                           [&] {
+                               for (int s = 0; s < steps; ++s) {
+                                   WriteBitmapFile(composed[size_t(s)], dir.path() + "/alone.bmp");
+                               }
+                           }});
+    const double perStep = turns[0].warm() / steps;
+    const double perWrite = turns[1].warm() / steps;
 
     // The encoder on the whole zoom movie.
     MakeZoom(state, look, job, panel);
@@ -90,7 +94,9 @@ int main(int argc, char** argv) {
     const bool encoded = encoder.exitCode() == 0 && QFileInfo(seq + "chapter0.mpv").size() > 0;
 
     std::printf("zoom of one PAL chapter: %d steps, %d files\n", steps, frames);
-    std::printf("  step + grab + compose + BMP: %8.2f ms per step\n", perStep);
+    std::printf("  warm: median of 3 runs in turns with the writes alone, after a first run\n");
+    std::printf("  step + grab + compose + BMP: %8.2f ms per step warm, %8.2f first run\n", perStep,
+                firstZoomMs / steps);
     std::printf("  the same BMPs written alone: %8.2f ms per file  (zoom/alone %.2f)\n", perWrite,
                 perStep / perWrite);
     std::printf("  encoder (pelm-tmpgenc):      %8.2f ms per frame (zoom step/encode %.2f)%s\n",
