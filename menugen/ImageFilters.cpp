@@ -362,9 +362,9 @@ std::vector<RingHalf> RingHalves(int d, const QString& style) {
 
 // What a ring pixel's byte `v` becomes: lightened towards 255 or darkened
 // towards 0 by `amount` / 255 of the way.
-void FillRingTable(uchar* table, bool lighter, qint64 amount) {
+void FillRingTable(uchar* table, bool lighter, qint64 amount, SimdPath path) {
 #if defined(__SSE2__)
-    if (amount >= 0 && amount <= 257) {
+    if (path != SimdPath::Plain && amount >= 0 && amount <= 257) {
         // The usual amounts, eight bytes at a time: a byte times the amount
         // fits 16 bits, and x / 255 is (x * 0x8081) >> 23 for every 16-bit x.
         const __m128i a = _mm_set1_epi16(short(amount));
@@ -501,6 +501,12 @@ std::shared_ptr<const RingCover> FindRings(int w, int h, const std::vector<RingH
 } // namespace
 
 void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style) {
+    ButtonizeOvalWith(WidestSimdPath(), picture, depth, weight, style);
+}
+
+void ButtonizeOvalWith(SimdPath path, QImage& picture, int depth, int weight,
+                       const QString& style) {
+    path = RunnableSimdPath(path);
     const int d = depth & 0xFF;
     if (d == 0 || picture.isNull()) {
         return;
@@ -526,7 +532,7 @@ void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style)
             at = int(tables.size());
             tables.resize(tables.size() + 256);
             FillRingTable(tables.data() + at, lighter,
-                          static_cast<qint64>(double(strength) / d * weight));
+                          static_cast<qint64>(double(strength) / d * weight), path);
         }
         return tables.data() + at;
     };
@@ -546,7 +552,7 @@ void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style)
             }
         }
     }
-    SmoothInner(picture);
+    SmoothInnerWith(path, picture);
 }
 
 void Seamless(QImage& picture, int depth) {
@@ -784,6 +790,11 @@ __attribute__((target("avx2"))) int SolorizeRowWide(const uchar* s, uchar* d, in
 #endif
 
 void Solorize(const QImage& source, QImage& destination, int threshold) {
+    SolorizeWith(WidestSimdPath(), source, destination, threshold);
+}
+
+void SolorizeWith(SimdPath path, const QImage& source, QImage& destination, int threshold) {
+    path = RunnableSimdPath(path);
     const QImage src = PrepareDestination(source, destination);
     const int w = src.width();
     // A pixel whose channel mean (rounded down) is above the threshold is
@@ -803,9 +814,6 @@ void Solorize(const QImage& source, QImage& destination, int threshold) {
     const int n = 3 * w;
     // The greatest channel sum that is left as it is.
     const short limit = short(std::clamp<qint64>(least - 1, -1, 3 * 255));
-#if defined(__x86_64__) && defined(__GNUC__)
-    const bool wide = __builtin_cpu_supports("avx2");
-#endif
 #if defined(__SSE2__)
     const Group starts = PixelStarts();
     const __m128i zero = _mm_setzero_si128();
@@ -816,13 +824,13 @@ void Solorize(const QImage& source, QImage& destination, int threshold) {
         uchar* d = destination.scanLine(y);
         int x = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-        if (wide && n >= 3) {
+        if (path == SimdPath::Avx2 && n >= 3) {
             one(s, d, 0);
             x = SolorizeRowWide(s, d, n, limit);
         }
 #endif
 #if defined(__SSE2__)
-        for (; x + kGroupReach <= n; x += kGroupBytes) {
+        for (; path != SimdPath::Plain && x + kGroupReach <= n; x += kGroupBytes) {
             Group over;
             for (int r = 0; r < 3; ++r) {
                 const uchar* at = s + x + 16 * r;
@@ -935,6 +943,11 @@ bool StepMatchesTable(const PosterizeStep& step, const uchar* table) {
 #endif
 
 void Posterize(const QImage& source, QImage& destination, int amount) {
+    PosterizeWith(WidestSimdPath(), source, destination, amount);
+}
+
+void PosterizeWith(SimdPath path, const QImage& source, QImage& destination, int amount) {
+    path = RunnableSimdPath(path);
     const QImage src = PrepareDestination(source, destination);
     const int a = std::max(amount, 1);
     uchar table[256];
@@ -945,20 +958,15 @@ void Posterize(const QImage& source, QImage& destination, int amount) {
 #if defined(__SSE2__)
     // The multiplication is exact for amounts up to 171; the table stays the
     // rule and is checked against before the arithmetic is used.
-    if (a >= 2 && a <= 171) {
+    if (path != SimdPath::Plain && a >= 2 && a <= 171) {
         const PosterizeStep step(a);
         if (StepMatchesTable(step, table)) {
-#if defined(__x86_64__) && defined(__GNUC__)
-            const bool wide = __builtin_cpu_supports("avx2");
-#else
-            const bool wide = false;
-#endif
             for (int y = 0; y < src.height(); ++y) {
                 const uchar* s = src.constScanLine(y);
                 uchar* d = destination.scanLine(y);
                 int i = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-                if (wide) {
+                if (path == SimdPath::Avx2) {
                     i = PosterizeRowWide(s, d, n, a);
                 }
 #endif
@@ -996,7 +1004,8 @@ void HeightMap(QImage& picture, int amount) {
 
 namespace {
 
-void KeepOrBlackOut(QImage& picture, const QColor& colour, bool keepMatches) {
+void KeepOrBlackOut(SimdPath path, QImage& picture, const QColor& colour, bool keepMatches) {
+    path = RunnableSimdPath(path);
     To24(picture);
     const uchar key[3] = {static_cast<uchar>(colour.blue()), static_cast<uchar>(colour.green()),
                           static_cast<uchar>(colour.red())};
@@ -1014,7 +1023,7 @@ void KeepOrBlackOut(QImage& picture, const QColor& colour, bool keepMatches) {
         uchar* p = picture.scanLine(y);
         int x = 0;
 #if defined(__SSE2__)
-        for (; x + kGroupReach <= n; x += kGroupBytes) {
+        for (; path != SimdPath::Plain && x + kGroupReach <= n; x += kGroupBytes) {
             Group match;
             for (int r = 0; r < 3; ++r) {
                 const uchar* at = p + x + 16 * r;
@@ -1059,11 +1068,19 @@ void KeepOrBlackOut(QImage& picture, const QColor& colour, bool keepMatches) {
 } // namespace
 
 void ExtractColor(QImage& picture, const QColor& colour) {
-    KeepOrBlackOut(picture, colour, true);
+    KeepOrBlackOut(WidestSimdPath(), picture, colour, true);
 }
 
 void ExcludeColor(QImage& picture, const QColor& colour) {
-    KeepOrBlackOut(picture, colour, false);
+    KeepOrBlackOut(WidestSimdPath(), picture, colour, false);
+}
+
+void ExtractColorWith(SimdPath path, QImage& picture, const QColor& colour) {
+    KeepOrBlackOut(path, picture, colour, true);
+}
+
+void ExcludeColorWith(SimdPath path, QImage& picture, const QColor& colour) {
+    KeepOrBlackOut(path, picture, colour, false);
 }
 
 void TexturizeTile(QImage& picture, int amount) {

@@ -5,6 +5,13 @@
 // picture's size, the depth and the style. Pixel work runs on 24-bit pictures (blue, green, red
 // bytes), so an effect converts its picture first; the two Texturize effects only draw and keep the
 // picture's format.
+//
+// The effects with SIMD loops take the widest path the processor runs; each
+// has a twin ending in "With" that takes the path to use instead (or the
+// widest below it that the processor runs), so that tests hold every path to
+// the plain loops. Every path gives the same bytes.
+#include "platform/SimdPath.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -25,6 +32,7 @@ void OvalMask(QImage& picture, const QColor& colour);
 void Buttonize(QImage& picture, int depth, int weight);
 // `style` is "rimmed", "round" or "doubleround"; any other word only smooths.
 void ButtonizeOval(QImage& picture, int depth, int weight, const QString& style);
+void ButtonizeOvalWith(SimdPath path, QImage& picture, int depth, int weight, const QString& style);
 // Draws half of Buttonize Oval's ring `i` on a `w` x `h` mask: the outline of the
 // ellipse inscribed in (i, i)-(w-i, h-i), the halves meeting on the radials
 // towards the corners (0, h) and (w, 0).
@@ -37,9 +45,13 @@ void ConvolveFilter(int kernel, int edge, QImage& picture);
 void Solorize(const QImage& source, QImage& destination, int threshold);
 // An amount below 1 counts as 1; values past 255 are stored as 255.
 void Posterize(const QImage& source, QImage& destination, int amount);
+void SolorizeWith(SimdPath path, const QImage& source, QImage& destination, int threshold);
+void PosterizeWith(SimdPath path, const QImage& source, QImage& destination, int amount);
 void HeightMap(QImage& picture, int amount);
 void ExtractColor(QImage& picture, const QColor& colour);
 void ExcludeColor(QImage& picture, const QColor& colour);
+void ExtractColorWith(SimdPath path, QImage& picture, const QColor& colour);
+void ExcludeColorWith(SimdPath path, QImage& picture, const QColor& colour);
 // A tile size (or overlap step) of 0 leaves the picture as it is.
 void TexturizeTile(QImage& picture, int amount);
 void TexturizeOverlap(QImage& picture, int amount);

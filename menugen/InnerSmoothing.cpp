@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-// AVX2 (two rows at a time) and AVX-512 (for the sums the two rows start
-// from) are chosen when the program runs; SSE2 is always there on x86-64.
+// AVX2 (two rows at a time) is chosen when the program runs; SSE2 is always
+// there on x86-64.
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #elif defined(__SSE2__)
@@ -23,43 +23,48 @@ namespace {
 // three neighbours are made for the whole row first; the left neighbour is
 // carried along byte by byte (byte i of a row is channel i % 3 of pixel i / 3,
 // so the left neighbour's byte is three back).
-void SmoothRow(const uchar* above, uchar* p, const uchar* below, int n, quint16* sums) {
+// `sse2`: eight bytes of the chain at a time, else one.
+void SmoothRow(const uchar* above, uchar* p, const uchar* below, int n, quint16* sums, bool sse2) {
     for (int i = 3; i < n; ++i) {
         sums[i] = quint16(above[i] + below[i] + p[i + 3]);
     }
     int i = 3;
 #if defined(__SSE2__)
-    // floor((a + floor(b / 4)) / 4) is floor((4a + b) / 16) in whole
-    // numbers, so four steps of the chain fold into one, exactly:
-    // p[i] = (64 s[i] + 16 s[i-3] + 4 s[i-6] + s[i-9] + p[i-12]) >> 8, at
-    // most 85 * 765 + 255, which 16 bits hold. The chain then links bytes
-    // twelve apart and eight bytes are made side by side, each group from
-    // the two groups before it, kept at hand.
-    constexpr int kFold = 12;
-    for (; i < std::min(n, kFold); ++i) {
-        p[i] = uchar((sums[i] + p[i - 3]) >> 2);
-    }
-    if (i + 8 <= n) {
-        const __m128i zero = _mm_setzero_si128();
-        auto s = [&](int at) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&sums[at]));
-        };
-        int first4;
-        std::memcpy(&first4, p, 4);
-        __m128i older = _mm_slli_si128(_mm_unpacklo_epi8(_mm_cvtsi32_si128(first4), zero), 8);
-        __m128i old =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 4)), zero);
-        for (; i + 8 <= n; i += 8) {
-            const __m128i folded =
-                _mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(s(i), 6), _mm_slli_epi16(s(i - 3), 4)),
-                              _mm_add_epi16(_mm_slli_epi16(s(i - 6), 2), s(i - 9)));
-            const __m128i back = _mm_or_si128(_mm_srli_si128(older, 8), _mm_slli_si128(old, 8));
-            const __m128i b = _mm_srli_epi16(_mm_add_epi16(folded, back), 8);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(b, b));
-            older = old;
-            old = b;
+    if (sse2) {
+        // floor((a + floor(b / 4)) / 4) is floor((4a + b) / 16) in whole
+        // numbers, so four steps of the chain fold into one, exactly:
+        // p[i] = (64 s[i] + 16 s[i-3] + 4 s[i-6] + s[i-9] + p[i-12]) >> 8, at
+        // most 85 * 765 + 255, which 16 bits hold. The chain then links bytes
+        // twelve apart and eight bytes are made side by side, each group from
+        // the two groups before it, kept at hand.
+        constexpr int kFold = 12;
+        for (; i < std::min(n, kFold); ++i) {
+            p[i] = uchar((sums[i] + p[i - 3]) >> 2);
+        }
+        if (i + 8 <= n) {
+            const __m128i zero = _mm_setzero_si128();
+            auto s = [&](int at) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&sums[at]));
+            };
+            int first4;
+            std::memcpy(&first4, p, 4);
+            __m128i older = _mm_slli_si128(_mm_unpacklo_epi8(_mm_cvtsi32_si128(first4), zero), 8);
+            __m128i old =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 4)), zero);
+            for (; i + 8 <= n; i += 8) {
+                const __m128i folded = _mm_add_epi16(
+                    _mm_add_epi16(_mm_slli_epi16(s(i), 6), _mm_slli_epi16(s(i - 3), 4)),
+                    _mm_add_epi16(_mm_slli_epi16(s(i - 6), 2), s(i - 9)));
+                const __m128i back = _mm_or_si128(_mm_srli_si128(older, 8), _mm_slli_si128(old, 8));
+                const __m128i b = _mm_srli_epi16(_mm_add_epi16(folded, back), 8);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(b, b));
+                older = old;
+                old = b;
+            }
         }
     }
+#else
+    (void)sse2;
 #endif
     for (; i < n; ++i) {
         p[i] = uchar((sums[i] + p[i - 3]) >> 2);
@@ -168,38 +173,15 @@ PairStep(PairChain& chain, int c, uchar* r0, uchar* r1, const quint16* part0, qu
     chain.made = made;
 }
 
-// 32 bytes widened to 16-bit values in one step, in their order: with
-// AVX-512 the widening is one instruction for 32 bytes, where AVX2 needs the
-// even and odd places apart and an interleave to store them.
-__attribute__((target("avx512bw"))) inline __m512i Widen32(const uchar* at) {
-    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
-}
-
-// The sums SmoothRowPair starts from (see there), 32 bytes at a time from
-// byte 3 on; returns the first byte not summed.
-__attribute__((target("avx512bw"))) int SumsWide(const uchar* above, const uchar* r0,
-                                                 const uchar* r1, const uchar* below1, int n,
-                                                 quint16* part0, quint16* part1) {
-    int i = 3;
-    for (; i + 32 <= n; i += 32) {
-        const __m512i middle = Widen32(r1 + i);
-        _mm512_storeu_si512(
-            part0 + i,
-            _mm512_add_epi16(_mm512_add_epi16(Widen32(above + i), middle), Widen32(r0 + i + 3)));
-        _mm512_storeu_si512(part1 + i, _mm512_add_epi16(Widen32(below1 + i), Widen32(r1 + i + 3)));
-    }
-    return i;
-}
-
 // Rows r0 (y) and r1 (y + 1) of n inner bytes (n >= kFirst + kLag * kGroup),
 // `above` finished, `below1` (y + 2) untouched. `part0` and `part1` have room
-// for n + kPad values each. `wideSums`: the processor has AVX-512 (BW).
+// for n + kPad values each.
 __attribute__((target("avx2"))) void SmoothRowPair(const uchar* above, uchar* r0, uchar* r1,
                                                    const uchar* below1, int n, quint16* part0,
-                                                   quint16* part1, bool wideSums) {
+                                                   quint16* part1) {
     // The sums, but for row y + 1's neighbour above, while both rows are
     // untouched.
-    int i = wideSums ? SumsWide(above, r0, r1, below1, n, part0, part1) : 3;
+    int i = 3;
     for (; i + 32 <= n; i += 32) {
         const EvenOdd a = Bytes32(above + i);
         const EvenOdd b = Bytes32(r1 + i);
@@ -273,11 +255,10 @@ __attribute__((target("avx2"))) void SmoothRowPair(const uchar* above, uchar* r0
 }
 #endif
 
-// How the rows are smoothed: one at a time, or two at a time with the sums
-// they start from made 32 bytes at a time with AVX2 or with AVX-512.
-enum class Way { RowByRow, Pairs, PairsWideSums };
+} // namespace
 
-void Smooth(QImage& picture, Way way) {
+void SmoothInnerWith(SimdPath path, QImage& picture) {
+    path = RunnableSimdPath(path);
     const int w = picture.width();
     const int h = picture.height();
     const int n = 3 * (w - 1);
@@ -286,54 +267,26 @@ void Smooth(QImage& picture, Way way) {
     }
     int y = 1;
 #if defined(PELM_SMOOTH_PAIRS)
-    if (way != Way::RowByRow && n >= kFirst + kLag * kGroup) {
+    if (path == SimdPath::Avx2 && n >= kFirst + kLag * kGroup) {
         std::vector<quint16> parts(2 * static_cast<size_t>(n + kPad));
         quint16* const part0 = parts.data();
         quint16* const part1 = part0 + n + kPad;
         for (; y + 1 <= h - 2; y += 2) {
             SmoothRowPair(picture.constScanLine(y - 1), picture.scanLine(y),
-                          picture.scanLine(y + 1), picture.constScanLine(y + 2), n, part0, part1,
-                          way == Way::PairsWideSums);
+                          picture.scanLine(y + 1), picture.constScanLine(y + 2), n, part0, part1);
         }
     }
-#else
-    Q_UNUSED(way);
 #endif
+    // The rows a pair leaves over, or all: row by row, with SSE2 on a wider path.
     std::vector<quint16> sums(static_cast<size_t>(n));
     for (; y <= h - 2; ++y) {
         SmoothRow(picture.constScanLine(y - 1), picture.scanLine(y), picture.constScanLine(y + 1),
-                  n, sums.data());
+                  n, sums.data(), path != SimdPath::Plain);
     }
 }
-
-#if defined(PELM_SMOOTH_PAIRS)
-// The widest way the processor has, up to `widest`.
-Way Widest(Way widest) {
-    static const bool pairs = __builtin_cpu_supports("avx2");
-    static const bool wideSums = pairs && __builtin_cpu_supports("avx512bw");
-    if (wideSums && widest == Way::PairsWideSums) {
-        return Way::PairsWideSums;
-    }
-    return pairs ? Way::Pairs : Way::RowByRow;
-}
-#else
-Way Widest(Way) {
-    return Way::RowByRow;
-}
-#endif
-
-} // namespace
 
 void SmoothInner(QImage& picture) {
-    Smooth(picture, Widest(Way::PairsWideSums));
-}
-
-void SmoothInnerWithoutAvx512(QImage& picture) {
-    Smooth(picture, Widest(Way::Pairs));
-}
-
-void SmoothInnerRowByRow(QImage& picture) {
-    Smooth(picture, Way::RowByRow);
+    SmoothInnerWith(WidestSimdPath(), picture);
 }
 
 } // namespace pelm

@@ -61,7 +61,8 @@ QString StreamFor(const QString& out, const QString& menu, const QString& tempDi
     return SameFile(out, menu) ? tempDir + workName : out;
 }
 
-// Frame layers composed and written on other cores while the movie steps on.
+// Frame layers composed and written on other cores while the movie steps on
+// (see StillMotionMenu.h for why the generator keeps this pool).
 // Each layer is handed over with its own picture and runs once; the layers of
 // one pass over the frames belong to different frames, so they need no order
 // among themselves. finish() waits for all of them, so a pass that reads the

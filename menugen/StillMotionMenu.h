@@ -12,6 +12,14 @@
 // order; the last of them writes the frame in the target size, and a frame
 // that no item shows is the page background with the texts and the heading,
 // so that the encoders always find one full sequence of the right size.
+//
+// The movie is stepped on the calling thread only; the layers of each frame
+// are composed and written on a small pool of other threads (at most four,
+// LayerQueue in the .cpp) while the movie steps on, so that a motion menu
+// takes about as long as stepping its movies rather than that plus composing
+// every layer. The pool holds only a few layers at a time, so the memory stays
+// the same however long the menu is; bench/motionmenu prints the wall and CPU
+// times and the memory over a long run.
 #include "menugen/MenuFrame.h"
 #include "menugen/MenuGenState.h"
 #include "production/StillMenu.h"

@@ -382,20 +382,17 @@ QImage Scaled(const QImage& image, const QSize& size, bool wide) {
 } // namespace
 
 QImage SmoothScaled(const QImage& image, const QSize& size) {
-#if defined(__SSE2__)
-    static const bool wide = __builtin_cpu_supports("avx2");
-    return Scaled(image, size, wide);
-#else
-    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-#endif
+    return SmoothScaledWith(WidestSimdPath(), image, size);
 }
 
-QImage SmoothScaledWithoutAvx2(const QImage& image, const QSize& size) {
+QImage SmoothScaledWith(SimdPath path, const QImage& image, const QSize& size) {
+    path = RunnableSimdPath(path);
 #if defined(__SSE2__)
-    return Scaled(image, size, false);
-#else
-    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (path != SimdPath::Plain) {
+        return Scaled(image, size, path == SimdPath::Avx2);
+    }
 #endif
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace pelm

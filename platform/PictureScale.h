@@ -1,5 +1,7 @@
 #pragma once
 // Making a picture smaller, smoothly, on the calling thread.
+#include "platform/SimdPath.h"
+
 #include <QImage>
 #include <QSize>
 
@@ -13,8 +15,8 @@ namespace pelm {
 // waking those threads costs more than the scaling itself. Anything else is
 // left to Qt.
 QImage SmoothScaled(const QImage& image, const QSize& size);
-// The same with 128-bit instructions only, whatever the processor has: the
-// way a processor without AVX2 takes.
-QImage SmoothScaledWithoutAvx2(const QImage& image, const QSize& size);
+// The same by `path` (or the widest below it that the processor runs): AVX2 or
+// SSE2 here, plain: Qt's own scaling.
+QImage SmoothScaledWith(SimdPath path, const QImage& image, const QSize& size);
 
 } // namespace pelm

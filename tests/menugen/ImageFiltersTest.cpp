@@ -544,12 +544,12 @@ TEST(ImageFilters, ButtonizeOvalMatchesItsOracleForWeightsAroundAByte) {
     }
 }
 
-// Buttonize Oval's last pass goes two rows side by side where the processor
-// has AVX2 and row by row elsewhere: both ways must give the plain loop's
-// bytes. Every width up to past where the side-by-side way starts (13 pixels)
-// and its groups of eight bytes end, odd and even counts of inner rows, and
-// the pages' sizes.
-TEST(ImageFilters, InnerSmoothingEveryWayEqualsThePlainLoop) {
+// Buttonize Oval's last pass goes two rows side by side with AVX2, eight
+// bytes of a row at a time with SSE2 and byte by byte plain: every path this
+// processor runs, forced, must give the plain loop's bytes. Every width up to
+// past where the side-by-side way starts (13 pixels) and its groups of eight
+// bytes end, odd and even counts of inner rows, and the pages' sizes.
+TEST(ImageFilters, InnerSmoothingEveryPathEqualsThePlainLoop) {
     std::vector<QSize> sizes;
     for (int w = 1; w <= 40; ++w) {
         for (int h : {1, 2, 3, 4, 5, 8}) {
@@ -557,24 +557,73 @@ TEST(ImageFilters, InnerSmoothingEveryWayEqualsThePlainLoop) {
         }
     }
     sizes.insert(sizes.end(), {{249, 201}, {704, 576}, {703, 577}, {2000, 3}, {13, 200}});
-    const struct {
-        const char* name;
-        void (*smooth)(QImage&);
-    } ways[] = {{"as the processor allows", SmoothInner},
-                {"without AVX-512", SmoothInnerWithoutAvx512},
-                {"row by row", SmoothInnerRowByRow}};
     unsigned seed = 1700;
     for (const QSize& size : sizes) {
-        for (const auto& way : ways) {
+        for (const SimdPath path : SimdPathsThatRun()) {
             SCOPED_TRACE(::testing::Message()
-                         << way.name << " on " << size.width() << "x" << size.height());
+                         << SimdPathName(path) << " on " << size.width() << "x" << size.height());
             QImage actual =
                 RandomPicture(size.width(), size.height(), seed++).convertToFormat(kFilterFormat);
             Picture expected = Picture::from(actual);
-            way.smooth(actual);
+            SmoothInnerWith(path, actual);
             // Any style but the three ring styles only smooths.
             oracle::ButtonizeOval(expected, 1, 0, QStringLiteral("flat"));
             ASSERT_EQ(Picture::from(actual).bytes, expected.bytes);
+        }
+    }
+}
+
+// The effects with SIMD loops take the widest path the processor has, and a
+// wider path leaves the bytes past its last group to the narrower ones: each
+// path this processor runs, forced, must give the plain loop's bytes, over
+// every width from one pixel to past two AVX2 groups and their SSE2 and plain
+// tails, and over values at and around the edges of the arithmetic (Posterize
+// 171: the last amount it is exact for; Buttonize Oval weights up to 257 take
+// the SSE2 ring tables).
+TEST(ImageFilters, EveryPathOfTheFastEffectsEqualsThePlainLoop) {
+    using Run = std::function<void(SimdPath, const QImage&, QImage&, int)>;
+    const QColor key(10, 20, 30); // RandomPicture's runs are of this colour
+    const struct {
+        const char* name;
+        std::vector<int> values;
+        Run run;
+    } effects[] = {
+        {"Solorize", {-1, 0, 1, 84, 85, 127, 128, 170, 254, 255, 300}, SolorizeWith},
+        {"Posterize", {0, 1, 2, 3, 7, 10, 64, 128, 170, 171, 172, 255, 256}, PosterizeWith},
+        {"Extract Color",
+         {0},
+         [&](SimdPath path, const QImage& s, QImage& d, int) {
+             d = s.copy();
+             ExtractColorWith(path, d, key);
+         }},
+        {"Exclude Color",
+         {0},
+         [&](SimdPath path, const QImage& s, QImage& d, int) {
+             d = s.copy();
+             ExcludeColorWith(path, d, key);
+         }},
+        {"Buttonize Oval",
+         {0, 128, 257, 258, 1000},
+         [](SimdPath path, const QImage& s, QImage& d, int weight) {
+             d = s.copy();
+             ButtonizeOvalWith(path, d, 3, weight, QStringLiteral("round"));
+         }},
+    };
+    unsigned seed = 4100;
+    for (const auto& effect : effects) {
+        for (int w = 1; w <= 140; ++w) {
+            const QImage source = RandomPicture(w, 4, seed++).convertToFormat(kFilterFormat);
+            for (const int value : effect.values) {
+                QImage plain;
+                effect.run(SimdPath::Plain, source, plain, value);
+                for (const SimdPath path : SimdPathsThatRun()) {
+                    SCOPED_TRACE(::testing::Message() << effect.name << " " << value << " by "
+                                                      << SimdPathName(path) << ", width " << w);
+                    QImage made;
+                    effect.run(path, source, made, value);
+                    ASSERT_EQ(Picture::from(made).bytes, Picture::from(plain).bytes);
+                }
+            }
         }
     }
 }

@@ -28,11 +28,10 @@ void ExpectAsQt(const QImage& source, const QSize& size) {
                  << source.width() << "x" << source.height() << " -> " << size.width() << "x"
                  << size.height() << " format " << int(source.format()));
     const QImage qt = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Both ways: the one this processor takes, and the one without AVX2.
-    for (const bool wide : {true, false}) {
-        SCOPED_TRACE(wide ? "as the processor allows" : "without AVX2");
-        const QImage ours =
-            wide ? SmoothScaled(source, size) : SmoothScaledWithoutAvx2(source, size);
+    // Every path this processor runs, forced (the plain one is Qt's own).
+    for (const SimdPath path : SimdPathsThatRun()) {
+        SCOPED_TRACE(SimdPathName(path));
+        const QImage ours = SmoothScaledWith(path, source, size);
         ASSERT_EQ(ours.size(), qt.size());
         ASSERT_EQ(ours.format(), qt.format());
         for (int y = 0; y < qt.height(); ++y) {
