@@ -20,6 +20,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace pelm {
@@ -47,6 +49,36 @@ QCheckBox* Box(const char* name, QWidget* parent, bool on = false) {
 
 QLineEdit* Edit(const char* name, const QString& text, QWidget* parent) {
     return controls::named(new QLineEdit(text, parent), name);
+}
+
+// A count edit as wide as the largest number its arrows reach, so that no
+// digit of it is cut off ("10000" read as "000" in a field three digits wide).
+void FitWholeRange(QLineEdit* edit, const TUpDown* arrows) {
+    const QString widest = QString::number(arrows->Max());
+    edit->setMaxLength(int(widest.size()));
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? 1 : 0;
+    const QSize text(edit->fontMetrics().horizontalAdvance(widest + QLatin1Char('0')),
+                     edit->fontMetrics().height());
+    const QSize field =
+        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit);
+    edit->setMinimumWidth(field.width());
+}
+
+// Why a count is refused: above its arrows' maximum, a run would make more
+// frames than the user can see coming (11000 typed, 19 348 files written).
+// Empty when the count is taken.
+QString CountRefusal(const QLineEdit* edit, const TUpDown* arrows, const QString& what) {
+    bool number = false;
+    const qint64 typed = edit->text().toLongLong(&number);
+    if (!number || typed <= arrows->Max()) {
+        return QString();
+    }
+    return QStringLiteral("%1 can be at most %2; %3 is too many.")
+        .arg(what)
+        .arg(arrows->Max())
+        .arg(edit->text());
 }
 
 // The kinds of frame count the type list tells apart: none, a still, motion.
@@ -93,6 +125,8 @@ TForm13::TForm13(std::shared_ptr<GeneratorHost> host, QWidget* parent)
     MenuType->setParent(this);
     FilterDigits(FrameCount);
     FilterDigits(PlusFrames);
+    FitWholeRange(FrameCount, UpDown1);
+    FitWholeRange(PlusFrames, UpDown2);
 
     MMOptions =
         controls::named(new TGroupBox(QStringLiteral("Motion-Menu Options"), this), "MMOptions");
@@ -320,6 +354,18 @@ void TForm13::OpenMMAudioClick() {
 }
 
 void TForm13::Button1Click() {
+    // A count above the arrows' range is refused here, before any frame is
+    // made; the dialog stays open to mend it. (A count of 0 goes on to the
+    // generators, which say that a menu needs a frame.)
+    QString refusal = CountRefusal(FrameCount, UpDown1, QStringLiteral("The frames for the menu"));
+    if (refusal.isEmpty() && PlusFrames->isEnabled()) {
+        refusal = CountRefusal(PlusFrames, UpDown2,
+                               QStringLiteral("The copies of the last frame"));
+    }
+    if (!refusal.isEmpty()) {
+        MessageBox(refusal, windowTitle(), pbOk, PromptIcon::Warning);
+        return;
+    }
     MenuGen.MenuTypeChoice = MenuTypeOfText(MenuType->currentText());
     if (MenuGen.MenuTypeChoice != 1) {
         MenuGen.SelectColor = SCColor->Selected();

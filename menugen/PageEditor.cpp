@@ -511,6 +511,12 @@ void TForm2::runMenu(const std::function<void()>& body) {
     running_ = true;
     stopRun_ = false;
     const auto ended = qScopeGuard([this] {
+        // A run's frames go with it, however it ended: a long run stopped
+        // midway would leave thousands of them for the next run to clear.
+        RemoveMenuRunFiles(MenuGen, sequence->isChecked(), App.AppDir);
+        if (Form5) {
+            Form5->setWindowTitle(QStringLiteral("MenuGenerator Movie"));
+        }
         running_ = false;
         if (closeAfterRun_) {
             closeAfterRun_ = false;

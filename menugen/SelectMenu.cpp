@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace pelm {
@@ -90,27 +89,11 @@ SequenceMask ChosenSequence(const MenuGenState& state) {
     return mask;
 }
 
-bool SameFolder(const QString& a, const QString& b) {
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
-           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
-}
-
 } // namespace
 
 void RemoveSelectWorkFiles(const QString& seqDir, const QString& keepPrefix) {
-    static const QRegularExpression work(
-        QStringLiteral("^(seq-.*\\.(bmp|jpg|mpv)|hseq-.*|lseq-.*|basepic\\.bmp|chapter.*\\.mpv)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression kept(QStringLiteral("^") + QRegularExpression::escape(keepPrefix) +
-                                  QStringLiteral("\\d+\\.[^.]*$"));
-    QDir dir(seqDir);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!keepPrefix.isEmpty() && kept.match(name).hasMatch()) {
-            continue;
-        }
-        if (work.match(name).hasMatch()) {
-            dir.remove(name);
-        }
+    for (const QString& f : StaleFrameFiles(seqDir, QString(), keepPrefix)) {
+        QFile::remove(f);
     }
 }
 
@@ -220,13 +203,8 @@ private:
         }
         if (s_.sequence) {
             SequenceMask mask = ChosenSequence(state_);
-            if (SameFolder(mask.dir, seq_) &&
-                mask.prefix.compare(QLatin1String("seq-"), Qt::CaseInsensitive) == 0) {
-                return QStringLiteral(
-                           "The background sequence lies in the menu generator's work folder "
-                           "%1 under the names of its work files, which the select menu would "
-                           "overwrite: move the sequence to another folder first.")
-                    .arg(QDir::toNativeSeparators(seq_));
+            if (const QString why = SequenceUnderWorkNames(state_, true, seq_); !why.isEmpty()) {
+                return why;
             }
             if (ResolveSequence(mask)) {
                 firstBackground_ = mask.dir + mask.firstName + mask.ext;
@@ -254,7 +232,7 @@ private:
     }
 
     QString keptSequencePrefix() const {
-        return s_.sequence && SameFolder(state_.SeqDir, seq_) ? state_.SeqPrefix : QString();
+        return SequenceInWorkFolder(state_, s_.sequence, seq_);
     }
 
     // ---- the page and its stills

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -144,6 +145,11 @@ private:
                                       "copies in the menu type dialog.")
                            .arg(kMaxFrameNo + 1),
                        QStringLiteral("Frames"), pbOk, PromptIcon::Warning);
+            return false;
+        }
+        if (const QString why = SequenceUnderWorkNames(state, set.sequence, seqDir);
+            !why.isEmpty()) {
+            MessageBox(why, QStringLiteral("Create Menu"), pbOk, PromptIcon::Warning);
             return false;
         }
         if (PlanMenuFrames(state, set.lines, set.view.page, 1).items.empty()) {
@@ -319,12 +325,7 @@ private:
     // the work folder stays.
     bool clearWorkFolder() {
         QDir().mkpath(seqDir);
-        if (set.sequence && SameFile(state.SeqDir, seqDir)) {
-            return true;
-        }
-        for (const QString& f : StaleFrameFiles(seqDir, state.BackgroundFile)) {
-            QFile::remove(f);
-        }
+        RemoveMenuRunFiles(state, set.sequence, set.appDir);
         return true;
     }
 
@@ -627,19 +628,48 @@ void WritePanelStill(const QImage& panel, const QSize& page, const QString& targ
     }
 }
 
-QStringList StaleFrameFiles(const QString& seqDir, const QString& keep) {
+QStringList StaleFrameFiles(const QString& seqDir, const QString& keep, const QString& keepPrefix) {
+    static const QRegularExpression work(
+        QStringLiteral("^(seq-.*\\.(bmp|jpg|mpv)|hseq-.*|lseq-.*|basepic\\.bmp|chapter.*\\.mpv)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression sequence(QStringLiteral("^") + QRegularExpression::escape(keepPrefix) +
+                                      QStringLiteral("\\d+\\.[^.]*$"));
     QStringList out;
     const QDir dir(seqDir);
-    const QStringList names = dir.entryList(
-        {"seq-*.bmp", "seq-*.jpg", "hseq-*.jpg", "hseq-*.bmp", "lseq-*.jpg", "lseq-*.bmp"},
-        QDir::Files);
-    for (const QString& name : names) {
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!work.match(name).hasMatch() ||
+            (!keepPrefix.isEmpty() && sequence.match(name).hasMatch())) {
+            continue;
+        }
         const QString path = dir.filePath(name);
         if (keep.isEmpty() || !SameFile(path, keep)) {
             out << path;
         }
     }
     return out;
+}
+
+QString SequenceInWorkFolder(const MenuGenState& state, bool sequence, const QString& seqDir) {
+    return sequence && SameFile(state.SeqDir, seqDir) ? state.SeqPrefix : QString();
+}
+
+QString SequenceUnderWorkNames(const MenuGenState& state, bool sequence, const QString& seqDir) {
+    if (SequenceInWorkFolder(state, sequence, seqDir).compare(QLatin1String("seq-"),
+                                                              Qt::CaseInsensitive) != 0) {
+        return QString();
+    }
+    return QStringLiteral("The background sequence lies in the menu generator's work folder %1 "
+                          "under the names of its work files, which the menu would overwrite: "
+                          "move the sequence to another folder first.")
+        .arg(QDir::toNativeSeparators(seqDir));
+}
+
+void RemoveMenuRunFiles(const MenuGenState& state, bool sequence, const QString& appDir) {
+    const QString seqDir = appDir + QStringLiteral("/seq/");
+    for (const QString& f :
+         StaleFrameFiles(seqDir, state.BackgroundFile, SequenceInWorkFolder(state, sequence, seqDir))) {
+        QFile::remove(f);
+    }
 }
 
 void GenerateStillMotionMenu(MenuGenState& state, const StillMotionSettings& settings,

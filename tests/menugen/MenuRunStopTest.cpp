@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 using namespace pelm;
@@ -139,6 +140,25 @@ protected:
     }
     int nodeCount() const { return int(App.Project.Tree.nodes().size()); }
 
+    // Files of the user's own in the work folder, which no run may take: a
+    // picture, notes and a background sequence under a name of its own.
+    static QStringList placeUsersFiles() {
+        const QStringList mine = {"intro0000.bmp", "intro0001.bmp", "mine.bmp", "notes.txt"};
+        const QString seq = App.AppDir + "/seq/";
+        QDir().mkpath(seq);
+        for (const QString& name : mine) {
+            QFile f(seq + name);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("mine");
+        }
+        return mine;
+    }
+    static QStringList seqFolder() {
+        QStringList names = QDir(App.AppDir + "/seq").entryList(QDir::Files);
+        names.sort();
+        return names;
+    }
+
     TreeNode* movie = nullptr;
 };
 
@@ -189,6 +209,71 @@ TEST_F(MenuRunStop, BreakEndsTheWholeEncoderPipelineAndAddsNothing) {
     EXPECT_TRUE(form->RunToolFrame(FramedRun({"sh", "-c true"}, {}, {})).started);
 }
 
+// However a motion menu's run ends, its frames go with it: Break while the
+// encoder runs, a close while the frames are composed, a save dialog
+// cancelled, a menu made. The user's own files in the work folder stay.
+TEST_F(MenuRunStop, ARunLeavesNoFramesBehindHoweverItEnds) {
+    struct Case {
+        const char* name;
+        QString frames;
+        QString copies;
+        bool save;      // the save dialog is answered with a file
+        bool addsMenu;  // the run ends with a menu in the project
+        std::function<bool()> when;
+        std::function<void()> stop;
+    };
+    const Case cases[] = {
+        {"Break while mpeg2enc encodes", "30", "600", true, false,
+         [this] { return form->LogPage->ALProgressBar2->Position() >= 20; },
+         [this] { form->LogPage->Button14->click(); }},
+        {"closed while composing", "40", "0", false, false,
+         [] { return Form2->ALProgressBar1->Position() >= 10; },
+         [this] {
+             prompt.expectMessage(pbYes, "A menu is being made");
+             Form2->close();
+         }},
+        {"the save dialog cancelled", "30", "0", false, false, nullptr, nullptr},
+        {"a still menu made", "1", "0", true, true, nullptr, nullptr},
+    };
+    ASSERT_NO_FATAL_FAILURE(openOnMovie());
+    const QStringList mine = placeUsersFiles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form2->show();
+        QApplication::processEvents();
+        placeItems();
+        const int nodes = nodeCount();
+        Form13->FrameCount->setText(c.frames);
+        Form13->PlusFrames->setText(c.copies);
+        Form2->Encodewithmpeg2enc1->setChecked(true);
+        Form2->EncodewithTMPGEnc1->setChecked(false);
+        if (c.frames.toInt() > 1) {
+            prompt.expectMessage(pbYes, "Motion Menu has to be 4 secs at least");
+        }
+        const QString menu = dir.filePath(QStringLiteral("ended-%1.mpg").arg(c.frames));
+        if (c.save || !c.stop) {
+            prompt.expectSave(c.save ? menu : QString());
+        }
+        if (c.addsMenu) {
+            prompt.expectMessage(pbOk, "The menu has been generated!");
+        }
+        std::optional<MidRun> stopper;
+        if (c.stop) {
+            stopper.emplace(c.when, c.stop);
+        }
+        Form2->Button3Click();
+        QApplication::processEvents(); // a close that waited for the end
+        if (stopper) {
+            ASSERT_TRUE(stopper->done);
+        }
+        EXPECT_FALSE(Form2->menuRunGoing());
+        EXPECT_EQ(nodeCount(), nodes + (c.addsMenu ? 1 : 0));
+        EXPECT_EQ(seqFolder(), mine);
+        EXPECT_EQ(Form5->windowTitle(), "MenuGenerator Movie");
+        EXPECT_TRUE(prompt.allAnswered());
+    }
+}
+
 TEST_F(MenuRunStop, ClosingTheGeneratorMidRunStopsTheRunAndKeepsTheProject) {
     struct Case {
         const char* name;
@@ -211,6 +296,7 @@ TEST_F(MenuRunStop, ClosingTheGeneratorMidRunStopsTheRunAndKeepsTheProject) {
          [] { return QFile::exists(App.AppDir + "/seq/seq-0000010.bmp"); }},
     };
     ASSERT_NO_FATAL_FAILURE(openOnMovie());
+    const QStringList mine = placeUsersFiles();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Form2->show();
@@ -252,6 +338,8 @@ TEST_F(MenuRunStop, ClosingTheGeneratorMidRunStopsTheRunAndKeepsTheProject) {
         EXPECT_EQ(App.Project.MainMenuNode, nullptr);
         EXPECT_EQ(movie->parent(), App.Project.RootNode);
         EXPECT_FALSE(QFile::exists(menu));
+        // Nothing of the run is left in the work folder but the user's own.
+        EXPECT_EQ(seqFolder(), mine);
         EXPECT_TRUE(prompt.allAnswered());
     }
 }

@@ -24,6 +24,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 using namespace pelm;
 using namespace pelm::testing;
@@ -230,6 +232,52 @@ TEST_F(MenuType, HandOverValues) {
     EXPECT_EQ(MenuGen.MenuTypeChoice, 1);
     Form13->reject(); // Escape or the window's close
     EXPECT_EQ(MenuGen.MenuTypeChoice, 0);
+}
+
+// The room a line edit gives its text, as the edit draws it.
+int TextRoom(const QLineEdit* e) {
+    QStyleOptionFrame option;
+    option.initFrom(e);
+    option.lineWidth = e->hasFrame() ? 1 : 0;
+    const QRect contents = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
+    // The edit keeps two pixels free on each side of its text.
+    return contents.marginsRemoved(e->textMargins()).width() - 4;
+}
+
+// The counts show every digit their arrows reach; a typed count above that
+// is refused before anything is made, and the dialog stays open to mend it.
+TEST_F(MenuType, TheCountsShowTheirWholeRangeAndRefuseWhatLiesAbove) {
+    frames("25");
+    Form13->show();
+    QApplication::processEvents();
+    for (QLineEdit* e : {Form13->FrameCount, Form13->PlusFrames}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_GE(TextRoom(e), e->fontMetrics().horizontalAdvance("10000"));
+    }
+    struct Case {
+        const char* frames;
+        const char* copies;
+        const char* refused; // part of the message, empty when taken
+    } cases[] = {
+        {"11000", "0", "at most 10000; 11000 is too many"},
+        {"25", "10001", "at most 10000; 10001 is too many"},
+        {"10000", "10000", ""},
+        {"1", "99999", ""}, // a still takes no copies: the field is not used
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames + std::string(" ") + c.copies);
+        Form13->FrameCount->setText(c.frames);
+        Form13->PlusFrames->setText(c.copies);
+        MenuGen.MenuTypeChoice = -1;
+        if (*c.refused) {
+            prompt.expectMessage(pbOk, c.refused);
+        }
+        Form13->Button1Click();
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_EQ(Form13->isVisible(), *c.refused != 0);
+        EXPECT_EQ(MenuGen.MenuTypeChoice, *c.refused ? -1 : MenuTypeOfText(Form13->MenuType->currentText()));
+        Form13->show();
+    }
 }
 
 TEST_F(MenuType, TheAudioFileComesFromTheOpenDialog) {
