@@ -380,7 +380,10 @@ QSize MediaPlayer::frameSize() const {
 void MediaPlayer::showDecoded() {
     frameCacheValid_ = false;
     displayCacheValid_ = false;
-    position_ = std::max(0, d_->currentIndex);
+    // A damaged stream can give a frame a number past the last one its end
+    // showed (frame 3 of a movie of 2): the position stays inside the movie,
+    // so that no chapter or bar is set after its end.
+    position_ = std::clamp(d_->currentIndex, 0, std::max(0, length_ - 1));
     if (display_)
         display_->playerChanged(*this);
     emit positionChanged(position_);

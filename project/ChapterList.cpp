@@ -1,6 +1,9 @@
 #include "project/ChapterList.h"
 
 #include "platform/HandlerGuard.h"
+#include "platform/Prompt.h"
+
+#include <QStringList>
 
 namespace pelm {
 
@@ -51,16 +54,30 @@ int LoadChapterListInto(ProjectModel& m, const ChapterSettings& s, const IniFile
     loaded.loopDelayed = false;
     loaded.loopSecs = QStringLiteral("1");
     int added = 0;
+    // A list made for a longer movie: the chapters after this one's end are
+    // left out, and the user hears which.
+    const std::optional<double> length = MovieSeconds(*movie->data());
+    QStringList pastEnd;
     for (const ChapterTime& t : ReadChapterList(ini)) {
         auto c = std::make_unique<aDetail>();
         c->Seconds = t.seconds;
         c->Milliseconds = t.milliseconds;
         c->Frame = t.frame;
         c->TimeText = ChapterTimeText(t.seconds, t.milliseconds);
+        if (length && !ChapterPastEnd(*c, *length).isEmpty()) {
+            pastEnd << c->TimeText;
+            continue;
+        }
         if (AddChapterToMPEG(m, loaded, std::move(c), movie))
             ++added;
     }
     m.ProjectChanged = true;
+    if (!pastEnd.isEmpty()) {
+        MessageBox(QStringLiteral("These chapters of the list lie after the end of the movie, "
+                                  "which is %1 seconds long, and were not added: %2")
+                       .arg(QString::number(*length, 'f', 3), pastEnd.join(QStringLiteral(", "))),
+                   QStringLiteral("Load Chapters"), pbOk, PromptIcon::Warning);
+    }
     return added;
 }
 

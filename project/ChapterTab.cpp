@@ -414,7 +414,7 @@ void TChapterTab::AddChapterClick() {
     const ChapterTabSettings s = settings();
     auto c = std::make_unique<aDetail>();
     TimeFromFrame(position, ChapterFrameRate(s.chapter), *c);
-    AddChapterToMPEG(m_, s.chapter, std::move(c));
+    AddChapterInsideMovie(m_, s.chapter, std::move(c));
 }
 
 void TChapterTab::Button8Click() {

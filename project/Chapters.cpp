@@ -162,7 +162,7 @@ void SecondsInput(ProjectModel& m, const ChapterSettings& s, const QString& text
     auto c = std::make_unique<aDetail>();
     SplitTimeText(text, Pos(QStringLiteral("."), text), *c);
     c->Frame = FrameFromTime(c->Seconds, c->Milliseconds, rate);
-    AddChapterToMPEG(m, s, std::move(c));
+    AddChapterInsideMovie(m, s, std::move(c));
 }
 
 namespace {
@@ -186,7 +186,7 @@ QString MinutesInput(ProjectModel& m, const ChapterSettings& s, const QString& t
     if (seconds < 0)
         return QStringLiteral("00:00");
     const double rate = ChapterFrameRate(s);
-    AddChapterToMPEG(m, s, ChapterAtSeconds(seconds, rate));
+    AddChapterInsideMovie(m, s, ChapterAtSeconds(seconds, rate));
     return QStringLiteral("00:00");
 }
 
@@ -205,28 +205,47 @@ QString FramesInput(ProjectModel& m, const ChapterSettings& s, const QString& te
     const double rate = ChapterFrameRate(s);
     auto c = std::make_unique<aDetail>();
     TimeFromFrame(frame, rate, *c);
-    AddChapterToMPEG(m, s, std::move(c));
+    if (!AddChapterInsideMovie(m, s, std::move(c))) {
+        return text;
+    }
     return QString();
 }
 
-namespace {
-
-// The selected movie's length in seconds, measured from its file; 0 when it
-// cannot be read.
-double MeasuredMovieSeconds(const ProjectModel& m) {
-    const TreeNode* movie = SelectedMovie(m);
-    const aDetail* d = movie ? movie->data() : nullptr;
-    if (!d || d->FileName.isEmpty()) {
-        return 0;
+std::optional<double> MovieSeconds(const aDetail& movie) {
+    if (movie.FileName.isEmpty()) {
+        return std::nullopt;
     }
     MediaPlayer player;
-    if (!player.open(d->FileName) || player.frameRate() <= 0) {
-        return 0;
+    if (!player.open(movie.FileName) || player.frameRate() <= 0 || player.length() <= 0) {
+        return std::nullopt;
     }
     return player.length() / player.frameRate();
 }
 
-} // namespace
+QString ChapterPastEnd(const aDetail& chapter, double length) {
+    const double at = chapter.Seconds + chapter.Milliseconds / 1000.0;
+    if (at < length) {
+        return QString();
+    }
+    return QStringLiteral("The chapter at %1 seconds lies after the end of the movie, which is "
+                          "%2 seconds long. No chapter was added.")
+        .arg(chapter.TimeText, QString::number(length, 'f', 3));
+}
+
+aDetail* AddChapterInsideMovie(ProjectModel& m, const ChapterSettings& s,
+                               std::unique_ptr<aDetail> chapter) {
+    const TreeNode* movie = SelectedMovie(m);
+    if (!movie || !chapter) {
+        return nullptr;
+    }
+    if (const std::optional<double> length = MovieSeconds(*movie->data())) {
+        if (const QString why = ChapterPastEnd(*chapter, *length); !why.isEmpty()) {
+            MessageBox(why, QStringLiteral("Wrong input"), pbOk, PromptIcon::Warning);
+            return nullptr;
+        }
+    }
+    return AddChapterToMPEG(m, s, std::move(chapter));
+}
 
 void EverySecondsInput(ProjectModel& m, const ChapterSettings& s, const QString& text,
                        const QString& movieLength) {
@@ -237,10 +256,13 @@ void EverySecondsInput(ProjectModel& m, const ChapterSettings& s, const QString&
     if (n <= 0) {
         return;
     }
-    // "0:00" is what the field shows with the player off: the file tells.
+    // "0:00" is what the field shows with the player off: the file tells. A
+    // length typed over the field's is not taken beyond the movie's end.
     double length = MinutesSeconds(movieLength, Pos(QStringLiteral(":"), movieLength));
-    if (length <= 0) {
-        length = MeasuredMovieSeconds(m);
+    const TreeNode* movie = SelectedMovie(m);
+    if (const std::optional<double> measured =
+            movie ? MovieSeconds(*movie->data()) : std::nullopt) {
+        length = length <= 0 ? *measured : std::min(length, *measured);
     }
     const double rate = ChapterFrameRate(s);
     if (length <= 0) {

@@ -6,6 +6,7 @@
 #include "project/ProjectModel.h"
 
 #include <memory>
+#include <optional>
 
 namespace pelm {
 
@@ -68,6 +69,21 @@ QString FramesInput(ProjectModel& m, const ChapterSettings& s, const QString& te
 // cannot be read either, ten chapters are made.
 void EverySecondsInput(ProjectModel& m, const ChapterSettings& s, const QString& text,
                        const QString& movieLength);
+
+// The length in seconds of `movie`'s MPEG, read from the file; nothing when
+// the file cannot be read (a movie not made yet, a damaged file).
+std::optional<double> MovieSeconds(const aDetail& movie);
+
+// Why a chapter at `chapter`'s time cannot be taken in a movie of `length`
+// seconds: it lies at or after the movie's end, where no frame is (vcdxbuild
+// would move its entry point elsewhere). Empty when it lies inside.
+QString ChapterPastEnd(const aDetail& chapter, double length);
+
+// Adds `chapter` to the selected movie as AddChapterToMPEG does, unless the
+// movie's length can be read and the chapter lies at or after its end: then
+// a message gives the length and nothing is added (nullptr).
+aDetail* AddChapterInsideMovie(ProjectModel& m, const ChapterSettings& s,
+                               std::unique_ptr<aDetail> chapter);
 
 // Deletes the chapter of line `line` of ListBox1 from the selected movie: its own
 // record, node, TargetList entry and line. Line 0 (the entry chapter) stays.

@@ -423,7 +423,7 @@ TEST_F(ChapterTab, NothingWithoutALineOrAMovie) {
 
 TEST_F(ChapterTab, ChapterListsThroughTheirDialogs) {
     tab->MPEG2Player();
-    addChapter(12, 50);
+    addChapter(8, 50);
     addChapter(4, 400);
     const QString path = dir.filePath("list.txt");
     {
@@ -450,7 +450,7 @@ TEST_F(ChapterTab, ChapterListsThroughTheirDialogs) {
         prompts.expectOpen(path);
         tab->LoadChaptersClick();
     }
-    EXPECT_EQ(lines(), QStringList({"0.000", "12.050", "4.400"}));
+    EXPECT_EQ(lines(), QStringList({"0.000", "8.050", "4.400"}));
     EXPECT_EQ(loaded, 1);
 }
 

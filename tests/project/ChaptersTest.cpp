@@ -4,6 +4,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/StrUtils.h"
+#include "project/ChapterList.h"
 #include "project/ProjectItems.h"
 
 #include <gtest/gtest.h>
@@ -302,4 +303,63 @@ TEST(Chapters, NothingWithoutAMovie) {
     SecondsInput(m, ChapterSettings{}, "10");
     EXPECT_EQ(m.RootNode->count(), 0);
     EXPECT_FALSE(DeleteChapterLine(m, 1));
+}
+
+// A chapter at or after the movie's end has no frame to enter at: every input
+// that can read the movie's length refuses it and says the length; the ones
+// inside are taken as before.
+TEST(ChapterPastTheEnd, EveryInputThatKnowsTheLengthRefusesIt) {
+    const QString file = numberedMovie(NumberedMovie::Vcd, 10);
+    ASSERT_FALSE(file.isEmpty());
+    ProjectModel m;
+    NewProject(m);
+    TreeNode* movie = AddMPEGFile(m, file, m.RootNode);
+    m.Tree.select(movie);
+    ASSERT_EQ(MovieSeconds(*movie->data()), 10.0);
+    ScriptedPrompt prompt;
+    const auto last = [&] { return movie->data()->Chapters.back()->TimeText; };
+    struct Case {
+        const char* input;
+        std::function<QString()> enter; // the field's text afterwards
+        const char* added;              // empty: refused
+        const char* fieldAfter;
+    };
+    const ChapterSettings s;
+    const Case cases[] = {
+        {"seconds 25", [&] { SecondsInput(m, s, "25"); return QString(); }, "", ""},
+        {"seconds 10, the end", [&] { SecondsInput(m, s, "10"); return QString(); }, "", ""},
+        {"seconds 9.96", [&] { SecondsInput(m, s, "9.96"); return QString(); }, "9.960", ""},
+        {"minutes 00:25", [&] { return MinutesInput(m, s, "00:25"); }, "", "00:00"},
+        {"minutes 00:05", [&] { return MinutesInput(m, s, "00:05"); }, "5.000", "00:00"},
+        {"frame 300", [&] { return FramesInput(m, s, "300"); }, "", "300"},
+        {"frame 249", [&] { return FramesInput(m, s, "249"); }, "9.960", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const size_t before = movie->data()->Chapters.size();
+        if (!*c.added) {
+            prompt.expectMessage(pbOk, "after the end of the movie, which is 10.000 seconds long");
+        }
+        EXPECT_EQ(c.enter(), c.fieldAfter);
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_EQ(movie->data()->Chapters.size(), before + (*c.added ? 1 : 0));
+        if (*c.added) {
+            EXPECT_EQ(last(), c.added);
+        }
+    }
+    // A list made for a longer movie: the chapters inside are added, the
+    // others named.
+    ClearAllChapters(m);
+    IniFile list;
+    list.setText("[Chapter]\nCount=3\n[Chapters]\n1Secs=4\n1Hund=400\n1Fram=110\n"
+                 "2Secs=12\n2Hund=50\n2Fram=301\n3Secs=30\n3Hund=0\n3Fram=750\n");
+    prompt.expectMessage(pbOk, "10.000 seconds long, and were not added: 12.050, 30.000");
+    EXPECT_EQ(LoadChapterListInto(m, s, list), 1);
+    EXPECT_EQ(last(), "4.400");
+    // Every N seconds over a length typed longer than the movie stops before its end.
+    ClearAllChapters(m);
+    EverySecondsInput(m, s, "3", "05:00");
+    EXPECT_EQ(movie->data()->Chapters.size(), 3u);
+    EXPECT_EQ(last(), "6.000");
+    EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
 }
