@@ -9,6 +9,7 @@
 #include "platform/PictureFiles.h"
 #include "platform/StrUtils.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -35,6 +36,26 @@ QLabel* Bold(const QString& text, QWidget* parent) {
     f.setBold(true);
     l->setFont(f);
     return l;
+}
+
+// A text the preview can take as it stands (an empty field becomes "0").
+bool WholeNumberOrEmpty(const QString& text) {
+    if (text.isEmpty()) {
+        return true;
+    }
+    try {
+        (void)StrToInt(text);
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+// Raises the conversion error for a field that holds no whole number.
+void CheckValue(const QLineEdit* e) {
+    if (!WholeNumberOrEmpty(e->text())) {
+        (void)StrToInt(e->text());
+    }
 }
 
 QLineEdit* NumberEdit(const char* name, const QString& text, QWidget* parent) {
@@ -115,8 +136,23 @@ TForm14::TForm14(const QString& appDir, QWidget* parent) : TMMForm(parent) {
     bottom->addWidget(Edit1);
     layout->addLayout(bottom);
 
-    ConnectGuarded(Wert1, &QLineEdit::textChanged, this, [this] { ChangeFilterPic(); });
-    ConnectGuarded(Wert2, &QLineEdit::textChanged, this, [this] { ChangeFilterPic(); });
+    // The preview follows every key that leaves a whole number in a field; a
+    // text on its way to one (the "-" of "-1" being mended) waits until the
+    // field is left or Ok is pressed, which then say what is wrong with it.
+    for (QLineEdit* e : {Wert1, Wert2}) {
+        ConnectGuarded(e, &QLineEdit::textChanged, this, [this] {
+            if (WholeNumberOrEmpty(Wert1->text()) && WholeNumberOrEmpty(Wert2->text())) {
+                ChangeFilterPic();
+            }
+        });
+        ConnectGuarded(e, &QLineEdit::editingFinished, this, [this, e] {
+            // Ok checks the fields itself; Cancel takes nothing.
+            const QWidget* next = QApplication::focusWidget();
+            if (next != Button1 && next != Button2) {
+                CheckValue(e);
+            }
+        });
+    }
     ConnectGuarded(ComboBox1, &QComboBox::editTextChanged, this, [this] { ChangeFilterPic(); });
     ConnectGuarded(ColorBox1, &TColorBox::colourChosen, this, [this] { ChangeFilterPic(); });
     ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -152,6 +188,9 @@ void TForm14::ChangeFilterPic() {
 }
 
 void TForm14::Button1Click() {
+    // A field left with no number in it is said here; the dialog stays open.
+    CheckValue(Wert1);
+    CheckValue(Wert2);
     Result->setText(QStringLiteral("Ok"));
     done(QDialog::Accepted);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
+#include "platform/StrUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,44 +21,81 @@ QString ItemSection(int index) {
     return kMatrix + QString::number(index + 1);
 }
 
+// A value of the matrix that is no number (or no font string): the reader
+// stops there, and the file reader names the line.
+class BadMatrixValue : public EConvertError {
+public:
+    BadMatrixValue(const QString& section, const QString& key, const QString& why)
+        : EConvertError(QStringLiteral("[%1] %2: %3").arg(section, key, why)), section(section),
+          key(key) {}
+    QString section;
+    QString key;
+};
+
+// Every number of a matrix is read alike: a missing or empty key gives the
+// default; anything else must be a whole number, or the matrix is refused
+// with the value quoted (a silent default would move a button to the page's
+// edge or hide it).
+int Number(const IniFile& ini, const QString& s, const QString& key, int def) {
+    const QString value = ini.readString(s, key, QString());
+    if (value.isEmpty()) {
+        return def;
+    }
+    try {
+        return StrToInt(value);
+    } catch (const EConvertError& e) {
+        throw BadMatrixValue(s, key, e.message());
+    }
+}
+
+bool Flag(const IniFile& ini, const QString& s, const QString& key, bool def) {
+    return Number(ini, s, key, def ? 1 : 0) != 0;
+}
+
 // The keys a downloaded matrix carries: "XPos" to "MenuPage".
 void ReadPlacement(const IniFile& ini, const QString& s, pChapter& c) {
-    c.XPos = ini.readInteger(s, QStringLiteral("XPos"), 1);
-    c.YPos = ini.readInteger(s, QStringLiteral("YPos"), 1);
-    c.Visible = ini.readBool(s, QStringLiteral("Visible"), true);
+    c.XPos = Number(ini, s, QStringLiteral("XPos"), 1);
+    c.YPos = Number(ini, s, QStringLiteral("YPos"), 1);
+    c.Visible = Flag(ini, s, QStringLiteral("Visible"), true);
     c.Style = ini.readString(s, QStringLiteral("Style"), QStringLiteral("Normal"));
-    c.Frames = ini.readInteger(s, QStringLiteral("Frames"), 1);
-    c.Fade = ini.readBool(s, QStringLiteral("Fade"), false);
+    c.Frames = Number(ini, s, QStringLiteral("Frames"), 1);
+    c.Fade = Flag(ini, s, QStringLiteral("Fade"), false);
     c.Name = ini.readString(s, QStringLiteral("Name"), QString());
     c.Background = ini.readString(s, QStringLiteral("Background"), QString());
-    c.PicWidth = ini.readInteger(s, QStringLiteral("PicWidth"), 174);
-    c.PicHeight = ini.readInteger(s, QStringLiteral("PicHeight"), 126);
-    c.FromFrame = ini.readInteger(s, QStringLiteral("FromFrame"), 1);
-    c.ToFrame = ini.readInteger(s, QStringLiteral("ToFrame"), 1);
-    c.AllFrames = ini.readBool(s, QStringLiteral("AllFrames"), true);
+    c.PicWidth = Number(ini, s, QStringLiteral("PicWidth"), 174);
+    c.PicHeight = Number(ini, s, QStringLiteral("PicHeight"), 126);
+    c.FromFrame = Number(ini, s, QStringLiteral("FromFrame"), 1);
+    c.ToFrame = Number(ini, s, QStringLiteral("ToFrame"), 1);
+    c.AllFrames = Flag(ini, s, QStringLiteral("AllFrames"), true);
     const QString font =
         ini.readString(s, QStringLiteral("Font"), QString::fromLatin1(kDefaultMatrixFont));
     try {
         c.Font.INIStringToFont(font);
-    } catch (const EConvertError& e) {
-        throw EConvertError(QStringLiteral("[%1] Font: %2").arg(s, e.message()));
+    } catch (const EConvertError&) {
+        // The font string's own error names only the field it stopped at
+        // ("''" for a text without ";"): the value itself tells the user more.
+        throw BadMatrixValue(s, QStringLiteral("Font"),
+                             QStringLiteral("'%1' is not a valid font string").arg(font));
     }
-    c.MenuPage = ini.readInteger(s, QStringLiteral("MenuPage"), 1);
+    c.MenuPage = Number(ini, s, QStringLiteral("MenuPage"), 1);
 }
 
 void ReadFrame(const IniFile& ini, const QString& s, pChapter& c, bool keepFrameNo) {
-    c.Framed = ini.readBool(s, QStringLiteral("Framed"), false);
+    c.Framed = Flag(ini, s, QStringLiteral("Framed"), false);
     c.Name = ini.readString(s, QStringLiteral("ChapterName"), QString());
-    c.FilterY1 = ini.readInteger(s, QStringLiteral("FilterY1"), 0);
-    c.FilterY2 = ini.readInteger(s, QStringLiteral("FilterY2"), 0);
-    c.FrameColor = ini.readInteger(s, QStringLiteral("FrameColor"), 16777215);
-    c.FrameWidth = ini.readInteger(s, QStringLiteral("FrameWidth"), 2);
-    c.Inverted = ini.readBool(s, QStringLiteral("Inverted"), false);
-    c.Grayscale = ini.readBool(s, QStringLiteral("Grayscale"), false);
-    c.flipH = ini.readBool(s, QStringLiteral("flipH"), false);
-    c.flipV = ini.readBool(s, QStringLiteral("flipV"), false);
+    c.FilterY1 = Number(ini, s, QStringLiteral("FilterY1"), 0);
+    c.FilterY2 = Number(ini, s, QStringLiteral("FilterY2"), 0);
+    c.FrameColor = Number(ini, s, QStringLiteral("FrameColor"), 16777215);
+    c.FrameWidth = Number(ini, s, QStringLiteral("FrameWidth"), 2);
+    c.Inverted = Flag(ini, s, QStringLiteral("Inverted"), false);
+    c.Grayscale = Flag(ini, s, QStringLiteral("Grayscale"), false);
+    c.flipH = Flag(ini, s, QStringLiteral("flipH"), false);
+    c.flipV = Flag(ini, s, QStringLiteral("flipV"), false);
+    // Checked also when the frame numbers are kept: a damaged value is a
+    // damaged file, whatever the answer.
+    const int frameNo = Number(ini, s, QStringLiteral("FrameNo"), 0);
     if (!keepFrameNo) {
-        c.FrameNo = ini.readInteger(s, QStringLiteral("FrameNo"), 0);
+        c.FrameNo = frameNo;
     }
 }
 
@@ -235,19 +273,11 @@ MatrixLayout ReadMatrixBytes(const QByteArray& bytes, const QString& file, int c
     }
     IniFile ini;
     ini.setText(m.text);
-    for (int i = 0; i < count; ++i) {
-        const QString s = ItemSection(i);
-        const QString font =
-            ini.readString(s, QStringLiteral("Font"), QString::fromLatin1(kDefaultMatrixFont));
-        try {
-            TMMFont check;
-            check.INIStringToFont(font);
-        } catch (const EConvertError& e) {
-            throw NoMatrix(file, m.lineOf(s, QStringLiteral("Font")),
-                           QStringLiteral("[%1] Font: %2").arg(s, e.message()));
-        }
+    try {
+        return ReadMatrix(ini, count, current, keepFrameNo);
+    } catch (const BadMatrixValue& e) {
+        throw NoMatrix(file, m.lineOf(e.section, e.key), e.message());
     }
-    return ReadMatrix(ini, count, current, keepFrameNo);
 }
 
 MatrixLayout ReadMatrixFile(const QString& file, int count, const std::vector<pChapter>& current,

@@ -36,24 +36,27 @@ QString ResolveMatrixFile(const QString& name, const QString& appDir);
 // button starts from `current[i]` (which keeps what a matrix does not store,
 // and its frame number when `keepFrameNo`), takes every key of its section
 // (the default where a key is missing) and has its numbers held to the ranges
-// the chapter dialog allows. A font string that is no font raises
-// EConvertError naming the section, and nothing is returned.
+// the chapter dialog allows. A number that is no whole number, or a font
+// string that is no font, raises EConvertError naming the section, the key
+// and the value ("[Matrix1] XPos: 'abc' is not a valid integer value"), and
+// nothing is returned; a missing or empty key gives the default.
 MatrixLayout ReadMatrix(const IniFile& ini, int count, const std::vector<pChapter>& current,
                         bool keepFrameNo);
 
 // A matrix file as the editor loads it: `bytes` read from `file` (empty
 // bytes of a file that does not exist give every default, as a new name
 // does). Bytes that are no matrix (no text, a line that is neither a section,
-// a key nor a comment, no matrix section, a last line cut short, a font
-// string that is no font) raise EConvertError naming the file and the first
-// bad line, and nothing is returned.
+// a key nor a comment, no matrix section, a last line cut short, a number or
+// a font string that is none) raise EConvertError naming the file and the
+// first bad line, and nothing is returned.
 MatrixLayout ReadMatrixBytes(const QByteArray& bytes, const QString& file, int count,
                              const std::vector<pChapter>& current, bool keepFrameNo);
 MatrixLayout ReadMatrixFile(const QString& file, int count, const std::vector<pChapter>& current,
                             bool keepFrameNo);
 
 // A downloaded matrix: only the keys "XPos" to "MenuPage" of the button
-// sections, no "Matrix" section, frame numbers kept.
+// sections, no "Matrix" section, frame numbers kept; its numbers and fonts
+// are checked as ReadMatrix checks them.
 std::vector<pChapter> ReadDownloadedMatrix(const IniFile& ini, int count,
                                            const std::vector<pChapter>& current);
 

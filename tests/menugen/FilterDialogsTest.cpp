@@ -180,15 +180,60 @@ TEST_F(FilterDialogs, PreviewEdgeCases) {
     });
     form.ProcessFilter("Buttonize");
 
-    // A pasted letter stops the preview with the conversion error; the picture stays.
+    // A pasted letter leaves the picture as it was; leaving the field says
+    // what is wrong with it.
     configure([&](TForm14& d) {
         const QImage before = d.filtered();
         d.Wert1->setText("1a");
         EXPECT_EQ(d.filtered(), before);
+        emit d.Wert1->editingFinished();
+        d.Wert1->setText("7");
     });
     prompt.expect(
         {PromptKind::Message, "'1a' is not a valid integer value", PromptAnswer{}, nullptr});
     form.ProcessFilter("Triangles");
+}
+
+// Mending a number goes through texts that are none yet (the "-" left of
+// Gaussian Blur's "-1"): no key raises a message; the field is checked when
+// it is left, and Ok refuses it and keeps the dialog open.
+TEST_F(FilterDialogs, AFieldIsCheckedWhenItIsLeftNotAtEveryKey) {
+    TForm11 form(dir.path(), skin);
+    struct Case {
+        const char* filter;
+        bool second; // the second parameter, else the first
+        const char* start;
+    } cases[] = {{"Gaussian Blur", false, "-1"}, {"Buttonize", true, "100"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        configure([&](TForm14& d) {
+            QLineEdit* field = c.second ? d.Wert2 : d.Wert1;
+            EXPECT_EQ(field->text(), c.start);
+            const QImage before = d.filtered();
+            const qsizetype said = prompt.messages().size();
+            field->setText("-");
+            EXPECT_EQ(d.filtered(), before);
+            EXPECT_EQ(prompt.messages().size(), said);
+            emit field->editingFinished();
+            d.Button1->click();
+            EXPECT_NE(d.Result->text(), "Ok");
+            // A whole number again: the preview follows at once.
+            field->setText("2");
+            QImage expected = d.original().copy();
+            FilterValues values;
+            values.first = c.second ? 30 : 2;
+            values.second = c.second ? 2 : 0;
+            values.style = d.ComboBox1->currentText();
+            values.colour = d.selectedColour();
+            ApplyNamedFilter(c.filter, expected, values);
+            EXPECT_EQ(d.filtered(), expected);
+        });
+        for (int i = 0; i < 2; ++i) {
+            prompt.expect(
+                {PromptKind::Message, "'-' is not a valid integer value", PromptAnswer{}, nullptr});
+        }
+        EXPECT_TRUE(form.ProcessFilter(c.filter));
+    }
 }
 
 TEST_F(FilterDialogs, TheListTakesNamesOnlyThroughOkAndKeepsDuplicates) {

@@ -173,7 +173,7 @@ TEST(MatrixFile, ReadingAppliesDefaultsClampsAndTheFrameNumberAnswer) {
     ini.setText("[Matrix]\nCDName=Head\nBackpicture=/x.jpg\n"
                 "[Matrix1]\nXPos=10\nName=Old\nChapterName=\nFrameWidth=0x1F\nFrameNo=77\n"
                 "PicWidth=5000\nPicHeight=-3\nFrames=0\nFilterY1=200\nMenuPage=7\n"
-                "[Matrix2]\nName=Only name\nFrameWidth=wide\n"
+                "[Matrix2]\nName=Only name\nFrameWidth=\n"
                 "[Matrix9]\nXPos=5\n");
     std::vector<pChapter> current = Items(3);
     current[0].CSBackground = "keep.bmp";
@@ -222,8 +222,69 @@ TEST(MatrixFile, ABadFontNamesItsSectionAndGivesNothing) {
         ReadMatrix(ini, 2, Items(2), false);
         FAIL() << "no error";
     } catch (const EConvertError& e) {
-        EXPECT_TRUE(e.message().contains("[Matrix2]"));
-        EXPECT_TRUE(e.message().contains("'abc' is not a valid integer value"));
+        EXPECT_EQ(e.message(),
+                  "[Matrix2] Font: '14;1;abc;-19;A;1;96;14;4' is not a valid font string");
+    }
+}
+
+// Every number of a matrix is read alike: a value that is no whole number
+// refuses the matrix, naming its section, its key and the value itself (a
+// silent default would put the button at the page's left edge); a missing or
+// empty value gives the default, and "0x" numbers read.
+TEST(MatrixFile, EveryNumberThatIsNoneIsRefusedWithItsValue) {
+    struct Key {
+        const char* name;
+        bool placement; // read from a downloaded matrix too
+    };
+    const Key keys[] = {
+        {"XPos", true},       {"YPos", true},      {"Visible", true},    {"Frames", true},
+        {"Fade", true},       {"PicWidth", true},  {"PicHeight", true},  {"FromFrame", true},
+        {"ToFrame", true},    {"AllFrames", true}, {"MenuPage", true},   {"Framed", false},
+        {"FilterY1", false},  {"FilterY2", false}, {"FrameColor", false}, {"FrameWidth", false},
+        {"Inverted", false},  {"Grayscale", false}, {"flipH", false},    {"flipV", false},
+        {"FrameNo", false},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.name);
+        const QString text = QStringLiteral("[Matrix]\nCDName=x\n[Matrix1]\nXPos=5\n"
+                                            "[Matrix2]\nName=B\n%1=abc\n")
+                                 .arg(k.name);
+        const QString says =
+            QStringLiteral("[Matrix2] %1: 'abc' is not a valid integer value").arg(k.name);
+        try {
+            ReadMatrixBytes(text.toUtf8(), "/m/bad.mx2", 2, Items(2), false);
+            ADD_FAILURE() << "the file was read";
+        } catch (const EConvertError& e) {
+            EXPECT_TRUE(e.message().contains("(line 7: " + says + ")")) << e.message().toStdString();
+        }
+        IniFile ini;
+        ini.setText(text);
+        for (bool keepFrameNo : {false, true}) {
+            try {
+                ReadMatrix(ini, 2, Items(2), keepFrameNo);
+                ADD_FAILURE() << "the matrix was read";
+            } catch (const EConvertError& e) {
+                EXPECT_EQ(e.message(), says);
+            }
+        }
+        if (k.placement) {
+            EXPECT_THROW(ReadDownloadedMatrix(ini, 2, Items(2)), EConvertError);
+        } else {
+            EXPECT_EQ(ReadDownloadedMatrix(ini, 2, Items(2)).size(), 2u);
+        }
+        // Empty, the default; hexadecimal, the number.
+        IniFile fine;
+        fine.setText(QStringLiteral("[Matrix2]\n%1=\n[Matrix1]\n%1=0x2\n").arg(k.name));
+        EXPECT_NO_THROW(ReadMatrix(fine, 2, Items(2), false));
+    }
+    // A font string without any field is quoted whole, not as its empty first field.
+    try {
+        ReadMatrixBytes("[Matrix1]\nFont=garbage\n", "/m/font.mx1", 1, Items(1), false);
+        ADD_FAILURE() << "the file was read";
+    } catch (const EConvertError& e) {
+        EXPECT_TRUE(
+            e.message().contains("(line 2: [Matrix1] Font: 'garbage' is not a valid font string)"))
+            << e.message().toStdString();
     }
 }
 
@@ -334,7 +395,7 @@ TEST(MatrixFile, BytesThatAreNoMatrixAreRefusedWithTheFileAndTheirFirstBadLine) 
         {"an empty file", "", 1, "empty"},
         {"invalid UTF-8", "[Matrix]\nCDName=\xff\xfe\n", 2, "no text"},
         {"a bad font", "[Matrix1]\nXPos=1\n[Matrix2]\nFont=garbage;1;0;-19;A;1;96;14;4\n", 4,
-         "[Matrix2] Font: 'garbage' is not a valid integer value"},
+         "[Matrix2] Font: 'garbage;1;0;-19;A;1;96;14;4' is not a valid font string"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
