@@ -41,7 +41,7 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
 } // namespace
 
 void TForm1::buildInputHandlers() {
-    // The volume name marks the project changed on every key, refused ones too.
+    // A key the volume name takes changes the project; a refused one changes nothing.
     const auto markChanged = [] { App.Project.ProjectChanged = true; };
     VolumeID->setMaxLength(31);
     FilterTypedKeys(VolumeID, IsVolumeIdKey, markChanged);

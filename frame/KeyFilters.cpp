@@ -11,8 +11,8 @@ constexpr QChar kBackspace(8);
 
 class TypedKeys : public QObject {
 public:
-    TypedKeys(QObject* parent, std::function<bool(QChar)> passes, std::function<void()> onEveryKey)
-        : QObject(parent), passes_(std::move(passes)), onEveryKey_(std::move(onEveryKey)) {}
+    TypedKeys(QObject* parent, std::function<bool(QChar)> passes, std::function<void()> onTaken)
+        : QObject(parent), passes_(std::move(passes)), onTaken_(std::move(onTaken)) {}
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress)
@@ -42,17 +42,20 @@ public:
             typed = QString(kBackspace);
         if (typed.isEmpty())
             return false;
-        if (onEveryKey_)
-            onEveryKey_();
-        for (QChar c : typed)
-            if (!passes_ || !passes_(c))
+        for (QChar c : typed) {
+            if (!passes_ || !passes_(c)) {
                 return true;
+            }
+        }
+        if (onTaken_) {
+            onTaken_();
+        }
         return false;
     }
 
 private:
     std::function<bool(QChar)> passes_;
-    std::function<void()> onEveryKey_;
+    std::function<void()> onTaken_;
 };
 
 } // namespace
@@ -62,12 +65,15 @@ bool IsDigitOrBackspace(QChar c) {
 }
 
 bool IsVolumeIdKey(QChar c) {
-    return c == kBackspace || kVolumeIdAlphabet.contains(c);
+    // Compared with both spellings of the alphabet: lowering the key first
+    // would let letters in that only lower to a Latin one (such as U+0130).
+    return c == kBackspace || kVolumeIdAlphabet.contains(c) ||
+           kVolumeIdAlphabet.toUpper().contains(c);
 }
 
 void FilterTypedKeys(QWidget* control, std::function<bool(QChar)> passes,
-                     std::function<void()> onEveryKey) {
-    control->installEventFilter(new TypedKeys(control, std::move(passes), std::move(onEveryKey)));
+                     std::function<void()> onTaken) {
+    control->installEventFilter(new TypedKeys(control, std::move(passes), std::move(onTaken)));
 }
 
 } // namespace pelm

@@ -9,18 +9,19 @@ class QWidget;
 
 namespace pelm {
 
-// The characters a volume label may hold as typed (shown in upper case).
+// The characters a volume label may hold (shown in upper case).
 inline const QString kVolumeIdAlphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789_");
 
 // "0" to "9" and Backspace.
 bool IsDigitOrBackspace(QChar c);
-// Backspace and the volume-label alphabet, compared exactly.
+// Backspace and the volume-label alphabet; its letters in either case, as the
+// label shows them in upper case anyway.
 bool IsVolumeIdKey(QChar c);
 
 // Installs a filter on `control`: each typed character goes through `passes`
-// (null: none passes); `onEveryKey` runs first for every typed character,
-// dropped ones included.
+// (null: none passes); `onTaken` runs for every typed character that passes,
+// before the control sees it. A dropped key changes nothing.
 void FilterTypedKeys(QWidget* control, std::function<bool(QChar)> passes,
-                     std::function<void()> onEveryKey = {});
+                     std::function<void()> onTaken = {});
 
 } // namespace pelm

@@ -69,8 +69,8 @@ void TOptionsPage::build(TGroupBox* box) {
     lay->addWidget(GroupBox10);
     lay->addStretch();
 
-    // The numbers take digits only; every key in them changes the project,
-    // refused ones too, and so does a click on an option.
+    // The numbers take digits only; every key they take changes the project,
+    // and so does a click on an option. A refused key changes nothing.
     for (QLineEdit* e : {Option7, Option8, Option9}) {
         FilterTypedKeys(e, IsDigitOrBackspace, [this] { changed(); });
     }

@@ -77,24 +77,34 @@ TEST_F(MainWindowInput, NumberAndNameFieldsTakeOnlyTheirCharacters) {
         Type(e, Qt::Key_Delete);
         EXPECT_EQ(e->text(), "8");
     }
-    // The disc options mark the project changed on every key, dropped ones too.
+    // The disc options and the volume label change the project with every
+    // key they take; a key they refuse changes nothing, so no save question
+    // comes for it.
     for (QLineEdit* e : {f.OptionsPage->Option7, f.VolumeID}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        e->clear();
         App.Project.ProjectChanged = false;
         TypeText(e, "!");
-        EXPECT_TRUE(App.Project.ProjectChanged) << e->objectName().toStdString();
+        EXPECT_FALSE(App.Project.ProjectChanged);
+        TypeText(e, "7");
+        EXPECT_TRUE(App.Project.ProjectChanged);
     }
     App.Project.ProjectChanged = false;
     TypeText(f.SettingsPage->JPEGQ, "x");
     EXPECT_FALSE(App.Project.ProjectChanged);
 
-    // The volume label: lower-case letters, digits and "_" typed, shown in
-    // upper case; an upper-case letter is dropped; 31 characters at most.
+    // The volume label: letters in either case, digits and "_" typed, shown
+    // in upper case; other characters dropped; 31 characters at most.
     f.VolumeID->clear();
     App.Project.ProjectChanged = false;
-    Type(f.VolumeID, Qt::Key_A, "A");
-    EXPECT_EQ(f.VolumeID->text(), "");
+    TypeText(f.VolumeID, "CHANGED");
+    EXPECT_EQ(f.VolumeID->text(), "CHANGED");
     EXPECT_TRUE(App.Project.ProjectChanged);
+    f.VolumeID->clear();
     TypeText(f.VolumeID, "a-b_1 c");
+    EXPECT_EQ(f.VolumeID->text(), "AB_1C");
+    // A letter that only lowers to a Latin one is no Latin letter.
+    TypeText(f.VolumeID, QStringLiteral("\u0130\u00e9"));
     EXPECT_EQ(f.VolumeID->text(), "AB_1C");
     Type(f.VolumeID, Qt::Key_Backspace, "\b");
     EXPECT_EQ(f.VolumeID->text(), "AB_1");
