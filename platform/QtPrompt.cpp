@@ -62,6 +62,51 @@ private:
 
 } // namespace
 
+namespace {
+
+// Whether a window of the program other than `dialog` is shown and kept
+// above the others (the movie window while a menu is made, the main window
+// when the user keeps it on top).
+bool keptAboveWindowShown(const QWidget* dialog) {
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != dialog && w->isVisible() && w->windowType() != Qt::Popup &&
+            w->windowType() != Qt::ToolTip &&
+            w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// While `dialog` is open it is kept above the others too, when a window of
+// the program is: a question must never open hidden behind a window that
+// stays in front, such as the movie window of a menu being made. Its own
+// setting comes back when it closes (a form kept for later keeps its look).
+class AboveKeptWindows {
+public:
+    explicit AboveKeptWindows(QWidget& dialog)
+        : dialog_(&dialog), had_(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        if (!had_ && keptAboveWindowShown(&dialog)) {
+            dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            raised_ = true;
+        }
+    }
+    ~AboveKeptWindows() {
+        if (raised_ && dialog_) {
+            dialog_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        }
+    }
+    AboveKeptWindows(const AboveKeptWindows&) = delete;
+    AboveKeptWindows& operator=(const AboveKeptWindows&) = delete;
+
+private:
+    QPointer<QWidget> dialog_;
+    bool had_;
+    bool raised_ = false;
+};
+
+} // namespace
+
 QWidget* QtPrompt::dialogOwner() {
     QWidget* active = QApplication::activeWindow();
     if (active && active->isVisible()) {
@@ -117,6 +162,7 @@ PromptAnswer QtPrompt::ask(const PromptRequest& r) {
             escaped->hide();
             box.setEscapeButton(escaped);
         }
+        const AboveKeptWindows above(box);
         int res = box.exec();
         a.accepted = true;
         a.button = res == QMessageBox::Yes      ? pbYes
@@ -144,6 +190,7 @@ PromptAnswer QtPrompt::ask(const PromptRequest& r) {
             dlg.setDefaultSuffix(r.defaultExt.startsWith('.') ? r.defaultExt.mid(1) : r.defaultExt);
         if (!r.fileName.isEmpty())
             dlg.selectFile(r.fileName);
+        const AboveKeptWindows above(dlg);
         if (dlg.exec() == QDialog::Accepted) {
             a.files = dlg.typed().isEmpty() ? dlg.selectedFiles() : QStringList{dlg.typed()};
         }
@@ -153,15 +200,24 @@ PromptAnswer QtPrompt::ask(const PromptRequest& r) {
         a.button = a.accepted ? pbOk : pbCancel;
         return a;
     }
-    case PromptKind::Folder:
-        a.text = QFileDialog::getExistingDirectory(owner(), r.text, r.initialDir);
+    case PromptKind::Folder: {
+        QFileDialog dlg(owner(), r.text, r.initialDir);
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly);
+        const AboveKeptWindows above(dlg);
+        if (dlg.exec() == QDialog::Accepted) {
+            a.text = dlg.selectedFiles().value(0);
+        }
         a.accepted = !a.text.isEmpty();
         a.button = a.accepted ? pbOk : pbCancel;
         return a;
+    }
     case PromptKind::Colour: {
         unsigned bgr = r.fileName.toUInt();
-        QColor c = QColorDialog::getColor(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF),
-                                          owner(), r.text);
+        QColorDialog dlg(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF), owner());
+        dlg.setWindowTitle(r.text);
+        const AboveKeptWindows above(dlg);
+        const QColor c = dlg.exec() == QDialog::Accepted ? dlg.selectedColor() : QColor();
         a.accepted = c.isValid();
         if (a.accepted)
             a.value = unsigned(c.red()) | (unsigned(c.green()) << 8) | (unsigned(c.blue()) << 16);
@@ -176,6 +232,7 @@ PromptAnswer QtPrompt::ask(const PromptRequest& r) {
         const unsigned bgr = r.value;
         FontColourDialog dlg(f, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF), owner());
         dlg.setWindowTitle(r.text);
+        const AboveKeptWindows above(dlg);
         const bool ok = dlg.exec() == QDialog::Accepted;
         a.accepted = ok;
         if (ok) {
@@ -187,17 +244,24 @@ PromptAnswer QtPrompt::ask(const PromptRequest& r) {
         return a;
     }
     case PromptKind::Input: {
-        bool ok = false;
-        a.text =
-            QInputDialog::getText(owner(), r.caption, r.text, QLineEdit::Normal, r.fileName, &ok);
+        QInputDialog dlg(owner());
+        dlg.setInputMode(QInputDialog::TextInput);
+        dlg.setWindowTitle(r.caption);
+        dlg.setLabelText(r.text);
+        dlg.setTextValue(r.fileName);
+        const AboveKeptWindows above(dlg);
+        const bool ok = dlg.exec() == QDialog::Accepted;
+        a.text = ok ? dlg.textValue() : QString();
         a.accepted = ok;
         a.button = ok ? pbOk : pbCancel;
         return a;
     }
     case PromptKind::Modal: {
         if (auto* dlg = qobject_cast<QDialog*>(r.form)) {
+            const AboveKeptWindows above(*dlg);
             a.button = dlg->exec();
         } else if (auto* w = qobject_cast<QWidget*>(r.form)) {
+            const AboveKeptWindows above(*w);
             w->setWindowModality(Qt::ApplicationModal);
             w->show();
             while (w->isVisible())
@@ -210,11 +274,13 @@ PromptAnswer QtPrompt::ask(const PromptRequest& r) {
     case PromptKind::Print: {
         if (auto* d = qobject_cast<TPrintDialog*>(r.form)) {
             QPrintDialog dlg(&d->printer(), owner());
+            const AboveKeptWindows above(dlg);
             a.accepted = dlg.exec() == QDialog::Accepted;
         } else {
             QPrintDialog dialog(&ProgramPrinter(), owner());
             if (!r.text.isEmpty())
                 dialog.setWindowTitle(r.text);
+            const AboveKeptWindows above(dialog);
             a.accepted = dialog.exec() == QDialog::Accepted;
         }
         a.button = a.accepted ? pbOk : pbCancel;

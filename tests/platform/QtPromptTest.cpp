@@ -5,6 +5,7 @@
 #include "platform/QtPrompt.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -120,5 +121,59 @@ TEST(QtPrompt, EscapeAndClosingAQuestionAnswerCancelNotNo) {
         EXPECT_TRUE(acted);
         EXPECT_EQ(a.button, c.button);
         EXPECT_EQ(a.accepted, c.accepted);
+    }
+}
+
+TEST(QtPrompt, QuestionsAndDialogsComeAboveAWindowKeptInFront) {
+    // A form that the program keeps and shows modally now and then.
+    QDialog keptForm;
+    keptForm.setObjectName("kept form");
+    struct Case {
+        const char* what;
+        PromptRequest request;
+    };
+    PromptRequest question;
+    question.text = "A menu is being made. Stop making it and close the Menu Generator?";
+    question.buttons = pbYesNo;
+    PromptRequest save;
+    save.kind = PromptKind::SaveFile;
+    save.filter = QStringLiteral("MPEG Files|*.mpg");
+    PromptRequest modal;
+    modal.kind = PromptKind::Modal;
+    modal.form = &keptForm;
+    PromptRequest folder;
+    folder.kind = PromptKind::Folder;
+    PromptRequest input;
+    input.kind = PromptKind::Input;
+    const Case cases[] = {{"question", question},
+                          {"save dialog", save},
+                          {"modal form", modal},
+                          {"folder", folder},
+                          {"input", input}};
+    QtPrompt qt;
+    for (bool keptInFront : {true, false}) {
+        // The movie window of a menu being made stays above the other windows.
+        QWidget movie;
+        movie.setObjectName("movie window");
+        movie.setWindowFlag(Qt::WindowStaysOnTopHint, keptInFront);
+        movie.show();
+        QApplication::processEvents();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (keptInFront ? " beside a window in front" : ""));
+            bool seen = false;
+            bool above = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* open = QApplication::activeModalWidget();
+                ASSERT_NE(open, nullptr);
+                seen = true;
+                above = open->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                QMetaObject::invokeMethod(open, "reject");
+            });
+            qt.ask(c.request);
+            EXPECT_TRUE(seen);
+            EXPECT_EQ(above, keptInFront);
+        }
+        // The kept form looks as before once it is closed.
+        EXPECT_FALSE(keptForm.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
 }
