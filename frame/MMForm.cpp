@@ -32,26 +32,57 @@ void PaintSkinBackground(QWidget* w, const QColor& color, const QRect& rect) {
     }
 }
 
+bool FrameKnown(const QWidget* window) {
+    return window->frameGeometry() != window->geometry();
+}
+
+QMargins ReservedFrame(const QWidget* window) {
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    if (outer != inner) {
+        return {inner.left() - outer.left(), inner.top() - outer.top(),
+                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    }
+    const Qt::WindowFlags flags = window->windowFlags();
+    const Qt::WindowType type = window->windowType();
+    if (!window->isWindow() || flags.testFlag(Qt::FramelessWindowHint) || type == Qt::Popup ||
+        type == Qt::ToolTip || type == Qt::SplashScreen) {
+        return {};
+    }
+    // A title bar is about two lines of the window's text high; borders are thin.
+    const int title = 2 * window->fontMetrics().height();
+    return {kReservedBorder, std::max(title, kReservedTitleBar), kReservedBorder, kReservedBorder};
+}
+
 void KeepInWorkArea(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
         return;
     }
     const QRect area = screen->availableGeometry();
-    // The frame the window manager adds is known once the window was shown;
-    // before that it counts as nothing.
-    const QSize frame = window->frameGeometry().size() - window->geometry().size();
-    const QSize room = (area.size() - frame).expandedTo(window->minimumSize());
+    // The frame the window manager adds is known once it has framed the
+    // window, often only some time after the window was shown: until then
+    // the room of a frame is kept free, so that the window never opens with
+    // its lower edge (the status bar) below the work area.
+    const QMargins frame = ReservedFrame(window);
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize room = (area.size() - frameSize).expandedTo(window->minimumSize());
     if (window->width() > room.width() || window->height() > room.height()) {
         window->resize(window->size().boundedTo(room));
     }
-    QRect outer = window->frameGeometry();
+    QRect outer = window->geometry().marginsAdded(frame);
     if (!area.contains(outer)) {
         outer.moveLeft(std::clamp(outer.left(), area.left(),
                                   std::max(area.left(), area.right() + 1 - outer.width())));
         outer.moveTop(std::clamp(outer.top(), area.top(),
                                  std::max(area.top(), area.bottom() + 1 - outer.height())));
-        window->move(outer.topLeft());
+        if (FrameKnown(window)) {
+            window->move(outer.topLeft());
+        } else {
+            // The window manager puts its frame around the window where it is.
+            window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()),
+                                      window->size()));
+        }
     }
 }
 
@@ -64,7 +95,9 @@ QScrollArea* ScrollPageContents(QWidget* page) {
         contents->setLayout(layout);
     }
     for (QWidget* w : children) {
-        if (w->parentWidget() == page) {
+        // A window the page owns (its right-click menus) stays a window:
+        // moved into the contents it would become a plain child drawn there.
+        if (w->parentWidget() == page && !w->isWindow()) {
             const QPoint at = w->pos();
             w->setParent(contents);
             w->move(at);
@@ -91,8 +124,27 @@ TMMForm::TMMForm(QWidget* parent) : QDialog(parent), Color(ButtonFaceColor()) {}
 void TMMForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     KeepInWorkArea(this);
-    // Once shown, the window manager's frame is known: place it again with it.
-    QTimer::singleShot(0, this, [this] { KeepInWorkArea(this); });
+    // The window manager's frame, once it comes, may differ from the room
+    // kept for it: the window is placed again with it.
+    placeWithFrame_ = !FrameKnown(this);
+    QTimer::singleShot(0, this, [this] { placeOnceFramed(); });
+}
+
+void TMMForm::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    placeOnceFramed();
+}
+
+void TMMForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    placeOnceFramed();
+}
+
+void TMMForm::placeOnceFramed() {
+    if (placeWithFrame_ && isVisible() && FrameKnown(this)) {
+        placeWithFrame_ = false;
+        KeepInWorkArea(this);
+    }
 }
 
 void TMMForm::SetColor(const QColor& value) {

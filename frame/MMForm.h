@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QGroupBox>
+#include <QMargins>
 #include <QTabWidget>
 #include <QWidget>
 #include <functional>
@@ -20,15 +21,29 @@ QColor ButtonFaceColor();
 // tiled skin bitmap (from the window origin) when `color` is not button face.
 void PaintSkinBackground(QWidget* w, const QColor& color, const QRect& rect);
 
+// Whether the window manager's frame of `window` is known (it has framed
+// the shown window).
+bool FrameKnown(const QWidget* window);
+// The frame around `window`: the window manager's once known; before that
+// the room kept free for it (a title bar and borders) on a window that gets
+// one.
+QMargins ReservedFrame(const QWidget* window);
+// The least room kept for a title bar and for each border while the frame
+// is not known.
+inline constexpr int kReservedTitleBar = 28;
+inline constexpr int kReservedBorder = 4;
+
 // Moves and, as far as its smallest size allows, shrinks a window so that it
-// lies inside its screen's work area (the screen less panels and docks).
+// lies inside its screen's work area (the screen less panels and docks), its
+// frame included.
 void KeepInWorkArea(QWidget* window);
 
 // Puts what `page` holds (its layout and child widgets) into a scroll area
 // that fills the page: a page that holds more than the window shows scrolls
 // instead of making the window larger than the screen. The controls keep
 // their names and stay inside the page; the page's own background shows
-// through. Returns the scroll area.
+// through; windows the page owns, such as its popup menus, stay windows.
+// Returns the scroll area.
 QScrollArea* ScrollPageContents(QWidget* page);
 
 // Base form of the main window and of most dialogs. It opens inside the
@@ -44,6 +59,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Shown before its frame was known: placed again once it is.
+    void placeOnceFramed();
+    bool placeWithFrame_ = false;
 };
 
 // Tab sheet of the main window's page control.

@@ -4,6 +4,8 @@
 #include "MainWindowFixture.h"
 #include "QStringPrint.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
+#include "frame/MMForm.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
 #include "frame/Settings.h"
@@ -16,6 +18,7 @@
 #include "platform/ToolNames.h"
 #include "production/DiscToolsPage.h"
 #include "production/MultiplexPage.h"
+#include "production/XmlPage.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectTreePage.h"
 
@@ -27,10 +30,13 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -636,4 +642,50 @@ TEST_F(MainWindowStart, UpDownArrowsStepFromTheEditsNumberWithinTheRange) {
         EXPECT_EQ(f.SettingsPage->UpDown16->Position(),
                   f.SettingsPage->VCDStillLoRes->text().toInt());
     }
+}
+
+TEST_F(MainWindowStart, RightClickMenusOfTheLogAndXmlPagesOpenAsPopupsWhereClicked) {
+    TForm1& f = start();
+    f.show();
+    struct Case {
+        const char* page;
+        QPlainTextEdit* text;
+        const char* firstItem;
+    };
+    const Case cases[] = {
+        {"Log", f.LogPage->Memo5, "Save Log as..."},
+        {"XML", f.XmlPage->XMLCode, "Save XML as..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const QPoint at(20, 10);
+        emit c.text->customContextMenuRequested(at);
+        QApplication::processEvents();
+        // A menu of its own above the page, where the click was.
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->isWindow());
+        EXPECT_EQ(menu->windowType(), Qt::Popup);
+        // (the window system may nudge it by its frame)
+        EXPECT_LE((menu->pos() - c.text->mapToGlobal(at)).manhattanLength(), 4);
+        ASSERT_FALSE(menu->actions().isEmpty());
+        EXPECT_EQ(menu->actions().first()->text(), c.firstItem);
+        menu->close();
+        EXPECT_FALSE(menu->isVisible());
+    }
+}
+
+TEST_F(MainWindowStart, TheWindowOpensInsideTheWorkAreaWithRoomForItsFrame) {
+    TForm1& f = start();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Before a window manager frames the shown window, its title bar and
+    // borders are not known: the window leaves room for them.
+    ASSERT_FALSE(FrameKnown(&f));
+    EXPECT_TRUE(area.contains(f.geometry().marginsAdded(
+        QMargins(kReservedBorder, kReservedTitleBar, kReservedBorder, kReservedBorder))))
+        << f.geometry().height() << " of " << area.height();
+    // Framed once shown, it lies inside with its frame.
+    f.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.contains(f.frameGeometry()));
 }
