@@ -8,6 +8,7 @@
 #include "frame/SettingsPage.h"
 #include "frame/Skins.h"
 #include "frame/objekte.h"
+#include "menugen/MenuGenPage.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
@@ -17,6 +18,7 @@
 #include "production/ToolLookup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -171,6 +173,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A menu being made asks first whether to stop it; the program ends
+    // once the stopped run has ended.
+    if (MenuGenPage && !MenuGenPage->StopGeneratorRun()) {
+        event->ignore();
+        return;
+    }
     // A tool run lets window events through its line reader, a long run
     // (such as a menu being made) through its steps: the window stays until
     // the run is over and closes then.
@@ -187,8 +195,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         }
         return;
     }
-    // A failed save or settings write keeps the window open; closing again
-    // starts over with the save question.
+    // A failed save keeps the window open; closing again starts over with
+    // the save question.
     if (!CloseProjectWindow()) {
         event->ignore();
         return;
@@ -197,6 +205,20 @@ void TForm1::closeEvent(QCloseEvent* event) {
     Tray->remove();
     event->accept();
     emit closed();
+}
+
+void TForm1::closeWindowsBeside() {
+    CloseMenuGenerator();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible() || w->windowType() == Qt::Popup) {
+            continue;
+        }
+        // A window that refuses its close (the movie window stays while the
+        // program runs) is hidden: a shown window would keep the program on.
+        if (!w->close()) {
+            w->hide();
+        }
+    }
 }
 
 } // namespace pelm

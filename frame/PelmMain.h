@@ -360,16 +360,22 @@ public:
     void SaveProject1Click();
     void SaveProjectas1Click();
     void LoadProject1Click();
-    void NewCD(int mode);
+    // False when the open project stays (a cancelled save question, a menu
+    // still being made).
+    bool NewCD(int mode);
     void NewProjectItemClick(QAction* item, int mode); // VCDPAL1Click .. SVCDNTSC1Click
     void Saveasstandard1Click();
     void VCDClick();
     void SVCDClick();
     void VCD1Click();
-    // The save question, the settings, the plug-ins and the records, in this
-    // order; false when a failure or a cancelled save question keeps the
-    // window open.
+    // The save question, the other windows, the settings, the plug-ins and
+    // the records, in this order; false when a failed or cancelled save
+    // question keeps the window open.
     bool CloseProjectWindow();
+    // The menu generator leaves with the project it works on
+    // (menugen/MainWindowMenugen.cpp): false when it stays, making a menu
+    // (after its question; a stopped run closes it once it has ended).
+    bool CloseMenuGenerator();
     // The chapter routines' settings as the Settings tab holds them now.
     ChapterSettings chapterSettings() const;
     // Slide shows and the playback-control preview (production/MainWindowSlideShow.cpp).
@@ -592,6 +598,9 @@ private:
     void buildDefaultDiscTree();
     void makeRootItem();
     void runStep(const char* name, const std::function<void()>& step);
+    // The program ends with this window: every other window of it goes
+    // too, the menu generator first.
+    void closeWindowsBeside();
 
     QStringList arguments_;
     bool closeAfterToolRun_ = false;

@@ -107,6 +107,10 @@ std::shared_ptr<GeneratorHost> MainWindowGeneratorHost(TForm1& window) {
     return std::make_shared<MainWindowHost>(window);
 }
 
+bool TForm1::CloseMenuGenerator() {
+    return !MenuGenPage || MenuGenPage->CloseGenerator();
+}
+
 void TForm1::buildMenugenControls() {
     using controls::named;
     // MenuGen tab: the generator's buttons; the paint template goes beside the

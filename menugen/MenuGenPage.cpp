@@ -203,6 +203,24 @@ void TMenuGenPage::MenuGeneratorforStillMenu1Click() {
     }
 }
 
+bool TMenuGenPage::StopGeneratorRun() {
+    if (!Form2 || !Form2->menuRunGoing()) {
+        return true;
+    }
+    Form2->close();
+    return Form2->menuRunStopping();
+}
+
+bool TMenuGenPage::CloseGenerator() {
+    if (!Form2) {
+        return true;
+    }
+    if (Form2->isVisible() || Form2->menuRunGoing()) {
+        Form2->close();
+    }
+    return !Form2->isVisible() && !Form2->menuRunGoing();
+}
+
 void TMenuGenPage::CreateBMPClick() {
     if (!settings_.SVCD->isChecked() && !settings_.VCD->isChecked() &&
         !settings_.VCD1->isChecked()) {

@@ -51,6 +51,15 @@ public:
     void SwitchtoMenuGenerator1Click();
     void CreateBMPClick();
 
+    // The generator's own question while it makes a menu ("A menu is being
+    // made. Stop making it...?"): false when the user lets the run go on.
+    // True when nothing runs or the run now stops (it ends at its next step).
+    bool StopGeneratorRun();
+    // Closes the generator with its movie window. While it makes a menu it
+    // asks its question first and closes once the run has ended: false then,
+    // and false when the user lets the run go on. True when it is closed.
+    bool CloseGenerator();
+
 private:
     void build(QWidget* sheet, TGroupBox* generatorBox, TGroupBox* explanationBox,
                QWidget* stillBox);

@@ -84,6 +84,8 @@ public:
     // leaves it), the tool running is ended, and the window closes after it.
     struct RunStopped {};
     bool menuRunGoing() const { return running_; }
+    // The user stopped the run going: it ends at its next step.
+    bool menuRunStopping() const { return running_ && stopRun_; }
     // Raises RunStopped once the user stopped the run.
     void leaveIfStopped() const;
 

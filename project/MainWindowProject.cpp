@@ -182,6 +182,12 @@ QAction* projectItem(QMenu* menu, QAction* before, const char* name, const QStri
 const QString kSaveQuestion = QStringLiteral("Do you want to save your project?");
 const QString kProjectFilter = QStringLiteral("PELM Project (*.ppf)|*.ppf");
 
+// The caption names the project that is open, by the name it is saved under.
+void showProjectName(TForm1& f) {
+    f.setWindowTitle(f.Version->text() + QStringLiteral(" - ") +
+                     ExtractFileName(App.ProjectFileName));
+}
+
 } // namespace
 
 void TForm1::buildProjectFileCommands() {
@@ -406,7 +412,7 @@ void TForm1::SaveProjectas1Click() {
     if (chosen.isEmpty())
         return;
     App.ProjectFileName = chosen;
-    setWindowTitle(Version->text() + QStringLiteral(" - ") + ExtractFileName(chosen));
+    showProjectName(*this);
     writeProjectFile(*this);
 }
 
@@ -427,10 +433,12 @@ void TForm1::LoadProjectStill(const QString& previousName) {
     try {
         if (!offerToSave(*this, previous)) {
             App.ProjectFileName = previous; // the open project stays, with its name
+            showProjectName(*this);
             return;
         }
     } catch (...) {
         App.ProjectFileName = previous; // nothing was loaded: the name stays the open one's
+        showProjectName(*this);
         throw;
     }
     if (!QFileInfo::exists(target))
@@ -444,13 +452,20 @@ void TForm1::LoadProjectStill(const QString& previousName) {
         data = DecodeProjectFile(ReadProjectBytes(target));
         plan = PlanProjectLoad(data);
     } catch (const Exception& e) {
+        // A project named at start was never open: the caption that named it
+        // goes back to the open one's name too.
         App.ProjectFileName = previous;
+        showProjectName(*this);
         MessageBox(e.message(), QStringLiteral("PELM"), pbOk, PromptIcon::Error);
         return;
     }
 
-    NewCD(1);
-    setWindowTitle(Version->text() + QStringLiteral(" - ") + ExtractFileName(target));
+    if (!NewCD(1)) {
+        App.ProjectFileName = previous;
+        showProjectName(*this);
+        return;
+    }
+    showProjectName(*this);
     PageControl1->setCurrentWidget(TabSheet3);
     m.Tree.select(m.RootNode);
     applyHeader(*this, data.Header);
@@ -473,10 +488,14 @@ void TForm1::LoadProjectStill(const QString& previousName) {
 
 // ---- new project and disc type ----
 
-void TForm1::NewCD(int mode) {
+bool TForm1::NewCD(int mode) {
     ProjectModel& m = App.Project;
     if (!offerToSave(*this, App.ProjectFileName))
-        return;
+        return false;
+    // The generator works on the movies of the project that goes.
+    if (!CloseMenuGenerator()) {
+        return false;
+    }
     ResetProjectForNew(m);
     setWindowTitle(Version->text() + QStringLiteral(" - Noname.ppf"));
     TreePage->PreviewMode->setEnabled(false);
@@ -518,6 +537,7 @@ void TForm1::NewCD(int mode) {
     m.SlideShowCount = 0;
     m.ProjectChanged = false;
     m.Tree.notifyChanged();
+    return true;
 }
 
 void TForm1::NewProjectItemClick(QAction* item, int mode) {
@@ -527,7 +547,10 @@ void TForm1::NewProjectItemClick(QAction* item, int mode) {
         item->setChecked(!item->isChecked());
         return;
     }
-    NewCD(mode);
+    if (!NewCD(mode)) {
+        item->setChecked(!item->isChecked());
+        return;
+    }
     App.ProjectFileName = App.defaultProjectFileName();
     for (QAction* a : {VCDPAL1, VCDNTSC1, SVCDPAL1, SVCDNTSC1})
         a->setChecked(a == item);
@@ -582,9 +605,13 @@ bool TForm1::CloseProjectWindow() {
             cancelled = true;
             return;
         }
+        closeWindowsBeside();
         TreePage->TreeView2->setAcceptDrops(false);
         FilesystemPage->ISO->setAcceptDrops(false);
-        WriteSettings();
+        // A settings file that cannot be written is said, and the close goes
+        // on: kept open, the window could never be closed, and the user's work
+        // is already guarded by the save question above.
+        Guarded([this] { WriteSettings(); });
         m.release();
         ReleaseOnlineLists();
         CloseAllPlugins();

@@ -279,7 +279,8 @@ TEST_F(ProjectForm, DamagedFilesGiveAMessageAndKeepTheOpenProject) {
     fill();
     f.VolumeID->setText("MINE");
     App.ProjectFileName = dir.filePath("mine.ppf");
-    const QString title = f.windowTitle();
+    // the caption names the project that stays open
+    const QString title = f.Version->text() + " - mine.ppf";
     const QStringList texts = treeTexts();
     const QStringList iso = isoTexts();
 
@@ -358,6 +359,40 @@ TEST_F(ProjectForm, TheProjectNamedOnTheCommandLineLoadsWhenShown) {
     EXPECT_EQ(f.windowTitle(), f.Version->text() + " - from args.ppf");
 }
 
+TEST_F(ProjectForm, ARefusedProjectLeavesTheCaptionNamingTheOpenOne) {
+    ProjectFileData d;
+    d.Header.VolumeID = "ARGS";
+    QByteArray bytes = EncodeProjectFile(d);
+    const qsizetype label = bytes.indexOf("ARGS");
+    ASSERT_GE(label, 0);
+    bytes[label + 2] = '\x03';
+    const QString damaged = dir.filePath("disc.ppf");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    // Named at start: the empty project stays open, and the caption says so.
+    prompt.expectMessage(pbOk, "The project file is damaged at byte");
+    TForm1& f = start({"/l", damaged});
+    EXPECT_TRUE(f.startProjectLoaded());
+    EXPECT_EQ(App.ProjectFileName, App.defaultProjectFileName());
+    EXPECT_EQ(f.windowTitle(), f.Version->text() + " - Noname.ppf");
+
+    // Chosen with Load Project while another project is open: that one stays
+    // open under its name.
+    const QString open = dir.filePath("open.ppf");
+    prompt.expectSave(open);
+    f.SaveProjectas1Click();
+    ASSERT_EQ(f.windowTitle(), f.Version->text() + " - open.ppf");
+    prompt.expectOpen(damaged);
+    prompt.expectMessage(pbOk, "The project file is damaged at byte");
+    f.LoadProject1Click();
+    EXPECT_EQ(App.ProjectFileName, open);
+    EXPECT_EQ(f.windowTitle(), f.Version->text() + " - open.ppf");
+    EXPECT_TRUE(prompt.allAnswered());
+}
+
 TEST_F(ProjectForm, ClosingAsksAndSavesBeforeTheSettingsAreWritten) {
     TForm1& f = start();
     fill();
@@ -391,6 +426,24 @@ TEST_F(ProjectForm, AFailedSaveOnClosingKeepsTheWindowOpenAndWritesNoSettings) {
     // an unchanged project asks nothing
     TForm1& g = start();
     EXPECT_TRUE(g.close());
+}
+
+TEST_F(ProjectForm, ASettingsFileThatCannotBeWrittenIsSaidOnceAndTheWindowStillCloses) {
+    TForm1& f = start();
+    fill();
+    const QString path = dir.filePath("kept.ppf");
+    App.ProjectFileName = path;
+    // A folder where the settings file belongs.
+    ASSERT_TRUE(QFile::remove(dir.filePath("pelm.ini")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("pelm.ini"));
+    prompt.expectMessage(pbYes, "Do you want to save your project?");
+    prompt.expectMessage(pbOk, "Unable to write to " + dir.filePath("pelm.ini"));
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.isVisible());
+    // The project was saved first; the records are released.
+    EXPECT_EQ(DecodeProjectFile(read(path)).Nodes.size(), 3u);
+    EXPECT_EQ(App.Project.RootNode, nullptr);
+    EXPECT_TRUE(prompt.allAnswered());
 }
 
 TEST_F(ProjectForm, ClosingWhileAToolRunsWaitsForTheRunToEnd) {
