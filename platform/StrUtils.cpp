@@ -262,6 +262,16 @@ QString ShellQuote(const QString& text) {
     return out + "'";
 }
 
+QString ToolFileOperand(const QString& path, const QString& baseDir) {
+    if (path.isEmpty()) {
+        return QString();
+    }
+    if (QDir::isAbsolutePath(path) || baseDir.isEmpty()) {
+        return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    }
+    return QDir::cleanPath(QDir(baseDir).absoluteFilePath(path));
+}
+
 QString QuoteArgument(const QString& text) {
     QString out = "\"";
     int backslashes = 0;

@@ -63,6 +63,12 @@ qint64 FileSize64(const QString& path);
 // every command line the program builds.
 QString QuoteArgument(const QString& text);
 
+// A file name as a tool gets it as an operand: the absolute, cleaned path
+// (relative names count from `baseDir`, else from the current folder), so
+// that a name that starts with "-" is never taken for an option. Empty for an
+// empty name.
+QString ToolFileOperand(const QString& path, const QString& baseDir = QString());
+
 // `text` as one word of a /bin/sh script, whatever it holds (single quotes).
 QString ShellQuote(const QString& text);
 

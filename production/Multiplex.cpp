@@ -129,8 +129,14 @@ QString MplexParams(const MplexSettings& s) {
             p += QStringLiteral(" -M");
         }
     }
-    p += QStringLiteral(" -o ") + QuoteArgument(MplexOutputName(s)) + u' ' + QuoteArgument(s.mpv) +
-         u' ' + QuoteArgument(s.mpa);
+    p += QStringLiteral(" -o ") + QuoteArgument(MplexOutputName(s));
+    // One stream alone is a multiplex too: the stream not chosen is no
+    // argument at all (mplex would try to open an empty name).
+    for (const QString& stream : {s.mpv, s.mpa}) {
+        if (!stream.trimmed().isEmpty()) {
+            p += u' ' + QuoteArgument(ToolFileOperand(stream));
+        }
+    }
     return p;
 }
 

@@ -45,7 +45,8 @@ QString MplexFirstOutput(const MplexSettings& s);
 // " -f 1" (VCD), " -f 2" (VCD with user rate), " -f 4" (SVCD), " -f 5" (SVCD
 // with user rate); the user parameters " -p -b -s -r -O" with " -V" and
 // " -h" when asked for; " -S <split>" and " -M" when splitting; then
-// ` -o "<output name>" "<mpv>" "<mpa>"`.
+// ` -o "<output name>" "<mpv>" "<mpa>"`, the streams as absolute paths and a
+// stream that is not chosen left out.
 QString MplexParams(const MplexSettings& s);
 // A number of the "Multiplex" group that mplex takes as an option value: the
 // control, the setting it fills, the caption that names it in a message and

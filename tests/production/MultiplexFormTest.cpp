@@ -127,6 +127,35 @@ TEST_F(MplexTab, MultiplexesAndDemultiplexesWithTheRealTools) {
     EXPECT_TRUE(bytesOf(backVideo) == bytesOf(reference));
 }
 
+// The form lets either stream stay empty: one stream alone is multiplexed
+// into a program stream that holds just that stream.
+TEST_F(MplexTab, OneStreamAloneIsMultiplexed) {
+    struct Case {
+        const char* name;
+        QString mpv, mpa;
+        bool hasVideo, hasAudio;
+    } cases[] = {
+        {"video only", video, "", true, false},
+        {"audio only", "", audio, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString muxed = folder + "/" + c.name + ".mpg";
+        form->MultiplexPage->mpv->setText(c.mpv);
+        form->MultiplexPage->mpa->setText(c.mpa);
+        form->MultiplexPage->Outputfile->setText(muxed);
+        form->MultiplexPage->MVCD->setChecked(true);
+        form->MultiplexPage->MPlexStart->click();
+        const QString log = form->LogPage->LogLines().join("\n");
+        EXPECT_TRUE(prompt.messages().isEmpty()) << log.toStdString();
+        ASSERT_GT(QFile(muxed).size(), 0) << log.toStdString();
+        EXPECT_FALSE(log.contains("Unable to open")) << log.toStdString();
+        const QString info = runTool("vcdxminfo", {muxed, "-i"});
+        EXPECT_EQ(info.contains("<video-stream"), c.hasVideo) << info.toStdString();
+        EXPECT_EQ(info.contains("<audio-stream"), c.hasAudio) << info.toStdString();
+    }
+}
+
 TEST_F(MplexTab, SplitOutputIsJudgedByItsFirstFile) {
     const QString muxed = folder + "/split.mpg";
     chooseStreams(muxed);

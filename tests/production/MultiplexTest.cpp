@@ -5,6 +5,7 @@
 #include "production/JobHandOff.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -43,6 +44,13 @@ TEST(Multiplex, ArgumentsFollowTheStreamTypeUserRateAndSplitting) {
     dotted.split = "650";
     MplexSettings noSplitEmpty = streams("/out/movie.mpg");
     noSplitEmpty.split = "";
+    MplexSettings videoOnly = streams("/out/movie.mpg");
+    videoOnly.mpa = "";
+    MplexSettings audioOnly = streams("/out/movie.mpg");
+    audioOnly.mpv = "";
+    MplexSettings dashed = streams("/out/movie.mpg");
+    dashed.mpv = "/in/../in/v.mpv";
+    dashed.mpa = "-a.mpa"; // a relative name that looks like an option
     struct Case {
         const char* name;
         MplexSettings s;
@@ -63,6 +71,11 @@ TEST(Multiplex, ArgumentsFollowTheStreamTypeUserRateAndSplitting) {
         {"split, dotted folder", dotted, R"( -f 4 -S 650 -M -o "/out/a.b/movie_%d")" + names,
          "/out/a.b/movie_1"},
         {"empty split is no split", noSplitEmpty, R"( -f 4 -o "/out/movie.mpg")" + names,
+         "/out/movie.mpg"},
+        {"video alone", videoOnly, R"( -f 4 -o "/out/movie.mpg" "/in/v.mpv")", "/out/movie.mpg"},
+        {"audio alone", audioOnly, R"( -f 4 -o "/out/movie.mpg" "/in/a.mpa")", "/out/movie.mpg"},
+        {"streams as absolute paths", dashed,
+         R"( -f 4 -o "/out/movie.mpg" "/in/v.mpv" ")" + QDir::currentPath() + R"(/-a.mpa")",
          "/out/movie.mpg"},
     };
     for (const Case& c : cases) {
