@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "project/Chapters.h"
+#include "project/IntroExtro.h"
 
 #include <QFileInfo>
 
@@ -188,7 +189,9 @@ void UpdateCommandStates(const ProjectModel& m, DiscType disc, CommandStates& s)
             }
         } else {
             s.AddMenu = s.MenuGenerator = s.AddMovie = s.AddAudio = s.ChangeMenu = false;
-            s.DeleteItem = true;
+            // A chapter is deleted from the chapter list and a generated page
+            // goes with its menu: the command is offered only where it acts.
+            s.DeleteItem = IsDeletable(selected);
         }
     }
     if (m.MpegFolderNode && m.MpegFolderNode->hasChildren())

@@ -154,6 +154,14 @@ TEST_F(ProjectWindow, AddMovieChaptersByEveryInputAndTheGrid) {
     f.TreePage->MPEGRefEditing->setChecked(true);
     f.TreePage->StringGrid1->StringGrid1SelectCell(1, rowFirstSelect + 1);
     EXPECT_FALSE(f.TreePage->StringGrid1->ComboBox1->isHidden());
+
+    // A chapter is deleted from the chapter list: Delete Item, which would
+    // do nothing on it, is not offered (button and popup item).
+    click(movie->child(0));
+    EXPECT_FALSE(f.TreePage->DeleteItem1->isEnabled());
+    EXPECT_FALSE(f.DeleteItem->isEnabled());
+    click(movie);
+    EXPECT_TRUE(f.TreePage->DeleteItem1->isEnabled() && f.DeleteItem->isEnabled());
 }
 
 TEST_F(ProjectWindow, ChaptersTabForOtherNodesDoubleClickAndImportOptions) {

@@ -122,6 +122,8 @@ TEST_F(MenuWithTwoMovies, EnableStatesFollowTheSelectedKind) {
     TreeNode* sub = MakeSubMenu(m, menu);
     // A movie whose path holds "MAIN" and "Menu:" stays a movie.
     TreeNode* domain = AddMPEGFile(m, "/media/DOMAIN/Menu: x.mpg", sub);
+    TreeNode* generated = m.Tree.add(menu, "GeneratedMenu", imgGeneratedMenu);
+    TreeNode* slideShow = m.Tree.add(menu, "Slideshow (slideshow-0-0)", imgSlideShow);
     struct Row {
         TreeNode* node;
         DiscType disc;
@@ -138,9 +140,15 @@ TEST_F(MenuWithTwoMovies, EnableStatesFollowTheSelectedKind) {
         {sub, DiscType::Svcd, {true, true, true, false, true, true, true, true, false}},
         {movie1, DiscType::Vcd20, {false, true, false, false, false, false, false, true, true}},
         {domain, DiscType::Vcd20, {false, true, false, false, false, false, false, true, true}},
+        // Delete Item does nothing on a chapter or a generated page: it is
+        // not offered there.
         {movie1->child(0),
          DiscType::Vcd20,
-         {false, true, false, false, false, false, false, true, false}},
+         {false, true, false, false, false, false, false, false, false}},
+        {generated,
+         DiscType::Vcd20,
+         {false, true, false, false, false, false, false, false, false}},
+        {slideShow, DiscType::Vcd20, {false, true, false, false, false, false, false, true, false}},
     };
     for (const Row& r : rows) {
         m.Tree.select(r.node);
