@@ -51,7 +51,8 @@ int MenuStillFromFindings(const QStringList& findings, int still) {
 }
 
 ToolCommand StreamInfoRun(const QString& vcdxminfo, const QString& file) {
-    return {vcdxminfo, QuoteArgument(file) + " -i -p --gui"};
+    // The name may be typed: as an absolute path it is never an option.
+    return {vcdxminfo, QuoteArgument(ToolFileOperand(file)) + " -i -p --gui"};
 }
 
 StillJob PictureMenuJob(const QString& picture, DiscType disc, const QString& workDir) {

@@ -78,7 +78,9 @@ ChosenBuild ChosenBuildRun(const QString& binFile, const QString& xml, bool nero
     ChosenBuild b;
     b.folder = folderOf(xml);
     b.nero = nero;
-    const QString description = QuoteArgument(xml);
+    // The description's name may be typed: as an absolute path it is never
+    // taken for an option.
+    const QString description = QuoteArgument(ToolFileOperand(xml));
     if (nero) {
         b.image = binFile.isEmpty() ? b.folder + QStringLiteral("/videocd.nrg")
                                     : ChangeFileExt(binFile, QStringLiteral(".nrg"));
@@ -119,7 +121,8 @@ BuildVerdict JudgeBuild(bool parseFailed, const ToolRunResult& run) {
 }
 
 QString Cdxa2mpegParams(const QString& cdxaFile, const QString& mpegFile) {
-    return u' ' + QuoteArgument(cdxaFile) + u' ' + QuoteArgument(mpegFile);
+    return u' ' + QuoteArgument(ToolFileOperand(cdxaFile)) + u' ' +
+           QuoteArgument(ToolFileOperand(mpegFile));
 }
 
 QString Cdxa2mpegFailure(const ToolRunResult& run, qint64 outputSize, const QStringList& lines) {

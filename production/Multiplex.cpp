@@ -170,7 +170,8 @@ QString NeededSpaceText(qint64 chosenBytes, std::optional<qint64> otherBytes) {
 }
 
 QString BbdmuxParams(const QString& stream, const QString& streamId, const QString& output) {
-    return QuoteArgument(stream) + u' ' + streamId + u' ' + QuoteArgument(output);
+    return QuoteArgument(ToolFileOperand(stream)) + u' ' + streamId + u' ' +
+           QuoteArgument(ToolFileOperand(output));
 }
 
 qint64 OutputStamp(const QString& output) {

@@ -29,8 +29,9 @@ QList<SubtitlePass> SubtitlePasses(const QString& mpeg, const QStringList& subti
 ToolCommand SubtitleRun(const QString& submux, const SubtitlePass& p, bool cvd) {
     return {submux, QStringLiteral(" -P ") + (cvd ? QStringLiteral("-C") : QString()) +
                         QStringLiteral(" -s ") + QString::number(p.number - 1) + " " +
-                        QuoteArgument(p.input) + " " + QuoteArgument(p.subtitle) + " " +
-                        QuoteArgument(p.output)};
+                        QuoteArgument(ToolFileOperand(p.input)) + " " +
+                        QuoteArgument(ToolFileOperand(p.subtitle)) + " " +
+                        QuoteArgument(ToolFileOperand(p.output))};
 }
 
 QString SubtitleTargetProblem(const QString& mpeg, const QStringList& subtitles,

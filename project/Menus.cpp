@@ -31,7 +31,7 @@ bool IsMpegAudio(const QString& fileName) {
 
 ToolCommand AudioMuxRun(const QString& mplex, const QString& audio, const QString& format) {
     return {mplex, " -f " + format + " -o " + QuoteArgument(ChangeFileExt(audio, ".mpg")) + " " +
-                       QuoteArgument(audio)};
+                       QuoteArgument(ToolFileOperand(audio))};
 }
 
 TreeNode* AddAudioToProject(ProjectModel& m, const QString& fileName, const AudioAddContext& c) {

@@ -91,6 +91,11 @@ bool IsPlainFileName(const QString& name) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
         return false;
     }
+    // Such a name reaches the commands of the update script and the tools as
+    // an argument, where a leading "-" would make it an option.
+    if (name.startsWith(u'-')) {
+        return false;
+    }
     for (const QChar c : name) {
         if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7f) {
             return false;

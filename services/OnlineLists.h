@@ -44,7 +44,8 @@ QString DEZONodeText(const DEZOPosts& p);
 std::vector<int> DEZOParents(const std::vector<DEZOPosts>& list);
 
 // A name the service gave that may become a file in the program folder: no
-// folder part, no "." or "..", nothing that a path could make of it.
+// folder part, no "." or "..", nothing that a path could make of it, and no
+// leading "-" that a command would take for an option.
 bool IsPlainFileName(const QString& name);
 
 // What a downloaded file of the service may be.

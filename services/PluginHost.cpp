@@ -57,11 +57,19 @@ QStringList PluginFilesIn(const QString& folder) {
         const int c = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a.fileName() < b.fileName();
     });
+    // Loading runs the library's code: a link may name another file of the
+    // folder, never one outside it.
+    const QString home = QFileInfo(folder).canonicalFilePath();
     QStringList files;
     for (const QFileInfo& entry : entries) {
-        if (IsPluginFileName(entry.fileName())) {
-            files << entry.absoluteFilePath();
+        if (!IsPluginFileName(entry.fileName())) {
+            continue;
         }
+        if (entry.isSymLink() &&
+            (home.isEmpty() || QFileInfo(entry.canonicalFilePath()).absolutePath() != home)) {
+            continue;
+        }
+        files << entry.absoluteFilePath();
     }
     return files;
 }

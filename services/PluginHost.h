@@ -39,8 +39,8 @@ inline constexpr char kPluginFilter[] = "Pelm Plugin (*.so;*.dll;*.ppi)|*.so;*.d
 // Whether `fileName` ends in ".so", ".dll" or ".ppi" (without regard to case).
 bool IsPluginFileName(const QString& fileName);
 // The plug-ins that start with the program: the files of `folder` itself (no
-// sub-folder, no hidden file) with a plug-in name, sorted without regard to
-// case.
+// sub-folder, no hidden file, no link to a file outside it) with a plug-in
+// name, sorted without regard to case.
 QStringList PluginFilesIn(const QString& folder);
 
 // One loaded plug-in.

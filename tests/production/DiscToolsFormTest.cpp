@@ -238,6 +238,17 @@ TEST_F(ToolsTab, ShowsTheStreamTreeOnTheViewTab) {
     prompt.expectMessage(pbOk, "deemed invalid");
     form->DiscToolsPage->Button20->click();
     EXPECT_EQ(form->DiscToolsPage->TreeView3->topLevelItemCount(), 0);
+
+    // A typed name that starts with "-" is a file to vcdxminfo, not options.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ASSERT_TRUE(QFile::copy(movie, dir.filePath("-i.mpg")));
+    form->DiscToolsPage->InfoMPEG->setText("-i.mpg");
+    form->DiscToolsPage->Button20->click();
+    QDir::setCurrent(before);
+    ASSERT_EQ(form->DiscToolsPage->TreeView3->topLevelItemCount(), 1);
+    EXPECT_EQ(form->DiscToolsPage->TreeView3->topLevelItem(0)->text(0),
+              "mpeg-info " + dir.filePath("-i.mpg"));
 }
 
 TEST_F(ToolsTab, ConvertsACdxaFileAndReportsAPlainMpeg) {

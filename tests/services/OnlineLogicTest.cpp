@@ -67,8 +67,8 @@ TEST(OnlineLists, PostValuesArePercentEncodedWithKeysInOrder) {
 TEST(OnlineLists, OnlyPlainNamesBecomeFiles) {
     for (const char* good : {"x.jpg", "blue sky.mx", "a..b"})
         EXPECT_TRUE(IsPlainFileName(QString::fromLatin1(good))) << good;
-    for (const char* bad :
-         {"", ".", "..", "../x.jpg", "/etc/passwd", "a/b", "a\\b", "c:x", " x", "x\n"})
+    for (const char* bad : {"", ".", "..", "../x.jpg", "/etc/passwd", "a/b", "a\\b", "c:x", " x",
+                            "x\n", "-rf", "--help.jpg"})
         EXPECT_FALSE(IsPlainFileName(QString::fromLatin1(bad))) << bad;
 }
 
@@ -173,6 +173,11 @@ TEST(UpdateCheck, OnlyRegularFilesWithPlainNamesPassTheStaging) {
     StagedFiles ok = CheckStagedFiles(staging);
     EXPECT_TRUE(ok.refusal.isEmpty());
     EXPECT_EQ(ok.names, QStringList({"a b.ppi", "pelm"}));
+
+    // A name that the script's "mv -f" would take for an option.
+    QFile(staging + "/-f.ppi").open(QIODevice::WriteOnly);
+    EXPECT_TRUE(CheckStagedFiles(staging).refusal.contains("-f.ppi"));
+    QFile::remove(staging + "/-f.ppi");
 
     QFile::link("/etc/passwd", staging + "/link");
     EXPECT_TRUE(CheckStagedFiles(staging).refusal.contains("link"));

@@ -84,6 +84,11 @@ TEST_F(PluginHostWindow, StartLoadsThePlugInFolderAndSkipsWhatIsNoPlugIn) {
         skippedPins.push_back(&recording(name));
     }
     recording("shared.SO");
+    // A link in the folder to a library outside it is not followed.
+    pins.push_back(std::make_unique<PinnedPlugin>(
+        CopyPlugin("full.dll", dir.path() + "/elsewhere", "outside.dll")));
+    PinnedPlugin& outside = *pins.back();
+    ASSERT_TRUE(QFile::link(dir.path() + "/elsewhere/outside.dll", plugins() + "/linked.dll"));
     prompt.expectMessage(pbOk, "noinit.dll").expectMessage(pbOk, "old.dll");
 
     TForm1& f = start();
@@ -104,6 +109,7 @@ TEST_F(PluginHostWindow, StartLoadsThePlugInFolderAndSkipsWhatIsNoPlugIn) {
     // The host never ran their code.
     for (size_t i = 0; i < skippedPins.size(); ++i)
         EXPECT_FALSE(QByteArray(skippedPins[i]->log()).contains("Init")) << skipped[i];
+    EXPECT_FALSE(QByteArray(outside.log()).contains("Init"));
 
     // A file chosen by hand is loaded only under a plug-in name too.
     prompt.expectOpen(plugins() + "/x.dll.bak").expectMessage(pbOk, "x.dll.bak");
