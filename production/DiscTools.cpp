@@ -104,6 +104,14 @@ ChosenBuild ChosenBuildRun(const QString& binFile, const QString& xml, bool nero
     return b;
 }
 
+QStringList ChosenBuildFiles(const ChosenBuild& b) {
+    QStringList files{ToolFileOperand(b.image, b.folder)};
+    if (!b.cueFile.isEmpty()) {
+        files << ToolFileOperand(b.cueFile, b.folder);
+    }
+    return files;
+}
+
 QStringList BuildWrittenLines(const ChosenBuild& b) {
     QStringList lines;
     if (!b.cueFile.isEmpty()) {

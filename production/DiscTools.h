@@ -54,6 +54,10 @@ ChosenBuild ChosenBuildRun(const QString& binFile, const QString& xml, bool nero
 // The log's closing lines of a build that ended well: the cue sheet (none for
 // a Nero image) and the image, as absolute paths.
 QStringList BuildWrittenLines(const ChosenBuild& b);
+// The files the build writes (the image and its cue sheet), as absolute paths:
+// after a failed or stopped build neither a partial image nor an older one of
+// that name may stay to be taken for the result.
+QStringList ChosenBuildFiles(const ChosenBuild& b);
 
 // How an image build ended.
 enum class BuildVerdict { Built, Failed, Stopped };

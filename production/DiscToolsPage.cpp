@@ -8,6 +8,7 @@
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
 #include "production/BarDisplay.h"
+#include "production/BuildChecks.h"
 #include "production/ChangeMenu.h"
 #include "production/DiscTools.h"
 #include "production/ImageBuild.h"
@@ -214,6 +215,10 @@ void TDiscToolsPage::Button9Click() {
         return;
     }
     const ChosenBuild b = ChosenBuildRun(host.binFile(), EXMLFile->text(), NeroFormat->isChecked());
+    // What vcdxbuild would stop on is said first, as "Create cue/bin" does.
+    if (!ConfirmBuildChecks(ToolFileOperand(EXMLFile->text()), b.folder)) {
+        return;
+    }
     TBuildDisplay display;
     App.Production.BuildParseFailed = false;
     const ToolRunResult run =
@@ -231,12 +236,21 @@ void TDiscToolsPage::Button9Click() {
     }
     ShowBar(host.buildBar, display.ALProgressBar2);
     App.Production.BuildParseFailed = verdict == BuildVerdict::Failed;
+    if (verdict != BuildVerdict::Built) {
+        for (const QString& file : RemoveBuiltFiles(ChosenBuildFiles(b))) {
+            host.addLogLine(
+                QStringLiteral("Could not remove %1: it is NOT the new image.").arg(file));
+        }
+    }
     switch (verdict) {
     case BuildVerdict::Failed:
+        // A tool that could not start has said so already.
         if (run.started) {
             host.addLogLine(QString());
             host.addLogLine(QString());
             host.addLogLine(BuildFailedMessage());
+            MessageBox(ImageNotMadeMessage(display.FirstError, run.exitCode, run.error),
+                       QStringLiteral("PELM"), pbOk, PromptIcon::Error);
         }
         return;
     case BuildVerdict::Stopped:

@@ -222,8 +222,12 @@ QStringList BuiltImageLines(const QString& binFile, const QString& appDir) {
 }
 
 QStringList RemoveImageFiles(const QString& binFile, const QString& appDir) {
+    return RemoveBuiltFiles(BuiltImageFiles(binFile, appDir));
+}
+
+QStringList RemoveBuiltFiles(const QStringList& files) {
     QStringList kept;
-    for (const QString& file : BuiltImageFiles(binFile, appDir)) {
+    for (const QString& file : files) {
         if (QFileInfo(file).isFile() && !QFile::remove(file)) {
             kept << file;
         }

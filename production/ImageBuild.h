@@ -86,6 +86,9 @@ QStringList BuiltImageFiles(const QString& binFile, const QString& appDir);
 // partial image nor an older one of that name may pass for the new image and
 // be burnt. Returns the files that were there and could not be removed.
 QStringList RemoveImageFiles(const QString& binFile, const QString& appDir);
+// Removes those of `files` that are there; returns the ones that could not be
+// removed.
+QStringList RemoveBuiltFiles(const QStringList& files);
 
 // The log's last lines after a successful build: where the cue sheet and the
 // image went, as full paths (vcdxbuild's own "videocd.cue"/"videocd.bin" in

@@ -11,6 +11,7 @@
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
 #include "production/BarDisplay.h"
+#include "production/BuildChecks.h"
 #include "production/DescriptionCheck.h"
 #include "production/DiscDescription.h"
 #include "production/DiscTools.h"
@@ -221,19 +222,7 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
 }
 
 bool TForm1::CheckedBeforeBuild(const QString& descriptionPath) {
-    QFile file(descriptionPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw EInOutError(
-            QStringLiteral("Cannot read %1: %2").arg(descriptionPath, file.errorString()));
-    }
-    const BuildCheckMessages check =
-        CheckBeforeBuild(QString::fromUtf8(file.readAll()), App.AppDir);
-    if (!check.Stop.isEmpty()) {
-        MessageBox(check.Stop, QStringLiteral("PELM"), pbOk, PromptIcon::Error);
-        return false;
-    }
-    return check.Warning.isEmpty() ||
-           MessageBox(check.Warning, QStringLiteral("PELM"), pbYesNo, PromptIcon::Warning) == pbYes;
+    return ConfirmBuildChecks(descriptionPath, App.AppDir);
 }
 
 void TForm1::RunningUpdate(qint64, const QString& Line, bool& Abort) {

@@ -152,6 +152,7 @@ TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
     form->BurnPage->burnbinfile->setText("untouched");
 
     writeFile(source + "/broken.xml", "<videocd>no description</videocd>\n");
+    prompt.expectMessage(pbOk, "The cue/bin image was not made");
     build(source + "/broken.xml");
     EXPECT_TRUE(
         form->LogPage->LogLines().last().startsWith("Possible Error: Please check your XML"));
@@ -194,6 +195,33 @@ TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
     EXPECT_TRUE(form->DiscToolsPage->directBurn1->isChecked());
     EXPECT_EQ(form->LogPage->LogLines().last(), "VCDxBuild was stopped: the image is incomplete.");
     EXPECT_EQ(form->BurnPage->burnbinfile->text(), "untouched");
+}
+
+TEST_F(ToolsTab, ABuildThatCannotSucceedIsRefusedOrSaidAndLeavesNoImage) {
+    build(source + "/disc.xml");
+    const QString bin = source + "/videocd.bin", cue = source + "/videocd.cue";
+    ASSERT_GT(QFile(bin).size(), 0);
+
+    // A description that names a missing file: refused with the checks of
+    // "Create cue/bin", before vcdxbuild runs.
+    writeFile(source + "/missing.xml", description("gone.mpg"));
+    form->LogPage->Memo5->clear();
+    prompt.expectMessage(pbOk, "gone.mpg");
+    build(source + "/missing.xml");
+    EXPECT_TRUE(form->LogPage->LogLines().isEmpty());
+
+    // A file vcdxbuild cannot take: the failure is said in a message, the bar
+    // says so, and no image stays to pass for the result.
+    writeFile(source + "/notes.mpg", QByteArray(4096, 'x'));
+    writeFile(source + "/notes.xml", description("notes.mpg"));
+    prompt.expectMessage(pbOk, "The cue/bin image was not made");
+    build(source + "/notes.xml");
+    EXPECT_TRUE(prompt.allAnswered());
+    const QStringList log = form->LogPage->LogLines();
+    EXPECT_TRUE(log.last().startsWith("Possible Error")) << log.join("\n").toStdString();
+    EXPECT_EQ(form->LogPage->ALProgressBar2->PosTextPrefix(), "failed at ");
+    EXPECT_FALSE(QFile::exists(bin));
+    EXPECT_FALSE(QFile::exists(cue));
 }
 
 TEST_F(ToolsTab, RefusesARipWithoutNamesAndReportsAFailedRip) {
