@@ -5,6 +5,8 @@
 #include "platform/EscapeKey.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
+#include "production/BarDisplay.h"
+#include "production/RunOutcomeBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,6 +60,9 @@ ToolRunResult TForm1::RunToolFrame(const ToolRunSpec& spec) {
 
     if (spec.logTab) {
         PageControl1->setCurrentWidget(TabSheet11);
+        // Nothing an earlier run left on the item bar stands beside this
+        // run's lines; a run that drives the bar sets it from its lines.
+        ShowBar(LogPage->ALProgressBar2, RunStartBar());
         LogPage->Memo5->clear();
         LogPage->AddLogLine(spec.startLine);
         LogPage->AddLogLine(QString());

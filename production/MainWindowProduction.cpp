@@ -4,6 +4,7 @@
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
+#include "production/BarDisplay.h"
 #include "production/BurnPage.h"
 #include "production/DiscToolsPage.h"
 #include "production/ImageBuild.h"
@@ -40,6 +41,10 @@ ToolPageHost toolPageHost(TForm1& f) {
     host.showLog = [&f] { f.PageControl1->setCurrentWidget(f.TabSheet11); };
     host.reportToolFailure = [&f](const QString& text, const QString& caption) {
         f.reportToolFailure(text, caption);
+    };
+    host.showRunBar = [&f](const BurnBar& bar) {
+        ShowBar(f.LogPage->ALProgressBar2, bar);
+        f.LogPage->ALProgressBar2->show();
     };
     return host;
 }

@@ -10,6 +10,7 @@
 #include "production/DiscTools.h"
 #include "production/JobHandOff.h"
 #include "production/Multiplex.h"
+#include "production/RunOutcomeBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -322,8 +323,14 @@ void TMultiplexPage::MPlexStartClick() {
                               host.burnUpdate(handle, line, abort);
                           });
     spec.showBreak = false; // mplex cannot be stopped
+    host.showRunBar(RunStartBar());
     const ToolRunResult run = host.runTool(spec);
-    if (!run.started || OutputWritten(first, before)) {
+    if (run.refused) {
+        return;
+    }
+    const bool written = run.started && OutputWritten(first, before);
+    host.showRunBar(RunEndBar(written));
+    if (!run.started || written) {
         return;
     }
     host.reportToolFailure(NoOutputFailure(QStringLiteral("Multiplexing"), QStringLiteral("mplex"),
@@ -385,8 +392,14 @@ void TMultiplexPage::runDplexJob(const ToolRunSpec& spec, const QString& out, co
         return;
     }
     const qint64 before = OutputStamp(out);
+    host.showRunBar(RunStartBar());
     const ToolRunResult run = host.runTool(spec);
-    if (!run.started || (run.exitCode == 0 && OutputWritten(out, before))) {
+    if (run.refused) {
+        return;
+    }
+    const bool written = run.started && run.exitCode == 0 && OutputWritten(out, before);
+    host.showRunBar(RunEndBar(written));
+    if (!run.started || written) {
         return;
     }
     host.reportToolFailure(NoOutputFailure(what, tool, run.exitCode, out), caption);

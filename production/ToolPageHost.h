@@ -3,6 +3,7 @@
 // the window's tool-run frame and its Log tab. Each page's own host adds
 // what only that page needs.
 #include "frame/ToolRun.h"
+#include "production/CdrdaoOutput.h"
 
 #include <QString>
 #include <functional>
@@ -16,6 +17,8 @@ struct ToolPageHost {
     std::function<void()> showLog; // make the Log tab the active page
     // Ends the log of a failed run with the text and shows it under the caption.
     std::function<void(const QString& text, const QString& caption)> reportToolFailure;
+    // Shows the Log tab's item bar (ALProgressBar2) in the given state.
+    std::function<void(const BurnBar&)> showRunBar;
 };
 
 } // namespace pelm

@@ -5,12 +5,14 @@
 #include "MainWindowFixture.h"
 #include "QStringPrint.h"
 
+#include "frame/ALProgressBarWidget.h"
 #include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
 #include "production/BurnPage.h"
+#include "production/DiscToolsPage.h"
 #include "production/JobHandOff.h"
 #include "production/MultiplexPage.h"
 
@@ -154,6 +156,55 @@ TEST_F(MplexTab, OneStreamAloneIsMultiplexed) {
         EXPECT_EQ(info.contains("<video-stream"), c.hasVideo) << info.toStdString();
         EXPECT_EQ(info.contains("<audio-stream"), c.hasAudio) << info.toStdString();
     }
+}
+
+// A failed build leaves "failed at" on the Log tab's item bar; each later
+// run of the tab shows its own outcome there.
+TEST_F(MplexTab, EachRunShowsItsOwnOutcomeOnTheBar) {
+    QFile notes(folder + "/notes.mpg");
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write(QByteArray(4096, 'x'));
+    notes.close();
+    QFile xml(folder + "/notes.xml");
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    xml.write(R"(<?xml version="1.0"?>
+<videocd xmlns="http://www.gnu.org/software/vcdimager/1.0/" class="vcd" version="2.0">
+  <info><album-id>A</album-id><volume-count>1</volume-count><volume-number>1</volume-number><restriction>0</restriction></info>
+  <pvd><volume-id>V</volume-id><system-id>CD-RTOS CD-BRIDGE</system-id></pvd>
+  <sequence-items><sequence-item src="notes.mpg" id="seq-0"/></sequence-items>
+</videocd>
+)");
+    xml.close();
+    form->DiscToolsPage->EXMLFile->setText(xml.fileName());
+    prompt.expectMessage(pbOk, "The cue/bin image was not made");
+    form->DiscToolsPage->Button9->click();
+    const TALProgressBar* bar = form->LogPage->ALProgressBar2;
+    ASSERT_EQ(bar->PosTextPrefix(), "failed at ");
+
+    const QString muxed = folder + "/movie.mpg";
+    chooseStreams(muxed);
+    form->MultiplexPage->MVCD->setChecked(true);
+    form->MultiplexPage->MPlexStart->click();
+    ASSERT_GT(QFile(muxed).size(), 0);
+    EXPECT_EQ(bar->PosTextPrefix(), "done ");
+    EXPECT_EQ(bar->Position(), bar->Max());
+
+    // A demultiplex that finds no audio fails: so says the bar.
+    const QString videoOnly = folder + "/video only.mpg";
+    runTool("mplex", {"-v", "0", "-f", "1", "-o", videoOnly, video});
+    form->MultiplexPage->DePlexStream->setText(videoOnly);
+    prompt.expectSave(folder + "/none.mpa").expectMessage(pbOk, "Demultiplexing failed");
+    form->MultiplexPage->SaveMPA->click();
+    EXPECT_EQ(bar->PosTextPrefix(), "failed at ");
+    EXPECT_TRUE(bar->isVisibleTo(form.get()));
+
+    // One that does its work: done.
+    form->MultiplexPage->DePlexStream->setText(muxed);
+    prompt.expectSave(folder + "/back.mpa");
+    form->MultiplexPage->SaveMPA->click();
+    EXPECT_GT(QFile(folder + "/back.mpa").size(), 0);
+    EXPECT_EQ(bar->PosTextPrefix(), "done ");
+    EXPECT_EQ(bar->Position(), bar->Max());
 }
 
 TEST_F(MplexTab, SplitOutputIsJudgedByItsFirstFile) {
