@@ -150,7 +150,7 @@ void TForm1::toPrinter1Click() {
     printer.setDocName(QStringLiteral("ScreenShot PELM"));
     printer.setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!BeginProgramPrint(painter)) {
         MessageBox(QStringLiteral("The printer could not be started. Check it with "
                                   "\"Printer-Setup\"."),
                    QStringLiteral("PELM"), pbOk, PromptIcon::Error);

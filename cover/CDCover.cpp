@@ -9,6 +9,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
 #include "platform/PrintDialog.h"
+#include "platform/Printer.h"
 #include "platform/Prompt.h"
 #include "platform/WebLink.h"
 #include "project/ProjectModel.h"
@@ -411,7 +412,8 @@ void TForm6::Button2Click() {
     printer.setDocName(CoverPrintTitle());
     printer.setPageOrientation(QPageLayout::Portrait);
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    // A print that cannot start leaves the printer usable for the next one.
+    if (!BeginProgramPrint(painter)) {
         ShowError(QStringLiteral("The printer could not start the cover's page. Check the "
                                  "printer in \"Printer Setup\" (or the file it prints to) and "
                                  "try again."));

@@ -194,6 +194,15 @@ void CoverDesign::paintComposition(QPainter& painter, bool fromFiles) const {
             drawTextAt(painter, item.Left, item.Top + j * lineHeight, item.Lines[j]);
     }
     if (isRear()) {
+        // In print mode the window shows the spine images over the cover:
+        // the page shows their black bands under the labels too.
+        if (fromFiles) {
+            const QPoint origin(kCoverLeft, kCoverTop);
+            for (const QPoint spine : {kLeftSpinePos, kRightSpinePos}) {
+                painter.fillRect(QRect(spine - origin, QSize(kSpineWidth, kSpineHeight)),
+                                 Qt::black);
+            }
+        }
         const QString label = SideLabel;
         painter.setFont(fromFiles ? InCoverPixels(SpineLabelFont()) : SpineLabelFont());
         painter.setPen(Qt::white);

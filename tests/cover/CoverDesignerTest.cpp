@@ -31,6 +31,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <cstdlib>
 
 using namespace pelm;
 using namespace pelm::testing;
@@ -482,6 +483,93 @@ TEST_F(CoverDesignerTest, PrintThatCannotStartSaysSo) {
     prompt.expectMessage(pbOk, QStringLiteral("could not start"));
     d.Button2->click();
     EXPECT_TRUE(prompt.allAnswered());
+}
+
+TEST_F(CoverDesignerTest, AFailedPrintLeavesThePrinterUsable) {
+    TForm1& f = start();
+    redBackground(App.AppDir + "/cdfront.jpg");
+    f.Button39->click();
+    TForm6& d = *Form6;
+    d.PreviewMode->click();
+    // As before any "Printer Setup" on a machine without printers: PDF
+    // output with no file to print to.
+    QPrinter& printer = f.PrintDialog1->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString());
+    prompt.expectMessage(pbOk, QStringLiteral("could not start"));
+    d.Button2->click();
+
+    // "Print to File (PDF)" is taken, and the next print makes its page.
+    const QString pdf = dir.filePath("after.pdf");
+    printer.setOutputFileName(pdf);
+    EXPECT_EQ(printer.outputFileName(), pdf);
+    EXPECT_EQ(printer.resolution(), 600);
+    d.Button2->click();
+    d.close();
+    EXPECT_TRUE(prompt.allAnswered());
+    QTemporaryDir pages;
+    const PrintedPage page = ReadPdf(pdf, pages.path());
+    EXPECT_TRUE(page.info.contains(QRegularExpression("Pages: +1\n"))) << page.info.toStdString();
+    ASSERT_EQ(page.pixels.size(), QSize(4000, 4000));
+    EXPECT_TRUE(isRed(page.pixels, 1700, 1700));
+}
+
+TEST_F(CoverDesignerTest, TheRearCoverPrintsAsItsPreviewShowsIt) {
+    TForm1& f = startWithMovies(2);
+    redBackground(App.AppDir + "/cdback.jpg");
+    f.Button40->click();
+    TForm6& d = *Form6;
+    d.Button3->click();
+    for (const char* key : {"M", "y", " ", "D", "i", "s", "c"}) {
+        typeInto(d.SideLabel, Qt::Key_A, QString::fromLatin1(key));
+    }
+    // A print rectangle four times the cover's size: one cover pixel is one
+    // page pixel at 150 dpi.
+    d.CDWidth->setText(QString::number(300 + 4 * 625));
+    d.CDHeight->setText(QString::number(300 + 4 * 585));
+    d.PreviewMode->click();
+    const QImage preview =
+        d.grab(QRect(8, 8, 625, 585)).toImage().convertToFormat(QImage::Format_RGB32);
+
+    QPrinter& printer = f.PrintDialog1->printer();
+    const QString pdf = dir.filePath("rear.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    d.Button2->click();
+    d.close();
+    QProcess render;
+    render.start("pdftoppm", {"-r", "150", "-x", "75", "-y", "75", "-W", "625", "-H", "585",
+                              "-singlefile", pdf, dir.filePath("rear")});
+    ASSERT_TRUE(render.waitForFinished(120000));
+    const QImage printed = QImage(dir.filePath("rear.ppm")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(printed.size(), preview.size());
+    // The spine bands are black on the page as in the window.
+    for (const QRect band : {QRect(4, 8, 17, 569), QRect(604, 8, 17, 569)}) {
+        SCOPED_TRACE(band.x());
+        int black = 0;
+        for (int y = band.top() + 1; y < band.bottom(); ++y) {
+            for (int x = band.left() + 1; x < band.right(); ++x) {
+                const QColor c = printed.pixelColor(x, y);
+                black += c.red() < 60 && c.green() < 60 && c.blue() < 60;
+            }
+        }
+        // All but the label's pixels.
+        EXPECT_GT(black, (band.width() - 2) * (band.height() - 2) * 9 / 10);
+    }
+    // Elsewhere the page and the window differ only where texts are drawn
+    // (smoothed on the page, unsmoothed in the window).
+    int differing = 0;
+    for (int y = 1; y < preview.height() - 1; ++y) {
+        for (int x = 1; x < preview.width() - 1; ++x) {
+            const QColor a = preview.pixelColor(x, y), b = printed.pixelColor(x, y);
+            differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                             std::abs(a.blue() - b.blue()) >
+                         150;
+        }
+    }
+    EXPECT_LT(differing, preview.width() * preview.height() / 100);
 }
 
 TEST_F(CoverDesignerTest, BackgroundColourComesFromTheColourList) {
