@@ -17,7 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 
 namespace pelm {
@@ -41,11 +44,11 @@ QString StillStream(const QString& seq, int i) {
 QString ZoomStream(const QString& seq, int k) {
     return seq + QStringLiteral("chapter%1.mpv").arg(k);
 }
-QString MenuFile(const QString& appDir, const QString& reference) {
-    return MenuDirOf(appDir) + reference + QStringLiteral("a.mpg");
+QString MenuFile(const QString& appDir, const QString& stem) {
+    return MenuDirOf(appDir) + stem + QStringLiteral("a.mpg");
 }
-QString ZoomMenuFile(const QString& appDir, const QString& reference) {
-    return MenuDirOf(appDir) + QStringLiteral("gsc") + reference + QStringLiteral(".mpg");
+QString ZoomMenuFile(const QString& appDir, const QString& stem) {
+    return MenuDirOf(appDir) + QStringLiteral("gsc") + stem + QStringLiteral(".mpg");
 }
 
 bool Made(const QString& file) {
@@ -113,10 +116,30 @@ void MarkSelectedItem(QImage& page, const pChapter& item, const QColor& colour) 
     p.fillRect(QRect(right - 2, top - 1, 3, h), colour);
 }
 
-QString SelectionEntry(bool zoom, const QString& appDir, const QString& reference,
+QString SelectionEntry(bool zoom, const QString& appDir, const QString& stem,
                        const QString& target) {
-    return (zoom ? QStringLiteral("Z:") : QString()) + MenuFile(appDir, reference) +
+    return (zoom ? QStringLiteral("Z:") : QString()) + MenuFile(appDir, stem) +
            QStringLiteral("(") + target + QStringLiteral(")");
+}
+
+QHash<QString, QString> FreeMenuStems(const QString& appDir, const QStringList& references) {
+    QHash<QString, QString> stems;
+    QSet<QString> taken(references.begin(), references.end());
+    for (const QString& reference : references) {
+        if (stems.contains(reference)) {
+            continue;
+        }
+        QString stem = reference;
+        for (int n = 2; QFileInfo::exists(MenuFile(appDir, stem)) ||
+                        QFileInfo::exists(ZoomMenuFile(appDir, stem)) ||
+                        (stem != reference && taken.contains(stem));
+             ++n) {
+            stem = reference + QStringLiteral("_") + QString::number(n);
+        }
+        taken.insert(stem);
+        stems.insert(reference, stem);
+    }
+    return stems;
 }
 
 QString StillMoveParams(const QString& target, const QString& source) {
@@ -142,6 +165,12 @@ public:
         }
         QDir().mkpath(seq_);
         QDir().mkpath(MenuDirOf(s_.appDir));
+        QStringList references;
+        for (int index : items_) {
+            references << state_.ChapterItems[size_t(index)].Reference;
+        }
+        // Another project's pages may lie there under the same names.
+        stems_ = FreeMenuStems(s_.appDir, references);
         RemoveSelectWorkFiles(seq_, keptSequencePrefix());
         panel_.keepInFront();
         if (s_.chapterMode) {
@@ -231,6 +260,10 @@ private:
         return QString();
     }
 
+    QString stemOf(int index) const {
+        return stems_.value(state_.ChapterItems[size_t(index)].Reference);
+    }
+
     QString keptSequencePrefix() const {
         return SequenceInWorkFolder(state_, s_.sequence, seq_);
     }
@@ -317,7 +350,7 @@ private:
     QStringList menuFiles() const {
         QStringList files;
         for (int index : items_) {
-            const QString file = MenuFile(s_.appDir, state_.ChapterItems[size_t(index)].Reference);
+            const QString file = MenuFile(s_.appDir, stemOf(index));
             if (!files.contains(file)) {
                 files << file;
             }
@@ -340,10 +373,7 @@ private:
         panel_.setProgress(0, n + 1);
         for (int index : items_) {
             const QString source = StillStream(seq_, index + 1);
-            const QString target =
-                MenuFile(s_.appDir, state_.ChapterItems[size_t(index)].Reference);
-            // A menu file of an earlier run must not pass for this one's.
-            QFile::remove(target);
+            const QString target = MenuFile(s_.appDir, stemOf(index));
             if (s_.disc == DiscType::Svcd) {
                 host_.run({s_.mplex, StillMoveParams(target, source)});
             } else {
@@ -386,8 +416,7 @@ private:
         if (s_.disc != DiscType::Svcd) {
             // The encoder made a VCD program stream: it is the zoom movie.
             for (int k : items_) {
-                const QString target =
-                    ZoomMenuFile(s_.appDir, state_.ChapterItems[size_t(k)].Reference);
+                const QString target = ZoomMenuFile(s_.appDir, stemOf(k));
                 CopyOver(ZoomStream(seq_, k), target);
                 zoomFiles << target;
             }
@@ -397,9 +426,7 @@ private:
                 makeChapterSound(sound);
             }
             for (int k : items_) {
-                const QString target =
-                    ZoomMenuFile(s_.appDir, state_.ChapterItems[size_t(k)].Reference);
-                QFile::remove(target);
+                const QString target = ZoomMenuFile(s_.appDir, stemOf(k));
                 host_.run({s_.mplex, ZoomMuxParams(target, ZoomStream(seq_, k), sound)});
                 clocks().sleepMs(200);
                 zoomFiles << target;
@@ -429,7 +456,7 @@ private:
             page.buttons.push_back({index, state_.ChapterItems[size_t(index)].Reference});
         }
         page.entry = [this](const QString& reference, const QString& target) {
-            return SelectionEntry(s_.zoom, s_.appDir, reference, target);
+            return SelectionEntry(s_.zoom, s_.appDir, stems_.value(reference), target);
         };
         return AddGeneratedSelectMenu(project_, page);
     }
@@ -445,6 +472,7 @@ private:
     double fps_ = 25;
     TreeNode* movie_ = nullptr; // the selected node
     QString firstBackground_;
+    QHash<QString, QString> stems_; // reference -> name of its menu files
 };
 
 } // namespace

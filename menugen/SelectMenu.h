@@ -1,7 +1,8 @@
 #pragma once
 // A select still menu: one still for every taking-part chapter item of the
 // page, each showing the whole page with item i marked, encoded through one
-// batch file, turned into the menu file <Reference>a.mpg, optionally with a
+// batch file, turned into the menu file <Reference>a.mpg (a free name of that
+// pattern when the file exists), optionally with a
 // zoom movie per chapter, and entered into the project tree as one generated
 // menu whose selections name the stills and their targets.
 //
@@ -12,6 +13,7 @@
 #include "production/StillMenu.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -81,9 +83,16 @@ void RemoveSelectWorkFiles(const QString& seqDir, const QString& keepPrefix = QS
 // and centred on it.
 void MarkSelectedItem(QImage& page, const pChapter& item, const QColor& colour);
 
-// One selection of the generated record: ["Z:"]<appDir>/menues/<reference>a.mpg(<target>).
-QString SelectionEntry(bool zoom, const QString& appDir, const QString& reference,
+// One selection of the generated record: ["Z:"]<appDir>/menues/<stem>a.mpg(<target>).
+QString SelectionEntry(bool zoom, const QString& appDir, const QString& stem,
                        const QString& target);
+
+// The name of each reference's menu files (<stem>a.mpg and gsc<stem>.mpg in
+// <appDir>/menues): the reference itself while neither file exists, else the
+// reference with "_2", "_3" ... added. The folder is shared by every project
+// of the program, so a file there may be another project's page: it is never
+// replaced. No stem is another reference of the list.
+QHash<QString, QString> FreeMenuStems(const QString& appDir, const QStringList& references);
 
 // mplex's parameters: an SVCD still into its menu file, a zoom movie with the
 // chapter sound into its gsc file.

@@ -10,4 +10,10 @@ namespace pelm {
 // an AVI file", ...); empty when it is one.
 QString MpegProgramStreamProblem(const QString& file);
 
+// The kind of the first video stream of `file`, read with the same libraries:
+// a VCD takes MPEG-1 video only, an SVCD's movies are MPEG-2. Unknown for a
+// file that cannot be read or holds no MPEG video.
+enum class MpegVideoKind { Unknown, Mpeg1, Mpeg2 };
+MpegVideoKind MpegVideoKindOf(const QString& file);
+
 } // namespace pelm

@@ -1,5 +1,7 @@
 #include "production/DescriptionCheck.h"
 
+#include "project/StreamKind.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -24,10 +26,18 @@ struct PbcList {
     bool end = false; // an end list: where a disc stops, never content of its own
 };
 
+struct StreamItem {
+    QString source;
+    bool movie = false; // a sequence item (a track), else a segment item
+};
+
 struct DescriptionFacts {
     std::vector<PbcList> lists; // in the order of the description: the first plays first
     QSet<QString> streamIds;    // segment items, sequence items and their entries
     QStringList sources;        // every src attribute, in order
+    std::vector<StreamItem> streams;
+    QString discClass; // of the videocd element: "vcd", "svcd" ...
+    QString discVersion;
     QString parseError;
 };
 
@@ -75,6 +85,15 @@ DescriptionFacts ReadFacts(const QString& xml) {
             facts.sources << attributes.value(QStringLiteral("src")).toString();
         }
         const QString id = attributes.value(QStringLiteral("id")).toString();
+        if (name == u"videocd" && depth == 1) {
+            facts.discClass = attributes.value(QStringLiteral("class")).toString();
+            facts.discVersion = attributes.value(QStringLiteral("version")).toString();
+        }
+        if ((name == u"segment-item" || name == u"sequence-item") &&
+            attributes.hasAttribute(QStringLiteral("src"))) {
+            facts.streams.push_back(
+                {attributes.value(QStringLiteral("src")).toString(), name == u"sequence-item"});
+        }
         if (pbcDepth < 0) {
             if (name == u"pbc") {
                 pbcDepth = depth;
@@ -171,7 +190,35 @@ QStringList MissingSourceFiles(const QString& descriptionXml, const QString& bas
     return missing;
 }
 
-BuildCheckMessages CheckBeforeBuild(const QString& descriptionXml, const QString& baseDir) {
+QStringList StreamKindMisfits(const QString& descriptionXml, const QString& baseDir,
+                              const StreamKindReader& kindOf) {
+    const DescriptionFacts facts = ReadFacts(descriptionXml);
+    DiscType disc = DiscType::Vcd20;
+    if (facts.discClass.compare(QLatin1String("svcd"), Qt::CaseInsensitive) == 0) {
+        disc = DiscType::Svcd;
+    } else if (facts.discClass.compare(QLatin1String("vcd"), Qt::CaseInsensitive) == 0) {
+        disc = facts.discVersion == QLatin1String("1.1") ? DiscType::Vcd11 : DiscType::Vcd20;
+    } else {
+        return {}; // a disc type this check does not know
+    }
+    QStringList misfits;
+    QSet<QString> seen;
+    for (const StreamItem& item : facts.streams) {
+        if (seen.contains(item.source)) {
+            continue;
+        }
+        seen.insert(item.source);
+        const QString misfit = StreamKindMisfit(
+            kindOf(QFileInfo(QDir(baseDir), item.source).filePath()), disc, item.movie);
+        if (!misfit.isEmpty()) {
+            misfits << item.source + QStringLiteral(" ") + misfit;
+        }
+    }
+    return misfits;
+}
+
+BuildCheckMessages CheckBeforeBuild(const QString& descriptionXml, const QString& baseDir,
+                                    const StreamKindReader& kindOf) {
     BuildCheckMessages out;
     const QStringList missing = MissingSourceFiles(descriptionXml, baseDir);
     if (!missing.isEmpty()) {
@@ -188,10 +235,20 @@ BuildCheckMessages CheckBeforeBuild(const QString& descriptionXml, const QString
                    check.Errors.join(QStringLiteral("\r\n"));
         return out;
     }
+    QStringList warnings;
+    const QStringList misfits = StreamKindMisfits(descriptionXml, baseDir, kindOf);
+    if (!misfits.isEmpty()) {
+        warnings << QStringLiteral("These streams do not fit the disc type; players may refuse "
+                                   "the disc or show nothing of them:\r\n") +
+                        misfits.join(QStringLiteral("\r\n"));
+    }
     if (!check.Unreachable.isEmpty()) {
-        out.Warning = QStringLiteral("No menu, key or timeout leads to these items, so a player "
-                                     "cannot show them:\r\n") +
-                      check.Unreachable.join(QStringLiteral("\r\n")) +
+        warnings << QStringLiteral("No menu, key or timeout leads to these items, so a player "
+                                   "cannot show them:\r\n") +
+                        check.Unreachable.join(QStringLiteral("\r\n"));
+    }
+    if (!warnings.isEmpty()) {
+        out.Warning = warnings.join(QStringLiteral("\r\n\r\n")) +
                       QStringLiteral("\r\nBuild the image anyway?");
     }
     return out;

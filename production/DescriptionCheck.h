@@ -4,8 +4,11 @@
 // description names. What vcdxbuild would stop on is found here first and said
 // in the user's terms (the item and its field), and content no list leads to is
 // found at all (vcdxbuild builds such a disc without a word).
+#include "platform/MpegProbe.h"
+
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace pelm {
 
@@ -41,15 +44,28 @@ PlaybackCheck CheckPlaybackControl(const QString& descriptionXml, PlaybackWalk w
 // vcdxbuild runs in. Each named once, in the description's order.
 QStringList MissingSourceFiles(const QString& descriptionXml, const QString& baseDir);
 
+// Reads the kind of a stream file.
+using StreamKindReader = std::function<MpegVideoKind(const QString& file)>;
+
+// The streams of the description (its segment and sequence items) whose kind
+// does not fit the disc type its `videocd` element names: MPEG-2 on a VCD,
+// MPEG-1 movies on an SVCD. vcdxbuild builds such a disc and only warns in
+// its log. One line per file, "<file> is ...", in the description's order;
+// relative names count from `baseDir`.
+QStringList StreamKindMisfits(const QString& descriptionXml, const QString& baseDir,
+                              const StreamKindReader& kindOf = MpegVideoKindOf);
+
 // What the image build says before vcdxbuild runs on the description.
 struct BuildCheckMessages {
     // Missing files, else links to ids that do not exist, named in one
     // message: the build must not start. Empty when there are none.
     QString Stop;
-    // Lists no player reaches, as a question whether to build anyway. Empty
-    // when every list is reached.
+    // Streams of the wrong kind for the disc type and lists no player
+    // reaches, as a question whether to build anyway. Empty when there are
+    // none.
     QString Warning;
 };
-BuildCheckMessages CheckBeforeBuild(const QString& descriptionXml, const QString& baseDir);
+BuildCheckMessages CheckBeforeBuild(const QString& descriptionXml, const QString& baseDir,
+                                    const StreamKindReader& kindOf = MpegVideoKindOf);
 
 } // namespace pelm

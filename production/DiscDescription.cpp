@@ -63,6 +63,27 @@ MenuPage ParsePage(const QString& entry) {
     return page;
 }
 
+// The stem of a page's file "<stem>a.mpg": its zoom movie is gsc<stem>.mpg
+// beside it. The generator picks the stem, so a file of another project with
+// the button's name is never overwritten.
+QString PageStem(const MenuPage& page) {
+    QString stem = ChangeFileExt(ExtractFileName(page.picture), "");
+    stem.chop(1);
+    return stem;
+}
+
+QString ZoomMovieOf(const MenuPage& page, const QString& appDir) {
+    QString folder = ExtractFilePath(page.picture);
+    if (folder.isEmpty())
+        folder = appDir + "/menues/";
+    return folder + "gsc" + PageStem(page) + ".mpg";
+}
+
+// The segment id of a page: what its selection plays ("gm" + target).
+QString PageSegmentId(const MenuPage& page) {
+    return "gm" + (page.target.isEmpty() ? PageStem(page) : page.target);
+}
+
 // Entries 1.. of a generated-pages record up to the first empty one.
 std::vector<MenuPage> PagesOf(const aDetail& d) {
     std::vector<MenuPage> pages;
@@ -342,11 +363,8 @@ private:
                 segmentLine(d->FileName, "s" + d->PlayItemId);
                 break;
             case imgGeneratedMenu:
-                for (const MenuPage& page : PagesOf(*d)) {
-                    QString name = ChangeFileExt(ExtractFileName(page.picture), "");
-                    name.chop(1);
-                    segmentLine(page.picture, "gm" + name);
-                }
+                for (const MenuPage& page : PagesOf(*d))
+                    segmentLine(page.picture, PageSegmentId(page));
                 break;
             case imgAudio:
                 segmentLine(d->FileName, d->PlayItemId);
@@ -400,9 +418,7 @@ private:
                 // each of them, so a page without zoom in between does not end the list.
                 for (const MenuPage& page : PagesOf(*d))
                     if (page.zoom)
-                        line(sequenceStart(s_.AppDir + "/menues/gsc" + page.target + ".mpg",
-                                           "sgc" + page.target) +
-                             "/>");
+                        line(sequenceStart(ZoomMovieOf(page, s_.AppDir), "sgc" + page.target) + "/>");
                 break;
             case imgMovie:
                 movieSequence(n, *d);
@@ -564,7 +580,7 @@ private:
             ref("timeout", d.Timeout);
             waitOrOne(d);
             loop(d);
-            line("      <play-item ref=\"" + esc("gm" + page.target) + "\"/>");
+            line("      <play-item ref=\"" + esc(PageSegmentId(page)) + "\"/>");
             for (const QString& t : targets)
                 ref("select", t);
             selectionEnd();
@@ -721,7 +737,7 @@ QStringList MissingZoomMovies(const ProjectModel& model, const QString& appDir) 
         if (n->ImageIndex != imgGeneratedMenu || !d)
             continue;
         for (const MenuPage& page : PagesOf(*d)) {
-            const QString file = appDir + "/menues/gsc" + page.target + ".mpg";
+            const QString file = ZoomMovieOf(page, appDir);
             if (page.zoom && QFileInfo(file).size() <= 0 && !missing.contains(file))
                 missing << file;
         }

@@ -63,7 +63,8 @@ struct DiscDescription {
 DiscDescription BuildDiscDescription(const ProjectModel& model,
                                      const DiscDescriptionSettings& settings);
 
-// The zoom movies (`appDir`/menues/gsc<target>.mpg) that the generated menus
+// The zoom movies (gsc<stem>.mpg beside each page <stem>a.mpg; in
+// `appDir`/menues for a page named without a folder) that the generated menus
 // of `model` play but that are missing or empty: vcdxbuild would stop on them.
 QStringList MissingZoomMovies(const ProjectModel& model, const QString& appDir);
 

@@ -61,7 +61,7 @@ ChapterSettings TForm1::chapterSettings() const {
 }
 
 void TForm1::AddMPEG1Click() {
-    AddMovieCommand(App.Project, SettingsPage->VFAPI->isChecked());
+    AddMovieCommand(App.Project, SettingsPage->VFAPI->isChecked(), ChosenDiscType(*SettingsPage));
 }
 
 // The typed inputs act on Enter; every other key only marks the project changed.
@@ -228,7 +228,7 @@ void TForm1::AddDroppedMPEG(const QString& FileName) {
     TreeNode* target = DropTargetForMovie(m, m.Tree.selected());
     // The same check as "Add Movie": a program stream comes in whatever its
     // extension, anything else is refused with the reason.
-    if (!target || !AcceptMovieFile(FileName))
+    if (!target || !AcceptMovieFile(FileName, ChosenDiscType(*SettingsPage)))
         return;
     m.ProjectChanged = true;
     TreeNode* movie = AddMPEGFile(m, FileName, target);

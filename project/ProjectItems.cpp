@@ -1,6 +1,7 @@
 #include "project/ProjectItems.h"
 
 #include "platform/MpegProbe.h"
+#include "project/StreamKind.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "project/Chapters.h"
@@ -80,25 +81,30 @@ TreeNode* AddMPEGAFile(ProjectModel& m, const QString& fileName, TreeNode* paren
     return AddItem(m, fileName, parent, kAudio);
 }
 
-bool AcceptMovieFile(const QString& file) {
+bool AcceptMovieFile(const QString& file, DiscType disc) {
     // Refused where it enters: vcdxbuild would fail on it only at the build.
     const QString problem = MpegProgramStreamProblem(file);
-    if (problem.isEmpty())
-        return true;
-    MessageBox(QStringLiteral("%1 cannot be added as a movie: %2. A Video CD takes MPEG-1 "
-                              "or MPEG-2 program streams (.mpg).")
-                   .arg(file, problem),
-               QStringLiteral("PELM"), pbOk, PromptIcon::Error);
-    return false;
+    if (!problem.isEmpty()) {
+        MessageBox(QStringLiteral("%1 cannot be added as a movie: %2. A Video CD takes MPEG-1 "
+                                  "or MPEG-2 program streams (.mpg).")
+                       .arg(file, problem),
+                   QStringLiteral("PELM"), pbOk, PromptIcon::Error);
+        return false;
+    }
+    const QString warning = MovieKindWarning(file, MpegVideoKindOf(file), disc);
+    if (!warning.isEmpty()) {
+        MessageBox(warning, QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+    }
+    return true;
 }
 
-TreeNode* AddMovieCommand(ProjectModel& m, bool vfapi) {
+TreeNode* AddMovieCommand(ProjectModel& m, bool vfapi, DiscType disc) {
     m.ProjectChanged = true;
     const QString file = PromptOpenFile(FileKind::Movies, QStringLiteral("Add Movie"),
                                         QStringLiteral("MPEG (S)VCD Files|*.mpg;*.mpeg"));
     if (file.isEmpty())
         return nullptr;
-    if (!AcceptMovieFile(file))
+    if (!AcceptMovieFile(file, disc))
         return nullptr;
     TreeNode* node = AddMPEGFile(m, file, ParentForNewMovie(m));
     if (vfapi)

@@ -22,11 +22,14 @@ QStringList ProjectMediaProblems(const ProjectModel& m);
 // where ParentForNewMovie says; with `vfapi` asks for the AVI behind it too (a
 // cancelled second dialog leaves VfapiFile empty). A file that is no MPEG-1/2
 // program stream is refused with a message naming it and why; nullptr then
-// and when cancelled.
-TreeNode* AddMovieCommand(ProjectModel& m, bool vfapi);
+// and when cancelled. A movie whose kind does not fit `disc` is added after a
+// warning (AcceptMovieFile).
+TreeNode* AddMovieCommand(ProjectModel& m, bool vfapi, DiscType disc);
 // True when `file` may come in as a movie (an MPEG-1/2 program stream); else
-// tells the user which file was refused and why, and returns false.
-bool AcceptMovieFile(const QString& file);
+// tells the user which file was refused and why, and returns false. A movie
+// of the wrong kind for `disc` (MPEG-2 on a VCD, MPEG-1 on an SVCD) is taken
+// after the user is told so at once, not first at the build.
+bool AcceptMovieFile(const QString& file, DiscType disc);
 
 // Links a node just appended as the last child of its parent: the parent's Next
 // and Default on its first child, the node before it in tree order and the new

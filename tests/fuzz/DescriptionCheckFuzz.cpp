@@ -34,6 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (QSet<QString>(missing.begin(), missing.end()).size() != missing.size()) {
         __builtin_trap();
     }
-    CheckBeforeBuild(xml, QStringLiteral("/nonexistent-pelm-fuzz"));
+    // The kinds come from the names, so that no file of the machine is read.
+    const StreamKindReader kindOf = [](const QString& file) {
+        return MpegVideoKind(qHash(file) % 3);
+    };
+    const QStringList misfits =
+        StreamKindMisfits(xml, QStringLiteral("/nonexistent-pelm-fuzz"), kindOf);
+    // Each stream is named once, and only a description with streams names one.
+    if (QSet<QString>(misfits.begin(), misfits.end()).size() != misfits.size() ||
+        (!misfits.isEmpty() && !xml.contains(QLatin1String("src")))) {
+        __builtin_trap();
+    }
+    CheckBeforeBuild(xml, QStringLiteral("/nonexistent-pelm-fuzz"), kindOf);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/Process.h"
 #include "production/AudioBatchJobs.h"
 #include "production/BatchFile.h"
+#include "production/DiscDescription.h"
 #include "project/ProjectItems.h"
 
 #include <QDir>
@@ -169,6 +170,9 @@ TEST_F(SelectMenu, ItemsTwoFiveAndSevenGiveThreeStillsInOneBatchOnEveryDiscAndSy
          {Cell{DiscType::Svcd, TvSystem::Pal}, Cell{DiscType::Svcd, TvSystem::Ntsc},
           Cell{DiscType::Vcd20, TvSystem::Pal}, Cell{DiscType::Vcd20, TvSystem::Ntsc}}) {
         SCOPED_TRACE(int(c.disc) * 2 + int(c.tv));
+        // A program folder of its own: the pages of a run before would stay
+        // and give these pages other names.
+        QDir(app.filePath("menues")).removeRecursively();
         s.disc = c.disc;
         s.tv = c.tv;
         tools = RecordingTools();
@@ -268,6 +272,7 @@ TEST_F(SelectMenu, VcdStillsCarryStreamIdE1ThroughTheWholeFile) {
     s.disc = DiscType::Vcd20;
     for (int size : {60000, 150000}) {
         SCOPED_TRACE(size);
+        QDir(app.filePath("menues")).removeRecursively();
         tools.stillSize = size;
         ASSERT_TRUE(create().made);
         QByteArray expected = EncodedStill(size);
@@ -516,4 +521,74 @@ TEST_F(SelectMenu, AnNtscRateOfZeroIsRefusedBeforeAnythingRuns) {
     EXPECT_THROW(create(), EConvertError);
     EXPECT_TRUE(tools.runs.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(seq("seq-0000000.bmp")));
+}
+
+TEST(SelectMenuFiles, AFreeNameIsTakenWhereAFileOfThePatternExists) {
+    const struct {
+        const char* name;
+        QStringList existing; // in the menues folder
+        QStringList references;
+        QStringList stems;
+    } cases[] = {
+        {"nothing there", {}, {"play-1-", "play-1-1"}, {"play-1-", "play-1-1"}},
+        {"another project's page", {"play-1-a.mpg"}, {"play-1-", "play-1-1"}, {"play-1-_2", "play-1-1"}},
+        {"another project's zoom movie", {"gscplay-1-1.mpg"}, {"play-1-1"}, {"play-1-1_2"}},
+        {"the first numbers taken",
+         {"play-1-a.mpg", "play-1-_2a.mpg", "gscplay-1-_3.mpg"},
+         {"play-1-"},
+         {"play-1-_4"}},
+        {"a number that another button is named", {"xa.mpg"}, {"x", "x_2"}, {"x_3", "x_2"}},
+        {"a button named twice shares its files", {"xa.mpg"}, {"x", "x"}, {"x_2", "x_2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir app;
+        ASSERT_TRUE(app.isValid());
+        QDir().mkpath(app.filePath("menues"));
+        for (const QString& name : c.existing) {
+            WriteAll(app.filePath("menues/" + name), "another project's page");
+        }
+        const QHash<QString, QString> stems = FreeMenuStems(app.path(), c.references);
+        for (int i = 0; i < c.references.size(); ++i) {
+            EXPECT_EQ(stems.value(c.references[i]), c.stems[i]) << i;
+        }
+    }
+}
+
+// Two projects share the program folder: the pages and zoom movies of the one
+// made first stay as they are, and the project made second names its own,
+// up to the disc description its build writes.
+TEST_F(SelectMenu, TheFilesOfAnotherProjectStayAndTheNewPagesAreNamedInTheProject) {
+    show({1});
+    s.disc = DiscType::Vcd20;
+    s.zoom = true;
+    QDir().mkpath(app.filePath("menues"));
+    const QString otherPage = menu(1);
+    const QString otherZoom = app.filePath("menues/gsc" + reference(1) + ".mpg");
+    WriteAll(otherPage, "the page of another project");
+    WriteAll(otherZoom, "the zoom movie of another project");
+
+    const SelectMenuResult r = create();
+    ASSERT_TRUE(r.made) << r.message.toStdString();
+    EXPECT_EQ(ReadAll(otherPage), "the page of another project");
+    EXPECT_EQ(ReadAll(otherZoom), "the zoom movie of another project");
+    const QString stem = reference(1) + "_2";
+    const QString page = app.filePath("menues/" + stem + "a.mpg");
+    const QString zoom = app.filePath("menues/gsc" + stem + ".mpg");
+    EXPECT_GT(QFileInfo(page).size(), 0);
+    EXPECT_GT(QFileInfo(zoom).size(), 0);
+    EXPECT_EQ(r.node->data()->Select[1], "Z:" + page + "(" + reference(1) + ")");
+
+    DiscDescriptionSettings settings;
+    settings.AppDir = app.path();
+    const QString xml = BuildDiscDescription(project, settings).Text;
+    const QString target = reference(1);
+    for (const QString& line :
+         {QString("<segment-item src=\"%1\" id=\"gm%2\"/>").arg(page, target),
+          QString("<sequence-item src=\"%1\" id=\"sgc%2\"/>").arg(zoom, target),
+          QString("<play-item ref=\"gm%1\"/>").arg(target)}) {
+        EXPECT_TRUE(xml.contains(line)) << line.toStdString() << "\n" << xml.toStdString();
+    }
+    EXPECT_FALSE(xml.contains(otherPage + "\"")) << xml.toStdString();
+    EXPECT_TRUE(MissingZoomMovies(project, app.path()).isEmpty());
 }

@@ -18,8 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 
 using namespace pelm;
 
@@ -36,7 +39,39 @@ struct Made {
     QStringList stills;
     QStringList zooms;
     QStringList pageLinks; // "<chapter>: <return> <timeout>" of the movie and its chapter
+    QString buildOutput;   // what vcdxbuild printed
+    // The project the menu went into, kept for a build later.
+    std::shared_ptr<pelm::testing::Fixture> project;
 };
+
+// The page files the generated menu's selections name ("[Z:]<page>(<target>)").
+QStringList PageFiles(const aDetail& menu) {
+    QStringList pages;
+    for (int i = 1; i <= kSelectCount && !menu.Select[i].isEmpty(); ++i) {
+        QString entry = menu.Select[i];
+        if (entry.startsWith("Z:")) {
+            entry = entry.mid(2);
+        }
+        pages << entry.left(entry.lastIndexOf('('));
+    }
+    return pages;
+}
+
+// Writes the description of the project and builds its image with vcdxbuild
+// in `appDir`; the image is read back into `appDir`/rip.
+bool BuildDisc(Made& made, const QString& appDir) {
+    pelm::testing::Fixture& f = *made.project;
+    f.Settings.AppDir = appDir;
+    QString error;
+    EXPECT_TRUE(WriteDiscDescription(*f.Model, f.Settings, DiscDescriptionPath(appDir), &error))
+        << error.toStdString();
+    EXPECT_TRUE(MissingZoomMovies(*f.Model, appDir).isEmpty());
+    const int rc = pelm::testing::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"},
+                                          appDir, &made.buildOutput);
+    EXPECT_EQ(rc, 0) << made.buildOutput.toStdString();
+    QDir(appDir + "/rip").removeRecursively();
+    return rc == 0 && pelm::testing::RipImage(appDir, appDir + "/rip");
+}
 
 // What a viewer cannot reach on the disc whose playback control vcdxrip read
 // back: links to lists that do not exist, and lists that no key, Next,
@@ -63,7 +98,7 @@ QStringList UnreachableLists(const QString& videocdXml) {
 // (no texts: a tool test has no font system). With `mainMenu` the movie is
 // first put under a still main menu whose keys lead to it.
 Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descriptionDisc,
-              bool mainMenu = false) {
+              bool mainMenu = false, bool build = true) {
     Made made;
     const QString movie =
         pelm::testing::numberedMovie(disc == DiscType::Svcd ? pelm::testing::NumberedMovie::Svcd
@@ -75,8 +110,9 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
     }
     pelm::testing::FixtureFiles files;
     files.AppDir = appDir;
-    pelm::testing::Fixture f = pelm::testing::EmptyProject(descriptionDisc, files);
-    ProjectModel& m = *f.Model;
+    made.project = std::make_shared<pelm::testing::Fixture>(
+        pelm::testing::EmptyProject(descriptionDisc, files));
+    ProjectModel& m = *made.project->Model;
     TreeNode* node = AddMPEGFile(m, movie, m.RootNode);
     pelm::testing::AddChapters(m, node, {4});
     if (mainMenu) {
@@ -130,27 +166,22 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
     if (!r.made) {
         return made;
     }
-    for (int i = 0; i < 2; ++i) {
-        const QString ref = state.ChapterItems[size_t(i)].Reference;
-        made.stills << appDir + "/menues/" + ref + "a.mpg";
-        if (zoom) {
-            made.zooms << appDir + "/menues/gsc" + ref + ".mpg";
+    made.stills = PageFiles(*r.node->data());
+    if (zoom) {
+        for (const QString& page : made.stills) {
+            made.zooms << QFileInfo(page).path() + "/gsc" + QFileInfo(page).fileName().chopped(5) +
+                              ".mpg";
         }
     }
     // The disc is built from the project the menu was added to.
-    f.Settings.AppDir = appDir;
-    QString error;
-    EXPECT_TRUE(WriteDiscDescription(m, f.Settings, DiscDescriptionPath(appDir), &error))
-        << error.toStdString();
-    EXPECT_TRUE(MissingZoomMovies(m, appDir).isEmpty());
-    QString output;
-    const int rc = pelm::testing::RunTool("vcdxbuild", {"-c", "x.cue", "-b", "x.bin", "PELM.xml"},
-                                          appDir, &output);
-    EXPECT_EQ(rc, 0) << output.toStdString();
-    made.ok = rc == 0;
-    if (made.ok && pelm::testing::RipImage(appDir, appDir + "/rip")) {
-        EXPECT_EQ(UnreachableLists(appDir + "/rip/videocd.xml").join(", ").toStdString(), "")
-            << "the description: " << (appDir + "/PELM.xml").toStdString();
+    if (build) {
+        made.ok = BuildDisc(made, appDir);
+        if (made.ok) {
+            EXPECT_EQ(UnreachableLists(appDir + "/rip/videocd.xml").join(", ").toStdString(), "")
+                << "the description: " << (appDir + "/PELM.xml").toStdString();
+        }
+    } else {
+        made.ok = true;
     }
     const aDetail& movieRecord = *node->data();
     for (const aDetail* d :
@@ -223,3 +254,54 @@ TEST(SelectMenuTools, AVcdSelectMenuUnderAStillMainMenuIsReachableFromIt) {
     ExpectStreamKinds(made);
     ExpectChaptersComeBackToTheirPages(made);
 }
+
+namespace {
+
+QByteArray Bytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Two projects made one after the other in one program folder: a VCD with a
+// select menu, then an SVCD select menu over a movie with the same ids. The
+// VCD's pages and zoom movies stay as they were, and the VCD rebuilt from its
+// project holds MPEG-1 streams only.
+TEST(SelectMenuTools, ASecondProjectLeavesTheFirstOnesPagesAndItsDiscStaysAVcd) {
+    QTemporaryDir app;
+    ASSERT_TRUE(app.isValid());
+    pelm::testing::MakeCdiFolder(app.path());
+    Made vcd = MakeMenu(app.path(), DiscType::Vcd20, true, DiscType::Vcd20);
+    ASSERT_TRUE(vcd.ok);
+    std::map<QString, QByteArray> before;
+    for (const QString& file : vcd.stills + vcd.zooms) {
+        before[file] = Bytes(file);
+        ASSERT_FALSE(before[file].isEmpty()) << file.toStdString();
+    }
+
+    const Made svcd = MakeMenu(app.path(), DiscType::Svcd, true, DiscType::Svcd, false, false);
+    ASSERT_TRUE(svcd.ok);
+    for (const QString& file : svcd.stills + svcd.zooms) {
+        EXPECT_EQ(before.count(file), 0u) << file.toStdString();
+    }
+    for (const auto& [file, bytes] : before) {
+        EXPECT_TRUE(Bytes(file) == bytes) << file.toStdString() << " was overwritten";
+    }
+
+    ASSERT_TRUE(BuildDisc(vcd, app.path()));
+    EXPECT_FALSE(vcd.buildOutput.contains("MPEG2")) << vcd.buildOutput.toStdString();
+    QFile ripped(app.filePath("rip/videocd.xml"));
+    ASSERT_TRUE(ripped.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(ripped.readAll());
+    QMap<QString, MpegVideoKind> kinds;
+    const StreamKindReader reader = [&](const QString& file) {
+        return kinds[file] = MpegVideoKindOf(file);
+    };
+    EXPECT_EQ(StreamKindMisfits(xml, app.filePath("rip"), reader), QStringList{});
+    EXPECT_GE(kinds.size(), 3) << xml.toStdString(); // the movie and the pages at least
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
+        EXPECT_EQ(it.value(), MpegVideoKind::Mpeg1) << it.key().toStdString();
+    }
+}
+

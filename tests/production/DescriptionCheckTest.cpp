@@ -4,6 +4,7 @@
 
 #include "production/DescriptionCheck.h"
 #include "production/DiscDescription.h"
+#include "MediaFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,4 +144,74 @@ TEST(DescriptionFiles, MissingSourcesAreNamedOnceAgainstTheBuildFolder) {
                         "<sequence-items><sequence-item src=\"folder.mpg\" id=\"s\"/>"
                         "<sequence-item src=\"gone.mpg\" id=\"t\"/></sequence-items></videocd>";
     EXPECT_EQ(MissingSourceFiles(xml, dir.path()), (QStringList{"gone.mpg", "folder.mpg"}));
+}
+
+TEST(StreamKinds, StreamsOfTheWrongKindForTheDiscTypeAreNamed) {
+    using K = MpegVideoKind;
+    const struct {
+        const char* name;
+        const char* disc; // the videocd element's class and version
+        K menu;           // the kind of the segment item /m/menu.mpg
+        K movie;          // the kind of the sequence item /m/movie.mpg
+        QStringList misfits;
+    } cases[] = {
+        {"VCD of MPEG-1", R"(class="vcd" version="2.0")", K::Mpeg1, K::Mpeg1, {}},
+        {"an MPEG-2 page on a VCD",
+         R"(class="vcd" version="2.0")",
+         K::Mpeg2,
+         K::Mpeg1,
+         {"/m/menu.mpg is an MPEG-2 stream, which a VCD cannot hold"}},
+        {"an MPEG-2 movie on a VCD 1.1",
+         R"(class="vcd" version="1.1")",
+         K::Unknown,
+         K::Mpeg2,
+         {"/m/movie.mpg is an MPEG-2 stream, which a VCD cannot hold"}},
+        {"an MPEG-1 movie on an SVCD",
+         R"(class="svcd" version="1.0")",
+         K::Mpeg2,
+         K::Mpeg1,
+         {"/m/movie.mpg is an MPEG-1 movie, which an SVCD cannot hold"}},
+        {"an MPEG-1 segment on an SVCD", R"(class="svcd" version="1.0")", K::Mpeg1, K::Mpeg2, {}},
+        {"kinds that cannot be read", R"(class="vcd" version="2.0")", K::Unknown, K::Unknown, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString xml = Description(QString::fromLatin1(kMenu));
+        xml.replace(R"(class="vcd" version="2.0")", QString::fromLatin1(c.disc));
+        QStringList read;
+        const StreamKindReader kindOf = [&](const QString& file) {
+            read << file;
+            return file.endsWith("menu.mpg") ? c.menu : c.movie;
+        };
+        EXPECT_EQ(StreamKindMisfits(xml, "/base", kindOf), c.misfits);
+        EXPECT_EQ(read, (QStringList{"/m/menu.mpg", "/m/movie.mpg"}));
+        const BuildCheckMessages check = CheckBeforeBuild(xml, "/", kindOf);
+        EXPECT_TRUE(check.Stop.contains("missing")); // the fixture's files are not there
+    }
+}
+
+// The question before a build names the stream and lets the user go on;
+// the streams are read from the files themselves.
+TEST(StreamKinds, TheBuildAsksAboutAnMpeg2MovieOnAVcd) {
+    const QString svcdMovie = numberedMovie(NumberedMovie::Svcd, 2);
+    const QString vcdMovie = numberedMovie(NumberedMovie::Vcd, 2);
+    ASSERT_FALSE(svcdMovie.isEmpty());
+    ASSERT_FALSE(vcdMovie.isEmpty());
+    EXPECT_EQ(MpegVideoKindOf(svcdMovie), MpegVideoKind::Mpeg2);
+    EXPECT_EQ(MpegVideoKindOf(vcdMovie), MpegVideoKind::Mpeg1);
+    for (const QString& movie : {svcdMovie, vcdMovie}) {
+        SCOPED_TRACE(movie.toStdString());
+        QString xml = Description(QString::fromLatin1(kMenu) + kMovie + kEnd);
+        xml.replace("/m/movie.mpg", movie);
+        xml.replace("/m/menu.mpg", vcdMovie);
+        const BuildCheckMessages check = CheckBeforeBuild(xml, "/");
+        EXPECT_EQ(check.Stop, "");
+        if (movie == svcdMovie) {
+            EXPECT_TRUE(check.Warning.contains(movie + " is an MPEG-2 stream, which a VCD cannot hold"))
+                << check.Warning.toStdString();
+            EXPECT_TRUE(check.Warning.endsWith("Build the image anyway?"));
+        } else {
+            EXPECT_EQ(check.Warning, "");
+        }
+    }
 }

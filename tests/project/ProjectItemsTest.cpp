@@ -341,14 +341,14 @@ TEST(ProjectItems, AddMovieCommandWithVfapiSource) {
         .expectOpen("/v/a.avi")
         .expectOpen(movie)
         .expectCancel(PromptKind::OpenFile);
-    EXPECT_EQ(AddMovieCommand(m, true), nullptr);
+    EXPECT_EQ(AddMovieCommand(m, true, DiscType::Vcd20), nullptr);
     EXPECT_TRUE(m.ProjectChanged);
     EXPECT_EQ(m.MovieCount, 0);
-    TreeNode* a = AddMovieCommand(m, true);
+    TreeNode* a = AddMovieCommand(m, true, DiscType::Vcd20);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->parent(), m.RootNode);
     EXPECT_EQ(a->data()->VfapiFile, "/v/a.avi");
-    TreeNode* b = AddMovieCommand(m, true);
+    TreeNode* b = AddMovieCommand(m, true, DiscType::Vcd20);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->data()->VfapiFile, "");
     EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join("; ").toStdString();
@@ -383,4 +383,23 @@ TEST(ProjectItems, MoviesAddedBehindTheSelectedMovieAreChainedSoEachCanBeReached
         EXPECT_EQ(check.Errors, QStringList());
         EXPECT_EQ(check.Unreachable, QStringList());
     }
+}
+
+// A movie whose kind does not fit the disc type comes in, and the user is told
+// at once which file it is and why, not first by the build's log.
+TEST(ProjectItems, AMovieOfTheWrongKindForTheDiscIsAddedAfterAWarning) {
+    const QString svcdMovie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Svcd, 2);
+    const QString vcdMovie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Vcd, 2);
+    ASSERT_FALSE(svcdMovie.isEmpty());
+    ASSERT_FALSE(vcdMovie.isEmpty());
+    ScriptedPrompt script;
+    script.expectMessage(pbOk, svcdMovie + " is an MPEG-2 stream, which a VCD cannot hold")
+        .expectMessage(pbOk, vcdMovie + " is an MPEG-1 movie, which an SVCD cannot hold");
+    EXPECT_TRUE(AcceptMovieFile(svcdMovie, DiscType::Vcd20));
+    EXPECT_TRUE(AcceptMovieFile(vcdMovie, DiscType::Svcd));
+    // the kinds that fit say nothing
+    EXPECT_TRUE(AcceptMovieFile(vcdMovie, DiscType::Vcd20));
+    EXPECT_TRUE(AcceptMovieFile(svcdMovie, DiscType::Svcd));
+    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join("; ").toStdString();
+    EXPECT_TRUE(script.allAnswered());
 }
