@@ -128,7 +128,10 @@ void TForm2::CreateSelectMenu() {
     s.tv = main.tv;
     s.ntscRate = main.ntscRate;
     // Select menus know SVCD and VCD 2.0 only, as the still encoding does.
-    s.disc = host().stillMenuOptions().disc;
+    s.still = host().stillMenuOptions();
+    s.disc = s.still.disc;
+    s.mpeg2enc = Encodewithmpeg2enc1->isChecked();
+    s.stillTools = FindStillTools();
     s.vfapi = main.vfapi;
     // An empty encoder path means our own stand-in beside the program.
     s.encoder = TmpgencProgram(main.encoderPath);

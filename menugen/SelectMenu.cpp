@@ -182,10 +182,16 @@ public:
         stillPass();
         panel_.setCaption(kCaption);
         encodeStills();
-        if (const QStringList missing = missingOf(stillStreams()); !missing.isEmpty()) {
-            return Refused(NotMade(missing));
+        if (s_.mpeg2enc) {
+            if (!stillFailures_.isEmpty()) {
+                return Refused(NotMade(stillFailures_));
+            }
+        } else {
+            if (const QStringList missing = missingOf(stillStreams()); !missing.isEmpty()) {
+                return Refused(NotMade(missing));
+            }
+            movePass();
         }
-        movePass();
         if (const QStringList missing = missingOf(menuFiles()); !missing.isEmpty()) {
             return Refused(NotMade(missing));
         }
@@ -325,18 +331,42 @@ private:
         }
     }
 
-    MenuBatchSet stillSet() const {
-        // PAL VCD stills are encoded as VCD motion frames.
-        const bool palVcd = s_.tv == TvSystem::Pal && s_.disc != DiscType::Svcd;
-        return MenuBatchSetFor(!palVcd, s_.tv, s_.disc);
-    }
-
     void encodeStills() {
+        if (s_.mpeg2enc) {
+            encodeStillsWithMpeg2enc();
+            return;
+        }
         std::vector<MenuBatchNames> jobs;
         for (int index : items_) {
             jobs.push_back({StillPicture(seq_, index + 1), StillStream(seq_, index + 1)});
         }
-        RunEncoder(s_, host_, stillSet(), jobs);
+        // Every page is a still, on PAL VCDs too: a motion frame of the
+        // page is a blocky low-resolution picture.
+        RunEncoder(s_, host_, MenuBatchSetFor(true, s_.tv, s_.disc), jobs);
+    }
+
+    // Each page straight into its menu file, as every still menu is made.
+    void encodeStillsWithMpeg2enc() {
+        StillMenuOptions options = s_.still;
+        options.tv = s_.tv;
+        options.disc = s_.disc;
+        const bool svcd = s_.disc == DiscType::Svcd;
+        stillFailures_.clear();
+        for (int index : items_) {
+            const QString target = MenuFile(s_.appDir, stemOf(index));
+            StillJob job;
+            job.workDir = seq_;
+            job.hiFrame = seq_ + QStringLiteral("hseq-%1a.jpg").arg(index + 1);
+            job.loFrame = seq_ + QStringLiteral("lseq-%1a.jpg").arg(index + 1);
+            job.hiStream = seq_ + QStringLiteral("hseq-%1a.%2").arg(index + 1).arg(svcd ? "m2v" : "m1v");
+            job.loStream = seq_ + QStringLiteral("lseq-%1a.m1v").arg(index + 1);
+            job.target = target;
+            const StillResult r = EncodeStill(StillPicture(seq_, index + 1), options,
+                                              s_.stillTools, job, host_.run);
+            if (!r.ok && !stillFailures_.contains(QDir::toNativeSeparators(target))) {
+                stillFailures_ << QDir::toNativeSeparators(target);
+            }
+        }
     }
 
     QStringList stillStreams() const {
@@ -473,6 +503,7 @@ private:
     TreeNode* movie_ = nullptr; // the selected node
     QString firstBackground_;
     QHash<QString, QString> stems_; // reference -> name of its menu files
+    QStringList stillFailures_;     // menu files the still pipeline did not make
 };
 
 } // namespace

@@ -40,6 +40,13 @@ struct SelectMenuSettings {
     QString ntscRate = QStringLiteral("29.97");
     DiscType disc = DiscType::Vcd20; // VCD 2.0 and VCD 1.1 alike
     bool vfapi = false;
+    // "Encode with mpeg2enc": every page goes through the still menus' own
+    // pipeline at the sizes of `still` (a VCD page as a high and a low
+    // resolution still); else through the encoder's batch file, whose still
+    // templates know no sizes.
+    bool mpeg2enc = false;
+    StillMenuOptions still; // its disc and TV system are taken from above
+    StillTools stillTools;
     QString encoder = QStringLiteral("pelm-tmpgenc"); // the encoder program
     QString mplex = QStringLiteral("mplex");
     QString ffmpeg = QStringLiteral("ffmpeg"); // makes a silent chapter.mp2 when none is there

@@ -60,6 +60,7 @@ protected:
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
         form->SettingsPage->Pathtotmpgenc->setText(script);
+        Form2->EncodewithTMPGEnc1->trigger();
     }
     int generatedMenus() const {
         int n = 0;

@@ -98,7 +98,7 @@ QStringList UnreachableLists(const QString& videocdXml) {
 // (no texts: a tool test has no font system). With `mainMenu` the movie is
 // first put under a still main menu whose keys lead to it.
 Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descriptionDisc,
-              bool mainMenu = false, bool build = true) {
+              bool mainMenu = false, bool build = true, bool mpeg2enc = false) {
     Made made;
     const QString movie =
         pelm::testing::numberedMovie(disc == DiscType::Svcd ? pelm::testing::NumberedMovie::Svcd
@@ -152,6 +152,9 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
     s.appDir = appDir;
     s.tempDir = appDir + "/";
     s.encoder = "pelm-tmpgenc";
+    s.mpeg2enc = mpeg2enc;
+    s.still.vcdHiRes = "60";
+    s.still.vcdLoRes = "20";
     MediaPlayer player;
     MoviePanel panel(player);
     SelectMenuHost host;
@@ -305,3 +308,28 @@ TEST(SelectMenuTools, ASecondProjectLeavesTheFirstOnesPagesAndItsDiscStaysAVcd) 
     }
 }
 
+// With "Encode with mpeg2enc" a VCD page is a still as every still menu is:
+// a high and a low resolution picture at the sizes of the settings.
+TEST(SelectMenuTools, VcdPagesAreStillsAtTheSettingsSizes) {
+    QTemporaryDir app;
+    ASSERT_TRUE(app.isValid());
+    pelm::testing::MakeCdiFolder(app.path());
+    const Made made = MakeMenu(app.path(), DiscType::Vcd20, false, DiscType::Vcd20, false, true,
+                               true);
+    ASSERT_TRUE(made.ok);
+    ExpectStreamKinds(made);
+    for (const QString& page : made.stills) {
+        QString info;
+        pelm::testing::RunTool("vcdxminfo", {"-i", page}, app.path(), &info);
+        for (const char* part :
+             {"<!-- still picture stream -->", "<horizontal-size>352</horizontal-size>",
+              "<vertical-size>288</vertical-size>", "<!-- secondary still picture stream -->",
+              "<horizontal-size>704</horizontal-size>", "<vertical-size>576</vertical-size>"}) {
+            EXPECT_TRUE(info.contains(part)) << page.toStdString() << ": " << part << "\n"
+                                             << info.toStdString();
+        }
+        // The high resolution picture alone is about its setting, 60 kB.
+        EXPECT_GT(QFileInfo(page).size(), 40 * 1024) << page.toStdString();
+        EXPECT_LT(QFileInfo(page).size(), (60 + 20) * 1024 * 3 / 2) << page.toStdString();
+    }
+}
