@@ -586,6 +586,8 @@ private:
             selectionEnd();
             if (page.zoom) {
                 selectionStart("sg" + page.target);
+                // The zoom clip is reached from its page: Return goes back there.
+                ref("return", "g" + page.target);
                 ref("timeout", page.target);
                 wait("0");
                 line("      <play-item ref=\"" + esc("sgc" + page.target) + "\"/>");

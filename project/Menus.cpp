@@ -266,10 +266,18 @@ TreeNode* TrackLinks(ProjectModel& m, const SelectPageAdd& page, std::unique_ptr
 // A menu above the new one (the main menu the movie was under, say) gets a
 // key to it: its own keys lead straight to the chapters, and without one the
 // select pages could be reached only by Return from a chapter.
-void OfferFromParentMenu(ProjectModel& m, TreeNode* node, const QString& id) {
+aDetail* ParentMenu(ProjectModel& m, TreeNode* node) {
     TreeNode* parent = node->parent();
     aDetail* menu = parent && !m.isRoot(parent) ? parent->data() : nullptr;
     if (!menu || (parent->ImageIndex != imgMenu && parent->ImageIndex != imgGeneratedMenu)) {
+        return nullptr;
+    }
+    return menu;
+}
+
+void OfferFromParentMenu(ProjectModel& m, TreeNode* node, const QString& id) {
+    aDetail* menu = ParentMenu(m, node);
+    if (!menu) {
         return;
     }
     for (int k = 1; k <= menu->lastSelect(); ++k) {
@@ -305,6 +313,12 @@ TreeNode* AddGeneratedSelectMenu(ProjectModel& m, const SelectPageAdd& page) {
     TreeNode* node = page.chapterMode ? ChapterLinks(m, page, std::move(record))
                                       : TrackLinks(m, page, std::move(record));
     OfferFromParentMenu(m, node, id);
+    // Return on a page goes back to the menu that leads to it.
+    if (const aDetail* menu = ParentMenu(m, node)) {
+        node->data()->Return = menu->SelectionId;
+    } else if (movie->ImageIndex == imgMenu && movie->data()) {
+        node->data()->Return = movie->data()->SelectionId;
+    }
     m.TargetList << id;
     m.ItemDetail = node->data();
     m.Tree.notifyChanged();

@@ -89,7 +89,8 @@ struct SelectPageAdd {
 // with the movie under it; otherwise it goes first beside the movie and every
 // movie track there that a button leads to moves under it, tracks without a
 // button too. What a button leads to ends and returns to the page, and a menu
-// above the page gets a key to it. Returns the new node.
+// above the page gets a key to it; Return on the page leads back to that menu
+// (or to the selected menu that got a key to the page). Returns the new node.
 TreeNode* AddGeneratedSelectMenu(ProjectModel& m, const SelectPageAdd& page);
 
 } // namespace pelm

@@ -18,9 +18,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
+#include <QSet>
+#include <QXmlStreamReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -90,6 +94,88 @@ QStringList UnreachableLists(const QString& videocdXml) {
     QStringList problems = check.Errors;
     for (const QString& id : check.Unreachable) {
         problems << "unreachable " + id;
+    }
+    return problems;
+}
+
+// Where Return takes a viewer on the disc whose playback control vcdxrip read
+// back: from every list that something leads to, Return must go back to a list
+// from which the viewer can come to it again (a page to the menu above it, a
+// zoom clip to its page, a chapter to its page). With `topAtTheEnd` (no menu
+// above the pages) a Return to the end list counts as going back from a page.
+// One line per list that fails.
+QStringList ReturnsThatDoNotLeadBack(const QString& videocdXml, bool topAtTheEnd) {
+    QFile f(videocdXml);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {"no " + videocdXml};
+    }
+    struct List {
+        QString id;
+        bool end = false;
+        QString back; // the return ref
+        QStringList forward;
+    };
+    std::vector<List> lists;
+    QXmlStreamReader xml(&f);
+    bool inPbc = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"pbc") {
+            inPbc = false;
+        }
+        if (!xml.isStartElement()) {
+            continue;
+        }
+        const QString ref = xml.attributes().value("ref").toString();
+        if (xml.name() == u"pbc") {
+            inPbc = true;
+        } else if (inPbc && (xml.name() == u"selection" || xml.name() == u"playlist" ||
+                             xml.name() == u"endlist")) {
+            lists.push_back({xml.attributes().value("id").toString(), xml.name() == u"endlist"});
+        } else if (inPbc && !lists.empty() && !ref.isEmpty()) {
+            if (xml.name() == u"return") {
+                lists.back().back = ref;
+            } else if (xml.name() != u"play-item") {
+                lists.back().forward << ref;
+            }
+        }
+    }
+    QHash<QString, const List*> byId;
+    for (const List& l : lists) {
+        byId.insert(l.id, &l);
+    }
+    auto reaches = [&](const QString& from, const QString& to) {
+        QSet<QString> seen{from};
+        QStringList queue{from};
+        while (!queue.isEmpty()) {
+            const List* l = byId.value(queue.takeFirst());
+            for (const QString& next : l ? l->forward : QStringList()) {
+                if (next == to) {
+                    return true;
+                }
+                if (!seen.contains(next)) {
+                    seen.insert(next);
+                    queue << next;
+                }
+            }
+        }
+        return false;
+    };
+    QStringList problems;
+    for (const List& l : lists) {
+        const bool ledTo = std::any_of(lists.begin(), lists.end(), [&](const List& other) {
+            return &other != &l && other.forward.contains(l.id);
+        });
+        if (l.end || !ledTo || l.id == lists.front().id) {
+            continue;
+        }
+        const List* back = byId.value(l.back);
+        if (back && back->end && topAtTheEnd) {
+            continue;
+        }
+        if (!back || back->end || !reaches(l.back, l.id)) {
+            problems << l.id + ": Return leads to \"" + l.back + "\"";
+        }
     }
     return problems;
 }
@@ -181,6 +267,16 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
         made.ok = BuildDisc(made, appDir);
         if (made.ok) {
             EXPECT_EQ(UnreachableLists(appDir + "/rip/videocd.xml").join(", ").toStdString(), "")
+                << "the description: " << (appDir + "/PELM.xml").toStdString();
+            QFile ripped(appDir + "/rip/videocd.xml");
+            EXPECT_TRUE(ripped.open(QIODevice::ReadOnly));
+            // With Return walked every list is reached and no link is broken.
+            const PlaybackCheck walked = CheckPlaybackControl(QString::fromUtf8(ripped.readAll()));
+            EXPECT_TRUE(walked.ok()) << (walked.Errors + walked.Unreachable).join(", ").toStdString();
+            EXPECT_EQ(ReturnsThatDoNotLeadBack(appDir + "/rip/videocd.xml", !mainMenu)
+                          .join(", ")
+                          .toStdString(),
+                      "")
                 << "the description: " << (appDir + "/PELM.xml").toStdString();
         }
     } else {

@@ -674,8 +674,10 @@ TEST(DiscDescription, EmptyLinksAreLeftOutAndGapsLeadBack) {
                            "      <default ref=\"selection-m2-0\"/>", "      <wait>1</wait>",
                            "      <play-item ref=\"gmselection-m2-0\"/>"}) +
                   selects);
+    // Return on a zoom clip goes back to its page.
     EXPECT_EQ(selection("sgselection-m3-0"),
-              (QStringList{"      <timeout ref=\"selection-m3-0\"/>", "      <wait>0</wait>",
+              (QStringList{"      <return ref=\"gselection-m3-0\"/>",
+                           "      <timeout ref=\"selection-m3-0\"/>", "      <wait>0</wait>",
                            "      <play-item ref=\"sgcselection-m3-0\"/>"}));
     EXPECT_TRUE(selection("sgselection-m2-0").isEmpty());
 }

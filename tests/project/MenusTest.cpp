@@ -475,6 +475,9 @@ TEST(GeneratedSelectMenu, ChapterButtonsPutThePageAboveTheMovieAndLeadBackToIt) 
             EXPECT_EQ(parent->data()->lastSelect(), parentKeys + 1);
             EXPECT_EQ(parent->data()->select(parentKeys + 1), "genmenu-0-");
         }
+        // Return on the page goes back to the menu that leads to it; a page
+        // under the disc has none above it.
+        EXPECT_EQ(d.Return, c.underMainMenu ? parent->data()->SelectionId : QString("endlist"));
         EXPECT_EQ(p.m.TargetList.last(), "genmenu-0-");
         EXPECT_EQ(p.m.ItemDetail, node->data());
         EXPECT_TRUE(p.m.ProjectChanged);
@@ -484,6 +487,7 @@ TEST(GeneratedSelectMenu, ChapterButtonsPutThePageAboveTheMovieAndLeadBackToIt) 
         EXPECT_EQ(second->data()->SelectionId, "genmenu-1-");
         EXPECT_EQ(second->parent(), node);
         EXPECT_EQ(node->data()->select(node->data()->lastSelect()), "genmenu-1-");
+        EXPECT_EQ(second->data()->Return, "genmenu-0-");
     }
 }
 
@@ -522,4 +526,5 @@ TEST(GeneratedSelectMenu, TrackButtonsGatherTheMovieTracksAndLeaveOtherItems) {
     }
     EXPECT_NE(b->data()->Return, "g" + b->data()->SelectionId) << "no button leads to b";
     EXPECT_EQ(main->data()->select(main->data()->lastSelect()), "genmenu-0-");
+    EXPECT_EQ(node->data()->Return, main->data()->SelectionId);
 }
