@@ -358,11 +358,12 @@ private:
             job.workDir = seq_;
             job.hiFrame = seq_ + QStringLiteral("hseq-%1a.jpg").arg(index + 1);
             job.loFrame = seq_ + QStringLiteral("lseq-%1a.jpg").arg(index + 1);
-            job.hiStream = seq_ + QStringLiteral("hseq-%1a.%2").arg(index + 1).arg(svcd ? "m2v" : "m1v");
+            job.hiStream =
+                seq_ + QStringLiteral("hseq-%1a.%2").arg(index + 1).arg(svcd ? "m2v" : "m1v");
             job.loStream = seq_ + QStringLiteral("lseq-%1a.m1v").arg(index + 1);
             job.target = target;
-            const StillResult r = EncodeStill(StillPicture(seq_, index + 1), options,
-                                              s_.stillTools, job, host_.run);
+            const StillResult r =
+                EncodeStill(StillPicture(seq_, index + 1), options, s_.stillTools, job, host_.run);
             if (!r.ok && !stillFailures_.contains(QDir::toNativeSeparators(target))) {
                 stillFailures_ << QDir::toNativeSeparators(target);
             }

@@ -17,8 +17,7 @@ struct OpenedMedia {
     AVFormatContext* fmt = nullptr;
     explicit OpenedMedia(const QString& file) {
         // "file:" keeps a name such as "concat:..." from being read as a protocol.
-        const QByteArray name =
-            "file:" + QFile::encodeName(QFileInfo(file).absoluteFilePath());
+        const QByteArray name = "file:" + QFile::encodeName(QFileInfo(file).absoluteFilePath());
         if (avformat_open_input(&fmt, name.constData(), nullptr, nullptr) < 0)
             fmt = nullptr;
     }

@@ -418,7 +418,8 @@ private:
                 // each of them, so a page without zoom in between does not end the list.
                 for (const MenuPage& page : PagesOf(*d))
                     if (page.zoom)
-                        line(sequenceStart(ZoomMovieOf(page, s_.AppDir), "sgc" + page.target) + "/>");
+                        line(sequenceStart(ZoomMovieOf(page, s_.AppDir), "sgc" + page.target) +
+                             "/>");
                 break;
             case imgMovie:
                 movieSequence(n, *d);

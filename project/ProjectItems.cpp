@@ -1,11 +1,11 @@
 #include "project/ProjectItems.h"
 
 #include "platform/MpegProbe.h"
-#include "project/StreamKind.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "project/Chapters.h"
 #include "project/IntroExtro.h"
+#include "project/StreamKind.h"
 
 #include <QFileInfo>
 

@@ -531,7 +531,10 @@ TEST(SelectMenuFiles, AFreeNameIsTakenWhereAFileOfThePatternExists) {
         QStringList stems;
     } cases[] = {
         {"nothing there", {}, {"play-1-", "play-1-1"}, {"play-1-", "play-1-1"}},
-        {"another project's page", {"play-1-a.mpg"}, {"play-1-", "play-1-1"}, {"play-1-_2", "play-1-1"}},
+        {"another project's page",
+         {"play-1-a.mpg"},
+         {"play-1-", "play-1-1"},
+         {"play-1-_2", "play-1-1"}},
         {"another project's zoom movie", {"gscplay-1-1.mpg"}, {"play-1-1"}, {"play-1-1_2"}},
         {"the first numbers taken",
          {"play-1-a.mpg", "play-1-_2a.mpg", "gscplay-1-_3.mpg"},

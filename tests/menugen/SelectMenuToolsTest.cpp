@@ -21,10 +21,10 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
-#include <QXmlStreamReader>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include <QXmlStreamReader>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 
@@ -272,7 +272,8 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
             EXPECT_TRUE(ripped.open(QIODevice::ReadOnly));
             // With Return walked every list is reached and no link is broken.
             const PlaybackCheck walked = CheckPlaybackControl(QString::fromUtf8(ripped.readAll()));
-            EXPECT_TRUE(walked.ok()) << (walked.Errors + walked.Unreachable).join(", ").toStdString();
+            EXPECT_TRUE(walked.ok())
+                << (walked.Errors + walked.Unreachable).join(", ").toStdString();
             EXPECT_EQ(ReturnsThatDoNotLeadBack(appDir + "/rip/videocd.xml", !mainMenu)
                           .join(", ")
                           .toStdString(),
@@ -410,8 +411,8 @@ TEST(SelectMenuTools, VcdPagesAreStillsAtTheSettingsSizes) {
     QTemporaryDir app;
     ASSERT_TRUE(app.isValid());
     pelm::testing::MakeCdiFolder(app.path());
-    const Made made = MakeMenu(app.path(), DiscType::Vcd20, false, DiscType::Vcd20, false, true,
-                               true);
+    const Made made =
+        MakeMenu(app.path(), DiscType::Vcd20, false, DiscType::Vcd20, false, true, true);
     ASSERT_TRUE(made.ok);
     ExpectStreamKinds(made);
     for (const QString& page : made.stills) {

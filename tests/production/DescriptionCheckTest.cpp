@@ -2,9 +2,9 @@
 // exist, lists a player never reaches, and files the description names.
 #include "DiscFixtures.h"
 
+#include "MediaFixtures.h"
 #include "production/DescriptionCheck.h"
 #include "production/DiscDescription.h"
-#include "MediaFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,7 +207,8 @@ TEST(StreamKinds, TheBuildAsksAboutAnMpeg2MovieOnAVcd) {
         const BuildCheckMessages check = CheckBeforeBuild(xml, "/");
         EXPECT_EQ(check.Stop, "");
         if (movie == svcdMovie) {
-            EXPECT_TRUE(check.Warning.contains(movie + " is an MPEG-2 stream, which a VCD cannot hold"))
+            EXPECT_TRUE(
+                check.Warning.contains(movie + " is an MPEG-2 stream, which a VCD cannot hold"))
                 << check.Warning.toStdString();
             EXPECT_TRUE(check.Warning.endsWith("Build the image anyway?"));
         } else {
