@@ -270,6 +270,9 @@ private:
 
 extern TForm2* Form2;
 
+// The caption of the generator window's messages.
+inline const QString kPageEditorCaption = QStringLiteral("Pelm MenuGenerator");
+
 // The generator's page: a still of a disc without "X", as wide for PAL as for NTSC.
 inline constexpr int kPageWidth = MenuFrameSize(DiscType::Vcd20, TvSystem::Pal, true).width();
 
