@@ -10,7 +10,6 @@
 #include "frame/Skins.h"
 #include "frame/Splash.h"
 #include "frame/credits.h"
-#include "frame/objekte.h"
 #include "menugen/MenuGenPage.h"
 #include "platform/AppFolders.h"
 #include "platform/HandlerGuard.h"

@@ -7,7 +7,7 @@
 #include "frame/SettingsBinding.h"
 #include "frame/SettingsPage.h"
 #include "frame/Skins.h"
-#include "frame/objekte.h"
+#include "frame/ToolRun.h"
 #include "menugen/MenuGenPage.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"

@@ -8,7 +8,6 @@
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
-#include "frame/objekte.h"
 #include "platform/HandlerGuard.h"
 #include "platform/SystemInfo.h"
 #include "production/DiscToolsPage.h"

@@ -4,7 +4,6 @@
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "frame/ToolRun.h"
-#include "frame/objekte.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"

@@ -25,4 +25,12 @@ QUrl HelpMailUrl(const QString& address, const QString& version) {
     return url;
 }
 
+bool HtmlHelpLoaded() {
+    return false;
+}
+
+intptr_t HtmlHelp(intptr_t, const QString&, int, intptr_t) {
+    return 0;
+}
+
 } // namespace pelm

@@ -1,7 +1,9 @@
 #pragma once
-// Mails to the help authors: the link handed to the desktop's mail program.
+// Help: mails to the help authors (the link handed to the desktop's mail
+// program); there is no help system to open here.
 #include <QString>
 #include <QUrl>
+#include <cstdint>
 #include <vector>
 
 namespace pelm {
@@ -17,5 +19,10 @@ const std::vector<HelpAuthor>& HelpAuthors();
 
 // "mailto:<address>?subject=From <version> Help Infos", percent-encoded.
 QUrl HelpMailUrl(const QString& address, const QString& version);
+
+// There is no HTML help system here: HtmlHelpLoaded() is false and HtmlHelp
+// does nothing and returns 0.
+bool HtmlHelpLoaded();
+intptr_t HtmlHelp(intptr_t Window, const QString& FileName, int Command, intptr_t Data);
 
 } // namespace pelm

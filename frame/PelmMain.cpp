@@ -5,8 +5,8 @@
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
 #include "frame/Skins.h"
-#include "frame/objekte.h"
 #include "platform/AppFolders.h"
+#include "platform/ShellExecute.h"
 #include "platform/ToolNames.h"
 
 #include <QActionGroup>

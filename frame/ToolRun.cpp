@@ -3,6 +3,7 @@
 #include "frame/AppState.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
+#include "platform/ToolNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -184,6 +185,16 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
         std::rethrow_exception(readerError);
     }
     return result;
+}
+
+QString GetVcdxbuildVersion() {
+    const QString tool = ToolFile("vcdxbuild.exe");
+    if (tool.isEmpty()) {
+        return "n/a";
+    }
+    const ToolRunResult run = RunTool(tool, "-V", nullptr);
+    const QStringList& lines = run.lines;
+    return lines.isEmpty() || lines.first().isEmpty() ? QString("n/a") : lines.first();
 }
 
 } // namespace pelm

@@ -113,4 +113,8 @@ ToolRunResult RunTool(const ToolCommand& command, const TConsoleLineEvent& onLin
 // The text shown when a second run is refused.
 QString ToolBusyMessage();
 
+// The first line of "vcdxbuild -V" run from the tools folder (or PATH), "n/a"
+// when the tool is not there or said nothing. The runner's errors propagate.
+QString GetVcdxbuildVersion();
+
 } // namespace pelm

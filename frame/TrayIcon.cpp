@@ -1,9 +1,9 @@
 // The tray icon of the main window, its menu, staying on top, and the icon
 // blinking of a build.
 #include "frame/PelmMain.h"
-#include "frame/objekte.h"
 #include "platform/HandlerGuard.h"
 #include "platform/QtTrayIcon.h"
+#include "platform/ShellExecute.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,8 @@
 #include "platform/AppFolders.h"
 
+#include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
+#include "platform/StrUtils.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -111,6 +113,29 @@ void RemoveRunTempDir(const QString& runDir, const QString& keep) {
             QFile::remove(e.absoluteFilePath());
         }
     }
+}
+
+QString GetTempDir() {
+    return MakePrivateTempDir();
+}
+
+QString MakeTempFileName(const QString& Ext) {
+    const QString dir = GetTempDir();
+    const int start = clocks().random(0x10000);
+    for (int i = 0; i < 0x10000; ++i) {
+        const int unique = (start + i) & 0xFFFF;
+        if (unique == 0) {
+            continue;
+        }
+        const QString name =
+            dir + "uis" + QString("%1").arg(unique, 4, 16, QChar(u'0')).toUpper() + ".tmp";
+        QFile f(name);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            f.close();
+            return ChangeFileExt(name, Ext);
+        }
+    }
+    throw EInOutError("The file exists.");
 }
 
 } // namespace pelm

@@ -38,4 +38,10 @@ QString MakeRunTempDir();
 // named "run-...", never through a link.
 void RemoveRunTempDir(const QString& runDir, const QString& keep = QString());
 
+// This user's private temporary folder (made when missing) with a trailing "/".
+QString GetTempDir();
+// Creates a new empty file "uis<hex>.tmp" in GetTempDir() and returns that
+// name with its extension replaced by Ext (which does not exist yet).
+QString MakeTempFileName(const QString& Ext);
+
 } // namespace pelm

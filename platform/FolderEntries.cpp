@@ -1,6 +1,10 @@
 #include "platform/FolderEntries.h"
+#include "platform/StrUtils.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -39,6 +43,37 @@ std::vector<FolderEntry> ReadFolderEntries(const QString& path) {
     }
     ::closedir(dir);
     return entries;
+}
+
+void FindFilesRecursive(const QString& Folder, const QString& Pattern, QStringList& List) {
+    const QString folder = IncludeTrailingPathDelimiter(Folder);
+    QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    std::sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        const int c = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.fileName() < b.fileName();
+    });
+    const QString pattern = UpperCase(Pattern);
+    QStringList subfolders;
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (name.startsWith(u'.')) {
+            continue;
+        }
+        if (entry.isDir()) {
+            if (!entry.isSymLink()) {
+                subfolders << folder + name + "/";
+            }
+            continue;
+        }
+        const QString upper = UpperCase(name);
+        if (Pos(pattern, upper) > 0 || Pos(".PPI", upper) > 0) {
+            List << folder + name;
+        }
+    }
+    for (const QString& sub : subfolders) {
+        FindFilesRecursive(sub, Pattern, List);
+    }
 }
 
 } // namespace pelm

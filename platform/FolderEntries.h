@@ -1,6 +1,8 @@
 #pragma once
-// Reading a disk folder's entries with what a scan asks of each, in one pass.
+// Reading a disk folder's entries with what a scan asks of each, in one pass,
+// and searching a folder tree for files by name.
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace pelm {
@@ -24,5 +26,11 @@ struct FolderEntry {
 // again: a folder of thousands of files deep down a tree reads in a fraction
 // of the time.
 std::vector<FolderEntry> ReadFolderEntries(const QString& path);
+
+// Appends the path of every file under Folder whose name contains Pattern or
+// ".ppi" (without regard to case). Names starting with "." are skipped; a
+// folder's own files come first, then its subfolders depth first; entries are
+// sorted without regard to case; symbolic links to folders are not followed.
+void FindFilesRecursive(const QString& Folder, const QString& Pattern, QStringList& List);
 
 } // namespace pelm

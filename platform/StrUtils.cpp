@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -291,6 +292,61 @@ QString QuoteArgument(const QString& text) {
     }
     out += QString(backslashes * 2, '\\');
     return out + "\"";
+}
+
+QString ReplaceAll(const QString& S, const QString& Old, const QString& New) {
+    if (Old.isEmpty()) {
+        return S;
+    }
+    QString result = S;
+    result.replace(Old, New, Qt::CaseSensitive);
+    // A shorter replacement can close up a new occurrence ("aabb", "ab" -> ""):
+    // go on until none is left. Each pass shortens the text, so this ends.
+    // A replacement that is not shorter is applied in one pass only, which
+    // also ends when it contains the searched text itself.
+    if (New.size() < Old.size()) {
+        while (result.contains(Old, Qt::CaseSensitive)) {
+            result.replace(Old, New, Qt::CaseSensitive);
+        }
+    }
+    return result;
+}
+
+int PosN(const QString& Substr, const QString& S, int N) {
+    if (Substr.isEmpty() || N < 1) {
+        return 0;
+    }
+    int from = 0;
+    for (int found = 0;;) {
+        const int at = S.indexOf(Substr, from, Qt::CaseSensitive);
+        if (at < 0) {
+            return 0;
+        }
+        if (++found == N) {
+            return at + 1;
+        }
+        from = at + 1;
+    }
+}
+
+QString RemoveDots(const QString& S) {
+    return ReplaceAll(S, ".", "");
+}
+
+void StrToShortStr(const QString& S, ShortString& Dest) {
+    const QByteArray bytes = S.toUtf8();
+    int n = int(std::min<qsizetype>(bytes.size(), 255));
+    // Never keep half of a multi-byte character.
+    while (n < bytes.size() && n > 0 && (quint8(bytes[n]) & 0xC0) == 0x80) {
+        --n;
+    }
+    Dest.fill(0);
+    Dest[0] = std::uint8_t(n);
+    std::copy(bytes.constData(), bytes.constData() + n, Dest.begin() + 1);
+}
+
+QString ShortStrToStr(const ShortString& Src) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(Src.data() + 1), Src[0]);
 }
 
 } // namespace pelm

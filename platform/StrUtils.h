@@ -3,6 +3,7 @@
 // 1-based positions that never throw, conversions that raise the program's own
 // messages, rounding of halves to even, file-name parts of the last component.
 #include <QString>
+#include <array>
 #include <cstdint>
 
 namespace pelm {
@@ -71,5 +72,22 @@ QString ToolFileOperand(const QString& path, const QString& baseDir = QString())
 
 // `text` as one word of a /bin/sh script, whatever it holds (single quotes).
 QString ShellQuote(const QString& text);
+
+// Replaces every occurrence of Old in S by New, left to right. When New is
+// shorter than Old, occurrences that the replacements close up are replaced
+// too, until none is left; otherwise one pass is made, so this always ends
+// (also when New contains Old). Case-sensitive; an empty Old leaves S as it is.
+QString ReplaceAll(const QString& S, const QString& Old, const QString& New);
+// 1-based position of the N-th occurrence of Substr in S, overlapping
+// occurrences counted; 0 when there are fewer.
+int PosN(const QString& Substr, const QString& S, int N);
+// S without its dots ("0.7.23" -> "0723").
+QString RemoveDots(const QString& S);
+
+// A length-prefixed string of at most 255 bytes (UTF-8): byte 0 the length.
+using ShortString = std::array<std::uint8_t, 256>;
+// Stores S; a longer text keeps its first 255 bytes, never cutting a character.
+void StrToShortStr(const QString& S, ShortString& Dest);
+QString ShortStrToStr(const ShortString& Src);
 
 } // namespace pelm

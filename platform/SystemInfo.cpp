@@ -9,6 +9,7 @@
 #include <thread>
 #include <unistd.h>
 #if defined(__x86_64__) || defined(__i386__)
+#include <QStorageInfo>
 #include <x86intrin.h>
 #endif
 
@@ -189,6 +190,50 @@ QString ParseOsReleasePrettyName(const QByteArray& text) {
         }
     }
     return {};
+}
+
+QStringList DriveListItems(const QList<MountEntry>& mounts) {
+    static const QStringList network = {"nfs",        "nfs4", "cifs", "smb3",     "smbfs",
+                                        "fuse.sshfs", "9p",   "ceph", "glusterfs"};
+    static const QStringList removableMedia = {"iso9660", "udf", "squashfs"};
+    static const QStringList localWithoutDevice = {"overlay", "zfs", "btrfs"};
+    QList<MountEntry> listed;
+    for (const MountEntry& m : mounts) {
+        const bool local =
+            (m.device.startsWith("/dev/") || localWithoutDevice.contains(m.fsType)) &&
+            !removableMedia.contains(m.fsType);
+        if (!local && !network.contains(m.fsType)) {
+            continue;
+        }
+        const bool seen = std::any_of(listed.begin(), listed.end(), [&](const MountEntry& l) {
+            return l.rootPath == m.rootPath;
+        });
+        if (!seen) {
+            listed << m;
+        }
+    }
+    std::sort(listed.begin(), listed.end(),
+              [](const MountEntry& a, const MountEntry& b) { return a.rootPath < b.rootPath; });
+    QStringList items;
+    for (const MountEntry& m : listed) {
+        items << QString("%1: %2 MB").arg(m.rootPath).arg(m.freeBytes / 1024 / 1024);
+    }
+    return items;
+}
+
+QStringList FillDriveList() {
+    QList<MountEntry> mounts;
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
+        if (s.isValid() && s.isReady()) {
+            mounts << MountEntry{s.rootPath(), QString::fromLocal8Bit(s.device()),
+                                 QString::fromLatin1(s.fileSystemType()), s.bytesAvailable()};
+        }
+    }
+    return DriveListItems(mounts);
+}
+
+double GetCpuSpeedMHz() {
+    return systemInfo().cpuSpeedMHz();
 }
 
 } // namespace pelm

@@ -1,9 +1,12 @@
 #pragma once
 // What the program shows about the machine: memory, processors, the
-// processor's name and clock, and the operating system's name. The real
-// source reads /proc, sysconf and os-release; a test installs a fixed one.
+// processor's name and clock, the operating system's name and the drives.
+// The real source reads /proc, sysconf and os-release; a test installs a
+// fixed one.
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace pelm {
 
@@ -59,5 +62,21 @@ QString ParseCpuModelName(const QByteArray& text);
 double ParseCpuMHz(const QByteArray& text);
 // os-release: PRETTY_NAME with its quoting and escapes undone.
 QString ParseOsReleasePrettyName(const QByteArray& text);
+
+// A mounted file system as the drive list sees it.
+struct MountEntry {
+    QString rootPath;
+    QString device;
+    QString fsType;
+    qint64 freeBytes = 0;
+};
+// The items of the drive list: local disks and network shares, each as its
+// mount point, ": ", the free space in MB (bytes / 1024 / 1024) and " MB",
+// ordered by mount point.
+QStringList FillDriveList();
+QStringList DriveListItems(const QList<MountEntry>& mounts);
+
+// The processor clock in MHz, measured over half a second (0 when unknown).
+double GetCpuSpeedMHz();
 
 } // namespace pelm

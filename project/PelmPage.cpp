@@ -4,7 +4,6 @@
 #include "frame/NamedControls.h"
 #include "frame/Skins.h"
 #include "frame/credits.h"
-#include "frame/objekte.h"
 #include "platform/HandlerGuard.h"
 #include "platform/SystemInfo.h"
 #include "project/ProjectModel.h"

@@ -1,6 +1,6 @@
 #include "project/PreviewWin.h"
 
-#include "frame/objekte.h"
+#include "frame/Gradient.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/MediaDisplayWidget.h"

@@ -1,9 +1,9 @@
 // Controls and main-window routines of the language, plug-in and online services.
 #include "frame/AppState.h"
 #include "frame/PelmMain.h"
-#include "frame/objekte.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
+#include "platform/StrUtils.h"
 #include "production/JobHandOff.h"
 #include "services/MainWindowLanguage.h"
 #include "services/MainWindowPluginCommands.h"

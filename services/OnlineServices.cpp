@@ -5,11 +5,11 @@
 
 #include "frame/AppState.h"
 #include "frame/CaptionLabel.h"
+#include "frame/Download.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
-#include "frame/objekte.h"
 #include "menugen/MatrixFile.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/PageEditor.h"

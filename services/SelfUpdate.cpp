@@ -4,10 +4,10 @@
 // script that moves the files in once PELM has ended and starts it again.
 #include "services/SelfUpdate.h"
 #include "frame/AppState.h"
+#include "frame/Download.h"
 #include "frame/LogPage.h"
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
-#include "frame/objekte.h"
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"

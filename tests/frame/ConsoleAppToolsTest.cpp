@@ -1,5 +1,5 @@
 #include "frame/ConsoleApp.h"
-#include "frame/objekte.h"
+#include "frame/ToolRun.h"
 #include "platform/ToolNames.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "frame/objekte.h"
+#include "frame/Download.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,13 @@
-#include "frame/objekte.h"
+#include "frame/Gradient.h"
+#include "frame/HelpMail.h"
+#include "frame/VersionInfo.h"
+#include "platform/AppFolders.h"
 #include "platform/Clock.h"
+#include "platform/FolderEntries.h"
 #include "platform/ScriptedPrompt.h"
+#include "platform/ShellExecute.h"
+#include "platform/StrUtils.h"
+#include "platform/SystemInfo.h"
 #include "platform/ToolNames.h"
 
 #include <QDir>
