@@ -1,7 +1,10 @@
 #pragma once
 // Program-wide state of the main window's unit, in one place so that logic
 // can use it without a window. The project tree, its records, the target
-// lists and the item counters are the project model's (Project).
+// lists and the item counters are the project model's (Project); the
+// plug-ins and the online lists belong to the services (ProgramPlugins,
+// Downloaded). The parts of a higher folder are made there
+// (services/ProgramState.cpp), which knows their types.
 #include "frame/ProductionState.h"
 
 #include <QImage>
@@ -9,12 +12,14 @@
 
 namespace pelm {
 
+class PluginHost;
+struct DownloadedLists;
 struct ProjectModel;
 
 struct AppState {
-    // `project` is made by the project subsystem, which knows its type, and
-    // outlives this state.
-    explicit AppState(ProjectModel& project) : Project(project) {}
+    // The parts are made where their types are known, and outlive this state.
+    AppState(ProjectModel& project, PluginHost& plugins, DownloadedLists& downloaded)
+        : Project(project), ProgramPlugins(plugins), Downloaded(downloaded) {}
 
     // The folder every relative path starts from: the current folder at start,
     // without a trailing separator.
@@ -53,6 +58,10 @@ struct AppState {
     QImage SkinBitmap;
     // What the build, the burn and the Log tab share while tools run.
     ProductionState Production;
+    // The loaded plug-ins (PluginList) and the receiver of their FromPlugin calls.
+    PluginHost& ProgramPlugins;
+    // The online lists as last downloaded (services/OnlineServices.cpp).
+    DownloadedLists& Downloaded;
 
     // How the menu generator was opened: 0 a motion menu from a movie's
     // chapters or from the MPEG tracks, 1 a still menu.

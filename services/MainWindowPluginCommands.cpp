@@ -26,12 +26,12 @@
 namespace pelm {
 
 MainWindowPluginCommands::MainWindowPluginCommands(TForm1& form) : QObject(&form), f_(form) {
-    ProgramPlugins.setTarget(this);
+    App.ProgramPlugins.setTarget(this);
 }
 
 MainWindowPluginCommands::~MainWindowPluginCommands() {
-    if (ProgramPlugins.target() == this)
-        ProgramPlugins.setTarget(nullptr);
+    if (App.ProgramPlugins.target() == this)
+        App.ProgramPlugins.setTarget(nullptr);
 }
 
 QString MainWindowPluginCommands::appDir() const {

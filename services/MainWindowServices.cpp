@@ -31,9 +31,9 @@ int TagOf(const QAction* item) {
 class PluginListHost : public JobControlHost {
 public:
     void FromPelm(int pluginIndex, const char* command, std::intptr_t data) override {
-        const auto& list = ProgramPlugins.PluginList();
+        const auto& list = App.ProgramPlugins.PluginList();
         if (pluginIndex >= 0 && std::size_t(pluginIndex) < list.size()) {
-            ProgramPlugins.Send(*list[std::size_t(pluginIndex)], command, data);
+            App.ProgramPlugins.Send(*list[std::size_t(pluginIndex)], command, data);
         }
     }
 };
@@ -41,10 +41,10 @@ public:
 } // namespace
 
 bool TForm1::closeOutsidePlugins() {
-    if (!ProgramPlugins.insidePlugin()) {
+    if (!App.ProgramPlugins.insidePlugin()) {
         return false;
     }
-    ProgramPlugins.runOutsidePlugins([self = QPointer<TForm1>(this)] {
+    App.ProgramPlugins.runOutsidePlugins([self = QPointer<TForm1>(this)] {
         if (self) {
             self->close();
         }
@@ -56,7 +56,7 @@ void TForm1::buildServicesControls() {
     static PluginListHost pluginList;
     ProgramJobHost() = &pluginList;
     // The plug-in list starts empty with the window, before any plug-in loads.
-    ProgramPlugins.reset();
+    App.ProgramPlugins.reset();
     new MainWindowPluginCommands(*this);
 
     LoadPlugin1 = PlugIns1->addAction(QStringLiteral("Load Plugin"));
@@ -83,7 +83,7 @@ void TForm1::LoadAllPlugins() {
 }
 
 void TForm1::LoadPlugin(const QString& FileName) {
-    TPlugIn* p = ProgramPlugins.LoadPlugin(FileName, App.AppDir);
+    TPlugIn* p = App.ProgramPlugins.LoadPlugin(FileName, App.AppDir);
     if (!p)
         return;
     auto* item = new QAction(p->Name, this);
@@ -94,7 +94,7 @@ void TForm1::LoadPlugin(const QString& FileName) {
 }
 
 void TForm1::PluginMenuClick(QAction* Sender) {
-    ProgramPlugins.Click(TagOf(Sender), App.AppDir);
+    App.ProgramPlugins.Click(TagOf(Sender), App.AppDir);
 }
 
 void TForm1::LoadPlugin1Click() {
@@ -126,25 +126,25 @@ void TForm1::UnloadPlugin1Click() {
     for (int i = 0; i < rows.size(); ++i) {
         if (dialog.CheckListBox1->item(i)->checkState() != Qt::Checked)
             continue;
-        ProgramPlugins.Unload(TagOf(rows[i]));
+        App.ProgramPlugins.Unload(TagOf(rows[i]));
         PlugIns1->removeAction(rows[i]);
     }
 }
 
 void TForm1::CloseAllPlugins() {
-    ProgramPlugins.CloseAllPlugins();
+    App.ProgramPlugins.CloseAllPlugins();
     for (QAction* item : PlugIns1->actions()) {
         if (TagOf(item) > 0) {
             PlugIns1->removeAction(item);
             item->deleteLater();
         }
     }
-    ProgramPlugins.release();
+    App.ProgramPlugins.release();
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {
     TMMForm::moveEvent(event);
-    Guarded([&] { ProgramPlugins.Moved(frameGeometry()); });
+    Guarded([&] { App.ProgramPlugins.Moved(frameGeometry()); });
 }
 
 } // namespace pelm

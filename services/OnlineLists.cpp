@@ -27,8 +27,6 @@ QString Encoded(const QString& value) {
 
 } // namespace
 
-DownloadedLists Downloaded;
-
 std::vector<WebMatrix> ReadMatrixList(const IniFile& ini) {
     std::vector<WebMatrix> list;
     ForEachNumberedSection(ini, [&](const QString& s) {

@@ -65,11 +65,11 @@ inline constexpr char kDEZOUpdatePath[] = "/pcovers/updatei.php";
 // percent-encoded as UTF-8, keys and order as the service expects them.
 QString DEZOPostPath(const QString& user, int sq, const QString& text, const QString& number);
 
-// The online lists as last downloaded (services/OnlineServices.cpp).
+// The online lists as last downloaded (services/OnlineServices.cpp), kept in
+// the program's state (App.Downloaded).
 struct DownloadedLists {
     std::vector<WebMatrix> WebMatrixList;
     std::vector<DEZOPosts> DEZOList;
 };
-extern DownloadedLists Downloaded;
 
 } // namespace pelm

@@ -68,14 +68,14 @@ DEZOPosts* RecordOf(QTreeWidgetItem* node) {
         return nullptr;
     }
     const int i = node->data(0, Qt::UserRole).toInt();
-    return i >= 0 && std::size_t(i) < Downloaded.DEZOList.size()
-               ? &Downloaded.DEZOList[std::size_t(i)]
+    return i >= 0 && std::size_t(i) < App.Downloaded.DEZOList.size()
+               ? &App.Downloaded.DEZOList[std::size_t(i)]
                : nullptr;
 }
 
 QTreeWidgetItem* AddDEZONode(QTreeWidget* tree, QTreeWidgetItem* parent, int index) {
     auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-    node->setText(0, DEZONodeText(Downloaded.DEZOList[std::size_t(index)]));
+    node->setText(0, DEZONodeText(App.Downloaded.DEZOList[std::size_t(index)]));
     node->setData(0, Qt::UserRole, index);
     return node;
 }
@@ -238,12 +238,12 @@ void TForm1::LoadInternet() {
     const QString matrices = App.AppDir + QStringLiteral("/imatrix.ini");
     // A failed download leaves the list of an earlier one.
     DownloadFile(host + QLatin1String(kMatrixListPath), matrices);
-    Downloaded.WebMatrixList = ReadMatrixList(IniFile(matrices));
+    App.Downloaded.WebMatrixList = ReadMatrixList(IniFile(matrices));
     if (Form2) {
         QComboBox* list = Form2->WebMatrix;
         list->setEnabled(true);
         list->clear();
-        for (const WebMatrix& m : Downloaded.WebMatrixList) {
+        for (const WebMatrix& m : App.Downloaded.WebMatrixList) {
             list->addItem(WebMatrixLine(m));
         }
         list->setCurrentIndex(-1);
@@ -260,9 +260,9 @@ void TForm1::LoadInternet() {
 void TForm1::LoadDEZO() {
     const QString file = App.AppDir + QStringLiteral("/dezo.ini");
     DownloadFile(ServiceHost() + QLatin1String(kDEZOListPath), file);
-    Downloaded.DEZOList = ReadDEZOList(IniFile(file));
+    App.Downloaded.DEZOList = ReadDEZOList(IniFile(file));
     TreeView4->clear();
-    const std::vector<int> parents = DEZOParents(Downloaded.DEZOList);
+    const std::vector<int> parents = DEZOParents(App.Downloaded.DEZOList);
     std::vector<QTreeWidgetItem*> nodes;
     for (std::size_t i = 0; i < parents.size(); ++i) {
         QTreeWidgetItem* parent = parents[i] < 0 ? nullptr : nodes[std::size_t(parents[i])];
@@ -308,14 +308,15 @@ void PostToDEZO(TForm1& form, const QString& user, const QString& text) {
     DownloadFile(
         host + DEZOPostPath(user, post.Q, text, answer ? QString::number(post.DEZONo) : QString()),
         QString());
-    Downloaded.DEZOList.push_back(std::move(post));
-    AddDEZONode(form.TreeView4, answer ? selected : nullptr, int(Downloaded.DEZOList.size()) - 1);
+    App.Downloaded.DEZOList.push_back(std::move(post));
+    AddDEZONode(form.TreeView4, answer ? selected : nullptr,
+                int(App.Downloaded.DEZOList.size()) - 1);
     DownloadFile(host + QLatin1String(kDEZOUpdatePath), QString());
 }
 
 void TForm1::ReleaseOnlineLists() {
-    Downloaded.WebMatrixList.clear();
-    Downloaded.DEZOList.clear();
+    App.Downloaded.WebMatrixList.clear();
+    App.Downloaded.DEZOList.clear();
     if (TreeView4) {
         TreeView4->clear();
     }
@@ -342,7 +343,7 @@ void TForm1::Label7Click() {
 
 void WebMatrixChange(TForm2& form) {
     const WebMatrix* chosen =
-        FindWebMatrix(Downloaded.WebMatrixList, form.WebMatrix->currentText());
+        FindWebMatrix(App.Downloaded.WebMatrixList, form.WebMatrix->currentText());
     if (!chosen) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "services/PluginHost.h"
 
+#include "frame/AppState.h"
 #include "frame/Settings.h"
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
@@ -292,13 +293,11 @@ void PluginHost::FromPlugin(const char* command, intptr_t value, int32_t param, 
     });
 }
 
-PluginHost ProgramPlugins;
-
 } // namespace pelm
 
 // The program's export. It stands beside LoadPlugin so that the linker keeps
 // it in every program that can load plug-ins.
 extern "C" __attribute__((visibility("default"))) void
 FromPlugin(const char* command, intptr_t value, int32_t param, int32_t seconds) {
-    pelm::ProgramPlugins.FromPlugin(command, value, param, seconds);
+    pelm::App.ProgramPlugins.FromPlugin(command, value, param, seconds);
 }

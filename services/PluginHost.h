@@ -142,8 +142,4 @@ private:
     std::shared_ptr<PluginHost*> self_;
 };
 
-// The program's plug-in host: the loaded plug-ins (PluginList) and the
-// receiver of their FromPlugin calls.
-extern PluginHost ProgramPlugins;
-
 } // namespace pelm

@@ -239,8 +239,8 @@ protected:
         delete Form5;
         Form5 = nullptr;
         MenuGen.reset();
-        Downloaded.WebMatrixList.clear();
-        Downloaded.DEZOList.clear();
+        App.Downloaded.WebMatrixList.clear();
+        App.Downloaded.DEZOList.clear();
         App.NewReleaseURL.clear();
         App.NewReleaseSHA256.clear();
         App.NewReleaseSize = 0;
@@ -294,8 +294,8 @@ TEST_F(OnlineWindow, ShowingLoadsBothListsFromTheService) {
     EXPECT_TRUE(f.SettingsPage->EnableInternet->isChecked());
     EXPECT_TRUE(f.SettingsPage->EnableInternet->isEnabled());
     EXPECT_TRUE(f.Label86->text().contains(server.address()));
-    ASSERT_EQ(Downloaded.WebMatrixList.size(), 3u);
-    ASSERT_EQ(Downloaded.DEZOList.size(), 3u);
+    ASSERT_EQ(App.Downloaded.WebMatrixList.size(), 3u);
+    ASSERT_EQ(App.Downloaded.DEZOList.size(), 3u);
     EXPECT_EQ(topLevel(), QStringList({"early: first", "b: why?"}));
     ASSERT_EQ(f.TreeView4->topLevelItem(1)->childCount(), 1);
     EXPECT_EQ(f.TreeView4->topLevelItem(1)->child(0)->text(0), "c: because");
@@ -306,15 +306,15 @@ TEST_F(OnlineWindow, ShowingLoadsBothListsFromTheService) {
     ASSERT_EQ(Form2->WebMatrix->count(), 3);
     EXPECT_EQ(Form2->WebMatrix->itemText(1), "Blue Sky uploaded by bob");
     f.NewCD(1);
-    EXPECT_TRUE(Downloaded.WebMatrixList.empty());
-    EXPECT_TRUE(Downloaded.DEZOList.empty());
+    EXPECT_TRUE(App.Downloaded.WebMatrixList.empty());
+    EXPECT_TRUE(App.Downloaded.DEZOList.empty());
     EXPECT_EQ(Form2->WebMatrix->count(), 0);
     EXPECT_EQ(f.TreeView4->topLevelItemCount(), 0);
 
     // Sections from "1" on: an empty list.
     WriteFile(served("pcovers/test1.txt"), "[1]\nUsername=late\nText=x\n");
     f.UpdateDEZO->click();
-    EXPECT_TRUE(Downloaded.DEZOList.empty());
+    EXPECT_TRUE(App.Downloaded.DEZOList.empty());
 }
 
 TEST_F(OnlineWindow, WithoutAConnectionTheOptionGoesOffAndTheHelpButtonsAreDisabled) {
@@ -395,8 +395,8 @@ TEST_F(OnlineWindow, PostsArriveEncodedThenTheServiceIsToldToUpdate) {
     });
     f.PostA->click();
     ASSERT_EQ(f.TreeView4->topLevelItem(0)->childCount(), 1);
-    EXPECT_EQ(Downloaded.DEZOList.back().DEZONo, 7);
-    EXPECT_EQ(Downloaded.DEZOList.back().Q, 1);
+    EXPECT_EQ(App.Downloaded.DEZOList.back().DEZONo, 7);
+    EXPECT_EQ(App.Downloaded.DEZOList.back().Q, 1);
     EXPECT_EQ(
         server.requests().mid(2),
         QStringList({"/pcovers/addi.php?un=Anonymous&sq=0&t=a%26b%20c%0Asecond%20line&n=",

@@ -62,19 +62,19 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         window.dir = dir.path();
-        ProgramPlugins.reset();
-        ProgramPlugins.setTarget(&window);
+        App.ProgramPlugins.reset();
+        App.ProgramPlugins.setTarget(&window);
     }
     void TearDown() override {
-        ProgramPlugins.setTarget(nullptr);
-        ProgramPlugins.reset();
+        App.ProgramPlugins.setTarget(nullptr);
+        App.ProgramPlugins.reset();
         EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
     }
     // A fresh copy of the recording plug-in, loaded by the host.
     TPlugIn* loadRecording(std::unique_ptr<PinnedPlugin>& pin, const QString& name = "full.dll") {
         const QString file = CopyPlugin("full.dll", dir.path() + "/plugins", name);
         pin = std::make_unique<PinnedPlugin>(file);
-        return ProgramPlugins.LoadPlugin(file, dir.path());
+        return App.ProgramPlugins.LoadPlugin(file, dir.path());
     }
     static void call(const char* command, intptr_t value = 0, int param = 0, int seconds = 0) {
         ::FromPlugin(command, value, param, seconds);
@@ -89,7 +89,7 @@ protected:
 
 TEST_F(PluginCommands, LoadingRecordsNameVersionAndTheVersionRecord) {
     const QString minimal = CopyPlugin("minimal.ppi", dir.path(), "minimal.ppi");
-    TPlugIn* m = ProgramPlugins.LoadPlugin(minimal, dir.path());
+    TPlugIn* m = App.ProgramPlugins.LoadPlugin(minimal, dir.path());
     ASSERT_TRUE(m);
     EXPECT_EQ(m->Name, "Minimal");
     EXPECT_EQ(m->Version, 0);
@@ -129,12 +129,12 @@ TEST_F(PluginCommands, AFileThatIsNoPlugInIsSkippedWithOneMessage) {
         SCOPED_TRACE(c.name);
         ScriptedPrompt answers;
         answers.expectMessage(pbOk, c.file);
-        EXPECT_EQ(ProgramPlugins.LoadPlugin(c.file, dir.path()), nullptr);
+        EXPECT_EQ(App.ProgramPlugins.LoadPlugin(c.file, dir.path()), nullptr);
         ASSERT_EQ(answers.messages().size(), 1);
         EXPECT_TRUE(answers.messages()[0].contains(c.reason))
             << answers.messages()[0].toStdString();
         EXPECT_TRUE(answers.failures().isEmpty());
-        EXPECT_TRUE(ProgramPlugins.PluginList().empty());
+        EXPECT_TRUE(App.ProgramPlugins.PluginList().empty());
         EXPECT_FALSE(Loaded(c.file)) << "the library is closed again";
     }
 }
@@ -259,8 +259,8 @@ TEST_F(PluginCommands, PluginClosedReportsTheCallersFormAsOpen) {
     std::unique_ptr<PinnedPlugin> pinA, pinB;
     TPlugIn* a = loadRecording(pinA, "a.dll");
     TPlugIn* b = loadRecording(pinB, "b.dll");
-    ProgramPlugins.Click(a->Tag, dir.path());
-    ProgramPlugins.Click(b->Tag, dir.path());
+    App.ProgramPlugins.Click(a->Tag, dir.path());
+    App.ProgramPlugins.Click(b->Tag, dir.path());
     call("PluginClosed", 12345);
     EXPECT_TRUE(a->Started && b->Started);
     call("PluginClosed", a->Handle);
@@ -270,7 +270,7 @@ TEST_F(PluginCommands, PluginClosedReportsTheCallersFormAsOpen) {
     EXPECT_FALSE(b->FormOpen);
 
     // Unloaded, the handle is no longer a plug-in's.
-    ProgramPlugins.Unload(b->Tag);
+    App.ProgramPlugins.Unload(b->Tag);
     call("PluginClosed", b->Handle);
     call("SendXY", b->Handle);
     EXPECT_TRUE(b->Started);
@@ -287,10 +287,10 @@ TEST_F(PluginCommands, ClosingAndUnloadingWaitUntilThePlugInHasReturned) {
     TPlugIn* p = loadRecording(pin);
     const QString file = p->FileName;
     {
-        PluginHost::CallScope inside(ProgramPlugins);
-        ProgramPlugins.Unload(p->Tag);
+        PluginHost::CallScope inside(App.ProgramPlugins);
+        App.ProgramPlugins.Unload(p->Tag);
         EXPECT_TRUE(p->Unloaded);
-        EXPECT_FALSE(ProgramPlugins.Send(*p, "SetX", 1)) << "nothing reaches it any more";
+        EXPECT_FALSE(App.ProgramPlugins.Send(*p, "SetX", 1)) << "nothing reaches it any more";
     }
     pin.reset(); // only the host holds the library now
     EXPECT_TRUE(Loaded(file)) << "not freed while a plug-in call is on the stack";

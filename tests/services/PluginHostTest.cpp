@@ -165,8 +165,8 @@ TEST_F(PluginHostWindow, TagsStayWithTheirEntriesAfterAnUnload) {
     });
     f.UnloadPlugin1->trigger();
     EXPECT_EQ(items(), QStringList({"Test Plugin:2", "Test Plugin:3", "Test Plugin:4"}));
-    EXPECT_TRUE(ProgramPlugins.entry(1)->Unloaded);
-    EXPECT_FALSE(ProgramPlugins.entry(2)->Unloaded) << "the second load of a.dll stays";
+    EXPECT_TRUE(App.ProgramPlugins.entry(1)->Unloaded);
+    EXPECT_FALSE(App.ProgramPlugins.entry(2)->Unloaded) << "the second load of a.dll stays";
 
     item(4)->trigger();
     item(3)->trigger();
@@ -201,8 +201,8 @@ TEST_F(PluginHostWindow, TheDialogsCloseStillLoadsThenUnloads) {
     });
     f.UnloadPlugin1->trigger();
     EXPECT_EQ(items(), QStringList({"Test Plugin:2"}));
-    EXPECT_EQ(ProgramPlugins.entry(2)->FileName, plugins() + "/b.dll");
-    EXPECT_TRUE(ProgramPlugins.entry(1)->Started) << "an unload leaves the flags";
+    EXPECT_EQ(App.ProgramPlugins.entry(2)->FileName, plugins() + "/b.dll");
+    EXPECT_TRUE(App.ProgramPlugins.entry(1)->Started) << "an unload leaves the flags";
 
     // The unloaded plug-in hears neither moves nor the close.
     f.show();
@@ -222,7 +222,7 @@ TEST_F(PluginHostWindow, ClicksStartThenBringToFrontAndTheCloseTellsThemAll) {
     ::FromPlugin("PluginClosed", a.handle(), 0, 0);
     item(1)->trigger();
     item(2)->trigger(); // no "StartPlugIn": nothing to start
-    EXPECT_FALSE(ProgramPlugins.entry(2)->Started);
+    EXPECT_FALSE(App.ProgramPlugins.entry(2)->Started);
 
     f.close();
     const QString appDir = App.AppDir;
@@ -243,7 +243,7 @@ TEST_F(PluginHostWindow, AMoveReachesOnlyStartedPlugInsThatHaveAnItem) {
         f.LoadPlugin(plugins() + "/" + name);
     item(1)->trigger();
     item(3)->trigger();
-    ProgramPlugins.Unload(3);
+    App.ProgramPlugins.Unload(3);
     f.PlugIns1->removeAction(item(3));
     f.show();
     QApplication::processEvents();
