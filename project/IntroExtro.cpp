@@ -298,11 +298,6 @@ DeleteOutcome DeleteItem(ProjectModel& m, TreeNode* node, const DeleteHooks& hoo
 
 namespace pelm {
 
-bool IsDeletable(const TreeNode* node) {
-    return IsMenuNode(node) || IsPlayItem(node) ||
-           (node && (node->ImageIndex == imgSlideShow || node->ImageIndex == imgSlidePicture));
-}
-
 QString DeleteQuestion(const TreeNode* node) {
     if (!IsDeletable(node))
         return QString();

@@ -44,9 +44,6 @@ struct DeleteOutcome {
 DeleteOutcome DeleteMPEG(ProjectModel& m, TreeNode* node, const DeleteHooks& hooks);
 // Removes every descendant of `node`.
 void DeleteSubItems(ProjectModel& m, TreeNode* node, const DeleteHooks& hooks);
-// The kinds "Delete Item" removes: menus, movies, audio items, slide shows and
-// their pictures (not the root, chapters or generated pages).
-bool IsDeletable(const TreeNode* node);
 // The question "Delete Item" asks first: the node and how many items go with
 // it. Empty when the command removes nothing there.
 QString DeleteQuestion(const TreeNode* node);

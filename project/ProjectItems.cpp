@@ -4,7 +4,6 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "project/Chapters.h"
-#include "project/IntroExtro.h"
 #include "project/StreamKind.h"
 
 #include <QFileInfo>

@@ -262,6 +262,10 @@ bool IsChapterNode(const TreeNode* node) {
 bool IsAudioNode(const TreeNode* node) {
     return node && node->ImageIndex == imgAudio;
 }
+bool IsDeletable(const TreeNode* node) {
+    return IsMenuNode(node) || IsMovieNode(node) || IsAudioNode(node) ||
+           (node && (node->ImageIndex == imgSlideShow || node->ImageIndex == imgSlidePicture));
+}
 
 // ---- ChapterLines ----
 

@@ -231,6 +231,9 @@ bool IsMovieNode(const TreeNode* node);
 bool IsMenuNode(const TreeNode* node);
 bool IsChapterNode(const TreeNode* node);
 bool IsAudioNode(const TreeNode* node);
+// The kinds "Delete Item" removes: menus, movies, audio items, slide shows and
+// their pictures (not the root, chapters or generated pages).
+bool IsDeletable(const TreeNode* node);
 
 // Lines of the Chapters tab's chapter list: each line's text and the chapter
 // record it stands for. The list view shows it; the chapter commands change it.
