@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QUrl>
 
 using namespace pelm;
@@ -222,6 +223,8 @@ TEST_F(DiscFilesForm, AutomaticAddingAtStartAndByItsButton) {
 
 TEST_F(DiscFilesForm, FilesDroppedFromAFileManager) {
     TForm1& f = start();
+    // the movies are MPEG-1: on an SVCD each would be warned about first
+    f.SettingsPage->VCD->setChecked(true);
     // Movies are told by their content, not their names.
     const QString movie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Vcd);
     ASSERT_FALSE(movie.isEmpty());

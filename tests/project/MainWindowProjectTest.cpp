@@ -44,6 +44,8 @@ protected:
         MainWindowFixture::SetUp();
         start();
     }
+    // The movies of most cases are MPEG-1: on an SVCD each add would warn first.
+    void chooseVcd() { form->SettingsPage->VCD->setChecked(true); }
     // Clicks `node` in the project tree.
     void click(TreeNode* node) {
         form->TreePage->TreeView2->setCurrentItem(form->TreePage->TreeView2->itemOf(node));
@@ -77,6 +79,7 @@ TEST_F(ProjectWindow, AddMovieChaptersByEveryInputAndTheGrid) {
     EXPECT_TRUE(f.TreePage->AddMPEG->isEnabled() && f.AddMPEG1->isEnabled());
     EXPECT_TRUE(f.TreePage->AddAudio->isEnabled());
     EXPECT_FALSE(f.TreePage->DeleteItem1->isEnabled());
+    chooseVcd();
 
     const QString file = movieFile("a.mpg", 3 * 1024 * 1000);
     prompt.expectOpen(file);
@@ -102,35 +105,35 @@ TEST_F(ProjectWindow, AddMovieChaptersByEveryInputAndTheGrid) {
     EXPECT_EQ(f.MovieLength->text(), "0:00"); // the preview is off
 
     // Every typed input, by Enter or by its "Do" button.
-    f.Seconds->setText("12.5");
+    // (the movie is 10 seconds long; later chapters are refused elsewhere)
+    f.Seconds->setText("2.5");
     emit f.Seconds->returnPressed();
-    f.Minutes->setText("1:75");
+    f.Minutes->setText("0:08");
     f.Button28->click();
     EXPECT_EQ(f.Minutes->text(), "00:00");
     f.sFrames->setText("110");
     f.Button29->click();
     EXPECT_EQ(f.sFrames->text(), "");
     f.MovieLength->setText("05:00");
-    f.ESeconds->setText("60");
+    f.ESeconds->setText("3");
     f.Button30->click();
-    // none at the movie's very end
-    EXPECT_EQ(listLines(), QStringList({"0.000", "12.500", "135.000", "4.400", "60.000", "120.000",
-                                        "180.000", "240.000"}));
-    EXPECT_EQ(movie->count(), 7);
-    EXPECT_EQ(movie->data()->Chapters[1]->Frame, 312);
+    // none at the movie's very end, even below a longer typed length
+    EXPECT_EQ(listLines(), QStringList({"0.000", "2.500", "8.000", "4.400", "3.000", "6.000"}));
+    EXPECT_EQ(movie->count(), 5);
+    EXPECT_EQ(movie->data()->Chapters[1]->Frame, 62);
 
-    // NTSC with the rate text "29,97": 1000 frames are 33.360 s.
+    // NTSC with the rate text "29,97": 100 frames are 3.330 s.
     f.SettingsPage->sNTSC->setChecked(true);
     f.SettingsPage->sNTSCf->setText("29,97");
-    f.sFrames->setText("1000");
+    f.sFrames->setText("100");
     f.Button29->click();
-    EXPECT_EQ(listLines().last(), "33.360");
+    EXPECT_EQ(listLines().last(), "3.330");
     // A rate of 0 is refused with the conversion message; nothing is added.
     f.SettingsPage->sNTSCf->setText("0");
     prompt.expectMessage(pbOk, QString::fromUtf8("'0' is not a valid floating point value"));
     f.Seconds->setText("7");
     f.Button27->click();
-    EXPECT_EQ(movie->count(), 8);
+    EXPECT_EQ(movie->count(), 6);
     f.SettingsPage->sPAL->setChecked(true);
 
     // A grid edit on a chapter reaches that chapter's record.
@@ -167,6 +170,7 @@ TEST_F(ProjectWindow, AddMovieChaptersByEveryInputAndTheGrid) {
 TEST_F(ProjectWindow, ChaptersTabForOtherNodesDoubleClickAndImportOptions) {
     TForm1& f = *form;
     ProjectModel& m = App.Project;
+    chooseVcd();
     click(m.RootNode);
     prompt.expectOpen(movieFile("b.mpg", 10));
     f.AddMPEG1->trigger();
@@ -273,6 +277,7 @@ TEST_F(ProjectWindow, PlayerOnTheChaptersTabSetsChaptersAtTheShownFrame) {
 TEST_F(ProjectWindow, AddMovieRefusesWhatIsNoMpegProgramStreamAndLoadListsTheMissing) {
     TForm1& f = *form;
     ProjectModel& m = App.Project;
+    chooseVcd();
     click(m.RootNode);
     const QString text = dir.filePath("notes.mpg");
     QFile t(text);
@@ -320,6 +325,7 @@ TEST_F(ProjectWindow, AddMovieRefusesWhatIsNoMpegProgramStreamAndLoadListsTheMis
 TEST_F(ProjectWindow, GridAndCommandsFollowTheSelectionAfterDeleteNewAndLoad) {
     TForm1& f = *form;
     ProjectModel& m = App.Project;
+    chooseVcd();
     const auto gridValues = [&] {
         QStringList out;
         for (int row = 0; row < kGridRows; ++row)
