@@ -80,8 +80,8 @@ void KeepInWorkArea(QWidget* window) {
             window->move(outer.topLeft());
         } else {
             // The window manager puts its frame around the window where it is.
-            window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()),
-                                      window->size()));
+            window->setGeometry(
+                QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
         }
     }
 }

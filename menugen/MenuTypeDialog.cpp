@@ -61,8 +61,7 @@ void FitWholeRange(QLineEdit* edit, const TUpDown* arrows) {
     option.lineWidth = edit->hasFrame() ? 1 : 0;
     const QSize text(edit->fontMetrics().horizontalAdvance(widest + QLatin1Char('0')),
                      edit->fontMetrics().height());
-    const QSize field =
-        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit);
+    const QSize field = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit);
     edit->setMinimumWidth(field.width());
 }
 
@@ -359,8 +358,7 @@ void TForm13::Button1Click() {
     // generators, which say that a menu needs a frame.)
     QString refusal = CountRefusal(FrameCount, UpDown1, QStringLiteral("The frames for the menu"));
     if (refusal.isEmpty() && PlusFrames->isEnabled()) {
-        refusal = CountRefusal(PlusFrames, UpDown2,
-                               QStringLiteral("The copies of the last frame"));
+        refusal = CountRefusal(PlusFrames, UpDown2, QStringLiteral("The copies of the last frame"));
     }
     if (!refusal.isEmpty()) {
         MessageBox(refusal, windowTitle(), pbOk, PromptIcon::Warning);

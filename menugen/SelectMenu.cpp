@@ -270,9 +270,7 @@ private:
         return stems_.value(state_.ChapterItems[size_t(index)].Reference);
     }
 
-    QString keptSequencePrefix() const {
-        return SequenceInWorkFolder(state_, s_.sequence, seq_);
-    }
+    QString keptSequencePrefix() const { return SequenceInWorkFolder(state_, s_.sequence, seq_); }
 
     // ---- the page and its stills
 

@@ -654,8 +654,8 @@ QString SequenceInWorkFolder(const MenuGenState& state, bool sequence, const QSt
 }
 
 QString SequenceUnderWorkNames(const MenuGenState& state, bool sequence, const QString& seqDir) {
-    if (SequenceInWorkFolder(state, sequence, seqDir).compare(QLatin1String("seq-"),
-                                                              Qt::CaseInsensitive) != 0) {
+    if (SequenceInWorkFolder(state, sequence, seqDir)
+            .compare(QLatin1String("seq-"), Qt::CaseInsensitive) != 0) {
         return QString();
     }
     return QStringLiteral("The background sequence lies in the menu generator's work folder %1 "
@@ -666,8 +666,8 @@ QString SequenceUnderWorkNames(const MenuGenState& state, bool sequence, const Q
 
 void RemoveMenuRunFiles(const MenuGenState& state, bool sequence, const QString& appDir) {
     const QString seqDir = appDir + QStringLiteral("/seq/");
-    for (const QString& f :
-         StaleFrameFiles(seqDir, state.BackgroundFile, SequenceInWorkFolder(state, sequence, seqDir))) {
+    for (const QString& f : StaleFrameFiles(seqDir, state.BackgroundFile,
+                                            SequenceInWorkFolder(state, sequence, seqDir))) {
         QFile::remove(f);
     }
 }

@@ -70,8 +70,7 @@ namespace {
 bool keptAboveWindowShown(const QWidget* dialog) {
     for (const QWidget* w : QApplication::topLevelWidgets()) {
         if (w != dialog && w->isVisible() && w->windowType() != Qt::Popup &&
-            w->windowType() != Qt::ToolTip &&
-            w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            w->windowType() != Qt::ToolTip && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
             return true;
         }
     }

@@ -10,8 +10,8 @@
 #include "menugen/PageEditor.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -97,8 +97,10 @@ TEST_F(GeneratorBesideMainWindow, ExitWhileAMenuIsMadeAsksFirstAndEndsOnceTheRun
     const int nodes = int(App.Project.Tree.nodes().size());
 
     prompt.expectMessage(pbYes, "Motion Menu has to be 4 secs at least");
-    prompt.expectMessage(pbNo, "A menu is being made. Stop making it and close the Menu Generator?");
-    prompt.expectMessage(pbYes, "A menu is being made. Stop making it and close the Menu Generator?");
+    prompt.expectMessage(pbNo,
+                         "A menu is being made. Stop making it and close the Menu Generator?");
+    prompt.expectMessage(pbYes,
+                         "A menu is being made. Stop making it and close the Menu Generator?");
     // Exit once the run has made a few frames: answered No, everything stays
     // and the run goes on; answered Yes, the run stops.
     bool acted = false;

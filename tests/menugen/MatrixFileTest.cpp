@@ -237,11 +237,11 @@ TEST(MatrixFile, EveryNumberThatIsNoneIsRefusedWithItsValue) {
         bool placement; // read from a downloaded matrix too
     };
     const Key keys[] = {
-        {"XPos", true},       {"YPos", true},      {"Visible", true},    {"Frames", true},
-        {"Fade", true},       {"PicWidth", true},  {"PicHeight", true},  {"FromFrame", true},
-        {"ToFrame", true},    {"AllFrames", true}, {"MenuPage", true},   {"Framed", false},
-        {"FilterY1", false},  {"FilterY2", false}, {"FrameColor", false}, {"FrameWidth", false},
-        {"Inverted", false},  {"Grayscale", false}, {"flipH", false},    {"flipV", false},
+        {"XPos", true},      {"YPos", true},       {"Visible", true},     {"Frames", true},
+        {"Fade", true},      {"PicWidth", true},   {"PicHeight", true},   {"FromFrame", true},
+        {"ToFrame", true},   {"AllFrames", true},  {"MenuPage", true},    {"Framed", false},
+        {"FilterY1", false}, {"FilterY2", false},  {"FrameColor", false}, {"FrameWidth", false},
+        {"Inverted", false}, {"Grayscale", false}, {"flipH", false},      {"flipV", false},
         {"FrameNo", false},
     };
     for (const Key& k : keys) {
@@ -255,7 +255,8 @@ TEST(MatrixFile, EveryNumberThatIsNoneIsRefusedWithItsValue) {
             ReadMatrixBytes(text.toUtf8(), "/m/bad.mx2", 2, Items(2), false);
             ADD_FAILURE() << "the file was read";
         } catch (const EConvertError& e) {
-            EXPECT_TRUE(e.message().contains("(line 7: " + says + ")")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("(line 7: " + says + ")"))
+                << e.message().toStdString();
         }
         IniFile ini;
         ini.setText(text);

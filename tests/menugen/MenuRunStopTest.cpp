@@ -217,8 +217,8 @@ TEST_F(MenuRunStop, ARunLeavesNoFramesBehindHoweverItEnds) {
         const char* name;
         QString frames;
         QString copies;
-        bool save;      // the save dialog is answered with a file
-        bool addsMenu;  // the run ends with a menu in the project
+        bool save;     // the save dialog is answered with a file
+        bool addsMenu; // the run ends with a menu in the project
         std::function<bool()> when;
         std::function<void()> stop;
     };

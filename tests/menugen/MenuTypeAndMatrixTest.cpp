@@ -275,7 +275,8 @@ TEST_F(MenuType, TheCountsShowTheirWholeRangeAndRefuseWhatLiesAbove) {
         Form13->Button1Click();
         EXPECT_TRUE(prompt.allAnswered());
         EXPECT_EQ(Form13->isVisible(), *c.refused != 0);
-        EXPECT_EQ(MenuGen.MenuTypeChoice, *c.refused ? -1 : MenuTypeOfText(Form13->MenuType->currentText()));
+        EXPECT_EQ(MenuGen.MenuTypeChoice,
+                  *c.refused ? -1 : MenuTypeOfText(Form13->MenuType->currentText()));
         Form13->show();
     }
 }

@@ -5,8 +5,8 @@
 #include "platform/QtPrompt.h"
 
 #include <QAbstractButton>
-#include <QDialog>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>

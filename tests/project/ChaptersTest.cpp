@@ -326,9 +326,24 @@ TEST(ChapterPastTheEnd, EveryInputThatKnowsTheLengthRefusesIt) {
     };
     const ChapterSettings s;
     const Case cases[] = {
-        {"seconds 25", [&] { SecondsInput(m, s, "25"); return QString(); }, "", ""},
-        {"seconds 10, the end", [&] { SecondsInput(m, s, "10"); return QString(); }, "", ""},
-        {"seconds 9.96", [&] { SecondsInput(m, s, "9.96"); return QString(); }, "9.960", ""},
+        {"seconds 25",
+         [&] {
+             SecondsInput(m, s, "25");
+             return QString();
+         },
+         "", ""},
+        {"seconds 10, the end",
+         [&] {
+             SecondsInput(m, s, "10");
+             return QString();
+         },
+         "", ""},
+        {"seconds 9.96",
+         [&] {
+             SecondsInput(m, s, "9.96");
+             return QString();
+         },
+         "9.960", ""},
         {"minutes 00:25", [&] { return MinutesInput(m, s, "00:25"); }, "", "00:00"},
         {"minutes 00:05", [&] { return MinutesInput(m, s, "00:05"); }, "5.000", "00:00"},
         {"frame 300", [&] { return FramesInput(m, s, "300"); }, "", "300"},
