@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,15 +42,19 @@ void TProjectTreePage::build(QWidget* sheet, TGroupBox* box) {
     TreeView2->setHeaderHidden(true);
     TreeView2->setNodeTree(&m_.Tree);
     proj->addWidget(TreeView2, 1);
-    auto* buttons = new QHBoxLayout;
+    // Two rows of buttons: in one row the Menu tab would not fit a
+    // 1280-pixel screen beside the PBC grid, the disc column and the slide show.
+    auto* buttons = new QGridLayout;
     AddMPEG = button("AddMPEG", QStringLiteral("Add MPEG"));
     AddMenu = button("AddMenu", QStringLiteral("Add Menu"));
     AddAudio = button("AddAudio", QStringLiteral("Add Audio"));
     DeleteItem1 = button("DeleteItem1", QStringLiteral("Delete Item"));
     PreviewMode = button("PreviewMode", QStringLiteral("Preview"));
-    for (auto* b : {AddMPEG, AddMenu, AddAudio, DeleteItem1, PreviewMode}) {
-        buttons->addWidget(b);
-    }
+    buttons->addWidget(AddMPEG, 0, 0);
+    buttons->addWidget(AddMenu, 0, 1);
+    buttons->addWidget(AddAudio, 0, 2);
+    buttons->addWidget(DeleteItem1, 1, 0);
+    buttons->addWidget(PreviewMode, 1, 1, 1, 2);
     proj->addLayout(buttons);
     columns_->addWidget(box, 1);
 

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
@@ -121,6 +122,26 @@ inline QStringList reachabilityFindings(QWidget* window) {
                        .arg(r.x())
                        .arg(r.y())
                        .arg(describe(cur->isWindow() ? cur : cur->parentWidget()));
+        }
+    }
+    return out;
+}
+
+// A page made scrollable for small screens must still fit the work area's
+// width: scrolled sideways, its right-hand controls are cut at the edge.
+inline QStringList sidewaysScrollFindings(QWidget* window) {
+    QStringList out;
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        if (!area->isVisible() || area->window() != window || !area->widget() ||
+            !area->widget()->objectName().endsWith(QStringLiteral("Contents"))) {
+            continue;
+        }
+        const int needed = area->widget()->minimumSizeHint().width();
+        if (needed > area->viewport()->width()) {
+            out << QStringLiteral("%1 scrolls sideways: its contents need %2 pixels, %3 are shown")
+                       .arg(describe(area))
+                       .arg(needed)
+                       .arg(area->viewport()->width());
         }
     }
     return out;

@@ -77,7 +77,7 @@ protected:
         int page = 0;
         forEachPage(window, [&](const QString& where) {
             for (const QString& f : reachabilityFindings(window) + overlapFindings(window) +
-                                        clippingFindings(window)) {
+                                        clippingFindings(window) + sidewaysScrollFindings(window)) {
                 if (!seen.contains(f)) {
                     seen << f;
                     findings << where + ": " + f;
