@@ -8,6 +8,7 @@
 #include "DiscMedia.h"
 #include "MainWindowFixture.h"
 #include "QStringPrint.h"
+#include "Waits.h"
 
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
@@ -15,6 +16,7 @@
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "platform/EscapeKey.h"
+#include "platform/Process.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
 #include "production/BurnPage.h"
@@ -64,6 +66,10 @@ protected:
         form->plusBurn->setChecked(false);
     }
     void TearDown() override {
+        // A stand-in stopped with Break ends at its next line, once nobody
+        // reads it; until then the next case's build would be refused.
+        EXPECT_TRUE(pelm::testing::WaitUntil([] { return ReaperPending() == 0; }))
+            << "a tool stopped with Break never ended";
         MainWindowFixture::TearDown();
         setToolsPath(QString());
     }
