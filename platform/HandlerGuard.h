@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
 
 namespace pelm {
 
@@ -45,12 +46,21 @@ QString ExceptionText(const std::exception& e);
 // Returns false when the handler raised.
 bool Guarded(const std::function<void()>& handler);
 
-// Connects `signal` of `sender` to `handler` (which takes no arguments), run
-// behind the guard for as long as `context` lives.
-template <class Sender, class Signal>
+// Connects `signal` of `sender` to `handler`, run behind the guard for as long
+// as `context` lives. The handler takes the signal's arguments or none.
+template <class Sender, class Signal, class Handler>
+    requires(!std::is_member_function_pointer_v<Handler>)
 QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, const QObject* context,
-                                       std::function<void()> handler) {
-    return QObject::connect(sender, signal, context, [handler](auto&&...) { Guarded(handler); });
+                                       Handler handler) {
+    return QObject::connect(sender, signal, context, [handler](auto&&... args) {
+        Guarded([&] {
+            if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>) {
+                handler(args...);
+            } else {
+                handler();
+            }
+        });
+    });
 }
 
 // The same for the member `handler` of `receiver`, which is also the context:
@@ -59,7 +69,7 @@ QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, const QObj
 template <class Sender, class Signal, class Receiver, class Owner, class Result>
 QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, Receiver* receiver,
                                        Result (Owner::*handler)()) {
-    return ConnectGuarded(sender, signal, receiver,
+    return ConnectGuarded(sender, signal, static_cast<const QObject*>(receiver),
                           [receiver, handler] { (receiver->*handler)(); });
 }
 
