@@ -87,8 +87,7 @@ void TForm1::buildInputHandlers() {
         ->findChild<TCaptionLabel*>(QStringLiteral("Label41"))
         ->setCaption(QStringLiteral("rather than just in first"));
 
-    connect(SettingsPage->EnableMP, &QCheckBox::toggled, this,
-            [this] { Guarded([this] { EnableMPClick(); }); });
+    ConnectGuarded(SettingsPage->EnableMP, &QCheckBox::toggled, this, &TForm1::EnableMPClick);
     EnableMPClick();
 
     // Help: there is no help system here; the authors can be mailed.
@@ -101,8 +100,7 @@ void TForm1::buildInputHandlers() {
     for (const HelpAuthor& author : HelpAuthors()) {
         QAction* a = menuItem(Sendhelpinfosto1, author.item, QString::fromLatin1(author.caption));
         const QString address = QString::fromLatin1(author.address);
-        connect(a, &QAction::triggered, this,
-                [this, address] { Guarded([&] { SendHelpInfos(address); }); });
+        ConnectGuarded(a, &QAction::triggered, this, [this, address] { SendHelpInfos(address); });
     }
 
     // Screenshots of the window.
@@ -113,11 +111,9 @@ void TForm1::buildInputHandlers() {
     MakeScreenshottoPrinter1->setMenu(shots);
     toPrinter1 = menuItem(shots, "toPrinter1", QStringLiteral("to Printer"));
     toFile1 = menuItem(shots, "toFile1", QStringLiteral("to File"));
-    connect(PrinterSetup1, &QAction::triggered, this,
-            [this] { Guarded([this] { PrinterSetup1Click(); }); });
-    connect(toPrinter1, &QAction::triggered, this,
-            [this] { Guarded([this] { toPrinter1Click(); }); });
-    connect(toFile1, &QAction::triggered, this, [this] { Guarded([this] { toFile1Click(); }); });
+    onTriggered(PrinterSetup1, &TForm1::PrinterSetup1Click);
+    onTriggered(toPrinter1, &TForm1::toPrinter1Click);
+    onTriggered(toFile1, &TForm1::toFile1Click);
 }
 
 void TForm1::EnableMPClick() {

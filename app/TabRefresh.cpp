@@ -57,8 +57,8 @@ void TForm1::buildDisplayControls() {
         mplex->insertLayout(0, row);
     }
 
-    connect(PageControl1, &QTabWidget::currentChanged, this,
-            [this] { Guarded([&] { PageControl1Change(PageControl1); }); });
+    ConnectGuarded(PageControl1, &QTabWidget::currentChanged, this,
+                   [this] { PageControl1Change(PageControl1); });
 }
 
 void TForm1::PageControl1Change(QObject*) {

@@ -81,8 +81,8 @@ void TLogPage::build() {
     grid->addWidget(ALProgressBar4, 3, 1);
     grid->setRowStretch(0, 1);
 
-    connect(Button14, &QPushButton::clicked, this, [this] { Guarded([&] { Button14Click(); }); });
-    connect(SaveLogas1, &QAction::triggered, this, [this] { Guarded([&] { SaveLogas1Click(); }); });
+    ConnectGuarded(Button14, &QPushButton::clicked, this, &TLogPage::Button14Click);
+    ConnectGuarded(SaveLogas1, &QAction::triggered, this, &TLogPage::SaveLogas1Click);
 }
 
 // "Break": stops the running tool with everything it started.

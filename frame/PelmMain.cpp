@@ -50,40 +50,6 @@ QAction* item(QMenu* menu, const char* name, const QString& caption, bool checka
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : TMMForm(parent) {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowFlags(Qt::Window);
-    setWindowTitle(QStringLiteral("PELM"));
-    buildMenus();
-    buildFrameControls();
-    buildStatusBar();
-    buildProjectControls();
-    buildProductionControls();
-    buildMenugenControls();
-    buildCoverControls();
-    buildServicesControls();
-    buildDisplayControls();
-    buildTrayControls();
-    buildInputHandlers();
-    // Group boxes that no subsystem filled stay out of sight.
-    for (TGroupBox* g : groupBoxes())
-        if (g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
-            g->hide();
-    // The window opens as large as its pages want, within the screen; on a
-    // smaller screen a page scrolls rather than pushing the window (and the
-    // controls at its edge) off the screen.
-    const QSize natural = sizeHint();
-    for (TTabsheet* sheet :
-         {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6, TabSheet7, TabSheet8,
-          TabSheet9, TabSheet10, TabSheet11, TabSheet12, TabSheet13}) {
-        ScrollPageContents(sheet);
-    }
-    PageControl1->updateGeometry();
-    layout()->invalidate();
-    resize(natural);
-    KeepInWorkArea(this);
-}
-
 TForm1::~TForm1() {
     if (Form1 == this)
         Form1 = nullptr;
@@ -174,20 +140,14 @@ void TForm1::buildMenus() {
     Pelm082Rel31 = item(PopupMenu2, "Pelm082Rel31", QStringLiteral("PELM"));
     Pelm082Rel31->setEnabled(false);
 
-    // Handlers of the frame's items; every handler runs behind the guard.
+    // Handlers of the frame's own items; every handler runs behind the guard.
     onTriggered(SaveSplashscreenPicture1, &TForm1::SaveSplashscreenPicture1Click);
     onTriggered(Info1, &TForm1::Info1Click);
-    onTriggered(Beginner1, &TForm1::Beginner1Click);
-    onTriggered(Advanced1, &TForm1::Advanced1Click);
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
-    for (QAction* skin : {StandartSkin1, Sample1, WavesSkin1, VelvetSkin1, CrystalSkin1})
-        connect(skin, &QAction::triggered, this,
-                [this, skin] { Guarded([&] { applySkin(skin); }); });
 }
 
 void TForm1::onTriggered(QAction* item, void (TForm1::*handler)()) {
-    connect(item, &QAction::triggered, this,
-            [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    ConnectGuarded(item, &QAction::triggered, this, handler);
 }
 
 QList<TGroupBox*> TForm1::groupBoxes() const {

@@ -43,8 +43,7 @@ void TForm1::buildTrayControls() {
     onTriggered(Exit2, &TForm1::Exit2Click);
     onTriggered(Mimimizetotray1, &TForm1::Mimimizetotray1Click);
     // The mark decides: clicking the item and reading the settings both come here.
-    connect(Alwaysontop1, &QAction::toggled, this,
-            [this](bool on) { Guarded([&] { setTopmost(on); }); });
+    ConnectGuarded(Alwaysontop1, &QAction::toggled, this, [this](bool on) { setTopmost(on); });
     // A program started and waited for must not be hidden behind this window.
     SetShellExecuteTopmostHook([this](bool topmost) {
         if (Alwaysontop1->isChecked()) {
@@ -147,7 +146,7 @@ void TForm1::StartBlinking() {
         Timer1 = new QTimer(this);
         Timer1->setObjectName(QStringLiteral("Timer1"));
         Timer1->setInterval(500);
-        connect(Timer1, &QTimer::timeout, this, [this] { Guarded([&] { Timer1Timer(); }); });
+        ConnectGuarded(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     }
     Timer1->start();
     BlinkPhase = true;

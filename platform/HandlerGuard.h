@@ -49,9 +49,8 @@ bool Guarded(const std::function<void()>& handler);
 // Connects `signal` of `sender` to `handler`, run behind the guard for as long
 // as `context` lives. The handler takes the signal's arguments or none.
 template <class Sender, class Signal, class Handler>
-    requires(!std::is_member_function_pointer_v<Handler>)
-QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, const QObject* context,
-                                       Handler handler) {
+requires(!std::is_member_function_pointer_v<Handler>) QMetaObject::Connection
+    ConnectGuarded(Sender* sender, Signal signal, const QObject* context, Handler handler) {
     return QObject::connect(sender, signal, context, [handler](auto&&... args) {
         Guarded([&] {
             if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>) {
