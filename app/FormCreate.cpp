@@ -22,6 +22,7 @@
 #include "project/PelmPage.h"
 #include "project/ProjectTreePage.h"
 #include "project/ProjectTreeView.h"
+#include "services/OnlineServicesPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,7 +148,7 @@ void TForm1::FormCreate() {
             LoadAllPlugins();
         SplashProgress(QStringLiteral("checking Utils..."));
     });
-    runStep("online services", [&] { ApplyServiceHost(); });
+    runStep("online services", [&] { OnlineServicesPage->ApplyServiceHost(); });
     runStep("chapter import items", [&] {
         for (const char* caption : {"ChapterXtractor Chapter Import", "SmartRipper Chapter Import",
                                     "BrankDB Chapter Import"}) {

@@ -16,6 +16,7 @@
 #include "production/DiscToolsPage.h"
 #include "production/MultiplexPage.h"
 #include "production/ToolLookup.h"
+#include "services/OnlineServicesPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,7 +155,7 @@ void TForm1::showEvent(QShowEvent* event) {
             LoadProjectStill();
         }
         if (SettingsPage->EnableInternet->isChecked())
-            StartOnlineServices();
+            OnlineServicesPage->StartOnlineServices();
         else
             setPanelText(3, QStringLiteral("No Internet"));
     });

@@ -81,7 +81,6 @@ void TForm1::buildInputHandlers() {
         {MultiplexPage->MSVCD, "Label135", A::Toggle},
         {MultiplexPage->CVDOption, "Label137", A::Toggle},
     });
-    Label86 = findChild<TCaptionLabel*>(QStringLiteral("Label86"));
     AttachCaptionLabel(MultiplexPage->SHeader, {"Label40", "Label41"}, A::Toggle)
         ->parentWidget()
         ->findChild<TCaptionLabel*>(QStringLiteral("Label41"))

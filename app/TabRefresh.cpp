@@ -15,6 +15,7 @@
 #include "project/ChapterTab.h"
 #include "project/PelmPage.h"
 #include "project/ViewPage.h"
+#include "services/OnlineServicesPage.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -90,7 +91,10 @@ void TForm1::PageControl1Change(QObject*) {
         XmlPage->LoadXMLView();
     }
 
-    RefreshDEZOButtons();
+    // A page shown while the window is being built has no online page yet.
+    if (OnlineServicesPage) {
+        OnlineServicesPage->RefreshDEZOButtons();
+    }
 }
 
 // The demultiplexing buttons need a source stream, and each one its tool.

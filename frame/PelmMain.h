@@ -65,6 +65,7 @@ class TClickLabel;
 class TCaptionLabel;
 class TUpDown;
 class TScrollingCredits;
+class TOnlineServicesPage;
 struct IntroFields;
 struct StillMenuOptions;
 struct StillResult;
@@ -508,10 +509,14 @@ public:
     void Button4Click();
     void Button21Click();
 
-    // ---- services: language, plug-ins, online services (services/) --------
+    // ---- services: language, plug-ins, online services (services/; the
+    // window's side in app/MainWindowServices.cpp, app/MainWindowLanguage.cpp)
     void buildServicesControls();
     // Inside a plug-in's call: true, and the window closes once it has returned.
     bool closeOutsidePlugins();
+    // The Language menu under Project1; every pick or typed change of the
+    // Language box runs the loader (never a text set by code).
+    void buildLanguageMenu();
     // Applies the language file chosen by the text of Language.
     void LanguageChange();
     // At start: our language file into AppDir/Language, then the chosen
@@ -535,52 +540,17 @@ public:
     QAction* LoadPlugin1 = nullptr;
     QAction* UnloadPlugin1 = nullptr;
     QAction* N12 = nullptr;
-    // The online services of the showing handler.
-    void StartOnlineServices();
-
-    // Online services (services/OnlineServices.cpp, services/SelfUpdate.cpp).
-    void buildOnlineControls();
-    // Enables the online controls while [Internet] "ServiceHost" is set.
-    void ApplyServiceHost();
-    bool ConnectionKind();
-    void EnableInternetClick();
-    void LoadInternet();
-    // Steps 5 to 7 of LoadInternet: the help list downloaded and the tree rebuilt.
-    void LoadDEZO();
-    void PostQClick();
-    void PostAClick();
-    void UpdateDEZOClick();
-    // The help buttons follow the option (the page refresh).
-    void RefreshDEZOButtons();
+    // The online services: the DEZO help tab, the links, the matrices' list
+    // and the update check (services/OnlineServicesPage.h).
+    void buildOnlineServicesPage();
+    TOnlineServicesPage* OnlineServicesPage = nullptr;
     // Releases both online lists and empties their views (new project, close).
     void ReleaseOnlineLists();
-    void Label5Click();
-    void Label6Click();
-    void Label7Click();
-    TCaptionLabel* Label86 = nullptr; // caption of EnableInternet, naming the service host
-    QTreeWidget* TreeView4 = nullptr;
-    QPushButton* PostQ = nullptr;
-    QPushButton* PostA = nullptr;
-    QPushButton* UpdateDEZO = nullptr;
-    TClickLabel* Label5 = nullptr;
-    TClickLabel* Label6 = nullptr;
-    TClickLabel* Label7 = nullptr;
-    // Update check: Mode 1 the program, 2 the plug-ins.
-    void CheckForNewVersion(int Mode);
-    // Writes the program's replacement script for the files staged in the
-    // program folder and closes the window.
-    void UpdateVersion(const QStringList& files);
-    void Pelm1Click();
-    void AllPelmItems1Click();
-    void FormActivate();
-    QMenu* CheckfornewRelease2 = nullptr;
-    QAction* Pelm1 = nullptr;
-    QAction* AllPelmItems1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // Started plug-ins hear where the window went (services/).
+    // Started plug-ins hear where the window went (app/MainWindowServices.cpp).
     void moveEvent(QMoveEvent* event) override;
 
 signals:

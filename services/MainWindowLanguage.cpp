@@ -18,8 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QMenu>
 
 namespace pelm {
 
@@ -48,54 +46,18 @@ void LoadDialogLanguage(QWidget& window, std::span<const LanguageRead> reads, bo
 
 } // namespace
 
-void buildLanguageMenu(TForm1& form) {
-    QAction* before = form.Exit1;
-    // Before the separator that precedes Exit.
-    const QList<QAction*> items = form.Project1->actions();
-    const int exitAt = int(items.indexOf(form.Exit1));
-    if (exitAt > 0 && items[exitAt - 1]->isSeparator())
-        before = items[exitAt - 1];
-    form.Language1 = new QMenu(QStringLiteral("Language"), form.Project1);
-    form.Language1->setObjectName(QStringLiteral("Language1"));
-    form.Project1->insertMenu(before, form.Language1);
-    for (const LanguageMenuEntry& entry : kLanguageMenu) {
-        QAction* item = form.Language1->addAction(QString::fromLatin1(entry.caption));
-        item->setObjectName(QString::fromLatin1(entry.item));
-        item->setCheckable(true);
-        form.LanguageItems << item;
-        QObject::connect(item, &QAction::triggered, &form,
-                         [&form, item] { Guarded([&] { form.LanguageItemClick(item); }); });
-    }
-    form.LanguageItems.first()->setChecked(true);
-    form.Language1->setDefaultAction(form.LanguageItems.first());
-
-    // Picked from the list or typed: a text set by code does not load.
-    QObject::connect(form.SettingsPage->Language, &QComboBox::activated, &form,
-                     [&form] { Guarded([&] { form.LanguageChange(); }); });
-    QObject::connect(form.SettingsPage->Language->lineEdit(), &QLineEdit::textEdited, &form,
-                     [&form] { Guarded([&] { form.LanguageChange(); }); });
-}
-
-void TForm1::LanguageItemClick(QAction* Sender) {
-    const int index = int(LanguageItems.indexOf(Sender));
-    if (index < 0)
-        return;
-    SettingsPage->Language->setEditText(QString::fromLatin1(kLanguageMenu[index].text));
-    for (QAction* item : LanguageItems)
-        item->setChecked(item == Sender);
-    LanguageChange();
-}
-
-void TForm1::LanguageChange() {
+void LoadMainWindowLanguage(QWidget& window, const QString& text, const QList<QAction*>& items) {
     ++loads;
-    for (QAction* item : LanguageItems)
+    for (QAction* item : items) {
         item->setChecked(false);
-    const QString text = SettingsPage->Language->currentText();
+    }
     const LanguageChoice choice = ChooseLanguage(text, App.AppDir);
-    if (!choice.chosen)
+    if (!choice.chosen) {
         return;
-    if (choice.menuItem >= 0 && choice.menuItem < LanguageItems.size())
-        LanguageItems[choice.menuItem]->setChecked(true);
+    }
+    if (choice.menuItem >= 0 && choice.menuItem < items.size()) {
+        items[choice.menuItem]->setChecked(true);
+    }
     const QString path = LanguageFilePath(App.AppDir, choice.fileName);
     // Reading a missing file would clear every text that has no default.
     if (!QFileInfo::exists(path)) {
@@ -104,16 +66,9 @@ void TForm1::LanguageChange() {
         return;
     }
     const LanguageFile file = LanguageFile::open(path, choice.charset);
-    WindowLanguageTargets targets(this);
+    WindowLanguageTargets targets(&window);
     ApplyLanguage(file, MainWindowReads(), choice.charset, text == QLatin1String("german"),
                   targets);
-}
-
-void TForm1::StartLanguage() {
-    InstallLanguageFiles();
-    if (!DontchangeLanguageatstartupleaveenglish1->isChecked()) {
-        LanguageChange();
-    }
 }
 
 int MainWindowLanguageLoads() {

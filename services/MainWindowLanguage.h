@@ -1,15 +1,20 @@
 #pragma once
-// The main window's language: the Language menu, the Language box's events,
-// the loader, and the loaders of the menu generator's windows.
+// The main window's language: its loader, and the loaders of the menu
+// generator's windows. The window's Language menu and box call the loader.
+#include <QList>
+#include <QString>
+
+class QAction;
+class QWidget;
+
 namespace pelm {
 
-class TForm1;
 class TForm2;
 class TForm13;
 
-// Builds the Language menu under Project1 and runs the loader on every pick
-// or typed change of the Language box (never on a text set by code).
-void buildLanguageMenu(TForm1& form);
+// Applies the language file that `text` (the Language box) chooses to `window`,
+// the main window; of its Language menu `items` only the chosen one ends checked.
+void LoadMainWindowLanguage(QWidget& window, const QString& text, const QList<QAction*>& items);
 
 // How many times the main window's loader has run since the start.
 int MainWindowLanguageLoads();

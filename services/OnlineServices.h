@@ -1,12 +1,13 @@
 #pragma once
-// The online service's window-side routines that other forms reach.
+// Where the online services are: the hosts and addresses of the [Internet]
+// section of pelm.ini, and the machine's connection.
 #include <QString>
 #include <functional>
 
 namespace pelm {
 
-class TForm1;
-class TForm2;
+// A value of the [Internet] section of pelm.ini, trimmed; empty when not set.
+QString InternetSetting(const char* key);
 
 // The hosts of [Internet] "ServiceHost" and "UpdateHost" as address prefixes
 // (https:// when no scheme is given); empty when not set.
@@ -16,12 +17,5 @@ QString UpdateHost();
 // Where the connection flags come from (the system's by default; tests put
 // their own here).
 std::function<int()>& ConnectionProbe();
-
-// Applies the uploaded matrix chosen in the menu generator's WebMatrix list.
-void WebMatrixChange(TForm2& form);
-
-// Posts `text` as a question or, in "PostA" mode, as an answer to the help
-// tree's selected entry, and adds it to the list and the tree.
-void PostToDEZO(TForm1& form, const QString& user, const QString& text);
 
 } // namespace pelm

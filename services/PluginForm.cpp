@@ -35,9 +35,9 @@ TForm70::TForm70(QWidget* parent) : TMMForm(parent) {
     Loaded = check("Loaded", QStringLiteral("Loaded"));
     Loaded->setParent(this);
     Loaded->hide();
-    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([&] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([&] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([&] { Button3Click(); }); });
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm70::Button1Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TForm70::Button2Click);
+    ConnectGuarded(Button3, &QPushButton::clicked, this, &TForm70::Button3Click);
 }
 
 void TForm70::Button1Click() {

@@ -1,7 +1,6 @@
 #include "services/PostDEZO.h"
 
 #include "frame/NamedControls.h"
-#include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
 
 #include <QHBoxLayout>
@@ -16,8 +15,7 @@ namespace pelm {
 
 using namespace controls;
 
-TForm7::TForm7(TForm1& owner, Poster post)
-    : TMMForm(&owner), owner_(owner), post_(std::move(post)) {
+TForm7::TForm7(QWidget& owner, Poster post) : TMMForm(&owner), post_(std::move(post)) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Post Message to DEZO"));
     resize(520, 320);
@@ -51,15 +49,15 @@ TForm7::TForm7(TForm1& owner, Poster post)
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
     layout->addLayout(buttons);
-    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([&] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([&] { Button2Click(); }); });
+    ConnectGuarded(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TForm7::Button2Click);
     // Centred on the main window.
     move(owner.geometry().center() - rect().center());
 }
 
 void TForm7::Button1Click() {
     if (post_) {
-        post_(owner_, Username1->text(), PostText->toPlainText());
+        post_(Username1->text(), PostText->toPlainText());
     }
     accept();
 }

@@ -12,15 +12,14 @@ class QPushButton;
 
 namespace pelm {
 
-class TForm1;
-
 class TForm7 : public TMMForm {
     Q_OBJECT
 public:
     // What posts the text: the online service's poster, handed in by whoever
     // opens the dialog.
-    using Poster = std::function<void(TForm1& form, const QString& user, const QString& text)>;
-    explicit TForm7(TForm1& owner, Poster post = {});
+    using Poster = std::function<void(const QString& user, const QString& text)>;
+    // Centred on `owner`, the main window.
+    explicit TForm7(QWidget& owner, Poster post = {});
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -37,7 +36,6 @@ public:
     void Button2Click();
 
 private:
-    TForm1& owner_;
     Poster post_;
 };
 

@@ -1,32 +1,20 @@
-// The update check of the main window: the version file from the update
-// server, the program's own cabinet or the chosen plug-ins' cabinets, each
-// checked against its SHA-256 and unpacked into a staging folder, and the
-// script that moves the files in once PELM has ended and starts it again.
 #include "services/SelfUpdate.h"
+
 #include "frame/AppState.h"
 #include "frame/Download.h"
-#include "frame/LogPage.h"
-#include "frame/MainControls.h"
-#include "frame/PelmMain.h"
-#include "platform/HandlerGuard.h"
+#include "frame/MMForm.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
 #include "services/OnlineServices.h"
 #include "services/UpdateCheck.h"
 #include "services/UpdateSelect.h"
 
-#include <QAction>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QProcess>
-#include <QProgressBar>
-#include <QScopeGuard>
 
 namespace pelm {
 
@@ -67,36 +55,24 @@ QString WriteScript(UpdateScriptSpec spec) {
     return QString();
 }
 
-} // namespace
-
-// The update's progress: one text over the status bar and the progress bar.
+// The update's progress: one text over the status bar and the progress bar,
+// for as long as the check runs.
 class UpdateStatus {
 public:
-    explicit UpdateStatus(TForm1& f) : f_(f) {
-        f_.ProgressBar1->setRange(0, 10);
-        f_.InstalledUtils->hide();
-        f_.StatusBar1->setSimplePanel(true);
-    }
-    ~UpdateStatus() {
-        f_.InstalledUtils->show();
-        f_.StatusBar1->setSimplePanel(false);
-        f_.ProgressBar1->setValue(0);
-    }
-    void show(const QString& text, int position) {
-        f_.StatusBar1->setSimpleText(text);
-        f_.ProgressBar1->setValue(position);
-    }
+    explicit UpdateStatus(const SelfUpdateHost& host) : host_(host) { host_.beginProgress(); }
+    ~UpdateStatus() { host_.endProgress(); }
+    UpdateStatus(const UpdateStatus&) = delete;
+    UpdateStatus& operator=(const UpdateStatus&) = delete;
+    void show(const QString& text, int position) { host_.showProgress(text, position); }
     // A failed download: the status, and why in the log.
     void failed(const QString& why) {
         show(QStringLiteral("Failed to download...try again later"), 10);
-        f_.LogPage->AddLogLine(QStringLiteral("Update: ") + why);
+        host_.addLogLine(QStringLiteral("Update: ") + why);
     }
 
 private:
-    TForm1& f_;
+    const SelfUpdateHost& host_;
 };
-
-namespace {
 
 // Downloads `url` into `cabinet`, checks its sum and unpacks it into
 // `staging` with `unpack`; the files unpacked, or empty after `status.failed`.
@@ -128,12 +104,15 @@ QStringList FetchCabinet(UpdateStatus& status, const QString& url, const QString
 
 } // namespace
 
-void TForm1::CheckForNewVersion(int Mode) {
-    UpdateStatus status(*this);
+SelfUpdate::SelfUpdate(TMMForm& window, const SelfUpdateHost& host)
+    : window_(window), host_(host) {}
+
+void SelfUpdate::CheckForNewVersion(int Mode) {
+    UpdateStatus status(host_);
     // The unpacking shows on the Log tab like every other tool run.
     const ToolRunner unpack = [this](const ToolCommand& command) {
-        return RunToolFrame(FramedRun(command, QStringLiteral("Starting cabextract process..."),
-                                      QStringLiteral("cabextract finished")));
+        return host_.runTool(FramedRun(command, QStringLiteral("Starting cabextract process..."),
+                                       QStringLiteral("cabextract finished")));
     };
     const QString host = UpdateHost();
     status.show(QStringLiteral("Connecting to ") + host, 1);
@@ -146,7 +125,7 @@ void TForm1::CheckForNewVersion(int Mode) {
     }
     status.show(QStringLiteral("Checking for new release..."), 2);
     const IniFile settings(App.AppDir + QStringLiteral("/pelm.ini"));
-    const VersionNumber running{PelmVer->text().toInt(), Release->text().toInt()};
+    const VersionNumber running{host_.programVersion().toInt(), host_.programRelease().toInt()};
     const VersionFile offered = ReadVersionFile(IniFile(versionFile), running);
     const VersionNumber installed{
         settings.readInteger(QStringLiteral("Pelm"), QStringLiteral("Version"), running.Version),
@@ -183,7 +162,7 @@ void TForm1::CheckForNewVersion(int Mode) {
     }
 
     status.show(QStringLiteral("Checking for new program versions..."), 10);
-    TForm61 dialog(this);
+    TForm61 dialog(&window_);
     const std::vector<aDownload> rows = PluginDownloadRows(offered, settings);
     for (const aDownload& row : rows) {
         auto* item = new QListWidgetItem(row.Text, dialog.CheckListBox1);
@@ -195,7 +174,7 @@ void TForm1::CheckForNewVersion(int Mode) {
             status.show(QStringLiteral("Checking for new program versions..."), 5);
         }
     }
-    dialog.SetColor(Color);
+    dialog.SetColor(window_.Color);
     dialog.update();
     ShowModalForm(&dialog, dialog.windowTitle());
 
@@ -235,61 +214,27 @@ void TForm1::CheckForNewVersion(int Mode) {
         status.failed(QStringLiteral("the update script could not be written"));
         return;
     }
-    close();
+    window_.close();
 }
 
-void TForm1::UpdateVersion(const QStringList& files) {
+void SelfUpdate::UpdateVersion(const QStringList& files) {
     UpdateScriptSpec spec;
     spec.pid = QCoreApplication::applicationPid();
     spec.folder = ProgramFolder();
     spec.staged.push_back({kStaging, files});
     spec.cabinets << QStringLiteral("Pelm.cab");
-    if (BackupofoldPelmEXE1->isChecked()) {
-        spec.backupName =
-            QStringLiteral("pelm") + PelmVer->text() + QLatin1Char('_') + Release->text();
+    if (host_.keepOldProgram()) {
+        spec.backupName = QStringLiteral("pelm") + host_.programVersion() + QLatin1Char('_') +
+                          host_.programRelease();
     }
     spec.program = spec.folder + QStringLiteral("/pelm");
     spec.appDir = App.AppDir;
     App.PendingUpdateScript = WriteScript(spec);
     if (App.PendingUpdateScript.isEmpty()) {
-        LogPage->AddLogLine(QStringLiteral("Update: the update script could not be written"));
+        host_.addLogLine(QStringLiteral("Update: the update script could not be written"));
         return;
     }
-    close();
-}
-
-namespace {
-
-// A check the user asked for answers even when there is nobody to ask.
-bool UpdateServerSet() {
-    if (!UpdateHost().isEmpty()) {
-        return true;
-    }
-    MessageBox(QStringLiteral("No update server is set: enter its address as UpdateHost in the "
-                              "[Internet] section of pelm.ini to check for a new release."),
-               QStringLiteral("PELM"), pbOk, PromptIcon::Information);
-    return false;
-}
-
-} // namespace
-
-void TForm1::Pelm1Click() {
-    if (UpdateServerSet()) {
-        CheckForNewVersion(1);
-    }
-}
-
-void TForm1::AllPelmItems1Click() {
-    if (UpdateServerSet()) {
-        CheckForNewVersion(2);
-    }
-}
-
-void TForm1::FormActivate() {
-    if (!App.UpdateCheckDone && CheckfornewRelease1->isChecked()) {
-        App.UpdateCheckDone = true;
-        CheckForNewVersion(1);
-    }
+    window_.close();
 }
 
 // Started once the window has closed: the script waits for this process.

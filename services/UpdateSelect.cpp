@@ -42,9 +42,9 @@ TForm61::TForm61(QWidget* parent) : TMMForm(parent) {
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    connect(Ok, &QPushButton::clicked, this, [this] { Guarded([&] { OkClick(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([&] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([&] { Button3Click(); }); });
+    ConnectGuarded(Ok, &QPushButton::clicked, this, &TForm61::OkClick);
+    ConnectGuarded(Button2, &QPushButton::clicked, this, &TForm61::Button2Click);
+    ConnectGuarded(Button3, &QPushButton::clicked, this, &TForm61::Button3Click);
 }
 
 void TForm61::OkClick() {

@@ -23,6 +23,7 @@
 #include "project/DuplicateNameDialog.h"
 #include "project/PreviewWin.h"
 #include "project/SlideShowDialog.h"
+#include "services/OnlineServicesPage.h"
 #include "services/PluginForm.h"
 #include "services/PostDEZO.h"
 #include "services/UpdateSelect.h"
@@ -118,7 +119,9 @@ TEST_F(WindowLayout, DrawsWithTheFontSetItIsGiven) {
 TEST_F(WindowLayout, TheMainWindowFitsAndShowsEveryPageWhole) {
     TForm1& f = *form;
     // the support links shown, as an online service's settings show them
-    for (QLabel* link : std::initializer_list<QLabel*>{f.Label5, f.Label6, f.Label7}) {
+    for (QLabel* link :
+         std::initializer_list<QLabel*>{f.OnlineServicesPage->Label5, f.OnlineServicesPage->Label6,
+                                        f.OnlineServicesPage->Label7}) {
         link->setText(QStringLiteral("https://pelm.example.org/support"));
         link->show();
     }

@@ -20,6 +20,7 @@
 #include "services/LanguageFile.h"
 #include "services/LanguageLoader.h"
 #include "services/LanguageReads.h"
+#include "services/OnlineServicesPage.h"
 #include "services/WindowLanguageTargets.h"
 
 #include <QAction>
@@ -220,15 +221,15 @@ TEST_F(MainWindowLanguage, TheInternetCaptionKeepsTheServiceHost) {
     TForm1& f = start();
     WritePrivateProfileString("Internet", "ServiceHost", "help.example.org",
                               App.AppDir + "/pelm.ini");
-    f.ApplyServiceHost();
-    ASSERT_EQ(f.Label86, control(f, "Label86"));
-    EXPECT_EQ(f.Label86->text(), "Enable Internet (help.example.org)");
+    f.OnlineServicesPage->ApplyServiceHost();
+    ASSERT_EQ(f.OnlineServicesPage->Label86, control(f, "Label86"));
+    EXPECT_EQ(f.OnlineServicesPage->Label86->text(), "Enable Internet (help.example.org)");
     writeLanguage("german.lang", "[Settings]\r\nlInternet=Internet einschalten\r\n");
     choose(f, "german (translated by Brank)");
     choose(f, "german (translated by Brank)");
-    EXPECT_EQ(f.Label86->text(), "Internet einschalten (help.example.org)");
+    EXPECT_EQ(f.OnlineServicesPage->Label86->text(), "Internet einschalten (help.example.org)");
     choose(f, "english (original by Brank)");
-    EXPECT_EQ(f.Label86->text(), "Enable Internet (help.example.org)");
+    EXPECT_EQ(f.OnlineServicesPage->Label86->text(), "Enable Internet (help.example.org)");
     EXPECT_TRUE(
         f.SettingsPage->EnableInternet->text().isEmpty()); // the box shows no text of its own
 }

@@ -15,6 +15,7 @@
 #include "platform/IniFile.h"
 #include "services/OnlineLists.h"
 #include "services/OnlineServices.h"
+#include "services/OnlineServicesPage.h"
 #include "services/PostDEZO.h"
 #include "services/SelfUpdate.h"
 #include "services/UpdateCheck.h"
@@ -267,8 +268,8 @@ protected:
     }
     QStringList topLevel() const {
         QStringList out;
-        for (int i = 0; i < form->TreeView4->topLevelItemCount(); ++i)
-            out << form->TreeView4->topLevelItem(i)->text(0);
+        for (int i = 0; i < form->OnlineServicesPage->TreeView4->topLevelItemCount(); ++i)
+            out << form->OnlineServicesPage->TreeView4->topLevelItem(i)->text(0);
         return out;
     }
     QTemporaryDir web;
@@ -293,12 +294,12 @@ TEST_F(OnlineWindow, ShowingLoadsBothListsFromTheService) {
     EXPECT_EQ(f.panelText(3), "LAN");
     EXPECT_TRUE(f.SettingsPage->EnableInternet->isChecked());
     EXPECT_TRUE(f.SettingsPage->EnableInternet->isEnabled());
-    EXPECT_TRUE(f.Label86->text().contains(server.address()));
+    EXPECT_TRUE(f.OnlineServicesPage->Label86->text().contains(server.address()));
     ASSERT_EQ(App.Downloaded.WebMatrixList.size(), 3u);
     ASSERT_EQ(App.Downloaded.DEZOList.size(), 3u);
     EXPECT_EQ(topLevel(), QStringList({"early: first", "b: why?"}));
-    ASSERT_EQ(f.TreeView4->topLevelItem(1)->childCount(), 1);
-    EXPECT_EQ(f.TreeView4->topLevelItem(1)->child(0)->text(0), "c: because");
+    ASSERT_EQ(f.OnlineServicesPage->TreeView4->topLevelItem(1)->childCount(), 1);
+    EXPECT_EQ(f.OnlineServicesPage->TreeView4->topLevelItem(1)->child(0)->text(0), "c: because");
 
     // The menu generator lists them once it exists; a new project releases both.
     f.SettingsPage->EnableInternet->setChecked(false);
@@ -309,11 +310,11 @@ TEST_F(OnlineWindow, ShowingLoadsBothListsFromTheService) {
     EXPECT_TRUE(App.Downloaded.WebMatrixList.empty());
     EXPECT_TRUE(App.Downloaded.DEZOList.empty());
     EXPECT_EQ(Form2->WebMatrix->count(), 0);
-    EXPECT_EQ(f.TreeView4->topLevelItemCount(), 0);
+    EXPECT_EQ(f.OnlineServicesPage->TreeView4->topLevelItemCount(), 0);
 
     // Sections from "1" on: an empty list.
     WriteFile(served("pcovers/test1.txt"), "[1]\nUsername=late\nText=x\n");
-    f.UpdateDEZO->click();
+    f.OnlineServicesPage->UpdateDEZO->click();
     EXPECT_TRUE(App.Downloaded.DEZOList.empty());
 }
 
@@ -324,7 +325,8 @@ TEST_F(OnlineWindow, WithoutAConnectionTheOptionGoesOffAndTheHelpButtonsAreDisab
     EXPECT_FALSE(f.SettingsPage->EnableInternet->isChecked());
     EXPECT_EQ(f.panelText(3), "No Internet");
     f.PageControl1->setCurrentWidget(f.TabSheet13);
-    for (QPushButton* b : {f.PostQ, f.PostA, f.UpdateDEZO})
+    for (QPushButton* b : {f.OnlineServicesPage->PostQ, f.OnlineServicesPage->PostA,
+                           f.OnlineServicesPage->UpdateDEZO})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(server.requests().isEmpty());
 }
@@ -354,7 +356,7 @@ TEST_F(OnlineWindow, WithoutAServiceHostTheOnlineControlsStayDisabled) {
     EXPECT_GT(darkest(f.TabSheet13), 100);
 
     // Without an update server either check says so instead of doing nothing.
-    for (QAction* check : {f.Pelm1, f.AllPelmItems1}) {
+    for (QAction* check : {f.OnlineServicesPage->Pelm1, f.OnlineServicesPage->AllPelmItems1}) {
         SCOPED_TRACE(check->objectName().toStdString());
         prompt.expectMessage(pbOk, "No update server is set");
         check->trigger();
@@ -367,10 +369,10 @@ TEST_F(OnlineWindow, PostsArriveEncodedThenTheServiceIsToldToUpdate) {
     RecordingServer server(web.path() + "/root");
     TForm1& f = online(server);
     f.PageControl1->setCurrentWidget(f.TabSheet13);
-    ASSERT_TRUE(f.PostQ->isEnabled());
+    ASSERT_TRUE(f.OnlineServicesPage->PostQ->isEnabled());
 
     // "Post Answer" without a selected entry does nothing.
-    f.PostA->click();
+    f.OnlineServicesPage->PostA->click();
     EXPECT_TRUE(prompt.seen().empty());
 
     prompt.expectModal([](QObject* form) {
@@ -381,11 +383,12 @@ TEST_F(OnlineWindow, PostsArriveEncodedThenTheServiceIsToldToUpdate) {
         d->Button1->click();
         return 1;
     });
-    f.PostQ->click();
+    f.OnlineServicesPage->PostQ->click();
     EXPECT_EQ(App.DEZOPostMode, "PostQ");
     EXPECT_EQ(topLevel(), QStringList({"b: why?", "Anonymous: a&b c\nsecond line"}));
 
-    f.TreeView4->setCurrentItem(f.TreeView4->topLevelItem(0));
+    f.OnlineServicesPage->TreeView4->setCurrentItem(
+        f.OnlineServicesPage->TreeView4->topLevelItem(0));
     prompt.expectModal([](QObject* form) {
         auto* d = qobject_cast<TForm7*>(form);
         d->Username1->setText(QString::fromUtf8("J\u00fcrgen"));
@@ -393,8 +396,8 @@ TEST_F(OnlineWindow, PostsArriveEncodedThenTheServiceIsToldToUpdate) {
         d->Button1->click();
         return 1;
     });
-    f.PostA->click();
-    ASSERT_EQ(f.TreeView4->topLevelItem(0)->childCount(), 1);
+    f.OnlineServicesPage->PostA->click();
+    ASSERT_EQ(f.OnlineServicesPage->TreeView4->topLevelItem(0)->childCount(), 1);
     EXPECT_EQ(App.Downloaded.DEZOList.back().DEZONo, 7);
     EXPECT_EQ(App.Downloaded.DEZOList.back().Q, 1);
     EXPECT_EQ(
@@ -421,7 +424,7 @@ TEST_F(OnlineWindow, AChosenMatrixIsDownloadedAndAppliedAndOnlyPlainNamesAreSave
     RecordingServer server(web.path() + "/root");
     TForm1& f = online(server);
     Form2->CheckListBox1->addItems({"one", "two"});
-    f.LoadInternet();
+    f.OnlineServicesPage->LoadInternet();
     ASSERT_EQ(Form2->WebMatrix->count(), 4);
 
     // "Blue Sky"'s line applies Blue, the first name it contains.
@@ -503,7 +506,7 @@ TEST_F(OnlineWindow, LinksFromTheSettingsOpenOnlyWebPagesAndMail) {
         Form6 = nullptr;
         TForm1& f = form ? *form : start();
         UrlRecorder desktop;
-        f.Label6Click();
+        f.OnlineServicesPage->Label6Click();
         CoverDesigner()->Label4Click();
         const QStringList want =
             c.opened.isEmpty() ? QStringList() : QStringList{c.opened, c.opened};
@@ -512,7 +515,7 @@ TEST_F(OnlineWindow, LinksFromTheSettingsOpenOnlyWebPagesAndMail) {
     // The support address is always a mail link.
     settings("[Internet]\r\nSupportMail=help@pelm.example\r\n");
     UrlRecorder desktop;
-    form->Label5Click();
+    form->OnlineServicesPage->Label5Click();
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_TRUE(desktop.opened[0].startsWith("mailto:help@pelm.example?subject=From "));
     delete Form6;
@@ -543,7 +546,7 @@ TEST_F(OnlineWindow, MatricesNeverTakeTheProgramsOwnNamesAndDownloadsStayOnHttps
     settings(""); // the program's own settings file, watched below
     RecordingServer server(web.path() + "/root");
     TForm1& f = online(server);
-    f.LoadInternet();
+    f.OnlineServicesPage->LoadInternet();
     ASSERT_EQ(Form2->WebMatrix->count(), n);
     const QByteArray ownSettings = ReadFile(dir.path() + "/pelm.ini");
     const QStringList before = server.requests();
@@ -623,7 +626,7 @@ TEST_F(UpdateCheckWindow, AVerifiedProgramCabinetIsStagedAndTheScriptLeftForTheC
                                          .toUtf8());
     TForm1& f = updating(server.address());
     f.show();
-    f.Pelm1->trigger();
+    f.OnlineServicesPage->Pelm1->trigger();
     EXPECT_EQ(status(), "Download done. Restarting Pelm!")
         << f.LogPage->LogLines().join("\n").toStdString();
     EXPECT_EQ(ReadFile(program + "/.pelm-update/pelm"), "#!/bin/sh\nnew\n");
@@ -664,7 +667,7 @@ TEST_F(UpdateCheckWindow, AWrongOrMissingSumOrAnHttpAddressRefusesTheCabinet) {
                                           "\nSHA256=" + c.sum + "\nSize=" + c.size + "\n")
                                              .toUtf8());
         App.NewReleaseURL.clear();
-        f.Pelm1->trigger();
+        f.OnlineServicesPage->Pelm1->trigger();
         EXPECT_EQ(status(), "Failed to download...try again later");
         EXPECT_FALSE(QFile::exists(program + "/Pelm.cab"));
         EXPECT_FALSE(QFile::exists(program + "/.pelm-update"));
@@ -675,7 +678,7 @@ TEST_F(UpdateCheckWindow, AWrongOrMissingSumOrAnHttpAddressRefusesTheCabinet) {
 
     // The version file itself only over https.
     settings("[Internet]\r\nUpdateHost=" + plain.address() + "\r\n");
-    f.Pelm1->trigger();
+    f.OnlineServicesPage->Pelm1->trigger();
     EXPECT_EQ(status(), "Failed to connect...try again later");
     EXPECT_TRUE(plain.requests().isEmpty()) << "refused before any request";
 }
@@ -685,12 +688,12 @@ TEST_F(UpdateCheckWindow, TheFirstActivationChecksOnceWhenTheAutomaticCheckIsOn)
     App.UpdateCheckDone = false;
     f.show();
     f.CheckfornewRelease1->setChecked(false);
-    f.FormActivate();
+    f.OnlineServicesPage->FormActivate();
     EXPECT_FALSE(App.UpdateCheckDone) << "switching it on later still checks";
     EXPECT_TRUE(status().isEmpty());
 
     f.CheckfornewRelease1->setChecked(true);
-    f.FormActivate();
+    f.OnlineServicesPage->FormActivate();
     EXPECT_TRUE(App.UpdateCheckDone);
     EXPECT_EQ(status(), "Failed to connect...try again later");
     // The status bar is itself again after the check.
@@ -699,7 +702,7 @@ TEST_F(UpdateCheckWindow, TheFirstActivationChecksOnceWhenTheAutomaticCheckIsOn)
     EXPECT_EQ(f.ProgressBar1->value(), 0);
 
     f.StatusBar1->setSimpleText(QString());
-    f.FormActivate();
+    f.OnlineServicesPage->FormActivate();
     EXPECT_TRUE(status().isEmpty()) << "only once";
     App.UpdateCheckDone = false;
 }
@@ -709,7 +712,7 @@ TEST_F(UpdateCheckWindow, AStaleNewerReleaseIsFetchedAgainAndNoNewVersionIsRepor
     App.UpdateCAFile = server.certificate();
     WriteFile(served("pelmver.ini"), "[Pelm]\nVer=2\nRel=5\nAv=1\nURL=NIL\n");
     TForm1& f = updating(server.address());
-    f.Pelm1->trigger();
+    f.OnlineServicesPage->Pelm1->trigger();
     EXPECT_EQ(status(), "No new Pelm version detected");
     EXPECT_TRUE(App.NewReleaseURL.isEmpty());
 
@@ -717,7 +720,7 @@ TEST_F(UpdateCheckWindow, AStaleNewerReleaseIsFetchedAgainAndNoNewVersionIsRepor
     const QString cab = MakeCabinet(served("Pelm.cab"), {{"pelm", "#!/bin/sh\nnew\n"}});
     App.NewReleaseURL = server.address() + "/Pelm.cab";
     App.NewReleaseSHA256 = FileSha256(cab);
-    f.Pelm1->trigger();
+    f.OnlineServicesPage->Pelm1->trigger();
     EXPECT_EQ(status(), "Download done. Restarting Pelm!");
     QFile::remove(App.PendingUpdateScript);
 }
@@ -745,7 +748,7 @@ TEST_F(UpdateCheckWindow, OnlyCheckedPlugInRowsAreDownloadedUnderTheirRowNumber)
         d->Ok->click();
         return 1;
     });
-    f.AllPelmItems1->trigger();
+    f.OnlineServicesPage->AllPelmItems1->trigger();
     EXPECT_TRUE(App.PendingUpdateScript.isEmpty());
     EXPECT_FALSE(QDir(dir.path() + "/plugins").exists("down0.cab"));
 
@@ -758,7 +761,7 @@ TEST_F(UpdateCheckWindow, OnlyCheckedPlugInRowsAreDownloadedUnderTheirRowNumber)
         return 1;
     });
     f.show();
-    f.AllPelmItems1->trigger();
+    f.OnlineServicesPage->AllPelmItems1->trigger();
     EXPECT_EQ(status(), "Download done. Installing prog...!")
         << f.LogPage->LogLines().join("\n").toStdString();
     EXPECT_TRUE(QFile::exists(dir.path() + "/plugins/down2.cab"));

@@ -1,22 +1,31 @@
-// Controls and main-window routines of the language, plug-in and online services.
+// The main window's side of the language, plug-in and online services: the
+// plug-in menu and the online services page, wired to the window.
 #include "frame/AppState.h"
+#include "frame/CaptionLabel.h"
+#include "frame/LogPage.h"
+#include "frame/MainControls.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "production/JobHandOff.h"
-#include "services/MainWindowLanguage.h"
 #include "services/MainWindowPluginCommands.h"
+#include "services/OnlineServicesPage.h"
 #include "services/PluginForm.h"
 #include "services/PluginHost.h"
 #include "services/SelfUpdate.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMoveEvent>
 #include <QPointer>
+#include <QProgressBar>
+#include <QTabWidget>
 
 namespace pelm {
 
@@ -65,14 +74,57 @@ void TForm1::buildServicesControls() {
     UnloadPlugin1->setObjectName(QStringLiteral("UnloadPlugin1"));
     N12 = PlugIns1->addSeparator();
     N12->setObjectName(QStringLiteral("N12"));
-    connect(LoadPlugin1, &QAction::triggered, this,
-            [this] { Guarded([&] { LoadPlugin1Click(); }); });
-    connect(UnloadPlugin1, &QAction::triggered, this,
-            [this] { Guarded([&] { UnloadPlugin1Click(); }); });
-    buildOnlineControls();
+    ConnectGuarded(LoadPlugin1, &QAction::triggered, this, &TForm1::LoadPlugin1Click);
+    ConnectGuarded(UnloadPlugin1, &QAction::triggered, this, &TForm1::UnloadPlugin1Click);
+    buildOnlineServicesPage();
     // The replacement script waits for this process; it starts once the window is gone.
     connect(this, &TForm1::closed, this, [] { StartPendingUpdateScript(); });
-    buildLanguageMenu(*this);
+    buildLanguageMenu();
+}
+
+void TForm1::buildOnlineServicesPage() {
+    OnlineServicesPlaces places;
+    places.helpSheet = TabSheet13;
+    places.pelmSheet = TabSheet1;
+    places.enableInternet = SettingsPage->EnableInternet;
+    places.enableInternetCaption = findChild<TCaptionLabel*>(QStringLiteral("Label86"));
+    places.options = Options1;
+    places.before = BackupofoldPelmEXE1;
+    OnlineServicesPage = new TOnlineServicesPage(*this, places);
+    OnlineServicesHost& host = OnlineServicesPage->host;
+    host.showConnection = [this](const QString& text) { setPanelText(3, text); };
+    host.enableHelpTab = [this](bool on) {
+        PageControl1->setTabEnabled(PageControl1->indexOf(TabSheet13), on);
+    };
+    host.versionText = [this] { return Version->text(); };
+    host.checkAtActivation = [this] { return CheckfornewRelease1->isChecked(); };
+    SelfUpdateHost& update = host.update;
+    update.programVersion = [this] { return PelmVer->text(); };
+    update.programRelease = [this] { return Release->text(); };
+    update.keepOldProgram = [this] { return BackupofoldPelmEXE1->isChecked(); };
+    // The update's text stands over the whole status bar while it runs.
+    update.beginProgress = [this] {
+        ProgressBar1->setRange(0, 10);
+        InstalledUtils->hide();
+        StatusBar1->setSimplePanel(true);
+    };
+    update.showProgress = [this](const QString& text, int position) {
+        StatusBar1->setSimpleText(text);
+        ProgressBar1->setValue(position);
+    };
+    update.endProgress = [this] {
+        InstalledUtils->show();
+        StatusBar1->setSimplePanel(false);
+        ProgressBar1->setValue(0);
+    };
+    update.addLogLine = [this](const QString& line) { LogPage->AddLogLine(line); };
+    update.runTool = [this](const ToolRunSpec& spec) { return RunToolFrame(spec); };
+}
+
+void TForm1::ReleaseOnlineLists() {
+    if (OnlineServicesPage) {
+        OnlineServicesPage->ReleaseOnlineLists();
+    }
 }
 
 void TForm1::LoadAllPlugins() {
@@ -88,8 +140,7 @@ void TForm1::LoadPlugin(const QString& FileName) {
         return;
     auto* item = new QAction(p->Name, this);
     item->setData(p->Tag);
-    connect(item, &QAction::triggered, this,
-            [this, item] { Guarded([&] { PluginMenuClick(item); }); });
+    ConnectGuarded(item, &QAction::triggered, this, [this, item] { PluginMenuClick(item); });
     PlugIns1->addAction(item);
 }
 
