@@ -17,6 +17,7 @@
 #include "platform/ToolNames.h"
 #include "production/DiscDescription.h"
 #include "project/DiscFiles.h"
+#include "project/DiscFormatChoice.h"
 #include "project/FilesystemPage.h"
 #include "project/NewProject.h"
 #include "project/PelmPage.h"
@@ -242,8 +243,7 @@ void TForm1::prepareGauge(QLabel* image) {
 
 // The fixed folders and files of the disc's file system for the disc type.
 void TForm1::buildDefaultDiscTree() {
-    BuildDiscLayout(App.Project,
-                    SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20);
+    BuildDiscLayout(App.Project, ChosenDiscType(*SettingsPage));
 }
 
 // The project's root item "CD" with its record.

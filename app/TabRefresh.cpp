@@ -13,6 +13,7 @@
 #include "production/DiscToolsPage.h"
 #include "production/XmlPage.h"
 #include "project/ChapterTab.h"
+#include "project/DiscFormatChoice.h"
 #include "project/PelmPage.h"
 #include "project/ViewPage.h"
 #include "services/OnlineServicesPage.h"
@@ -35,7 +36,7 @@ void TForm1::buildDisplayControls() {
     ViewPage->build();
     ViewPage->host.summaryInput = [this] {
         SummaryInput input;
-        input.disc = SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
+        input.disc = ChosenDiscType(*SettingsPage);
         input.intro = Intro->text();
         input.extro = Extro->text();
         return input;

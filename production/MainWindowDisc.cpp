@@ -52,7 +52,7 @@ void TForm1::buildDiscControls() {
 StillMenuOptions TForm1::stillMenuOptions() const {
     StillMenuOptions o;
     o.tv = ChosenTvSystem(*SettingsPage);
-    o.disc = SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
+    o.disc = ChosenDiscType(*SettingsPage);
     o.xsvcd = XSVCD->isChecked();
     o.svcdHiRes = SettingsPage->SVCDStillHiRes->text();
     o.vcdHiRes = SettingsPage->VCDStillHiRes->text();

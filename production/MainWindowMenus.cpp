@@ -12,6 +12,7 @@
 #include "production/ChangeMenu.h"
 #include "production/DiscTypeCheck.h"
 #include "project/ChapterTab.h"
+#include "project/DiscFormatChoice.h"
 #include "project/IntroExtro.h"
 #include "project/Menus.h"
 #include "project/PelmPage.h"
@@ -173,7 +174,7 @@ void TForm1::AddMenu1Click() {
     MenuAddContext add;
     add.menuPicture = chosen.menuPicture;
     add.intro = Intro->text();
-    add.disc = SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
+    add.disc = ChosenDiscType(*SettingsPage);
     add.menuLoop = SettingsPage->MenuLoop->isChecked();
     // From the tools folder (on PATH without one); a missing mplex is reported by the run.
     add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
@@ -195,7 +196,7 @@ void TForm1::AddAudioClick() {
     if (file.isEmpty())
         return;
     AudioAddContext add;
-    add.disc = SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
+    add.disc = ChosenDiscType(*SettingsPage);
     // From the tools folder (on PATH without one); a missing mplex is reported by the run.
     add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
     add.runMux = [this](const ToolCommand& command) { return RunAudioMux(*this, command); };

@@ -12,6 +12,7 @@
 #include "production/BarDisplay.h"
 #include "production/MotionMenuEncode.h"
 #include "production/Mpeg2EncOutput.h"
+#include "project/DiscFormatChoice.h"
 #include "project/Menus.h"
 
 #include <QApplication>
@@ -115,7 +116,7 @@ TreeNode* TForm1::addGeneratedMenu(int still, const QString& fileName) {
     m.ProjectChanged = true;
     MenuAddContext add;
     add.intro = Intro->text();
-    add.disc = SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
+    add.disc = ChosenDiscType(*SettingsPage);
     add.menuLoop = SettingsPage->MenuLoop->isChecked();
     add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
     add.runMux = [this](const ToolCommand& command) {

@@ -470,7 +470,7 @@ void TForm1::LoadProjectStill(const QString& previousName) {
     m.Tree.select(m.RootNode);
     applyHeader(*this, data.Header);
     ProjectLoadContext context;
-    context.disc = SettingsPage->SVCD->isChecked() ? DiscType::Svcd : DiscType::Vcd20;
+    context.disc = ChosenDiscType(*SettingsPage);
     context.chapters = chapterSettings();
     BuildProjectFromFile(m, data, plan, context);
     RebuildDiscLayout(m, ChosenDiscType(*SettingsPage), introFields());

@@ -310,7 +310,7 @@ TEST_F(MainWindowMenus, EncodeAPictureCommandAndStillOptions) {
     f.SettingsPage->VCD1->setChecked(true);
     f.SettingsPage->JPEGQ->setText("");
     o = f.stillMenuOptions();
-    EXPECT_EQ(o.disc, DiscType::Vcd20);
+    EXPECT_EQ(o.disc, DiscType::Vcd11); // the still tools take it as any VCD
     EXPECT_EQ(o.jpegQuality, 90);
 }
 
