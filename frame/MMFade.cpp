@@ -1,6 +1,7 @@
 #include "frame/MMFade.h"
 #include "frame/FadeBlend.h"
 #include "platform/Clock.h"
+#include "platform/HandlerGuard.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -221,14 +222,16 @@ void TMMFade::resizeEvent(QResizeEvent* event) {
 
 void TMMFade::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
-    if (OnMouseEnter)
-        OnMouseEnter();
+    if (OnMouseEnter) {
+        Guarded(OnMouseEnter);
+    }
 }
 
 void TMMFade::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    if (OnMouseLeave)
-        OnMouseLeave();
+    if (OnMouseLeave) {
+        Guarded(OnMouseLeave);
+    }
 }
 
 } // namespace pelm

@@ -40,6 +40,8 @@ public:
     bool SwapOnReverse = true;
     int SwapDelay = 1; // seconds
 
+    // OnMouseEnter and OnMouseLeave come from the event loop and run behind
+    // the handler guard.
     std::function<void()> OnBegin, OnEnd, OnReset, OnMouseEnter, OnMouseLeave;
     // The weights of the blends of the last fade, in order (for inspection).
     const QList<int>& lastWeights() const { return weights_; }

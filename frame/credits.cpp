@@ -1,5 +1,7 @@
 #include "frame/credits.h"
 
+#include "platform/HandlerGuard.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -123,7 +125,7 @@ void TScrollingCredits::resizeEvent(QResizeEvent* event) {
 
 void TScrollingCredits::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && OnClick) {
-        OnClick();
+        Guarded(OnClick);
     }
 }
 

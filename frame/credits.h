@@ -46,7 +46,7 @@ public:
     const QImage& Picture() const { return bitmap_; }
     bool timerActive() const;
 
-    // Called on a click into the box.
+    // Called on a click into the box, behind the handler guard.
     std::function<void()> OnClick;
 
 protected:

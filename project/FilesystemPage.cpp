@@ -83,8 +83,8 @@ void TFilesystemPage::build(TGroupBox* box) {
     MMFade2->setBlendRate(150);
     MMFade2->setPicFrom(SkinPicture(SkinPictureId::Fade2From));
     MMFade2->setPicTo(SkinPicture(SkinPictureId::Fade2To));
-    MMFade2->OnMouseEnter = [this] { Guarded([&] { MMFade2->FadeForward(); }); };
-    MMFade2->OnMouseLeave = [this] { Guarded([&] { MMFade2->FadeBack(); }); };
+    MMFade2->OnMouseEnter = [this] { MMFade2->FadeForward(); };
+    MMFade2->OnMouseLeave = [this] { MMFade2->FadeBack(); };
     top->addWidget(MMFade2, 0, Qt::AlignTop);
 
     ISO = named(new NodeTreeView, "ISO");

@@ -48,19 +48,21 @@ PbcGridView::PbcGridView(ProjectModel& model, QWidget* parent)
     for (QWidget* editor : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(Wait)}) {
         editor->setContextMenuPolicy(Qt::CustomContextMenu);
         editor->installEventFilter(this);
-        connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](QPoint p) {
-            Guarded([this] { PopupMenu3Popup(); });
-            PopupMenu3->exec(editor->mapToGlobal(p));
-        });
+        // The menu opens even when preparing it failed (the error was shown).
+        ConnectGuarded(editor, &QWidget::customContextMenuRequested, this,
+                       &PbcGridView::PopupMenu3Popup);
+        connect(editor, &QWidget::customContextMenuRequested, this,
+                [this, editor](QPoint p) { PopupMenu3->exec(editor->mapToGlobal(p)); });
     }
-    connect(ComboBox1, &QComboBox::activated, this,
-            [this](int) { Guarded([this] { ComboBox1Change(); }); });
-    connect(this, &QTableWidget::cellClicked, this,
-            [this](int row, int col) { Guarded([=, this] { StringGrid1SelectCell(col, row); }); });
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
-        if (row >= 0 && col >= 0)
-            Guarded([=, this] { StringGrid1SelectCell(col, row); });
-    });
+    ConnectGuarded(ComboBox1, &QComboBox::activated, this, &PbcGridView::ComboBox1Change);
+    ConnectGuarded(this, &QTableWidget::cellClicked, this,
+                   [this](int row, int col) { StringGrid1SelectCell(col, row); });
+    ConnectGuarded(this, &QTableWidget::currentCellChanged, this,
+                   [this](int row, int col, int, int) {
+                       if (row >= 0 && col >= 0) {
+                           StringGrid1SelectCell(col, row);
+                       }
+                   });
     grid_.changed = [this] { showCells(); };
     showCells();
 }

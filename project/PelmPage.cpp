@@ -89,8 +89,8 @@ void TPelmPage::build(TGroupBox* box) {
     MMFade1->setColorFrom(QColor(0, 0, 128));
     MMFade1->setPicFrom(SkinPicture(SkinPictureId::Fade1From));
     MMFade1->setPicTo(SkinPicture(SkinPictureId::Fade1To));
-    MMFade1->OnMouseEnter = [this] { Guarded([&] { MMFade1->FadeForward(); }); };
-    MMFade1->OnMouseLeave = [this] { Guarded([&] { MMFade1->FadeBack(); }); };
+    MMFade1->OnMouseEnter = [this] { MMFade1->FadeForward(); };
+    MMFade1->OnMouseLeave = [this] { MMFade1->FadeBack(); };
     grid->addWidget(MMFade1, 0, 2, Qt::AlignRight);
     GroupBox22 = box;
     GroupBox22->setTitle(QStringLiteral("System"));
@@ -167,12 +167,11 @@ void TPelmPage::buildCredits(QGridLayout* grid) {
     ScrollingCredits1->setInterval(30);
     ScrollingCredits1->setCredits(ProgramCredits(QStringLiteral("PELM")));
     ScrollingCredits1->setAnimate(true);
-    ScrollingCredits1->OnClick = [this] { Guarded([&] { ScrollingCredits1Click(); }); };
+    ScrollingCredits1->OnClick = [this] { ScrollingCredits1Click(); };
     ListBox3 = named(new QListWidget(creditsPlace), "ListBox3");
     ListBox3->setGeometry(0, 0, 609, 225);
     ListBox3->hide();
-    connect(ListBox3, &QListWidget::itemClicked, this,
-            [this] { Guarded([&] { ListBox3Click(); }); });
+    ConnectGuarded(ListBox3, &QListWidget::itemClicked, this, &TPelmPage::ListBox3Click);
     creditsColumn->addWidget(creditsPlace);
     creditsColumn->addStretch();
     grid->addLayout(creditsColumn, 2, 0, 1, 2);

@@ -200,14 +200,13 @@ TPreviewWin::TPreviewWin(ProjectModel& model, const PreviewSettings& settings, Q
     MediaPlayer1 = new MediaPlayer(this);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
     // The player's notification is re-armed each time it reports.
-    connect(MediaPlayer1, &MediaPlayer::notify, this, [this] {
+    ConnectGuarded(MediaPlayer1, &MediaPlayer::notify, this, [this] {
         MediaPlayer1->setNotify(true);
-        Guarded([this] { itemEnded(); });
+        itemEnded();
     });
     // The wait is measured on the program clock, so that it can be stepped.
     timeoutCheck_.setInterval(50);
-    connect(&timeoutCheck_, &QTimer::timeout, this,
-            [this] { Guarded([this] { checkTimeout(); }); });
+    ConnectGuarded(&timeoutCheck_, &QTimer::timeout, this, &TPreviewWin::checkTimeout);
 
     Image6 = new QLabel(this);
     Image6->setObjectName(QStringLiteral("Image6"));
@@ -232,8 +231,8 @@ TPreviewWin::TPreviewWin(ProjectModel& model, const PreviewSettings& settings, Q
     Image20 = key("Image20", "CLOSE", "CLOSE", QPoint(kClient.width() - 40, 10));
 
     auto link = [this](TRemoteKey* k, RemoteKey what, int number) {
-        connect(k, &QAbstractButton::clicked, this,
-                [this, what, number] { Guarded([&] { keyClicked(what, number); }); });
+        ConnectGuarded(k, &QAbstractButton::clicked, this,
+                       [this, what, number] { keyClicked(what, number); });
     };
     link(Image2, RemoteKey::Play, 0);
     link(Image3, RemoteKey::Stop, 0);

@@ -81,9 +81,9 @@ void TProjectTreePage::connectHandlers() {
                    &TProjectTreePage::TreeView2Changing);
     // Every change of the tree moves them too: the grid never keeps showing
     // (or writing to) a record that was deleted or belongs to a closed project.
-    connect(TreeView2, &NodeTreeView::modelShown, this, [this] {
+    ConnectGuarded(TreeView2, &NodeTreeView::modelShown, this, [this] {
         if (host.followsTree && host.followsTree()) {
-            Guarded([this] { TreeView2Changing(); });
+            TreeView2Changing();
         }
     });
     ConnectGuarded(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] {

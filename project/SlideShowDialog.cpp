@@ -63,8 +63,7 @@ TForm8::TForm8(QWidget* parent) : TMMForm(parent) {
     onClick(Button2, this, &TForm8::Button2Click);
     onClick(Button3, this, &TForm8::Button3Click);
     onClick(Button4, this, &TForm8::Button4Click);
-    connect(TreeView1, &NodeTreeView::nodeClicked, this,
-            [this](TreeNode*) { Guarded([this] { TreeView1Click(); }); });
+    ConnectGuarded(TreeView1, &NodeTreeView::nodeClicked, this, &TForm8::TreeView1Click);
     FormShow();
 }
 
