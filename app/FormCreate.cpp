@@ -16,6 +16,8 @@
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
 #include "production/DiscDescription.h"
+#include "project/ChapterInputPage.h"
+#include "project/ChapterTab.h"
 #include "project/DiscFiles.h"
 #include "project/DiscFormatChoice.h"
 #include "project/FilesystemPage.h"
@@ -182,9 +184,7 @@ void TForm1::FormCreate() {
     });
     runStep("chapter import", [&] {
         App.DEZOPostMode.clear();
-        for (QWidget* w : std::initializer_list<QWidget*>{ImportStyle, CD1Size, CD2Size, CD3Size,
-                                                          CD4Size, ThisIsCD, UpDown7, morethanone})
-            w->setEnabled(false);
+        ChapterInputPage->importOptionsOff();
     });
     runStep("drop targets", [&] {
         TreePage->TreeView2->setAcceptDrops(true);
@@ -199,9 +199,7 @@ void TForm1::FormCreate() {
     runStep("PBC grid", [&] { TreePage->setupPbcGrid(); });
     runStep("target lists", [&] { App.Project.resetLists(); });
     runStep("chapter controls", [&] {
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{AddChapter, Button3, TrackBar1, ScrollBar1})
-            w->setEnabled(false);
+        ChapterTab->setPlayerCommandsEnabled(false);
         PageControl1->setCurrentWidget(TabSheet1);
     });
     runStep("counters", [&] {

@@ -15,6 +15,7 @@
 #include "production/BurnPage.h"
 #include "production/DiscToolsPage.h"
 #include "production/MultiplexPage.h"
+#include "project/ChapterInputPage.h"
 #include "project/ChapterTab.h"
 #include "project/ProjectTreePage.h"
 
@@ -59,7 +60,7 @@ void TForm1::buildInputHandlers() {
     AttachCaptionLabels({
         {MultipleIntros, "Label87", A::Toggle},
         {TreePage->MPEGRefEditing, "Label88", A::Toggle},
-        {morethanone, "Label108", A::Toggle},
+        {ChapterInputPage->morethanone, "Label108", A::Toggle},
         {ChapterTab->Framed, "Label89", A::Toggle},
         {plusBurn, "Label102", A::Toggle},
         {BurnPage->CDRDAOSimulate, "Simulate", A::Toggle},
@@ -118,11 +119,12 @@ void TForm1::buildInputHandlers() {
 void TForm1::EnableMPClick() {
     const bool on = SettingsPage->EnableMP->isChecked();
     EnablePreviewwithMediaPlayeronChapterTab1->setChecked(on);
-    QPalette p = MovieLength->palette();
+    QLineEdit* movieLength = ChapterTab->MovieLength;
+    QPalette p = movieLength->palette();
     p.setColor(QPalette::Base, palette().color(on ? QPalette::Button : QPalette::Base));
-    MovieLength->setPalette(p);
+    movieLength->setPalette(p);
     if (!on)
-        MovieLength->setText(QStringLiteral("0:00"));
+        movieLength->setText(QStringLiteral("0:00"));
 }
 
 void TForm1::SendHelpInfos(const QString& address) {

@@ -44,6 +44,7 @@ class TreeNode;
 class StreamTree;
 class JobControlHost;
 class TChapterTab;
+class TChapterInputPage;
 class TProjectTreePage;
 class TBurnPage;
 class TMultiplexPage;
@@ -277,9 +278,10 @@ public:
     QAction* PreviewSVCD1 = nullptr;
     QMenu* PopupMenu1 = nullptr; // the project tree's popup menu
     QAction* AddChapterstoMPEG1 = nullptr;
-    // Chapters tab: the player, list and pictures live in ChapterTab; these
-    // point at its controls.
+    // Chapters tab: the player, list and pictures live in ChapterTab, the
+    // typed chapter inputs and the import options in ChapterInputPage.
     TChapterTab* ChapterTab = nullptr;
+    TChapterInputPage* ChapterInputPage = nullptr;
     // Menus, intros, extro and deleting items (production/MainWindowMenus.cpp); the
     // intro and extro fields are the project file's (below).
     QPushButton* Button7 = nullptr; // "Intro MPEG"
@@ -299,42 +301,8 @@ public:
     void ExtroClearClick();
     // The intro and extro fields as the intro logic takes them.
     IntroFields introFields() const;
-    QPushButton* AddChapter = nullptr;
-    QPushButton* Button3 = nullptr;
-    QSlider* TrackBar1 = nullptr;
-    QScrollBar* ScrollBar1 = nullptr;
-    QLineEdit* MovieLength = nullptr;
-    // the typed chapter inputs and their "Do" buttons
-    QLineEdit* Seconds = nullptr;
-    QLineEdit* Minutes = nullptr;
-    QLineEdit* sFrames = nullptr;
-    QLineEdit* ESeconds = nullptr;
-    QPushButton* Button27 = nullptr;
-    QPushButton* Button28 = nullptr;
-    QPushButton* Button29 = nullptr;
-    QPushButton* Button30 = nullptr;
-    QLineEdit* ImportOffset = nullptr;
-    TUpDown* UpDown6 = nullptr;
-    QLabel* Label69 = nullptr; // unit labels of CD1Size .. CD4Size
-    QLabel* Label56 = nullptr;
-    QLabel* Label65 = nullptr;
-    QLabel* Label67 = nullptr;
-    // "Add MPEG" and the handlers of the chapter inputs.
+    // "Add MPEG".
     void AddMPEG1Click();
-    void SecondsKeyPress(QChar key);
-    void MinutesKeyPress(QChar key);
-    void sFramesKeyPress(QChar key);
-    void ESecondsKeyPress(QChar key);
-    void ImportStyleChange();
-    void morethanoneClick();
-    QComboBox* ImportStyle = nullptr;
-    QLineEdit* CD1Size = nullptr;
-    QLineEdit* CD2Size = nullptr;
-    QLineEdit* CD3Size = nullptr;
-    QLineEdit* CD4Size = nullptr;
-    QLineEdit* ThisIsCD = nullptr;
-    TUpDown* UpDown7 = nullptr;
-    QCheckBox* morethanone = nullptr;
     // Routines of the project subsystem that start-up and close call.
     void RegisterFileType(const QString& ext, const QString& programFile);
     // Loads the file named by ProjectFileName. `previousName` is the project's

@@ -170,40 +170,39 @@ void TChapterTab::build() {
     Panel2->setLineWidth(2);
     Panel2->hide();
 
-    auto guarded = [](auto fn) { return [fn] { Guarded(fn); }; };
-    connect(dMPEGFileName, &QComboBox::activated, this,
-            [this](int i) { Guarded([this, i] { dMPEGFileNameChange(i); }); });
+    ConnectGuarded(dMPEGFileName, &QComboBox::activated, this,
+                   [this](int i) { dMPEGFileNameChange(i); });
     // The scroll bar acts when the user lets it go; a click on its arrows or
     // beside the slider ends at once.
-    connect(ScrollBar1, &QScrollBar::sliderReleased, this,
-            guarded([this] { ScrollBar1Scroll(ScrollBar1->value()); }));
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int v) {
-        if (!quiet_ && !ScrollBar1->isSliderDown())
-            Guarded([this, v] { ScrollBar1Scroll(v); });
+    ConnectGuarded(ScrollBar1, &QScrollBar::sliderReleased, this,
+                   [this] { ScrollBar1Scroll(ScrollBar1->value()); });
+    ConnectGuarded(ScrollBar1, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!quiet_ && !ScrollBar1->isSliderDown()) {
+            ScrollBar1Scroll(v);
+        }
     });
-    connect(TrackBar1, &QSlider::valueChanged, this, guarded([this] { TrackBar1Change(); }));
+    ConnectGuarded(TrackBar1, &QSlider::valueChanged, this, &TChapterTab::TrackBar1Change);
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!quiet_)
+        if (!quiet_) {
             m_.ListBox1.itemIndex = row;
+        }
     });
-    connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = ListBox1->row(item);
-        Guarded([this, row] { ListBox1Click(row); });
-    });
+    ConnectGuarded(ListBox1, &QListWidget::itemClicked, this,
+                   [this](QListWidgetItem* item) { ListBox1Click(ListBox1->row(item)); });
     connect(ListBox1, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu4->popup(ListBox1->viewport()->mapToGlobal(p)); });
-    connect(AddChapter, &QPushButton::clicked, this, guarded([this] { AddChapterClick(); }));
-    connect(Button8, &QPushButton::clicked, this, guarded([this] { Button8Click(); }));
-    connect(EditChapters, &QPushButton::clicked, this, guarded([this] { EditChaptersClick(); }));
-    connect(SaveChapters, &QPushButton::clicked, this, guarded([this] { SaveChaptersClick(); }));
-    connect(LoadChapters, &QPushButton::clicked, this, guarded([this] { LoadChaptersClick(); }));
-    connect(ChapSorted, &QCheckBox::toggled, this, guarded([this] { ChapSortedClick(); }));
-    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
-    connect(ToClip, &QPushButton::clicked, this, guarded([this] { ToClipClick(); }));
-    connect(EditChapter1, &QAction::triggered, this, guarded([this] { EditChaptersClick(); }));
-    connect(ClearChapter1, &QAction::triggered, this,
-            guarded([this] { ListBox1KeyDown(Qt::Key_Delete); }));
-    connect(ClearallChapters1, &QAction::triggered, this, guarded([this] { Button8Click(); }));
+    ConnectGuarded(AddChapter, &QPushButton::clicked, this, &TChapterTab::AddChapterClick);
+    ConnectGuarded(Button8, &QPushButton::clicked, this, &TChapterTab::Button8Click);
+    ConnectGuarded(EditChapters, &QPushButton::clicked, this, &TChapterTab::EditChaptersClick);
+    ConnectGuarded(SaveChapters, &QPushButton::clicked, this, &TChapterTab::SaveChaptersClick);
+    ConnectGuarded(LoadChapters, &QPushButton::clicked, this, &TChapterTab::LoadChaptersClick);
+    ConnectGuarded(ChapSorted, &QCheckBox::toggled, this, &TChapterTab::ChapSortedClick);
+    ConnectGuarded(Button3, &QPushButton::clicked, this, &TChapterTab::Button3Click);
+    ConnectGuarded(ToClip, &QPushButton::clicked, this, &TChapterTab::ToClipClick);
+    ConnectGuarded(EditChapter1, &QAction::triggered, this, &TChapterTab::EditChaptersClick);
+    ConnectGuarded(ClearChapter1, &QAction::triggered, this,
+                   [this] { ListBox1KeyDown(Qt::Key_Delete); });
+    ConnectGuarded(ClearallChapters1, &QAction::triggered, this, &TChapterTab::Button8Click);
 }
 
 ChapterTabSettings TChapterTab::settings() const {
@@ -296,9 +295,14 @@ void TChapterTab::MPEG2Player() {
     }
 }
 
+void TChapterTab::setPlayerCommandsEnabled(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{AddChapter, Button3, TrackBar1, ScrollBar1}) {
+        w->setEnabled(on);
+    }
+}
+
 void TChapterTab::openPlayer(TreeNode* movie) {
-    for (QWidget* w : std::initializer_list<QWidget*>{AddChapter, Button3, TrackBar1, ScrollBar1})
-        w->setEnabled(true);
+    setPlayerCommandsEnabled(true);
     const ChapterTabSettings s = settings();
     MediaDisplayWidget::attach(*MediaPlayer1, Panel1);
     if (!MediaPlayer1->open(PlayerFileOf(*movie->data(), s.vfapi))) {

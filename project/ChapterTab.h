@@ -2,9 +2,9 @@
 // The Chapters tab's player and chapter list: the movie choice, the video panel
 // with its media player, the scroll bar or track bar, the position read-out,
 // "Add Chapter (MPlayer)", the chapter list with its commands and popup, the
-// chapter pictures and the chapter list files. The typed chapter inputs and
-// the Settings tab live in the main window, which the tab reaches through
-// its host callbacks.
+// chapter pictures and the chapter list files. The typed chapter inputs
+// (TChapterInputPage beside it) and the Settings tab are the main window's,
+// which the tab reaches through its host callbacks.
 #include "platform/MediaPlayer.h"
 #include "project/Chapters.h"
 
@@ -114,6 +114,8 @@ public:
     QImage MakeChapterPicture(int mode);
     void Button3Click() { MakeChapterPicture(0); }
     void ToClipClick() { MakeChapterPicture(1); }
+    // "Add Chapter", "M$ Paint" and the bars: on while a movie is open in the player.
+    void setPlayerCommandsEnabled(bool on);
 
 private:
     ChapterTabSettings settings() const;

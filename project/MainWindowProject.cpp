@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
+#include "project/ChapterInputPage.h"
 #include "project/ChapterTab.h"
 #include "project/DiscFormatChoice.h"
 #include "project/FileAssociation.h"
@@ -71,87 +72,9 @@ void TForm1::buildProjectControls() {
     auto* chap = new QHBoxLayout(TabSheet4);
     ChapterTab = new TChapterTab(App.Project, TabSheet4);
     chap->addWidget(ChapterTab, 1);
-    AddChapter = ChapterTab->AddChapter;
-    Button3 = ChapterTab->Button3;
-    TrackBar1 = ChapterTab->TrackBar1;
-    ScrollBar1 = ChapterTab->ScrollBar1;
-    MovieLength = ChapterTab->MovieLength;
-    MovieLength->setText(QStringLiteral("0:00")); // no movie open yet
-    auto* side = new QVBoxLayout;
-    chap->addLayout(side);
-    // Not a numbered box: language files give GroupBox7 to the MenuGen tab.
-    auto* chapterInputs = named(new TGroupBox(QStringLiteral("Chapters")), "ChapterInputBox");
-    auto* inputs = new QGridLayout(chapterInputs);
-    auto inputRow = [&](int row, const char* beforeName, const QString& before, QLineEdit*& edit,
-                        const char* name, const QString& text, const char* afterName,
-                        const QString& after, QPushButton*& doButton, const char* doName,
-                        int upMax) {
-        inputs->addWidget(named(new QLabel(before), beforeName), row, 0);
-        edit = named(new QLineEdit(text), name);
-        edit->setMaximumWidth(70);
-        inputs->addWidget(edit, row, 1);
-        if (upMax > 0) {
-            auto* ud = new TUpDown(edit, 0, upMax);
-            ud->setPosition(0);
-            inputs->addWidget(ud, row, 2);
-        }
-        inputs->addWidget(named(new QLabel(after), afterName), row, 3);
-        doButton = button(doName, QStringLiteral("Do"));
-        inputs->addWidget(doButton, row, 4);
-    };
-    inputRow(0, "Label4", QStringLiteral("Chapter after"), Seconds, "Seconds", QStringLiteral("0"),
-             "Label2", QStringLiteral("seconds"), Button27, "Button27", 20000);
-    inputRow(1, "Label18", QStringLiteral("Chapter after"), Minutes, "Minutes",
-             QStringLiteral("00:00"), "Label19", QStringLiteral("minutes"), Button28, "Button28",
-             0);
-    inputRow(2, "Label22", QStringLiteral("Chapter after"), sFrames, "sFrames", QStringLiteral("0"),
-             "Label23", QStringLiteral("frames"), Button29, "Button29", 999999999);
-    inputRow(3, "Label17", QStringLiteral("Make Chapter every"), ESeconds, "ESeconds",
-             QStringLiteral("0"), "Label15", QStringLiteral("seconds"), Button30, "Button30",
-             20000);
-    side->addWidget(chapterInputs);
-
-    GroupBox16->setTitle(QStringLiteral("Import Chapters"));
-    auto* imp = new QGridLayout(GroupBox16);
-    imp->addWidget(new QLabel(QStringLiteral("Offset")), 0, 0);
-    ImportOffset = named(new QLineEdit(QStringLiteral("0")), "ImportOffset");
-    ImportOffset->setMaximumWidth(60);
-    imp->addWidget(ImportOffset, 0, 1);
-    UpDown6 = named(new TUpDown(ImportOffset, -10000, 10000), "UpDown6");
-    UpDown6->setPosition(0);
-    imp->addWidget(UpDown6, 0, 2);
-    imp->addWidget(named(new QLabel(QStringLiteral("in secs")), "Label50"), 0, 3);
-    morethanone = named(new QCheckBox(QStringLiteral("more than 1 disc")), "morethanone");
-    imp->addWidget(morethanone, 1, 0, 1, 4);
-    imp->addWidget(named(new QLabel(QStringLiteral("CD-Size is in")), "Label54"), 2, 0);
-    ImportStyle = named(new QComboBox, "ImportStyle");
-    ImportStyle->addItems({QStringLiteral("frames"), QStringLiteral("secs")});
-    imp->addWidget(ImportStyle, 2, 1, 1, 3);
-    QLineEdit** sizes[] = {&CD1Size, &CD2Size, &CD3Size, &CD4Size};
-    QLabel** units[] = {&Label69, &Label56, &Label65, &Label67};
-    const char* sizeNames[] = {"CD1Size", "CD2Size", "CD3Size", "CD4Size"};
-    const char* unitNames[] = {"Label69", "Label56", "Label65", "Label67"};
-    for (int i = 0; i < 4; ++i) {
-        imp->addWidget(new QLabel(QStringLiteral("CD%1 has").arg(i + 1)), 3 + i, 0);
-        *sizes[i] = named(new QLineEdit(QStringLiteral("0")), sizeNames[i]);
-        imp->addWidget(*sizes[i], 3 + i, 1, 1, 2);
-        *units[i] = named(new QLabel(QStringLiteral("frames")), unitNames[i]);
-        imp->addWidget(*units[i], 3 + i, 3);
-    }
-    imp->addWidget(named(new QLabel(QStringLiteral("Import disc is No")), "Label68"), 7, 0);
-    auto* cdRow = new QWidget;
-    auto* cdh = new QHBoxLayout(cdRow);
-    cdh->setContentsMargins(0, 0, 0, 0);
-    ThisIsCD = named(new QLineEdit(QStringLiteral("1"), cdRow), "ThisIsCD");
-    ThisIsCD->setMaximumWidth(40);
-    cdh->addWidget(ThisIsCD);
-    UpDown7 = named(new TUpDown(ThisIsCD, 1, 4, cdRow), "UpDown7");
-    UpDown7->setPosition(1);
-    cdh->addWidget(UpDown7);
-    cdh->addStretch();
-    imp->addWidget(cdRow, 7, 1, 1, 3);
-    side->addWidget(GroupBox16);
-    side->addStretch();
+    ChapterTab->MovieLength->setText(QStringLiteral("0:00")); // no movie open yet
+    ChapterInputPage = new TChapterInputPage(App.Project, GroupBox16, TabSheet4);
+    chap->addWidget(ChapterInputPage);
 
     // Filesystem tab: the disc file-system tree and the extra files.
     auto* fileSystem = new QVBoxLayout(TabSheet7);
@@ -223,15 +146,17 @@ void TForm1::buildProjectFileCommands() {
     onTriggered(Saveasstandard1, &TForm1::Saveasstandard1Click);
     const std::pair<QAction*, int> modes[] = {
         {VCDPAL1, 1}, {VCDNTSC1, 2}, {SVCDPAL1, 3}, {SVCDNTSC1, 4}};
-    for (auto [item, mode] : modes)
-        connect(item, &QAction::triggered, this,
-                [this, item, mode] { Guarded([&] { NewProjectItemClick(item, mode); }); });
+    for (auto [item, mode] : modes) {
+        ConnectGuarded(item, &QAction::triggered, this,
+                       [this, item, mode] { NewProjectItemClick(item, mode); });
+    }
 
     // A radio button's handler runs whenever it becomes checked, by a click or by code.
     auto onChecked = [this](QRadioButton* r, void (TForm1::*fn)()) {
-        connect(r, &QRadioButton::toggled, this, [this, fn](bool checked) {
-            if (checked)
-                Guarded([&] { (this->*fn)(); });
+        ConnectGuarded(r, &QRadioButton::toggled, this, [this, fn](bool checked) {
+            if (checked) {
+                (this->*fn)();
+            }
         });
     };
     onChecked(SettingsPage->VCD, &TForm1::VCDClick);
@@ -505,12 +430,9 @@ bool TForm1::NewCD(int mode) {
     PelmPage->MemoryShow();
     App.DEZOPostMode.clear();
     ReleaseOnlineLists();
-    for (QWidget* w : std::initializer_list<QWidget*>{ImportStyle, CD1Size, CD2Size, CD3Size,
-                                                      CD4Size, ThisIsCD, UpDown7, morethanone})
-        w->setEnabled(false);
+    ChapterInputPage->importOptionsOff();
     TreePage->setupPbcGrid();
-    for (QWidget* w : std::initializer_list<QWidget*>{AddChapter, Button3, TrackBar1, ScrollBar1})
-        w->setEnabled(false);
+    ChapterTab->setPlayerCommandsEnabled(false);
     PageControl1->setCurrentIndex(0);
     m.Tree.select(nullptr);
 

@@ -1,6 +1,6 @@
-// The main window's side of the project tree page (its menu items), "Add Movie",
-// the typed chapter inputs, the import options and the Chapters tab: each
-// reads its controls, calls the project logic and shows the result.
+// The main window's side of the project tree page (its menu items), "Add Movie"
+// and the Chapters tab with the chapter inputs beside it: the window wires the
+// pages to each other and to its Settings tab.
 #include "frame/AppState.h"
 #include "frame/DigitKeys.h"
 #include "frame/MainControls.h"
@@ -8,6 +8,7 @@
 #include "frame/SettingsPage.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
+#include "project/ChapterInputPage.h"
 #include "project/ChapterTab.h"
 #include "project/Chapters.h"
 #include "project/DiscFiles.h"
@@ -64,40 +65,6 @@ void TForm1::AddMPEG1Click() {
     AddMovieCommand(App.Project, SettingsPage->VFAPI->isChecked(), ChosenDiscType(*SettingsPage));
 }
 
-// The typed inputs act on Enter; every other key only marks the project changed.
-void TForm1::SecondsKeyPress(QChar key) {
-    App.Project.ProjectChanged = true;
-    if (key == QChar(13))
-        SecondsInput(App.Project, chapterSettings(), Seconds->text());
-}
-
-void TForm1::MinutesKeyPress(QChar key) {
-    App.Project.ProjectChanged = true;
-    if (key == QChar(13))
-        Minutes->setText(MinutesInput(App.Project, chapterSettings(), Minutes->text()));
-}
-
-void TForm1::sFramesKeyPress(QChar key) {
-    App.Project.ProjectChanged = true;
-    if (key == QChar(13))
-        sFrames->setText(FramesInput(App.Project, chapterSettings(), sFrames->text()));
-}
-
-void TForm1::ESecondsKeyPress(QChar key) {
-    App.Project.ProjectChanged = true;
-    if (key == QChar(13))
-        EverySecondsInput(App.Project, chapterSettings(), ESeconds->text(), MovieLength->text());
-}
-
-void TForm1::ImportStyleChange() {
-    for (QLabel* unit : {Label69, Label56, Label65, Label67})
-        unit->setText(ImportStyle->currentText());
-}
-
-void TForm1::morethanoneClick() {
-    ChapterTab->host.setImportDetailsEnabled(morethanone->isChecked());
-}
-
 void TForm1::connectProjectHandlers() {
     ProjectModel& m = App.Project;
 
@@ -144,41 +111,25 @@ void TForm1::connectProjectHandlers() {
             [this, TreeView2](const QPoint& p) {
                 PopupMenu1->popup(TreeView2->viewport()->mapToGlobal(p));
             });
-    connect(AddChapterstoMPEG1, &QAction::triggered, this,
-            [this] { Guarded([this] { ChapterTab->TreeView2DblClick(); }); });
+    ConnectGuarded(AddChapterstoMPEG1, &QAction::triggered, this,
+                   [this] { ChapterTab->TreeView2DblClick(); });
 
-    auto addMovie = [this] { Guarded([this] { AddMPEG1Click(); }); };
-    connect(TreePage->AddMPEG, &QPushButton::clicked, this, addMovie);
-    connect(AddMPEG1, &QAction::triggered, this, addMovie);
+    ConnectGuarded(TreePage->AddMPEG, &QPushButton::clicked, this, &TForm1::AddMPEG1Click);
+    ConnectGuarded(AddMPEG1, &QAction::triggered, this, &TForm1::AddMPEG1Click);
 
-    // Typed chapter inputs: Enter in the field or its "Do" button.
-    struct Input {
-        QLineEdit* edit;
-        QPushButton* doButton;
-        void (TForm1::*handler)(QChar);
-    };
-    for (const Input& in : {Input{Seconds, Button27, &TForm1::SecondsKeyPress},
-                            Input{Minutes, Button28, &TForm1::MinutesKeyPress},
-                            Input{sFrames, Button29, &TForm1::sFramesKeyPress},
-                            Input{ESeconds, Button30, &TForm1::ESecondsKeyPress}}) {
-        auto enter = [this, h = in.handler] { Guarded([=, this] { (this->*h)(QChar(13)); }); };
-        connect(in.edit, &QLineEdit::returnPressed, this, enter);
-        connect(in.doButton, &QPushButton::clicked, this, enter);
-        connect(in.edit, &QLineEdit::textEdited, this, [] { App.Project.ProjectChanged = true; });
-    }
-    // Import options take whole numbers; the third disc's size a point too.
-    // A negative offset comes only from its up-down.
-    for (QLineEdit* e : {CD1Size, CD2Size, CD4Size, ThisIsCD, ImportOffset, SettingsPage->CWidth,
-                         SettingsPage->CHeight})
+    // Typed chapter inputs and import options: the page beside the Chapters tab.
+    ChapterInputPageHost& inputs = ChapterInputPage->host;
+    inputs.chapterSettings = [this] { return chapterSettings(); };
+    inputs.movieLength = [this] { return ChapterTab->MovieLength->text(); };
+    // The chapter picture's size takes digits only.
+    for (QLineEdit* e : {SettingsPage->CWidth, SettingsPage->CHeight}) {
         FilterDigits(e);
-    FilterDigits(CD3Size, QStringLiteral("."));
-    ConnectGuarded(ImportStyle, &QComboBox::currentTextChanged, this, &TForm1::ImportStyleChange);
-    ConnectGuarded(morethanone, &QCheckBox::toggled, this, &TForm1::morethanoneClick);
+    }
 
     // Switching the preview off leaves no movie length to show.
     connect(SettingsPage->EnableMP, &QCheckBox::toggled, this, [this](bool on) {
         if (!on)
-            MovieLength->setText(QStringLiteral("0:00"));
+            ChapterTab->MovieLength->setText(QStringLiteral("0:00"));
     });
 
     ChapterTabHost& host = ChapterTab->host;
@@ -205,19 +156,15 @@ void TForm1::connectProjectHandlers() {
     // Choosing a movie in the list selects its node: the tree's change event.
     host.fillPbcGrid = [this] { TreePage->TreeView2Changing(); };
     host.setChapterInputsEnabled = [this](bool on) {
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 Seconds, Minutes, sFrames, ESeconds, Button27, Button28, Button29, Button30,
-                 morethanone, GroupBox16, ImportOffset, UpDown6})
-            w->setEnabled(on);
-        for (QAction* a : ChapterImportItems(PlugIns1))
+        ChapterInputPage->setInputsEnabled(on);
+        for (QAction* a : ChapterImportItems(PlugIns1)) {
             a->setEnabled(on);
+        }
     };
     host.setImportDetailsEnabled = [this](bool on) {
-        for (QWidget* w : std::initializer_list<QWidget*>{ImportStyle, CD1Size, CD2Size, CD3Size,
-                                                          CD4Size, ThisIsCD, UpDown7})
-            w->setEnabled(on);
+        ChapterInputPage->setImportDetailsEnabled(on);
     };
-    host.chaptersLoaded = [this] { sFrames->clear(); };
+    host.chaptersLoaded = [this] { ChapterInputPage->chaptersLoaded(); };
     host.colourForm = [this](TMMForm& dialog) { dialog.SetColor(Color); };
 }
 

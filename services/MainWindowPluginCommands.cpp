@@ -7,6 +7,7 @@
 #include "platform/StrUtils.h"
 #include "production/BurnPage.h"
 #include "production/XmlPage.h"
+#include "project/ChapterInputPage.h"
 #include "project/Chapters.h"
 #include "project/PelmPage.h"
 #include "project/ProjectTreePage.h"
@@ -129,12 +130,14 @@ bool MainWindowPluginCommands::movieSelected() const {
 }
 
 ChapterImportSettings MainWindowPluginCommands::chapterImportSettings() const {
+    const TChapterInputPage& page = *f_.ChapterInputPage;
     ChapterImportSettings s;
-    s.offset = f_.ImportOffset->text();
-    s.sizes = {f_.CD1Size->text(), f_.CD2Size->text(), f_.CD3Size->text(), f_.CD4Size->text()};
-    s.disc = f_.ThisIsCD->text();
-    s.style = f_.ImportStyle->currentText();
-    s.moreThanOne = f_.morethanone->isChecked();
+    s.offset = page.ImportOffset->text();
+    s.sizes = {page.CD1Size->text(), page.CD2Size->text(), page.CD3Size->text(),
+               page.CD4Size->text()};
+    s.disc = page.ThisIsCD->text();
+    s.style = page.ImportStyle->currentText();
+    s.moreThanOne = page.morethanone->isChecked();
     return s;
 }
 

@@ -194,13 +194,15 @@ TEST_F(MainWindowInput, MediaPlayerSwitchAndHelpMails) {
     TForm1& f = start();
     f.SettingsPage->EnableMP->setChecked(true);
     EXPECT_TRUE(f.EnablePreviewwithMediaPlayeronChapterTab1->isChecked());
-    EXPECT_EQ(f.MovieLength->palette().color(QPalette::Base), f.palette().color(QPalette::Button));
-    f.MovieLength->setText("1:23");
+    EXPECT_EQ(f.ChapterTab->MovieLength->palette().color(QPalette::Base),
+              f.palette().color(QPalette::Button));
+    f.ChapterTab->MovieLength->setText("1:23");
     f.findChild<TCaptionLabel*>("Label83")->click();
     EXPECT_FALSE(f.SettingsPage->EnableMP->isChecked());
     EXPECT_FALSE(f.EnablePreviewwithMediaPlayeronChapterTab1->isChecked());
-    EXPECT_EQ(f.MovieLength->palette().color(QPalette::Base), f.palette().color(QPalette::Base));
-    EXPECT_EQ(f.MovieLength->text(), "0:00");
+    EXPECT_EQ(f.ChapterTab->MovieLength->palette().color(QPalette::Base),
+              f.palette().color(QPalette::Base));
+    EXPECT_EQ(f.ChapterTab->MovieLength->text(), "0:00");
 
     LinkCatcher links;
     QDesktopServices::setUrlHandler("mailto", &links, "open");

@@ -19,6 +19,8 @@
 #include "production/DiscToolsPage.h"
 #include "production/MultiplexPage.h"
 #include "production/XmlPage.h"
+#include "project/ChapterInputPage.h"
+#include "project/ChapterTab.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectTreePage.h"
 
@@ -170,10 +172,11 @@ TEST_F(MainWindowStart, FreshStartWritesTheSeedsAndSetsUpTheWindow) {
     EXPECT_FALSE(f.FilesystemPage->AutoAddFilesButton->isEnabled());
     EXPECT_FALSE(f.TreePage->PreviewMode->isEnabled());
     EXPECT_FALSE(f.PreviewSVCD1->isEnabled());
-    for (QWidget* w : std::initializer_list<QWidget*>{f.TreePage->AddMenu, f.TreePage->AddMPEG,
-                                                      f.TreePage->AddAudio, f.TreePage->DeleteItem1,
-                                                      f.AddChapter, f.Button3, f.ImportStyle,
-                                                      f.morethanone, f.UpDown7})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             f.TreePage->AddMenu, f.TreePage->AddMPEG, f.TreePage->AddAudio,
+             f.TreePage->DeleteItem1, f.ChapterTab->AddChapter, f.ChapterTab->Button3,
+             f.ChapterInputPage->ImportStyle, f.ChapterInputPage->morethanone,
+             f.ChapterInputPage->UpDown7})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     for (QAction* a : {f.MenuGeneratorforStillMenu1, f.AddMenu1, f.AddAudio1, f.AddMPEG1,
                        f.DeleteItem, f.ChangeMenu1})

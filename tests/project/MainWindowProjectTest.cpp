@@ -7,6 +7,7 @@
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "platform/ScriptedPrompt.h"
+#include "project/ChapterInputPage.h"
 #include "project/ChapterTab.h"
 #include "project/PbcGridView.h"
 #include "project/ProjectTreePage.h"
@@ -101,22 +102,23 @@ TEST_F(ProjectWindow, AddMovieChaptersByEveryInputAndTheGrid) {
     // The Chapters tab follows the tree when it becomes active.
     f.PageControl1->setCurrentWidget(f.TabSheet4);
     EXPECT_EQ(f.ChapterTab->dMPEGFileName->currentText(), movie->Text);
-    EXPECT_TRUE(f.Seconds->isEnabled() && f.Button27->isEnabled());
-    EXPECT_EQ(f.MovieLength->text(), "0:00"); // the preview is off
+    EXPECT_TRUE(f.ChapterInputPage->Seconds->isEnabled() &&
+                f.ChapterInputPage->Button27->isEnabled());
+    EXPECT_EQ(f.ChapterTab->MovieLength->text(), "0:00"); // the preview is off
 
     // Every typed input, by Enter or by its "Do" button.
     // (the movie is 10 seconds long; later chapters are refused elsewhere)
-    f.Seconds->setText("2.5");
-    emit f.Seconds->returnPressed();
-    f.Minutes->setText("0:08");
-    f.Button28->click();
-    EXPECT_EQ(f.Minutes->text(), "00:00");
-    f.sFrames->setText("110");
-    f.Button29->click();
-    EXPECT_EQ(f.sFrames->text(), "");
-    f.MovieLength->setText("05:00");
-    f.ESeconds->setText("3");
-    f.Button30->click();
+    f.ChapterInputPage->Seconds->setText("2.5");
+    emit f.ChapterInputPage->Seconds->returnPressed();
+    f.ChapterInputPage->Minutes->setText("0:08");
+    f.ChapterInputPage->Button28->click();
+    EXPECT_EQ(f.ChapterInputPage->Minutes->text(), "00:00");
+    f.ChapterInputPage->sFrames->setText("110");
+    f.ChapterInputPage->Button29->click();
+    EXPECT_EQ(f.ChapterInputPage->sFrames->text(), "");
+    f.ChapterTab->MovieLength->setText("05:00");
+    f.ChapterInputPage->ESeconds->setText("3");
+    f.ChapterInputPage->Button30->click();
     // none at the movie's very end, even below a longer typed length
     EXPECT_EQ(listLines(), QStringList({"0.000", "2.500", "8.000", "4.400", "3.000", "6.000"}));
     EXPECT_EQ(movie->count(), 5);
@@ -125,14 +127,14 @@ TEST_F(ProjectWindow, AddMovieChaptersByEveryInputAndTheGrid) {
     // NTSC with the rate text "29,97": 100 frames are 3.330 s.
     f.SettingsPage->sNTSC->setChecked(true);
     f.SettingsPage->sNTSCf->setText("29,97");
-    f.sFrames->setText("100");
-    f.Button29->click();
+    f.ChapterInputPage->sFrames->setText("100");
+    f.ChapterInputPage->Button29->click();
     EXPECT_EQ(listLines().last(), "3.330");
     // A rate of 0 is refused with the conversion message; nothing is added.
     f.SettingsPage->sNTSCf->setText("0");
     prompt.expectMessage(pbOk, QString::fromUtf8("'0' is not a valid floating point value"));
-    f.Seconds->setText("7");
-    f.Button27->click();
+    f.ChapterInputPage->Seconds->setText("7");
+    f.ChapterInputPage->Button27->click();
     EXPECT_EQ(movie->count(), 6);
     f.SettingsPage->sPAL->setChecked(true);
 
@@ -185,17 +187,17 @@ TEST_F(ProjectWindow, ChaptersTabForOtherNodesDoubleClickAndImportOptions) {
 
     // The root selected: the chapter inputs and the list commands are off.
     f.PageControl1->setCurrentWidget(f.TabSheet4);
-    EXPECT_FALSE(f.Seconds->isEnabled());
+    EXPECT_FALSE(f.ChapterInputPage->Seconds->isEnabled());
     EXPECT_FALSE(f.GroupBox16->isEnabled());
     EXPECT_FALSE(f.ChapterTab->ListBox1->isEnabled());
-    EXPECT_FALSE(f.ScrollBar1->isEnabled());
+    EXPECT_FALSE(f.ChapterTab->ScrollBar1->isEnabled());
 
     // A double click on the movie opens the Chapters tab for it.
     f.PageControl1->setCurrentWidget(f.TabSheet1);
     click(movie);
     emit f.TreePage->TreeView2->itemDoubleClicked(f.TreePage->TreeView2->itemOf(movie), 0);
     EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheet4);
-    EXPECT_TRUE(f.Seconds->isEnabled());
+    EXPECT_TRUE(f.ChapterInputPage->Seconds->isEnabled());
     EXPECT_EQ(listLines(), QStringList({"0.000"}));
 
     // The tree's popup item does the same.
@@ -210,25 +212,27 @@ TEST_F(ProjectWindow, ChaptersTabForOtherNodesDoubleClickAndImportOptions) {
             QApplication::sendEvent(e, &press);
         }
     };
-    f.ImportOffset->clear();
-    type(f.ImportOffset, "-1a2");
-    EXPECT_EQ(f.ImportOffset->text(), "12");
+    f.ChapterInputPage->ImportOffset->clear();
+    type(f.ChapterInputPage->ImportOffset, "-1a2");
+    EXPECT_EQ(f.ChapterInputPage->ImportOffset->text(), "12");
 
     // Import options: the unit follows the style; more discs enable the sizes.
-    f.ImportStyle->setCurrentText("secs");
-    for (QLabel* unit : {f.Label69, f.Label56, f.Label65, f.Label67})
+    f.ChapterInputPage->ImportStyle->setCurrentText("secs");
+    for (QLabel* unit : {f.ChapterInputPage->Label69, f.ChapterInputPage->Label56,
+                         f.ChapterInputPage->Label65, f.ChapterInputPage->Label67})
         EXPECT_EQ(unit->text(), "secs");
-    EXPECT_FALSE(f.CD1Size->isEnabled());
-    f.morethanone->setChecked(true);
-    EXPECT_TRUE(f.CD1Size->isEnabled() && f.ThisIsCD->isEnabled());
-    f.CD1Size->clear();
-    type(f.CD1Size, "7.5");
-    EXPECT_EQ(f.CD1Size->text(), "75");
-    f.CD3Size->clear();
-    type(f.CD3Size, "7.5");
-    EXPECT_EQ(f.CD3Size->text(), "7.5");
-    f.morethanone->setChecked(false);
-    EXPECT_FALSE(f.CD4Size->isEnabled());
+    EXPECT_FALSE(f.ChapterInputPage->CD1Size->isEnabled());
+    f.ChapterInputPage->morethanone->setChecked(true);
+    EXPECT_TRUE(f.ChapterInputPage->CD1Size->isEnabled() &&
+                f.ChapterInputPage->ThisIsCD->isEnabled());
+    f.ChapterInputPage->CD1Size->clear();
+    type(f.ChapterInputPage->CD1Size, "7.5");
+    EXPECT_EQ(f.ChapterInputPage->CD1Size->text(), "75");
+    f.ChapterInputPage->CD3Size->clear();
+    type(f.ChapterInputPage->CD3Size, "7.5");
+    EXPECT_EQ(f.ChapterInputPage->CD3Size->text(), "7.5");
+    f.ChapterInputPage->morethanone->setChecked(false);
+    EXPECT_FALSE(f.ChapterInputPage->CD4Size->isEnabled());
 
     // Chapter pictures read their size from the Settings tab.
     EXPECT_EQ(f.SettingsPage->CWidth->text(), "244");
@@ -251,17 +255,17 @@ TEST_F(ProjectWindow, PlayerOnTheChaptersTabSetsChaptersAtTheShownFrame) {
     click(movie);
     emit f.TreePage->TreeView2->itemDoubleClicked(f.TreePage->TreeView2->itemOf(movie), 0);
     ASSERT_TRUE(f.ChapterTab->MediaPlayer1->isOpen());
-    EXPECT_EQ(f.MovieLength->text(), "00:10");
-    EXPECT_EQ(f.ScrollBar1->maximum(), 250);
-    EXPECT_TRUE(f.AddChapter->isEnabled() && f.ChapterTab->ToClip->isEnabled());
+    EXPECT_EQ(f.ChapterTab->MovieLength->text(), "00:10");
+    EXPECT_EQ(f.ChapterTab->ScrollBar1->maximum(), 250);
+    EXPECT_TRUE(f.ChapterTab->AddChapter->isEnabled() && f.ChapterTab->ToClip->isEnabled());
 
     // The bar let go at frame 110: the panel shows it and a chapter goes there.
-    f.ScrollBar1->setValue(110);
+    f.ChapterTab->ScrollBar1->setValue(110);
     EXPECT_EQ(f.ChapterTab->Edit1->text(), "Frame 110 (00:04)");
     EXPECT_EQ(
         pelm::testing::frameNumberOf(f.ChapterTab->Panel1->grab(QRect(2, 2, 244, 180)).toImage()),
         110);
-    f.AddChapter->click();
+    f.ChapterTab->AddChapter->click();
     EXPECT_EQ(listLines(), QStringList({"0.000", "4.400"}));
     EXPECT_EQ(movie->data()->Chapters[1]->Frame, 110);
 

@@ -12,6 +12,7 @@
 #include "production/Multiplex.h"
 #include "production/MultiplexPage.h"
 #include "production/XmlPage.h"
+#include "project/ChapterInputPage.h"
 #include "project/Chapters.h"
 #include "project/ProjectFixture.h"
 #include "project/ProjectItems.h"
@@ -345,11 +346,11 @@ TEST_F(PluginHostWindow, AChapterPointLandsInTheSelectedMovie) {
     ProjectModel& m = App.Project;
     TreeNode* menu = pelm::testing::MakeStillMainMenu(m);
     TreeNode* movie = AddMPEGFile(m, "/v/a.mpg", menu);
-    f.ImportStyle->setCurrentText("secs");
-    f.morethanone->setChecked(true);
-    f.CD1Size->setText("3000");
-    f.CD2Size->setText("2800");
-    f.ThisIsCD->setText("2");
+    f.ChapterInputPage->ImportStyle->setCurrentText("secs");
+    f.ChapterInputPage->morethanone->setChecked(true);
+    f.ChapterInputPage->CD1Size->setText("3000");
+    f.ChapterInputPage->CD2Size->setText("2800");
+    f.ChapterInputPage->ThisIsCD->setText("2");
 
     m.Tree.select(menu);
     ::FromPlugin("3200;480", 80000, 25000, 3200); // no movie selected: nothing
@@ -364,8 +365,8 @@ TEST_F(PluginHostWindow, AChapterPointLandsInTheSelectedMovie) {
     EXPECT_EQ(m.CurDetail, d.Chapters[1].get());
 
     prompt.expectMessage(pbOk, "'' is not a valid integer value");
-    f.morethanone->setChecked(false);
-    f.ThisIsCD->setText("1");
+    f.ChapterInputPage->morethanone->setChecked(false);
+    f.ChapterInputPage->ThisIsCD->setText("1");
     ::FromPlugin("sendpicture", 100, 0, 0);
     EXPECT_EQ(d.Chapters.size(), 2u);
 }
