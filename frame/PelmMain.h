@@ -266,7 +266,9 @@ public:
     QAction* OstrevaHelpFile1 = nullptr;
     QMenu* Sendhelpinfosto1 = nullptr;
 
-    // ---- project: project tree, chapters, PBC grid, file system (project/) -
+    // ---- project: project tree, chapters, PBC grid, file system (the pages
+    // in project/; the window's side in app/MainWindowProject.cpp and
+    // app/ProjectHandlers.cpp) -------------------------------------------------
     void buildProjectControls();
     void connectProjectHandlers();
     void buildProjectFileCommands();

@@ -1,4 +1,6 @@
-// Controls and main-window routines of the project subsystem.
+// The main window's side of the project subsystem: it places the project pages
+// on their tabs, and holds the project file, new-project and disc-type commands
+// and the close sequence, which reach across the subsystems.
 #include "frame/AppState.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
