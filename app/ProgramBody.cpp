@@ -1,10 +1,10 @@
 #include "app/ProgramBody.h"
+#include "app/MainWindowMenugen.h"
 #include "cover/CDCover.h"
 #include "frame/MMFade.h"
 #include "frame/PelmMain.h"
 #include "frame/Splash.h"
 #include "menugen/CropOffsetDialog.h"
-#include "menugen/MainWindowMenugen.h"
 #include "menugen/MenuDialogs.h"
 #include "menugen/MenuTypeDialog.h"
 #include "menugen/MovieWindow.h"
@@ -72,7 +72,7 @@ StartedForms StartProgram(const QStringList& args) {
     Form15 = new TForm15;
     forms.others.push_back(Form15);
     SplashScreen->repaint();
-    Form6 = new TForm6;
+    Form6 = new TForm6(nullptr, forms.main->coverHost());
     forms.others.push_back(Form6);
     SplashScreen->repaint();
     keep("Form19", "Duplicate file names");

@@ -124,10 +124,7 @@ public:
         return ran;
     }
     void runEncoder(const QString&, const QString&) override {}
-    bool mpeg2Enc(const QString&, TvSystem, DiscType, const QString&, int,
-                  const std::optional<QStringList>&) override {
-        return true;
-    }
+    bool encodeMotionMenu(const MotionMenuJob&, int) override { return true; }
     TreeNode* addMenu(int, const QString&) override { return nullptr; }
     ProjectModel& project() override { return model; }
     void showGenerator() override {}

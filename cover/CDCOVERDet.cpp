@@ -1,7 +1,6 @@
 #include "cover/CDCOVERDet.h"
 
 #include "cover/CoverDesign.h"
-#include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 
@@ -68,7 +67,8 @@ void TForm9::Button2Click() {
     reject();
 }
 
-void ShowCoverDetails(CoverDesign& design, QWidget* designer, std::function<void()> redraw) {
+void ShowCoverDetails(CoverDesign& design, QWidget* designer, const QColor& background,
+                      std::function<void()> redraw) {
     pCoverText* item = design.item(design.CurrentCoverText);
     if (!item)
         return;
@@ -76,8 +76,9 @@ void ShowCoverDetails(CoverDesign& design, QWidget* designer, std::function<void
     dialog.setWindowFlag(Qt::Window);
     dialog.setAutoFillBackground(true);
     QPalette palette = dialog.palette();
-    if (Form1)
-        palette.setColor(QPalette::Window, Form1->Color);
+    if (background.isValid()) {
+        palette.setColor(QPalette::Window, background);
+    }
     dialog.setPalette(palette);
     dialog.repaint();
     dialog.Name->setText(item->Lines.value(0));

@@ -3,6 +3,7 @@
 // item. A plain dialog (not skinned) that takes the main window's colour.
 #include "cover/CoverText.h"
 
+#include <QColor>
 #include <QDialog>
 #include <functional>
 
@@ -38,8 +39,10 @@ private:
     std::function<void()> redraw_;
 };
 
-// Opens the details of the current item of `design` over `designer`; nothing
-// happens when the current control is no text item.
-void ShowCoverDetails(CoverDesign& design, QWidget* designer, std::function<void()> redraw);
+// Opens the details of the current item of `design` over `designer`, on the
+// `background` colour when it is valid; nothing happens when the current
+// control is no text item.
+void ShowCoverDetails(CoverDesign& design, QWidget* designer, const QColor& background,
+                      std::function<void()> redraw);
 
 } // namespace pelm

@@ -5,7 +5,6 @@
 #include "frame/AppState.h"
 #include "frame/ColorBox.h"
 #include "frame/MMImage.h"
-#include "frame/PelmMain.h"
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
 #include "platform/PrintDialog.h"
@@ -82,21 +81,23 @@ QImage blackSpine() {
 
 } // namespace
 
-TForm6* CoverDesigner() {
-    if (!Form6)
-        Form6 = new TForm6(Form1);
+TForm6* CoverDesigner(QWidget* parent, const CoverHost& host) {
+    if (!Form6) {
+        Form6 = new TForm6(parent, host);
+    }
     return Form6;
 }
 
-TForm6::TForm6(QWidget* parent) : TMMForm(parent) {
+TForm6::TForm6(QWidget* parent, CoverHost host) : TMMForm(parent), host_(std::move(host)) {
     setObjectName(QStringLiteral("Form6"));
     setWindowFlags(Qt::Window);
     setWindowTitle(QStringLiteral("CD Cover Generator"));
     setFixedSize(kDesignerWidth, kDesignerHeight);
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-    if (Form1)
-        SetColor(Form1->Color);
+    if (host_.colour.isValid()) {
+        SetColor(host_.colour);
+    }
 
     Image1 = label(this, "Image1", QString(), Design.coverRect());
     Image2 = label(this, "Image2", QString(), {kLeftSpinePos, QSize(kSpineWidth, kSpineHeight)});
@@ -203,16 +204,13 @@ TMMImage* TForm6::makeControl() {
     auto* control = new TMMImage(this);
     control->setCursor(Qt::PointingHandCursor);
     control->PopupMenu = PopupMenu1;
-    control->OnMouseDown = [this](TMMImage* c, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        Guarded([&] { ImageMDown(c); });
-    };
-    control->OnMouseMove = [this](TMMImage* c, Qt::MouseButtons buttons, int X, int Y) {
-        Guarded([&] { ImageMMove(c, buttons, X, Y); });
-    };
-    control->OnMouseUp = [this](TMMImage* c, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        Guarded([&] { ImageMUp(c); });
-    };
-    control->OnDblClick = [this](TMMImage* c) { Guarded([&] { ImageDblClick(c); }); };
+    control->OnMouseDown = GuardedCallback(
+        [this](TMMImage* c, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ImageMDown(c); });
+    control->OnMouseMove = GuardedCallback([this](TMMImage* c, Qt::MouseButtons buttons, int X,
+                                                  int Y) { ImageMMove(c, buttons, X, Y); });
+    control->OnMouseUp = GuardedCallback(
+        [this](TMMImage* c, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ImageMUp(c); });
+    control->OnDblClick = GuardedCallback([this](TMMImage* c) { ImageDblClick(c); });
     control->show();
     return control;
 }
@@ -344,11 +342,11 @@ void TForm6::ImageMUp(TMMImage*) {
 
 void TForm6::ImageDblClick(TMMImage* control) {
     Design.CurrentCoverText = control->Index;
-    ShowCoverDetails(Design, this, [this] { AktualisiereForm(); });
+    ShowCoverDetails(Design, this, host_.colour, [this] { AktualisiereForm(); });
 }
 
 void TForm6::Details1Click() {
-    ShowCoverDetails(Design, this, [this] { AktualisiereForm(); });
+    ShowCoverDetails(Design, this, host_.colour, [this] { AktualisiereForm(); });
 }
 
 void TForm6::Delete1Click() {
@@ -397,18 +395,19 @@ void TForm6::Button6Click() {
 }
 
 void TForm6::Button5Click() {
-    if (Form1 && Form1->PrintDialog1)
-        Form1->PrintDialog1->Execute();
+    if (host_.printDialog) {
+        host_.printDialog->Execute();
+    }
 }
 
 void TForm6::Button2Click() {
     PassThroughWorkFile(Design.Cover.copy(), App.AppDir + QStringLiteral("/pelm.tmp"));
     const QRect rect = CoverPrintRect(CDHeight->text(), CDWidth->text());
-    if (!Form1 || !Form1->PrintDialog1) {
+    if (!host_.printDialog) {
         ShowError(QStringLiteral("There is no printer to print the cover on."));
         return;
     }
-    QPrinter& printer = Form1->PrintDialog1->printer();
+    QPrinter& printer = host_.printDialog->printer();
     printer.setDocName(CoverPrintTitle());
     printer.setPageOrientation(QPageLayout::Portrait);
     QPainter painter;

@@ -7,6 +7,8 @@
 #include "cover/CoverDesign.h"
 #include "frame/MMForm.h"
 
+#include <QColor>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -23,11 +25,18 @@ namespace pelm {
 
 class TColorBox;
 class TMMImage;
+class TPrintDialog;
+
+// What the designer takes from the window that opens it.
+struct CoverHost {
+    QColor colour; // the background of the designer and its dialogs; invalid: none
+    QPointer<TPrintDialog> printDialog; // the printer the covers go to; none: no print
+};
 
 class TForm6 : public TMMForm {
     Q_OBJECT
 public:
-    explicit TForm6(QWidget* parent = nullptr);
+    explicit TForm6(QWidget* parent = nullptr, CoverHost host = {});
     ~TForm6() override;
 
     CoverDesign Design;
@@ -109,11 +118,12 @@ private:
     TMMImage* rearPicture_ = nullptr;
     QButtonGroup* modes_ = nullptr;
     QString siteAddress_;
+    CoverHost host_;
 };
 
-// The designer, created at program start; made on first use when there is none
-// (the main window then owns it).
+// The designer, created at program start; made on first use when there is none,
+// owned by `parent` and given `host`.
 extern TForm6* Form6;
-TForm6* CoverDesigner();
+TForm6* CoverDesigner(QWidget* parent = nullptr, const CoverHost& host = {});
 
 } // namespace pelm

@@ -39,7 +39,7 @@ namespace pelm {
 
 class TALProgressBar;
 class TBuildDisplay;
-class TMpeg2EncDisplay;
+enum class ImageBuildRequest;
 class TreeNode;
 class StreamTree;
 class JobControlHost;
@@ -61,6 +61,7 @@ class TForm8;
 struct ChapterSettings;
 class TMMFade;
 class TPrintDialog;
+struct CoverHost;
 class TStatusBar;
 class TClickLabel;
 class TCaptionLabel;
@@ -284,7 +285,7 @@ public:
     // typed chapter inputs and the import options in ChapterInputPage.
     TChapterTab* ChapterTab = nullptr;
     TChapterInputPage* ChapterInputPage = nullptr;
-    // Menus, intros, extro and deleting items (production/MainWindowMenus.cpp); the
+    // Menus, intros, extro and deleting items (app/MainWindowMenus.cpp); the
     // intro and extro fields are the project file's (below).
     QPushButton* Button7 = nullptr; // "Intro MPEG"
     QPushButton* IntroClear = nullptr;
@@ -344,12 +345,12 @@ public:
     // question keeps the window open.
     bool CloseProjectWindow();
     // The menu generator leaves with the project it works on
-    // (menugen/MainWindowMenugen.cpp): false when it stays, making a menu
+    // (app/MainWindowMenugen.cpp): false when it stays, making a menu
     // (after its question; a stopped run closes it once it has ended).
     bool CloseMenuGenerator();
     // The chapter routines' settings as the Settings tab holds them now.
     ChapterSettings chapterSettings() const;
-    // Slide shows and the playback-control preview (production/MainWindowSlideShow.cpp).
+    // Slide shows and the playback-control preview (app/MainWindowSlideShow.cpp).
     void buildSlideShowControls();
     QPushButton* Button31 = nullptr; // "Load Pictures"
     QPushButton* Button34 = nullptr; // "Clear Picture List"
@@ -372,7 +373,7 @@ public:
     void buildBurnPage();
     // The MPlex tab (production/MultiplexPage.h).
     void buildMultiplexPage();
-    // "X" and still menus (production/MainWindowDisc.cpp).
+    // "X" and still menus (app/MainWindowDisc.cpp).
     QCheckBox* XSVCD = nullptr;         // "X": 720-wide full frames
     QPushButton* CallTMPGEnc = nullptr; // "Then encode you Picture to Still-Menu"
     QAction* EncodeapicturetoStillMenu1 = nullptr;
@@ -414,9 +415,11 @@ public:
     QAction* Createcuevin1 = nullptr;          // "Create cue/bin"
     QAction* CreatecuevinandburnCD1 = nullptr; // "Create cue/bin and burn CD"
     QAction* SaveXMLas1 = nullptr;             // "Save XML as ..."
-    // Writes the description; a Sender named "PageControl1" only writes, any
-    // other also builds the image and, with plusBurn, hands it to the burner.
-    void CreateCUIBINClick(QObject* Sender);
+    // Writes the description and, as `request` asks, builds the image and
+    // hands it to the burner.
+    void CreateCUIBIN(ImageBuildRequest request);
+    // The "Create cue/bin" button: builds, and burns when plusBurn is ticked.
+    void CreateCUIBINClick();
     // The build's line reader; it works on RunningDisplay while a build runs.
     void RunningUpdate(qint64 ProcessHandle, const QString& Line, bool& Abort);
     // Missing files and broken links of the written description stop a build
@@ -429,7 +432,7 @@ public:
     DiscDescriptionSettings ReadDiscDescriptionSettings() const;
     // Hands the cue sheet of a successful build to the burner: `cueFile`, or
     // when that is empty the one the project's build wrote.
-    void HandOverToBurn(QObject* Sender, const QString& cueFile = QString());
+    void HandOverToBurn(const QString& cueFile = QString());
 
     // Job hand-off: when a job-control plug-in is loaded and the user answers
     // Yes, `jobText` goes to it as "AddJob" and true tells the caller to run
@@ -446,14 +449,6 @@ public:
 
     // ---- menugen: menu generator hand-over (menugen/) ----------------------
     void buildMenugenControls();
-    // Motion menus from the generator's frames (production/MotionMenuForm.cpp):
-    // encodes them into Target, multiplexes the menu Target.mpg and, with
-    // `targets`, adds it with Select[i + 1] = targets[i]. True when the menu
-    // file was made; a failure is reported and adds nothing.
-    bool MPEG2Enc(const QString& Target, TvSystem tv, DiscType disc, const QString& AudioFile,
-                  int frameTotal, const std::optional<QStringList>& targets);
-    void RunningMPEG2Enc(qint64 Process, const QString& Line, bool& Abort);
-    TMpeg2EncDisplay* Mpeg2EncDisplay = nullptr; // while MPEG2Enc runs
     // A generated menu file added as "Add Menu" adds one; nullptr when not added.
     TreeNode* addGeneratedMenu(int still, const QString& fileName);
     // The menu below and the tree's popup item call MenuGenPage's handlers.
@@ -466,6 +461,8 @@ public:
     void buildCoverControls();
     // The window's print dialog and its 600 dpi printer, which every print uses.
     TPrintDialog* PrintDialog1 = nullptr;
+    // What the cover designer takes of this window: its colour and its printer.
+    CoverHost coverHost() const;
     QAction* MakeCDFrontCover1 = nullptr;     // "CD Front-Cover Generator"
     QAction* CDRearCoverGenerator1 = nullptr; // "CD Rear-Cover Generator"
     QPushButton* Button39 = nullptr;          // MenuGen tab: front cover

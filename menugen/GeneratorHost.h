@@ -1,17 +1,16 @@
 #pragma once
 // What the menu generator's windows need of the window that opens them: its
-// disc settings, its Log tab for tool runs, its motion menu encoding and the
-// project tree's menu entry. The main window is the host in the program
-// (menugen/MainWindowMenugen.cpp); a test gives one of its own.
+// disc settings, its Log tab for tool runs and their progress, and the project
+// tree's menu entry. The main window is the host in the program
+// (app/MainWindowMenugen.cpp); a test gives one of its own.
 #include "frame/ToolRun.h"
+#include "production/Mpeg2EncOutput.h"
 #include "production/StillMenu.h"
 #include "project/DiscFormat.h"
 
 #include <QColor>
 #include <QRect>
 #include <QString>
-#include <QStringList>
-#include <optional>
 
 namespace pelm {
 
@@ -26,6 +25,8 @@ struct GeneratorSettings {
     bool vfapi = false;  // movies are played through their VFAPI stand-ins
     QString encoderPath; // TMPGEnc; empty means our own stand-in
     QColor colour;       // the colour the item dialogs take; invalid for none
+    QString svcdMotionSize = QStringLiteral("200"); // mpeg2enc -T (kB) of an SVCD motion menu
+    QString vcdMotionSize = QStringLiteral("120");  // mpeg2enc -T (kB) of a VCD motion menu
 };
 
 class GeneratorHost {
@@ -45,10 +46,12 @@ public:
     virtual void generatorClosedInFront() = 0;
     // Runs a tool framed on the Log tab.
     virtual ToolRunResult runTool(const ToolRunSpec& spec) = 0;
-    // The host's motion menu encoding, shown while it runs; true when the
-    // menu file was made.
-    virtual bool mpeg2Enc(const QString& target, TvSystem tv, DiscType disc, const QString& audio,
-                          int frameTotal, const std::optional<QStringList>& targets) = 0;
+    // The host and its Log tab come to the front for a run the user watches.
+    virtual void showLog() = 0;
+    // One line on the Log tab.
+    virtual void logLine(const QString& line) = 0;
+    // The Log tab's two bars show the motion menu encoder's progress.
+    virtual void showEncoderBars(const TMpeg2EncDisplay& display) = 0;
     // Adds a made menu to the project; nullptr when nothing was added.
     virtual TreeNode* addGeneratedMenu(int still, const QString& fileName) = 0;
 };

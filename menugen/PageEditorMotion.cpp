@@ -8,6 +8,7 @@
 #include "menugen/GeneratorHost.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/MenuTypeDialog.h"
+#include "menugen/MotionMenuRun.h"
 #include "menugen/MovieWindow.h"
 #include "menugen/PageEditor.h"
 #include "menugen/PageRenderer.h"
@@ -121,11 +122,9 @@ public:
                                        QStringLiteral("TMPGEnc finished")));
         form_.leaveIfStopped();
     }
-    bool mpeg2Enc(const QString& target, TvSystem tv, DiscType disc, const QString& audio,
-                  int frameTotal, const std::optional<QStringList>& targets) override {
-        const bool made = form_.host().mpeg2Enc(target, tv, disc, audio, frameTotal, targets);
+    bool encodeMotionMenu(const MotionMenuJob& job, int frameTotal) override {
+        const bool made = RunMotionMenu(form_.host(), job, frameTotal);
         form_.leaveIfStopped();
-        showGenerator();
         return made;
     }
     TreeNode* addMenu(int still, const QString& fileName) override {
@@ -172,6 +171,7 @@ void TForm2::GenerateStillOrMotionMenu() {
     const GeneratorSettings main = host().settings();
     // An empty encoder path means our own stand-in beside the program.
     s.encoder = TmpgencProgram(main.encoderPath);
+    s.motionSize = s.view.disc.disc == DiscType::Svcd ? main.svcdMotionSize : main.vcdMotionSize;
     s.node = workNode();
     if (const aDetail* record = s.node ? s.node->data() : nullptr) {
         s.movieFile = PlayerFileOf(*record, main.vfapi);

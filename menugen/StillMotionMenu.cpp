@@ -10,6 +10,7 @@
 #include "production/MenuBatchJobs.h"
 #include "production/Multiplex.h"
 #include "production/StillStreamId.h"
+#include "project/Menus.h"
 #include "project/ProjectModel.h"
 
 #include <QDir>
@@ -29,7 +30,6 @@ namespace pelm {
 
 namespace {
 
-const QString kGenerated = QStringLiteral("The menu has been generated!");
 const QString kStillGenerated = QStringLiteral("Menu Still has been generated!");
 const QString kCaption = QStringLiteral("MenuGeneration");
 
@@ -383,10 +383,7 @@ private:
             } else if (N == 1) {
                 stillMpeg2enc();
             } else {
-                const QString audio = set.menuWithAudio ? set.menuAudioFile : QString();
-                host.mpeg2Enc(out, set.view.disc.tv, set.view.disc.disc, audio, N + P,
-                              set.addAsMenu ? std::optional<QStringList>(references())
-                                            : std::nullopt);
+                motionMpeg2enc();
             }
             return;
         }
@@ -401,21 +398,20 @@ private:
         return r;
     }
 
-    void selectReferences(TreeNode* node) {
-        const QStringList r = references();
-        for (int i = 0; i < r.size(); ++i) {
-            node->data()->setSelect(i + 1, r[i]);
-        }
-    }
-
     // The menu joins the project with one selection per line of the chapter list.
     void addWithReferences(int still, const QString& menu) {
-        TreeNode* node = host.addMenu(still, menu);
-        if (node == nullptr) {
-            return;
+        AnnounceGeneratedMenu(host.addMenu(still, menu), references());
+    }
+
+    // Motion mode, mpeg2enc: the frames become the menu on the Log tab.
+    void motionMpeg2enc() {
+        const QString audio = set.menuWithAudio ? set.menuAudioFile : QString();
+        const MotionMenuJob job =
+            PlanMotionMenu(FindStillTools(), set.appDir, set.tempDir, out, set.view.disc.tv,
+                           set.view.disc.disc, set.motionSize, audio);
+        if (host.encodeMotionMenu(job, N + P) && set.addAsMenu) {
+            addWithReferences(0, job.menu);
         }
-        selectReferences(node);
-        MessageBox(kGenerated, QStringLiteral("Information"), pbOk, PromptIcon::Information);
     }
 
     bool run(const ToolCommand& c) { return host.runTool(c).started; }
@@ -529,7 +525,7 @@ private:
             if (node == nullptr) {
                 return;
             }
-            selectReferences(node);
+            SelectMenuTargets(*node, references());
             if (s != nullptr && s != node) {
                 for (int c = 0; c < s->count(); ++c) {
                     if (aDetail* d = s->child(c)->data(); d && s->child(c) != node) {

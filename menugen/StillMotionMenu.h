@@ -22,6 +22,7 @@
 // times and the memory over a long run.
 #include "menugen/MenuFrame.h"
 #include "menugen/MenuGenState.h"
+#include "production/MotionMenuEncode.h"
 #include "production/StillMenu.h"
 
 #include <QImage>
@@ -56,6 +57,7 @@ struct StillMotionSettings {
     QString movieFile;     // chapter mode: the movie of the selected node (VFAPI applied)
     QString stillFileName; // still mode: the selected node's file
     QString encoder;       // the TMPGEnc program (our stand-in when the path is empty)
+    QString motionSize = QStringLiteral("120"); // mpeg2enc -T (kB) of a motion menu
     // The node the generator works on (the movie, or the still menu item);
     // the tree's selected node when none is given.
     TreeNode* node = nullptr;
@@ -85,9 +87,10 @@ public:
     virtual ToolRunResult runTool(const ToolCommand& command) = 0;
     // Runs the TMPGEnc encoder on the batch file (its parameters given).
     virtual void runEncoder(const QString& program, const QString& parameters) = 0;
-    // The main window's motion menu encoding; true when the menu file was made.
-    virtual bool mpeg2Enc(const QString& target, TvSystem tv, DiscType disc, const QString& audio,
-                          int frameTotal, const std::optional<QStringList>& targets) = 0;
+    // Encodes the motion menu's frames as `job` says, `frameTotal` frames
+    // plus copies, on the main window's Log tab (RunMotionMenu); true when the
+    // menu file was made.
+    virtual bool encodeMotionMenu(const MotionMenuJob& job, int frameTotal) = 0;
     // Adds the menu to the project; nullptr when nothing was added.
     virtual TreeNode* addMenu(int still, const QString& fileName) = 0;
     virtual ProjectModel& project() = 0;

@@ -46,6 +46,12 @@ QString ExceptionText(const std::exception& e);
 // Returns false when the handler raised.
 bool Guarded(const std::function<void()>& handler);
 
+// `handler` behind the guard, for a control's callback that is not a signal
+// (the picture controls' mouse events); it takes the callback's arguments.
+template <class Handler> auto GuardedCallback(Handler handler) {
+    return [handler](auto&&... args) { Guarded([&] { handler(args...); }); };
+}
+
 // Connects `signal` of `sender` to `handler`, run behind the guard for as long
 // as `context` lives. The handler takes the signal's arguments or none.
 template <class Sender, class Signal, class Handler>

@@ -11,6 +11,11 @@
 
 namespace pelm {
 
+// What a caller of the image build asks for: the XML tab's refresh writes the
+// description only; "Create cue/bin" also builds the image, and with "+ burn"
+// the built image then goes to the burner.
+enum class ImageBuildRequest { WriteDescription, Build, BuildAndBurn };
+
 // The cue sheet beside `binFile`: its extension replaced by ".cue" (appended
 // when it has none).
 QString CueFileOf(const QString& binFile);

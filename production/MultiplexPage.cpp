@@ -213,23 +213,21 @@ void TMultiplexPage::build(QWidget* page, const MultiplexPageBoxes& boxes) {
     onClick(SaveMPA, this, &TMultiplexPage::SaveMPAClick);
     onClick(SaveWAV, this, &TMultiplexPage::SaveWAVClick);
     onClick(CovertTo, this, &TMultiplexPage::CovertToClick);
-    connect(MVCD, &QRadioButton::toggled, this, [this](bool on) {
+    ConnectGuarded(MVCD, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
-            Guarded([&] { MVCDClick(); });
+            MVCDClick();
         }
     });
-    connect(MSVCD, &QRadioButton::toggled, this, [this](bool on) {
+    ConnectGuarded(MSVCD, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
-            Guarded([&] { MSVCDClick(); });
+            MSVCDClick();
         }
     });
-    connect(UserRate, &QCheckBox::toggled, this, [this, userControls](bool on) {
-        Guarded([&] {
-            UserRateClick();
-            for (QWidget* w : *userControls) {
-                w->setEnabled(on);
-            }
-        });
+    ConnectGuarded(UserRate, &QCheckBox::toggled, this, [this, userControls](bool on) {
+        UserRateClick();
+        for (QWidget* w : *userControls) {
+            w->setEnabled(on);
+        }
     });
 }
 

@@ -67,15 +67,11 @@ void TXmlPage::build(QWidget* sheet) {
     connect(XMLCode, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint& at) { popup->popup(XMLCode->mapToGlobal(at)); });
 
-    const auto on = [this](QAction* item, void (TXmlPage::*handler)()) {
-        connect(item, &QAction::triggered, this,
-                [this, handler] { Guarded([&] { (this->*handler)(); }); });
-    };
-    on(SaveXMLas2, &TXmlPage::SaveXMLas2Click);
-    on(FixXML1, &TXmlPage::FixXML1Click);
-    on(PrintXML1, &TXmlPage::PrintXML1Click);
+    ConnectGuarded(SaveXMLas2, &QAction::triggered, this, &TXmlPage::SaveXMLas2Click);
+    ConnectGuarded(FixXML1, &QAction::triggered, this, &TXmlPage::FixXML1Click);
+    ConnectGuarded(PrintXML1, &QAction::triggered, this, &TXmlPage::PrintXML1Click);
     connect(FixXML, &QCheckBox::toggled, FixXML1, &QAction::setChecked);
-    connect(SaveXML, &QPushButton::clicked, this, [this] { Guarded([&] { SaveXMLClick(); }); });
+    ConnectGuarded(SaveXML, &QPushButton::clicked, this, &TXmlPage::SaveXMLClick);
 }
 
 void TXmlPage::LoadXMLView() {

@@ -161,6 +161,25 @@ TreeNode* AddMenuToProject(ProjectModel& m, int still, const QString& fileName,
     return node;
 }
 
+void SelectMenuTargets(TreeNode& node, const QStringList& targets) {
+    aDetail* r = node.data();
+    if (r == nullptr) {
+        return;
+    }
+    for (int i = 0; i < targets.size(); ++i) {
+        r->setSelect(i + 1, targets[i]);
+    }
+}
+
+void AnnounceGeneratedMenu(TreeNode* node, const QStringList& targets) {
+    if (node == nullptr) {
+        return;
+    }
+    SelectMenuTargets(*node, targets);
+    MessageBox(QStringLiteral("The menu has been generated!"), QStringLiteral("Information"), pbOk,
+               PromptIcon::Information);
+}
+
 void ChangeMenuFile(ProjectModel& m, TreeNode* node, const QString& fileName, int still) {
     aDetail* r = node ? node->data() : nullptr;
     if (!r)

@@ -6,6 +6,7 @@
 #include "project/DiscFormat.h"
 #include "project/ProjectModel.h"
 
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -45,6 +46,15 @@ struct MenuAddContext {
 // A multiplex that produced no file adds the menu without audio and says why.
 TreeNode* AddMenuToProject(ProjectModel& m, int still, const QString& fileName,
                            const MenuAddContext& context);
+
+// The generated menu `node` leads to `targets` in order: Select 1 is
+// targets[0], Select 2 targets[1], and so on.
+void SelectMenuTargets(TreeNode& node, const QStringList& targets);
+
+// A menu the generator made has joined the project as `node`: its selections
+// lead to `targets` (SelectMenuTargets), then the user hears "The menu has been
+// generated!". Nothing when `node` is null, i.e. nothing was added.
+void AnnounceGeneratedMenu(TreeNode* node, const QStringList& targets);
 
 // What "Add Audio" needs from its surroundings.
 struct AudioAddContext {

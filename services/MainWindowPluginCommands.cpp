@@ -6,6 +6,7 @@
 #include "frame/SettingsPage.h"
 #include "platform/StrUtils.h"
 #include "production/BurnPage.h"
+#include "production/ImageBuild.h"
 #include "production/XmlPage.h"
 #include "project/ChapterInputPage.h"
 #include "project/Chapters.h"
@@ -49,7 +50,7 @@ void MainWindowPluginCommands::startBurning() {
 
 void MainWindowPluginCommands::startVCDxBuild() {
     f_.plusBurn->setChecked(false);
-    f_.CreateCUIBINClick(f_.CreateCUEBIN);
+    f_.CreateCUIBIN(ImageBuildRequest::Build);
 }
 
 void MainWindowPluginCommands::startPreview() {

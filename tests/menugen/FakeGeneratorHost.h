@@ -18,10 +18,9 @@ public:
         none.error = QStringLiteral("No tool runs in this test.");
         return none;
     }
-    bool mpeg2Enc(const QString&, TvSystem, DiscType, const QString&, int,
-                  const std::optional<QStringList>&) override {
-        return false;
-    }
+    void showLog() override {}
+    void logLine(const QString&) override {}
+    void showEncoderBars(const TMpeg2EncDisplay&) override {}
     TreeNode* addGeneratedMenu(int, const QString&) override { return nullptr; }
 
     GeneratorSettings given;

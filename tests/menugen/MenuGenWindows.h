@@ -6,9 +6,9 @@
 #include "MainWindowFixture.h"
 #include "MediaFixtures.h"
 
+#include "app/MainWindowMenugen.h"
 #include "frame/AppState.h"
 #include "menugen/CropOffsetDialog.h"
-#include "menugen/MainWindowMenugen.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/MenuTypeDialog.h"
 #include "menugen/MovieWindow.h"

@@ -7,6 +7,7 @@
 #include "frame/ALProgressBarWidget.h"
 #include "frame/LogPage.h"
 #include "menugen/MenuTypeDialog.h"
+#include "menugen/MotionMenuRun.h"
 #include "menugen/MovieWindow.h"
 #include "menugen/PageEditor.h"
 #include "platform/Process.h"
@@ -184,8 +185,10 @@ TEST_F(MenuRunStop, BreakEndsTheWholeEncoderPipelineAndAddsNothing) {
                           pipeline = runningDescendants();
                           form->LogPage->Button14->click();
                       });
-    EXPECT_FALSE(
-        form->MPEG2Enc(target, TvSystem::Pal, DiscType::Vcd20, "", frames, QStringList{"ref-0"}));
+    EXPECT_FALSE(RunMotionMenu(*generatorHost(),
+                               PlanMotionMenu(FindStillTools(), App.AppDir, App.TempDir, target,
+                                              TvSystem::Pal, DiscType::Vcd20, "120", ""),
+                               frames));
 
     ASSERT_TRUE(pressBreak.done);
     // The shell, jpeg2yuv and mpeg2enc were running when Break came.

@@ -40,12 +40,8 @@ public:
     QString saveAs;
     int escapeAfter = -1; // Escape is down from this grab on
     struct Enc {
-        QString target;
-        TvSystem tv;
-        DiscType disc;
-        QString audio;
+        MotionMenuJob job;
         int frames;
-        std::optional<QStringList> targets;
     };
     std::vector<Enc> mpeg2encs;
     QSize panel;
@@ -86,9 +82,8 @@ public:
             onEncoder();
         }
     }
-    bool mpeg2Enc(const QString& target, TvSystem tv, DiscType disc, const QString& audio,
-                  int frames, const std::optional<QStringList>& targets) override {
-        mpeg2encs.push_back({target, tv, disc, audio, frames, targets});
+    bool encodeMotionMenu(const MotionMenuJob& job, int frames) override {
+        mpeg2encs.push_back({job, frames});
         return true;
     }
     TreeNode* addMenu(int still, const QString& file) override {
@@ -104,6 +99,15 @@ void Write(const QString& file, const QByteArray& bytes) {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+void ExpectJob(const MotionMenuJob& got, const MotionMenuJob& want) {
+    EXPECT_EQ(got.encode.program, want.encode.program);
+    EXPECT_EQ(got.encode.parameters, want.encode.parameters);
+    EXPECT_EQ(got.mux.program, want.mux.program);
+    EXPECT_EQ(got.mux.parameters, want.mux.parameters);
+    EXPECT_EQ(got.stream, want.stream);
+    EXPECT_EQ(got.menu, want.menu);
 }
 
 class StillMotionMenuTest : public ::testing::Test {
@@ -186,12 +190,12 @@ TEST_F(StillMotionMenuTest, EachItemShowsItsFramesAndTheLastLayerDelivers) {
     }
     EXPECT_FALSE(QFile::exists(seq("seq-0000004.jpg")));
     ASSERT_EQ(host.mpeg2encs.size(), 1u);
-    EXPECT_EQ(host.mpeg2encs[0].target, host.saveAs);
-    EXPECT_EQ(host.mpeg2encs[0].tv, TvSystem::Pal);
-    EXPECT_EQ(host.mpeg2encs[0].disc, DiscType::Vcd20);
-    EXPECT_EQ(host.mpeg2encs[0].audio, "");
+    ExpectJob(host.mpeg2encs[0].job,
+              PlanMotionMenu(FindStillTools(), s.appDir, s.tempDir, host.saveAs, TvSystem::Pal,
+                             DiscType::Vcd20, s.motionSize, ""));
     EXPECT_EQ(host.mpeg2encs[0].frames, 4);
-    EXPECT_FALSE(host.mpeg2encs[0].targets.has_value());
+    // Not to be added as a menu: the project stays as it was.
+    EXPECT_EQ(host.added, nullptr);
 }
 
 // The layers of many frames are composed on other cores while the movie steps
@@ -308,6 +312,7 @@ TEST_F(StillMotionMenuTest, EscapeEndsOnlyTheComposingAndLeavesNoGap) {
     s.menuAudioFile = "/stale/audio.mp2"; // not chosen for this menu
     s.addAsMenu = true;
     prompt.expectMessage(pbYes, "4 secs");
+    prompt.expectMessage(pbOk, "The menu has been generated!");
     host.escapeAfter = 1;
     GenerateStillMotionMenu(MenuGen, s, host);
     EXPECT_EQ(host.grabbed.size(), 2u);
@@ -316,9 +321,18 @@ TEST_F(StillMotionMenuTest, EscapeEndsOnlyTheComposingAndLeavesNoGap) {
         EXPECT_EQ(QImageReader(seq("seq-" + PadFrameNo(f) + ".jpg")).size(), QSize(352, 288));
     }
     ASSERT_EQ(host.mpeg2encs.size(), 1u);
-    EXPECT_EQ(host.mpeg2encs[0].audio, "");
+    // No audio stream joins the menu: only the video stream is multiplexed.
+    EXPECT_EQ(host.mpeg2encs[0].job.mux.parameters,
+              MotionMultiplexerRun(FindStillTools(), DiscType::Vcd20, host.mpeg2encs[0].job.menu,
+                                   host.mpeg2encs[0].job.stream, "")
+                  .parameters);
     EXPECT_EQ(host.mpeg2encs[0].frames, 5);
-    EXPECT_EQ(host.mpeg2encs[0].targets, (QStringList{"ref-0", "ref-1", "ref-2"}));
+    ASSERT_NE(host.added, nullptr);
+    EXPECT_EQ(host.added->data()->FileName, host.mpeg2encs[0].job.menu);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(host.added->data()->select(i + 1), QStringLiteral("ref-%1").arg(i));
+    }
 }
 
 TEST_F(StillMotionMenuTest, RefusalsComposeNothing) {

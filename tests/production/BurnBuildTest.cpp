@@ -67,7 +67,7 @@ TEST(BurnBuild, BuiltImageWithChaptersIsHandedToCdrdao) {
     AddChapters(m, AddMPEGFile(m, movie, m.RootNode), {1, 2, 3});
     f.PelmPage->Megabytes->setText("816 MB"); // as a large project shows it
 
-    f.CreateCUIBINClick(f.CreateCUEBIN);
+    f.CreateCUIBINClick();
     qunsetenv("PELM_STANDIN_SHEET");
 
     // The build's sheet marks the chapters; cdrdao got one without them,

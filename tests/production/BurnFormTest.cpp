@@ -241,7 +241,7 @@ TEST_F(BurnForm, HandOverNamesTheCueAndSwitchesOverburnOn) {
         SCOPED_TRACE(c.megabytes);
         f().PelmPage->Megabytes->setText(c.megabytes);
         f().BurnPage->CDRDAOOverburn->setChecked(c.before);
-        f().HandOverToBurn(nullptr);
+        f().HandOverToBurn();
         EXPECT_EQ(f().BurnPage->burnbinfile->text(), dir.path() + "/image.cue");
         EXPECT_EQ(f().BurnPage->CDRDAOOverburn->isChecked(), c.after);
         EXPECT_EQ(args().last(), dir.path() + "/image.cue");

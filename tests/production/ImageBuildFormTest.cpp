@@ -212,7 +212,7 @@ TEST_F(CreateCueBin, AFailedBuildSaysSoAndLeavesNoImageToBurn) {
         }
         armBurn();
         prompt.expectMessage(pbOk, c.message);
-        form->CreateCUIBINClick(form->CreateCUEBIN);
+        form->CreateCUIBINClick();
         EXPECT_EQ(prompt.messages().value(prompt.messages().size() - 1), c.message);
 
         const QStringList log = form->LogPage->LogLines();
@@ -285,7 +285,7 @@ TEST_F(CreateCueBin, DescriptionVcdxbuildCannotParseIsReportedAndNotBurnt) {
     broken.close();
     armBurn();
     prompt.expectMessage(pbOk, "validity error");
-    form->CreateCUIBINClick(form->CreateCUEBIN);
+    form->CreateCUIBINClick();
     const QStringList log = form->LogPage->LogLines();
     EXPECT_EQ(log.filter("parsing file").size(), 1) << log.join("\n").toStdString();
     EXPECT_EQ(log.last(), BuildFailedMessage());
@@ -308,7 +308,7 @@ TEST_F(CreateCueBin, BreakStopsASlowBuildAndItIsNotBurnt) {
         }
     });
     watcher.start(0);
-    form->CreateCUIBINClick(form->CreateCUEBIN);
+    form->CreateCUIBINClick();
 
     const QStringList log = form->LogPage->LogLines();
     EXPECT_TRUE(log.contains("line 0")) << log.join("\n").toStdString();
@@ -330,7 +330,7 @@ TEST_F(CreateCueBin, EscapeStopsASlowBuildAndItIsNotBurnt) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(form.get(), &press);
     });
-    form->CreateCUIBINClick(form->CreateCUEBIN);
+    form->CreateCUIBINClick();
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(form.get(), &release);
     EXPECT_FALSE(EscapeKeyDown());
@@ -350,7 +350,7 @@ TEST_F(CreateCueBin, MissingVcdxbuildIsReportedAndTheWindowStaysUsable) {
     form->SettingsPage->cygwinUtils->setText(dir.filePath("empty/cygwin1.dll"));
     armBurn();
     prompt.expectMessage(pbOk, "Could not find file");
-    form->CreateCUIBINClick(form->CreateCUEBIN);
+    form->CreateCUIBINClick();
     EXPECT_TRUE(App.Production.BuildParseFailed);
     EXPECT_FALSE(form->BurnPage->CDRDAOOverburn->isChecked());
     EXPECT_EQ(form->LogPage->LogLines().last(), BuildFailedMessage());
@@ -410,7 +410,7 @@ TEST_F(CreateCueBin, XmlTabSavesFreezesAndReloads) {
     EXPECT_TRUE(edited.startsWith("<!-- edited -->\n"));
     form->PageControl1->setCurrentIndex(0);
     form->PageControl1->setCurrentWidget(form->TabSheet12);
-    form->CreateCUIBINClick(form->PageControl1);
+    form->CreateCUIBIN(ImageBuildRequest::WriteDescription);
     EXPECT_EQ(readAll(description), edited);
     EXPECT_TRUE(form->XmlPage->XMLCode->toPlainText().startsWith("<!-- edited -->"));
 

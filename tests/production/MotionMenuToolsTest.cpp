@@ -4,10 +4,12 @@
 #include "DiscFixtures.h"
 #include "DiscMedia.h"
 #include "MediaFixtures.h"
+#include "menugen/FakeGeneratorHost.h"
 
 #include "frame/ToolRun.h"
 #include "menugen/FrameFiles.h"
 #include "menugen/MenuGenState.h"
+#include "menugen/MotionMenuRun.h"
 #include "menugen/StillMotionMenu.h"
 #include "platform/MediaPlayer.h"
 #include "platform/ScriptedPrompt.h"
@@ -26,6 +28,28 @@ using namespace pelm::testing;
 
 namespace {
 
+// The main window as the generator sees it: its Log tab's lines and the
+// encoder's bars, the tools run for real.
+class LogTabHost : public pelm::testing::FakeGeneratorHost {
+public:
+    QStringList log;
+    std::vector<BurnBar> bars; // the encoder's first bar each time it is shown
+    int shown = 0;             // times the Log tab came to the front
+    ToolRunResult runTool(const ToolRunSpec& spec) override {
+        log << spec.startLine;
+        const ToolRunResult r = pelm::RunTool(
+            spec.command,
+            spec.onLine ? spec.onLine : [this](qint64, const QString& l, bool&) { log << l; });
+        log << spec.endLine;
+        return r;
+    }
+    void showLog() override { ++shown; }
+    void logLine(const QString& line) override { log << line; }
+    void showEncoderBars(const TMpeg2EncDisplay& display) override {
+        bars.push_back(display.ALProgressBar2);
+    }
+};
+
 // The windows around the worker, with the real tools behind them.
 class ToolsHost : public StillMotionHost {
 public:
@@ -38,6 +62,7 @@ public:
     QString tempDir;
     QString appDir;
     QStringList log;
+    LogTabHost main;
 
     MediaPlayer& player() override { return mp; }
     void showMovieWindow() override {}
@@ -62,25 +87,8 @@ public:
     void runEncoder(const QString& program, const QString& params) override {
         runTool({program, params});
     }
-    bool mpeg2Enc(const QString& target, TvSystem tv, DiscType disc, const QString& audio, int,
-                  const std::optional<QStringList>& targets) override {
-        const MotionMenuJob job =
-            PlanMotionMenu(FindStillTools(), appDir, tempDir, target, tv, disc,
-                           disc == DiscType::Svcd ? "200" : "120", audio);
-        const ToolRunner run = [this](const ToolCommand& c) { return runTool(c); };
-        const QString missing = EncodeMotionMenu(job, run, run).missing;
-        EXPECT_TRUE(missing.isEmpty()) << missing.toStdString() << "\n"
-                                       << log.join("\n").toStdString();
-        if (!missing.isEmpty()) {
-            return false;
-        }
-        if (targets) {
-            TreeNode* node = addMenu(0, job.menu);
-            for (int i = 0; i < targets->size(); ++i) {
-                node->data()->setSelect(i + 1, targets->at(i));
-            }
-        }
-        return true;
+    bool encodeMotionMenu(const MotionMenuJob& job, int frameTotal) override {
+        return RunMotionMenu(main, job, frameTotal);
     }
     TreeNode* addMenu(int still, const QString& file) override {
         MenuAddContext c;
@@ -163,7 +171,20 @@ TEST_F(MotionMenuTools, VcdMotionMenuShowsEachItemsFramesAndBuildsADisc) {
     ToolsHost h(m, app.path(), s.tempDir);
     h.saveAs = app.path() + "/motion.mpg";
     prompt.expectMessage(pbYes, "Motion Menu has to be 4 secs at least (>100 frames)");
+    prompt.expectMessage(pbOk, "The menu has been generated!");
     GenerateStillMotionMenu(MenuGen, s, h);
+    // Encoded on the main window's Log tab: both runs framed there, the
+    // encoder's lines read into its bar, which ends full.
+    EXPECT_EQ(h.main.shown, 1);
+    const QString log = h.main.log.join('\n');
+    EXPECT_TRUE(log.startsWith("Starting mpeg2enc process...")) << log.toStdString();
+    EXPECT_TRUE(log.contains("[mpeg2enc]")) << log.toStdString();
+    EXPECT_TRUE(log.contains("mpeg2enc finished\nStarting Multiplexing process..."))
+        << log.toStdString();
+    ASSERT_GE(h.main.bars.size(), 3u);
+    EXPECT_EQ(h.main.bars.front().Position, 0);
+    EXPECT_EQ(h.main.bars.front().Max, 30);
+    EXPECT_EQ(h.main.bars.back().Position, 30);
     for (int f = 0; f < 30; f += 7) {
         const QImage frame(app.path() + "/seq/seq-" + PadFrameNo(f) + ".bmp");
         ASSERT_FALSE(frame.isNull()) << f;
@@ -176,6 +197,8 @@ TEST_F(MotionMenuTools, VcdMotionMenuShowsEachItemsFramesAndBuildsADisc) {
     }
     EXPECT_EQ(StreamKind(h.saveAs), "motion video stream");
     ASSERT_NE(h.added, nullptr);
+    EXPECT_EQ(h.added->data()->FileName, h.saveAs);
+    EXPECT_EQ(h.added->data()->select(1), MenuGen.ChapterItems[0].Reference);
     EXPECT_EQ(h.added->data()->select(2), MenuGen.ChapterItems[1].Reference);
 
     QString error;

@@ -3,12 +3,12 @@
 // and our shipped english.lang.
 #include "services/MainWindowLanguage.h"
 #include "MainWindowFixture.h"
+#include "app/MainWindowMenugen.h"
 #include "frame/AppState.h"
 #include "frame/CaptionLabel.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "menugen/ChapterItemDialog.h"
-#include "menugen/MainWindowMenugen.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/MenuTypeDialog.h"
 #include "menugen/MovieWindow.h"

@@ -3,12 +3,12 @@
 // and the update check over TLS down to the replacement script run for real.
 #include "MainWindowFixture.h"
 #include "Waits.h"
+#include "app/MainWindowMenugen.h"
 #include "cover/CDCover.h"
 #include "frame/CaptionLabel.h"
 #include "frame/Download.h"
 #include "frame/LogPage.h"
 #include "frame/MainControls.h"
-#include "menugen/MainWindowMenugen.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/MovieWindow.h"
 #include "menugen/PageEditor.h"

@@ -185,6 +185,23 @@ void TForm1::AddMenu1Click() {
     TreePage->TreeView2->setEnabled(true);
 }
 
+// A menu file the menu generator made joins the project as "Add Menu" adds
+// one; its audio is multiplexed on the Log tab.
+TreeNode* TForm1::addGeneratedMenu(int still, const QString& fileName) {
+    ProjectModel& m = App.Project;
+    m.ProjectChanged = true;
+    MenuAddContext add;
+    add.intro = Intro->text();
+    add.disc = ChosenDiscType(*SettingsPage);
+    add.menuLoop = SettingsPage->MenuLoop->isChecked();
+    add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
+    add.runMux = [this](const ToolCommand& command) {
+        return RunToolFrame(FramedRun(command, QStringLiteral("Starting Multiplexing process..."),
+                                      QStringLiteral("Multiplexing finished")));
+    };
+    return AddMenuToProject(m, still, fileName, add);
+}
+
 void TForm1::AddAudioClick() {
     if (RefuseOnVcd11(SettingsPage->VCD1->isChecked()))
         return;

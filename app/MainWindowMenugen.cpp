@@ -1,8 +1,10 @@
 // The main window's entries to the menu generator: the generator's host, the
 // MenuGen tab's page and the "Menu Generator" menu with the project tree's
 // "Switch to MenuGenerator", which call the page's handlers.
-#include "menugen/MainWindowMenugen.h"
+#include "app/MainWindowMenugen.h"
+#include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/NamedControls.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
@@ -14,6 +16,7 @@
 #include "platform/MediaDisplayWidget.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Prompt.h"
+#include "production/BarDisplay.h"
 #include "project/ChapterTab.h"
 #include "project/DiscFormatChoice.h"
 
@@ -22,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTabWidget>
 
 namespace pelm {
 
@@ -44,6 +48,8 @@ public:
         s.vfapi = w.SettingsPage->VFAPI->isChecked();
         s.encoderPath = w.SettingsPage->Pathtotmpgenc->text();
         s.colour = w.Color;
+        s.svcdMotionSize = w.SettingsPage->SVCDMPEG->text();
+        s.vcdMotionSize = w.SettingsPage->VCDMPEG->text();
         return s;
     }
     StillMenuOptions stillMenuOptions() const override {
@@ -84,14 +90,26 @@ public:
         }
         return window_->RunToolFrame(spec);
     }
-    bool mpeg2Enc(const QString& target, TvSystem tv, DiscType disc, const QString& audio,
-                  int frameTotal, const std::optional<QStringList>& targets) override {
+    void showLog() override {
         if (!window_) {
-            return false;
+            return;
         }
         window_->show();
         window_->repaint();
-        return window_->MPEG2Enc(target, tv, disc, audio, frameTotal, targets);
+        window_->PageControl1->setCurrentWidget(window_->TabSheet11);
+    }
+    void logLine(const QString& line) override {
+        if (window_) {
+            window_->LogPage->AddLogLine(line);
+        }
+    }
+    void showEncoderBars(const TMpeg2EncDisplay& display) override {
+        if (!window_) {
+            return;
+        }
+        ShowBar(window_->LogPage->ALProgressBar2, display.ALProgressBar2);
+        ShowBar(window_->LogPage->ALProgressBar5, display.ALProgressBar5);
+        window_->LogPage->ALProgressBar5->setVisible(display.ALProgressBar5Visible);
     }
     TreeNode* addGeneratedMenu(int still, const QString& fileName) override {
         return window_ ? window_->addGeneratedMenu(still, fileName) : nullptr;

@@ -107,7 +107,7 @@ void TForm1::buildDiscToolsPage() {
                                           RunningUpdate(handle, line, abort);
                                       }));
     };
-    host.handOverToBurn = [this](const QString& cueFile) { HandOverToBurn(nullptr, cueFile); };
+    host.handOverToBurn = [this](const QString& cueFile) { HandOverToBurn(cueFile); };
     host.binFile = [this] { return SettingsPage->binfile->text(); };
     host.showViewTab = [this] { PageControl1->setCurrentWidget(TabSheet10); };
     host.setSummaryVisible = [this](bool on) { ViewPage->TreeView1->setVisible(on); };

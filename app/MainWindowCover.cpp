@@ -26,9 +26,9 @@ namespace {
 
 // Opens the designer on one side; the pictures it starts from are placed first
 // when they are missing.
-void OpenCoverDesigner(bool rear) {
+void OpenCoverDesigner(TForm1& window, bool rear) {
     PlaceCoverPictures(App.AppDir);
-    TForm6* f = CoverDesigner();
+    TForm6* f = CoverDesigner(&window, window.coverHost());
     f->DesignMode->setChecked(true);
     f->SideLabel->setVisible(rear);
     f->SideLabelLabel->setVisible(rear);
@@ -91,12 +91,16 @@ void TForm1::buildCoverControls() {
     ConnectGuarded(Button21, &QPushButton::clicked, this, &TForm1::Button21Click);
 }
 
+CoverHost TForm1::coverHost() const {
+    return {Color, PrintDialog1};
+}
+
 void TForm1::MakeCDFrontCover1Click() {
-    OpenCoverDesigner(false);
+    OpenCoverDesigner(*this, false);
 }
 
 void TForm1::CDRearCoverGenerator1Click() {
-    OpenCoverDesigner(true);
+    OpenCoverDesigner(*this, true);
 }
 
 void TForm1::Button39Click() {

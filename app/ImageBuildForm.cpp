@@ -41,7 +41,7 @@ namespace pelm {
 void TForm1::buildImageBuildControls() {
     // XML tab: it shows the description as this window writes it.
     XmlPage = new TXmlPage(TabSheet12, this);
-    XmlPage->host.writeDescription = [this] { CreateCUIBINClick(PageControl1); };
+    XmlPage->host.writeDescription = [this] { CreateCUIBIN(ImageBuildRequest::WriteDescription); };
 
     auto item = [this](const char* name, const QString& caption) {
         auto* a = new QAction(caption, this);
@@ -56,10 +56,8 @@ void TForm1::buildImageBuildControls() {
 
     onTriggered(Createcuevin1, &TForm1::Createcuevin1Click);
     onTriggered(CreatecuevinandburnCD1, &TForm1::CreatecuevinandburnCD1Click);
-    connect(SaveXMLas1, &QAction::triggered, this,
-            [this] { Guarded([&] { XmlPage->SaveXMLas1Click(); }); });
-    connect(CreateCUEBIN, &QPushButton::clicked, this,
-            [this] { Guarded([&] { CreateCUIBINClick(CreateCUEBIN); }); });
+    ConnectGuarded(SaveXMLas1, &QAction::triggered, XmlPage, &TXmlPage::SaveXMLas1Click);
+    ConnectGuarded(CreateCUEBIN, &QPushButton::clicked, this, &TForm1::CreateCUIBINClick);
 }
 
 DiscDescriptionSettings TForm1::ReadDiscDescriptionSettings() const {
@@ -95,7 +93,12 @@ DiscDescriptionSettings TForm1::ReadDiscDescriptionSettings() const {
     return s;
 }
 
-void TForm1::CreateCUIBINClick(QObject* Sender) {
+void TForm1::CreateCUIBINClick() {
+    CreateCUIBIN(plusBurn->isChecked() ? ImageBuildRequest::BuildAndBurn
+                                       : ImageBuildRequest::Build);
+}
+
+void TForm1::CreateCUIBIN(ImageBuildRequest request) {
     // The description must not change under a running tool.
     if (ToolRunBusy()) {
         MessageBox(ToolBusyMessage(), QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
@@ -103,7 +106,7 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     }
     // Refused before anything is written or run: vcdxbuild would fail on it.
     // The XML tab still shows the description.
-    const bool viewOnly = Sender && Sender->objectName() == QLatin1String("PageControl1");
+    const bool viewOnly = request == ImageBuildRequest::WriteDescription;
     if (SettingsPage->VCD1->isChecked() && !viewOnly) {
         const QString obstacles = Vcd11Obstacles(App.Project);
         if (!obstacles.isEmpty()) {
@@ -216,8 +219,8 @@ void TForm1::CreateCUIBINClick(QObject* Sender) {
     }
     for (const QString& line : BuiltImageLines(binFile, App.AppDir))
         LogPage->AddLogLine(line);
-    if (plusBurn->isChecked()) {
-        HandOverToBurn(Sender);
+    if (request == ImageBuildRequest::BuildAndBurn) {
+        HandOverToBurn();
     }
 }
 
@@ -246,12 +249,12 @@ void TForm1::RunningUpdate(qint64, const QString& Line, bool& Abort) {
 
 void TForm1::Createcuevin1Click() {
     plusBurn->setChecked(false);
-    CreateCUIBINClick(Createcuevin1);
+    CreateCUIBIN(ImageBuildRequest::Build);
 }
 
 void TForm1::CreatecuevinandburnCD1Click() {
     plusBurn->setChecked(true);
-    CreateCUIBINClick(CreatecuevinandburnCD1);
+    CreateCUIBIN(ImageBuildRequest::BuildAndBurn);
 }
 
 } // namespace pelm

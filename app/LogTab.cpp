@@ -36,8 +36,7 @@ void TForm1::buildLogTab() {
     SagLofileas1 = new QAction(QStringLiteral("Save Logfile as ..."), this);
     SagLofileas1->setObjectName(QStringLiteral("SagLofileas1"));
     Project1->insertAction(Exit1, SagLofileas1);
-    connect(SagLofileas1, &QAction::triggered, this,
-            [this] { Guarded([&] { LogPage->SagLofileas1Click(); }); });
+    ConnectGuarded(SagLofileas1, &QAction::triggered, LogPage, &TLogPage::SagLofileas1Click);
 }
 
 ToolRunResult TForm1::RunToolFrame(const ToolRunSpec& spec) {

@@ -14,7 +14,7 @@ namespace pelm {
 
 // Names the cue sheet in the burn edit, switches overburn on for a disc
 // above 815 MB (never off) and burns.
-void TForm1::HandOverToBurn(QObject*, const QString& cueFile) {
+void TForm1::HandOverToBurn(const QString& cueFile) {
     BurnPage->burnbinfile->setText(
         cueFile.isEmpty() ? BuiltCueFile(SettingsPage->binfile->text(), App.AppDir) : cueFile);
     if (NeedsOverburn(DiscSizeMB(PelmPage->Megabytes->text()))) {
