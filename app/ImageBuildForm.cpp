@@ -94,8 +94,7 @@ DiscDescriptionSettings TForm1::ReadDiscDescriptionSettings() const {
 }
 
 void TForm1::CreateCUIBINClick() {
-    CreateCUIBIN(plusBurn->isChecked() ? ImageBuildRequest::BuildAndBurn
-                                       : ImageBuildRequest::Build);
+    CreateCUIBIN(ImageBuildRequest::Build);
 }
 
 void TForm1::CreateCUIBIN(ImageBuildRequest request) {
@@ -219,7 +218,9 @@ void TForm1::CreateCUIBIN(ImageBuildRequest request) {
     }
     for (const QString& line : BuiltImageLines(binFile, App.AppDir))
         LogPage->AddLogLine(line);
-    if (request == ImageBuildRequest::BuildAndBurn) {
+    // "+ burn" counts as it stands when the image is done: it may be ticked
+    // while a long build runs.
+    if (request == ImageBuildRequest::BuildAndBurn || plusBurn->isChecked()) {
         HandOverToBurn();
     }
 }

@@ -12,8 +12,9 @@
 namespace pelm {
 
 // What a caller of the image build asks for: the XML tab's refresh writes the
-// description only; "Create cue/bin" also builds the image, and with "+ burn"
-// the built image then goes to the burner.
+// description only; "Create cue/bin" also builds the image, which goes to the
+// burner when "+ burn" is ticked once it is built; "Create cue/bin and burn
+// CD" always hands it over.
 enum class ImageBuildRequest { WriteDescription, Build, BuildAndBurn };
 
 // The cue sheet beside `binFile`: its extension replaced by ".cue" (appended
