@@ -1,8 +1,9 @@
 #pragma once
-// The main window. Declared once here; handlers and controls that belong to
-// another subsystem are defined in that subsystem's folder. Each subsystem has
-// its own section below and its own build function, called from the
-// constructor after the frame has built the tabs, menus and status bar.
+// The main window. Declared once here; its methods are defined in frame/ (the
+// shell: menus, tabs, status bar, tray) and in app/ (where the subsystems'
+// pages are made and wired together). A subsystem gives the window pages of
+// its own, classes that own their controls and reach the rest through a
+// host, never methods of this class (scripts/include-graph checks that).
 #include "frame/MMForm.h"
 #include "frame/ToolRun.h"
 #include "platform/TrayIcon.h"
@@ -364,7 +365,7 @@ public:
     // The slide-show generator: the one made at start, or one of this window's own.
     TForm8* slideShowForm();
 
-    // ---- production: build, burn, tools, log (production/) ----------------
+    // ---- production: build, burn, tools, log (wired in app/) -------------
     void buildProductionControls();
     QCheckBox* plusBurn = nullptr;
     QPushButton* CreateCUEBIN = nullptr;
@@ -447,7 +448,7 @@ public:
     // Ends the log of a failed run with `text` and shows it.
     void reportToolFailure(const QString& text, const QString& caption);
 
-    // ---- menugen: menu generator hand-over (menugen/) ----------------------
+    // ---- menugen: menu generator hand-over (wired in app/) -----------------
     void buildMenugenControls();
     // A generated menu file added as "Add Menu" adds one; nullptr when not added.
     TreeNode* addGeneratedMenu(int still, const QString& fileName);
@@ -457,7 +458,7 @@ public:
     QAction* MenuGeneratorforMotionMenu1 = nullptr;
     QAction* SwitchtoMenuGenerator1 = nullptr; // the project tree's popup
 
-    // ---- cover: cover designer (cover/) -------------------------------------
+    // ---- cover: cover designer (wired in app/) -------------------------------
     void buildCoverControls();
     // The window's print dialog and its 600 dpi printer, which every print uses.
     TPrintDialog* PrintDialog1 = nullptr;
