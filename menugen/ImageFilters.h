@@ -10,6 +10,10 @@
 // has a twin ending in "With" that takes the path to use instead (or the
 // widest below it that the processor runs), so that tests hold every path to
 // the plain loops. Every path gives the same bytes.
+//
+// The effects are defined by family, each with its fast loops:
+// ImageFiltersColour.cpp, ImageFiltersConvolve.cpp, ImageFiltersDistort.cpp,
+// ImageFiltersEdges.cpp and ImageFiltersPatterns.cpp.
 #include "platform/SimdPath.h"
 
 #include <QColor>
