@@ -276,4 +276,11 @@ inline const QString kPageEditorCaption = QStringLiteral("Pelm MenuGenerator");
 // The generator's page: a still of a disc without "X", as wide for PAL as for NTSC.
 inline constexpr int kPageWidth = MenuFrameSize(DiscType::Vcd20, TvSystem::Pal, true).width();
 
+// The column of controls left of the page: wide enough for its longest
+// caption ("Sequence Background Files" with its box) in the fonts used here.
+inline constexpr int kColumnWidth = 208;
+// Where the page sits in the client area: right of the column.
+inline constexpr int kPageLeft = 8 + kColumnWidth + 8;
+inline constexpr int kPageTop = 8;
+
 } // namespace pelm
