@@ -10,11 +10,9 @@
 
 namespace pelm::filters {
 
-inline void To24(QImage& picture) {
-    if (picture.format() != kFilterFormat) {
-        picture = picture.convertToFormat(kFilterFormat);
-    }
-}
+// Converts the picture to kFilterFormat unless it is in that format already.
+// Called once per effect, so it stays out of line.
+void To24(QImage& picture);
 
 inline uchar Clamp(qint64 v) {
     return static_cast<uchar>(v < 0 ? 0 : (v > 255 ? 255 : v));
