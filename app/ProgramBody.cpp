@@ -3,6 +3,7 @@
 #include "cover/CDCover.h"
 #include "frame/MMFade.h"
 #include "frame/PelmMain.h"
+#include "frame/SettingsPage.h"
 #include "frame/Splash.h"
 #include "menugen/CropOffsetDialog.h"
 #include "menugen/MenuDialogs.h"
@@ -97,7 +98,7 @@ StartedForms StartProgram(const QStringList& args) {
     Form13 = new TForm13(generatorHost);
     forms.others.push_back(Form13);
     Form2->SetFrameCount = [](const QString& count) { Form13->FrameCount->setText(count); };
-    InstallDialogLanguages(*Form2, *Form13);
+    InstallDialogLanguages(*Form2, *Form13, forms.main->SettingsPage->Language);
     SplashScreen->repaint();
 
     if (!forms.main->NoAnimationinSplashScreen1->isChecked()) {

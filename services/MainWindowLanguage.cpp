@@ -1,8 +1,6 @@
 #include "services/MainWindowLanguage.h"
 
 #include "frame/AppState.h"
-#include "frame/PelmMain.h"
-#include "frame/SettingsPage.h"
 #include "menugen/ChapterItemDialog.h"
 #include "menugen/MenuTypeDialog.h"
 #include "menugen/PageEditor.h"
@@ -18,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace pelm {
 
@@ -25,9 +24,11 @@ namespace {
 
 int loads = 0;
 
+// The main window's language box; gone with the window.
+QPointer<QComboBox> languageBox;
+
 QString LanguageText() {
-    return Form1 && Form1->SettingsPage->Language ? Form1->SettingsPage->Language->currentText()
-                                                  : QString();
+    return languageBox ? languageBox->currentText() : QString();
 }
 
 // A dialog's loader: the language of the main window's box, no menu items,
@@ -91,7 +92,8 @@ void InstallLanguageFiles() {
     }
 }
 
-void InstallDialogLanguages(TForm2& generator, TForm13& menuType) {
+void InstallDialogLanguages(TForm2& generator, TForm13& menuType, QComboBox* language) {
+    languageBox = language;
     generator.LanguageChange = [](TForm2& w) { LoadDialogLanguage(w, MenuGeneratorReads(), true); };
     // The menu type dialog knows no "leerText".
     menuType.LanguageChange = [](TForm13& w) { LoadDialogLanguage(w, MenuTypeReads(), false); };

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAction;
+class QComboBox;
 class QWidget;
 
 namespace pelm {
@@ -23,7 +24,8 @@ int MainWindowLanguageLoads();
 void InstallLanguageFiles();
 
 // The loaders that the menu generator window, the menu type dialog and the
-// item dialogs run first whenever they are shown.
-void InstallDialogLanguages(TForm2& generator, TForm13& menuType);
+// item dialogs run first whenever they are shown: each takes the language
+// that `language` (the Settings page's box) shows then.
+void InstallDialogLanguages(TForm2& generator, TForm13& menuType, QComboBox* language);
 
 } // namespace pelm

@@ -343,7 +343,7 @@ protected:
         Form5 = new TForm5;
         Form2 = new TForm2(MainWindowGeneratorHost(*form));
         Form13 = new TForm13(MainWindowGeneratorHost(*form));
-        InstallDialogLanguages(*Form2, *Form13);
+        InstallDialogLanguages(*Form2, *Form13, form->SettingsPage->Language);
         App.Project.Tree.select(
             AddMPEGFile(App.Project, QStringLiteral("/movies/film.mpg"), App.Project.RootNode));
         writeLanguage("french.lang", "[MenuGenerator]\r\nMode=Mode fr\r\nCreateMenu=Cr\xe9"
