@@ -22,13 +22,8 @@ using namespace pelm::testing;
 
 namespace {
 
-class GeneratorBesideMainWindow : public MenuGenWindows {
+class GeneratorBesideMainWindow : public WholeMenuRuns {
 protected:
-    GeneratorBesideMainWindow() { withMenuTypeDialog = true; }
-    void SetUp() override {
-        MenuGenWindows::SetUp();
-        requireAllAnswered = true;
-    }
     // The main window with the generator and its movie window open on a movie.
     void openGenerator() {
         selectMovie(2);

@@ -117,4 +117,15 @@ protected:
     TForm2* editor = nullptr;
 };
 
+// Every window of the generator, the menu type dialog among them, and a test
+// that fails on any question it did not answer: the fixture of whole runs.
+class WholeMenuRuns : public MenuGenWindows {
+protected:
+    WholeMenuRuns() { withMenuTypeDialog = true; }
+    void SetUp() override {
+        MenuGenWindows::SetUp();
+        requireAllAnswered = true;
+    }
+};
+
 } // namespace pelm::testing

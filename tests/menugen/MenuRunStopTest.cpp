@@ -109,13 +109,8 @@ private:
     QTimer timer_;
 };
 
-class MenuRunStop : public MenuGenWindows {
+class MenuRunStop : public WholeMenuRuns {
 protected:
-    MenuRunStop() { withMenuTypeDialog = true; }
-    void SetUp() override {
-        MenuGenWindows::SetUp();
-        requireAllAnswered = true;
-    }
     // The generator on the numbered movie.
     void openOnMovie() {
         ASSERT_NO_FATAL_FAILURE(openOnNumberedMovie(movie, [](aDetail& c) {
