@@ -76,15 +76,7 @@ TEST_F(GeneratorBesideMainWindow, ExitWhileAMenuIsMadeAsksFirstAndEndsOnceTheRun
     form->SettingsPage->Pathtotmpgenc->clear(); // our own encoder
     Form2->Encodewithmpeg2enc1->setChecked(true);
     Form2->EncodewithTMPGEnc1->setChecked(false);
-    placeChapterButtons(2);
-    for (int i = 0; i < 2; ++i) {
-        pChapter& item = MenuGen.ChapterItems[size_t(i)];
-        item.Style = "Normal";
-        item.FromFrame = 1;
-        item.ToFrame = 1000;
-        item.FrameNo = 10;
-        item.Reference = QStringLiteral("ref-%1").arg(i);
-    }
+    placeItems();
     Form13->FrameCount->setText("40");
     Form13->PlusFrames->setText("0");
     form->show();

@@ -126,6 +126,19 @@ protected:
         MenuGenWindows::SetUp();
         requireAllAnswered = true;
     }
+    // Both chapter buttons placed side by side on page 1, shown from the
+    // first frame on (the window sets its items anew whenever it opens).
+    static void placeItems() {
+        placeChapterButtons(2);
+        for (int i = 0; i < 2; ++i) {
+            pChapter& item = MenuGen.ChapterItems[size_t(i)];
+            item.Style = "Normal";
+            item.FromFrame = 1;
+            item.ToFrame = 1000;
+            item.FrameNo = 10;
+            item.Reference = QStringLiteral("ref-%1").arg(i);
+        }
+    }
 };
 
 } // namespace pelm::testing
