@@ -136,6 +136,18 @@ void SetAdders(TForm1& f, bool on, bool deleteButton) {
         page.DeleteItem1->setEnabled(on);
 }
 
+// What adding a menu takes from the window; the caller chooses how the menu's
+// audio is multiplexed.
+MenuAddContext MenuAddFromWindow(TForm1& f) {
+    MenuAddContext add;
+    add.intro = f.Intro->text();
+    add.disc = ChosenDiscType(*f.SettingsPage);
+    add.menuLoop = f.SettingsPage->MenuLoop->isChecked();
+    // From the tools folder (on PATH without one); a missing mplex is reported by the run.
+    add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
+    return add;
+}
+
 void ShowBytes(TForm1& f) {
     f.PelmPage->ShowProjectSize();
 }
@@ -171,13 +183,8 @@ void TForm1::AddMenu1Click() {
     if (!picked)
         return;
 
-    MenuAddContext add;
+    MenuAddContext add = MenuAddFromWindow(*this);
     add.menuPicture = chosen.menuPicture;
-    add.intro = Intro->text();
-    add.disc = ChosenDiscType(*SettingsPage);
-    add.menuLoop = SettingsPage->MenuLoop->isChecked();
-    // From the tools folder (on PATH without one); a missing mplex is reported by the run.
-    add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
     add.runMux = [this](const ToolCommand& command) { return RunAudioMux(*this, command); };
     if (!AddMenuToProject(m, still, chosen.fileName, add))
         return;
@@ -190,11 +197,7 @@ void TForm1::AddMenu1Click() {
 TreeNode* TForm1::addGeneratedMenu(int still, const QString& fileName) {
     ProjectModel& m = App.Project;
     m.ProjectChanged = true;
-    MenuAddContext add;
-    add.intro = Intro->text();
-    add.disc = ChosenDiscType(*SettingsPage);
-    add.menuLoop = SettingsPage->MenuLoop->isChecked();
-    add.mplex = toolsFolder() + QStringLiteral("mplex.exe");
+    MenuAddContext add = MenuAddFromWindow(*this);
     add.runMux = [this](const ToolCommand& command) {
         return RunToolFrame(FramedRun(command, QStringLiteral("Starting Multiplexing process..."),
                                       QStringLiteral("Multiplexing finished")));
