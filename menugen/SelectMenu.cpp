@@ -487,7 +487,21 @@ private:
         page.entry = [this](const QString& reference, const QString& target) {
             return SelectionEntry(s_.zoom, s_.appDir, stems_.value(reference), target);
         };
-        return AddGeneratedSelectMenu(project_, page);
+        const GeneratedMenuAdded added = AddGeneratedSelectMenu(project_, page);
+        removeReplacedPages(added.unnamedFiles);
+        return added.node;
+    }
+
+    // The pages of an earlier make of this menu that nothing names any more:
+    // only what the generator wrote into its own folder goes.
+    void removeReplacedPages(const QStringList& files) const {
+        const QString folder = QDir::cleanPath(MenuDirOf(s_.appDir));
+        for (const QString& file : files) {
+            const QFileInfo info(file);
+            if (QDir::cleanPath(info.path()) == folder && info.isFile() && !info.isSymLink()) {
+                QFile::remove(file);
+            }
+        }
     }
 
     MenuGenState& state_;

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
+#include "project/GeneratedPages.h"
 #include "project/ProjectModel.h"
 
 #include <QDir>
@@ -40,56 +41,9 @@ bool UsesDefaultEntry(const QString& versionText) {
     return patch >= 9;
 }
 
-// One page of a generated select menu, from an entry "[Z:]path(target)".
-struct MenuPage {
-    bool zoom = false;
-    QString picture; // the page's still picture
-    QString target;  // id of the button's target, also the page's name
-};
-
-MenuPage ParsePage(const QString& entry) {
-    MenuPage page;
-    page.zoom = entry.startsWith('Z');
-    QString rest = page.zoom && entry.startsWith("Z:") ? entry.mid(2) : entry;
-    // The target is the last parenthesised part; a folder may hold parentheses too.
-    const int open = rest.lastIndexOf('(');
-    if (open < 0) {
-        page.picture = rest;
-        return page;
-    }
-    page.picture = rest.left(open);
-    page.target = rest.mid(open + 1);
-    page.target.chop(1);
-    return page;
-}
-
-// The stem of a page's file "<stem>a.mpg": its zoom movie is gsc<stem>.mpg
-// beside it. The generator picks the stem, so a file of another project with
-// the button's name is never overwritten.
-QString PageStem(const MenuPage& page) {
-    QString stem = ChangeFileExt(ExtractFileName(page.picture), "");
-    stem.chop(1);
-    return stem;
-}
-
-QString ZoomMovieOf(const MenuPage& page, const QString& appDir) {
-    QString folder = ExtractFilePath(page.picture);
-    if (folder.isEmpty())
-        folder = appDir + "/menues/";
-    return folder + "gsc" + PageStem(page) + ".mpg";
-}
-
 // The segment id of a page: what its selection plays ("gm" + target).
-QString PageSegmentId(const MenuPage& page) {
-    return "gm" + (page.target.isEmpty() ? PageStem(page) : page.target);
-}
-
-// Entries 1.. of a generated-pages record up to the first empty one.
-std::vector<MenuPage> PagesOf(const aDetail& d) {
-    std::vector<MenuPage> pages;
-    for (int i = 1; i <= kSelectCount && !d.Select[i].isEmpty(); ++i)
-        pages.push_back(ParsePage(d.Select[i]));
-    return pages;
+QString PageSegmentId(const GeneratedPage& page) {
+    return "gm" + (page.target.isEmpty() ? GeneratedPageStem(page) : page.target);
 }
 
 class Writer {
@@ -144,7 +98,7 @@ private:
             if (n->ImageIndex != imgGeneratedMenu || !d || d->SelectionId.isEmpty() ||
                 generatedMenus_.contains(d->SelectionId))
                 continue;
-            const std::vector<MenuPage> pages = PagesOf(*d);
+            const std::vector<GeneratedPage> pages = GeneratedPagesOf(*d);
             if (!pages.empty() && !pages.front().target.isEmpty())
                 generatedMenus_.insert(d->SelectionId, "g" + pages.front().target);
         }
@@ -363,7 +317,7 @@ private:
                 segmentLine(d->FileName, "s" + d->PlayItemId);
                 break;
             case imgGeneratedMenu:
-                for (const MenuPage& page : PagesOf(*d))
+                for (const GeneratedPage& page : GeneratedPagesOf(*d))
                     segmentLine(page.picture, PageSegmentId(page));
                 break;
             case imgAudio:
@@ -416,9 +370,10 @@ private:
                 openSequenceItems();
                 // Zoom movies of the pages that have one; the selections refer to
                 // each of them, so a page without zoom in between does not end the list.
-                for (const MenuPage& page : PagesOf(*d))
+                for (const GeneratedPage& page : GeneratedPagesOf(*d))
                     if (page.zoom)
-                        line(sequenceStart(ZoomMovieOf(page, s_.AppDir), "sgc" + page.target) +
+                        line(sequenceStart(GeneratedZoomMovie(page, s_.AppDir),
+                                           "sgc" + page.target) +
                              "/>");
                 break;
             case imgMovie:
@@ -558,18 +513,18 @@ private:
     }
 
     void generatedPages(const aDetail& d) {
-        const std::vector<MenuPage> pages = PagesOf(d);
+        const std::vector<GeneratedPage> pages = GeneratedPagesOf(d);
         const int n = int(pages.size());
         // Every page offers all targets of the menu.
         QStringList targets;
         for (int j = 1; j <= d.lastSelect(); ++j)
             if (!d.Select[j].isEmpty()) {
-                const QString t = ParsePage(d.Select[j]).target;
+                const QString t = ParseGeneratedPage(d.Select[j]).target;
                 if (!t.isEmpty())
                     targets << t;
             }
         for (int i = 0; i < n; ++i) {
-            const MenuPage& page = pages[i];
+            const GeneratedPage& page = pages[i];
             selectionStart("g" + page.target);
             bsn(d.Bsn);
             if (i > 0)
@@ -739,8 +694,8 @@ QStringList MissingZoomMovies(const ProjectModel& model, const QString& appDir) 
         const aDetail* d = n->data();
         if (n->ImageIndex != imgGeneratedMenu || !d)
             continue;
-        for (const MenuPage& page : PagesOf(*d)) {
-            const QString file = ZoomMovieOf(page, appDir);
+        for (const GeneratedPage& page : GeneratedPagesOf(*d)) {
+            const QString file = GeneratedZoomMovie(page, appDir);
             if (page.zoom && QFileInfo(file).size() <= 0 && !missing.contains(file))
                 missing << file;
         }

@@ -273,9 +273,27 @@ void EverySecondsInput(ProjectModel& m, const ChapterSettings& s, const QString&
     }
     // vcdxbuild moves an entry in the track's last second to 64 sectors
     // before its end: such a chapter would not be where the user put it.
+    if (n >= length - 1.0) {
+        if (movie) {
+            MessageBox(NoChapterEvery(n, rate, length), QStringLiteral("Wrong input"), pbOk,
+                       PromptIcon::Warning);
+        }
+        return;
+    }
     for (int i = 1; n * i < length - 1.0; ++i) {
         AddChapterToMPEG(m, s, ChapterAtSeconds(n * i, rate));
     }
+}
+
+QString NoChapterEvery(int n, double rate, double length) {
+    const std::unique_ptr<aDetail> first = ChapterAtSeconds(n, rate);
+    if (QString why = ChapterPastEnd(*first, length); !why.isEmpty()) {
+        return why;
+    }
+    return QStringLiteral("The chapter at %1 seconds lies in the last second of the movie, which "
+                          "is %2 seconds long: the disc would not start it there. No chapter was "
+                          "added.")
+        .arg(first->TimeText, QString::number(length, 'f', 3));
 }
 
 bool DeleteChapterLine(ProjectModel& m, int line) {

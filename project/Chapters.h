@@ -66,9 +66,12 @@ QString MinutesInput(ProjectModel& m, const ChapterSettings& s, const QString& t
 QString FramesInput(ProjectModel& m, const ChapterSettings& s, const QString& text);
 // A chapter every N seconds over the length "mm:ss", none in the movie's last
 // second. A length of 0 is measured from the selected movie's file; when that
-// cannot be read either, ten chapters are made.
+// cannot be read either, ten chapters are made. When the first chapter would
+// already lie in the last second or after the end, NoChapterEvery says so.
 void EverySecondsInput(ProjectModel& m, const ChapterSettings& s, const QString& text,
                        const QString& movieLength);
+// Why "every `n` seconds" adds no chapter to a movie of `length` seconds.
+QString NoChapterEvery(int n, double rate, double length);
 
 // The length in seconds of `movie`'s MPEG, read from the file; nothing when
 // the file cannot be read (a movie not made yet, a damaged file).

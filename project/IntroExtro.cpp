@@ -115,20 +115,6 @@ TreeNode* EntryFolder(const ProjectModel& m, const TreeNode* node) {
     return m.SegmentFolderNode;
 }
 
-// Every record of `nodes` with the chapter records of movies and audio items.
-std::vector<aDetail*> RecordsOf(const std::vector<TreeNode*>& nodes) {
-    std::vector<aDetail*> out;
-    for (TreeNode* n : nodes) {
-        aDetail* d = n->data();
-        if (!d || !n->ownsData())
-            continue;
-        out.push_back(d);
-        for (const auto& chapter : d->Chapters)
-            out.push_back(chapter.get());
-    }
-    return out;
-}
-
 // The links of the records a deletion takes away, kept to bridge over them.
 struct RemovedLinks {
     QHash<QString, std::pair<QString, QString>> chain; // id -> (Previous, Next)
@@ -136,7 +122,7 @@ struct RemovedLinks {
 
 RemovedLinks LinksUnder(TreeNode* node) {
     RemovedLinks links;
-    for (const aDetail* d : RecordsOf(SubTree(node)))
+    for (const aDetail* d : OwnedRecords(SubTree(node)))
         if (!d->SelectionId.isEmpty())
             links.chain.insert(d->SelectionId, {d->Previous, d->Next});
     return links;
@@ -147,7 +133,7 @@ RemovedLinks LinksUnder(TreeNode* node) {
 // a removed item leads on to where that item led (so what came after it stays
 // reachable); every other reference is dropped.
 void DropReferences(ProjectModel& m, const RemovedLinks& removed) {
-    const std::vector<aDetail*> alive = RecordsOf(m.Tree.nodes());
+    const std::vector<aDetail*> alive = OwnedRecords(m.Tree.nodes());
     QSet<QString> gone;
     for (auto it = removed.chain.begin(); it != removed.chain.end(); ++it)
         gone.insert(it.key());
@@ -285,8 +271,12 @@ DeleteOutcome DeleteItem(ProjectModel& m, TreeNode* node, const DeleteHooks& hoo
     case imgSlidePicture:
         RemoveNode(m, node);
         break;
+    case imgGeneratedMenu:
+        // The generator moved the items under its pages: they stay.
+        RemoveGeneratedSelectMenu(m, node);
+        break;
     default:
-        return outcome; // the root, chapters and generated pages stay
+        return outcome; // the root and chapters stay
     }
     DropReferences(m, removed);
     m.ProjectChanged = true;
@@ -302,6 +292,15 @@ QString DeleteQuestion(const TreeNode* node) {
     if (!IsDeletable(node))
         return QString();
     const int under = int(SubTree(const_cast<TreeNode*>(node)).size()) - 1;
+    if (node->ImageIndex == imgGeneratedMenu && under == 1)
+        return QStringLiteral("Delete \"%1\" from the project? The item under it stays in the "
+                              "project.")
+            .arg(node->Text);
+    if (node->ImageIndex == imgGeneratedMenu && under > 1)
+        return QStringLiteral("Delete \"%1\" from the project? The %2 items under it stay in "
+                              "the project.")
+            .arg(node->Text)
+            .arg(under);
     if (under == 0)
         return QStringLiteral("Delete \"%1\" from the project?").arg(node->Text);
     return QStringLiteral("Delete \"%1\" and the %2 %3 under it from the project?")

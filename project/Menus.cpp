@@ -3,9 +3,12 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "project/Chapters.h"
+#include "project/GeneratedPages.h"
 #include "project/ProjectItems.h"
 
 #include <QFile>
+#include <QSet>
+#include <algorithm>
 
 namespace pelm {
 
@@ -204,10 +207,14 @@ void ChangeMenuFile(ProjectModel& m, TreeNode* node, const QString& fileName, in
 
 namespace {
 
+bool IsGeneratedMenu(const TreeNode* node) {
+    return node && node->ImageIndex == imgGeneratedMenu && node->data();
+}
+
 QString NextGeneratedMenuId(const ProjectModel& m) {
     QStringList used;
     for (const TreeNode* n : m.Tree.nodes()) {
-        if (n->ImageIndex == imgGeneratedMenu && n->data()) {
+        if (IsGeneratedMenu(n)) {
             used << n->data()->SelectionId;
         }
     }
@@ -217,6 +224,195 @@ QString NextGeneratedMenuId(const ProjectModel& m) {
             return id;
         }
     }
+}
+
+bool HasKey(const aDetail& menu, const QString& id) {
+    for (int k = 1; k <= menu.lastSelect(); ++k) {
+        if (menu.select(k) == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every link of the project that names one of `gone` leads to `link`
+// instead, every key to `key` (empty: nowhere). The entries of a generated
+// menu name its pages, not targets: only its links change.
+void Redirect(ProjectModel& m, const QSet<QString>& gone, const QString& link, const QString& key) {
+    if (gone.isEmpty()) {
+        return;
+    }
+    for (aDetail* d : OwnedRecords(m.Tree.nodes())) {
+        for (QString* field : {&d->Previous, &d->Next, &d->Return, &d->Default, &d->Timeout}) {
+            if (gone.contains(*field)) {
+                *field = link;
+            }
+        }
+        if (d->Kind == kindGeneratedMenu) {
+            continue;
+        }
+        for (int k = 1; k <= kSelectCount; ++k) {
+            if (gone.contains(d->Select[k])) {
+                d->Select[k] = key;
+            }
+        }
+    }
+}
+
+// The items under the generated menu `node` go back to its place and the
+// node goes; no link is changed here.
+void Unwrap(ProjectModel& m, TreeNode* node) {
+    TreeNode* parent = node->parent();
+    const int at = node->index();
+    for (int i = 0; node->hasChildren(); ++i) {
+        m.Tree.move(node->firstChild(), parent, at + i);
+    }
+    const aDetail* d = node->data();
+    if (m.ItemDetail == d) {
+        m.ItemDetail = nullptr;
+    }
+    if (m.CurDetail == d) {
+        m.CurDetail = nullptr;
+    }
+    m.Tree.remove(node);
+}
+
+// The ids the buttons of `page` lead to.
+QSet<QString> PageTargets(const SelectPageAdd& page) {
+    QSet<QString> targets;
+    const aDetail* movie = page.movie->data();
+    for (const SelectPageButton& button : page.buttons) {
+        if (!page.chapterMode) {
+            targets.insert(button.reference);
+        } else if (button.chapter == 0) {
+            targets.insert(movie->SelectionId);
+        } else if (button.chapter > 0 && size_t(button.chapter) < movie->Chapters.size()) {
+            targets.insert(movie->Chapters[size_t(button.chapter)]->SelectionId);
+        }
+    }
+    targets.remove(QString());
+    return targets;
+}
+
+// True when the generated menu `menu` holds nothing but `movie` (through
+// other such menus): a chapter menu made for the movie before.
+bool HoldsOnly(const TreeNode* menu, const TreeNode* movie) {
+    for (const TreeNode* p = movie->parent(); IsGeneratedMenu(p) && p->count() == 1;
+         p = p->parent()) {
+        if (p == menu) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The earlier makes of `page`: the generated menus that lead to one of its
+// targets (the disc gives each page the name of its target, so two menus
+// leading to one item would name two pages alike), that are the selected
+// node, or that hold nothing but the movie of a chapter menu.
+std::vector<TreeNode*> EarlierMakes(const ProjectModel& m, const SelectPageAdd& page) {
+    const QSet<QString> targets = PageTargets(page);
+    std::vector<TreeNode*> earlier;
+    for (TreeNode* n : m.Tree.nodes()) {
+        if (!IsGeneratedMenu(n)) {
+            continue;
+        }
+        bool leads = n == page.movie || (page.chapterMode && HoldsOnly(n, page.movie));
+        for (const GeneratedPage& page : GeneratedPagesOf(*n->data())) {
+            leads = leads || targets.contains(page.target);
+        }
+        if (leads) {
+            earlier.push_back(n);
+        }
+    }
+    return earlier;
+}
+
+// The files a generated menu's pages name.
+QStringList PageFilesOf(const aDetail& menu) {
+    QStringList files;
+    for (const GeneratedPage& page : GeneratedPagesOf(menu)) {
+        if (ExtractFilePath(page.picture).isEmpty()) {
+            continue; // no folder: nothing the generator wrote
+        }
+        files << page.picture;
+        if (page.zoom) {
+            files << GeneratedZoomMovie(page, QString());
+        }
+    }
+    return files;
+}
+
+// Every file a record of the project names.
+QSet<QString> NamedFiles(const ProjectModel& m) {
+    QSet<QString> named;
+    for (const aDetail* d : OwnedRecords(m.Tree.nodes())) {
+        for (const QString& f : {d->FileName, d->AudioFile, d->PictureFile, d->VfapiFile}) {
+            named.insert(f);
+        }
+        if (d->Kind == kindGeneratedMenu) {
+            for (const QString& f : PageFilesOf(*d)) {
+                named.insert(f);
+            }
+        }
+    }
+    return named;
+}
+
+// The earlier makes of a menu, taken out of the project before the new one
+// is laid out.
+struct Replaced {
+    QString id;                 // the id the new menu takes over
+    TreeNode* parent = nullptr; // where the outermost of them was
+    int index = -1;
+    QSet<QString> ids; // their ids and the ids of their pages
+    QStringList files; // what their pages name
+    bool selectedGone = false;
+};
+
+Replaced TakeOut(ProjectModel& m, const SelectPageAdd& page) {
+    Replaced r;
+    std::vector<TreeNode*> earlier = EarlierMakes(m, page);
+    if (earlier.empty()) {
+        return r;
+    }
+    // The new menu goes where the outermost one above the movie was, else
+    // where the first one was.
+    TreeNode* outer = earlier.front();
+    for (TreeNode* n : earlier) {
+        if (n->contains(page.movie)) {
+            outer = n;
+            break;
+        }
+    }
+    r.id = outer->data()->SelectionId;
+    r.selectedGone = std::find(earlier.begin(), earlier.end(), page.movie) != earlier.end();
+    for (TreeNode* n : earlier) {
+        r.ids.insert(n->data()->SelectionId);
+        for (const QString& id : GeneratedPageIds(*n->data())) {
+            r.ids.insert(id);
+        }
+        r.files << PageFilesOf(*n->data());
+    }
+    // The deepest first, the outermost last: each goes back into its own
+    // parent, and the outermost's place is known when it goes.
+    std::stable_sort(earlier.begin(), earlier.end(),
+                     [](const TreeNode* a, const TreeNode* b) { return a->level() > b->level(); });
+    earlier.erase(std::find(earlier.begin(), earlier.end(), outer));
+    for (TreeNode* n : earlier) {
+        Unwrap(m, n);
+    }
+    r.parent = outer->parent();
+    r.index = outer->index();
+    Unwrap(m, outer);
+    QStringList kept;
+    for (const QString& id : m.TargetList) {
+        if (!r.ids.contains(id) || (id == r.id && !kept.contains(id))) {
+            kept << id;
+        }
+    }
+    m.TargetList = kept;
+    return r;
 }
 
 // A chapter that ends or is left with Return comes back to its page, as the
@@ -232,12 +428,13 @@ TreeNode* ChapterLinks(ProjectModel& m, const SelectPageAdd& page,
     aDetail& movie = *movieNode->data();
     int s = 1;
     for (const SelectPageButton& button : page.buttons) {
+        // The disc names a page after its target: Return leads there.
         if (button.chapter == 0) {
             record->setSelect(s, page.entry(button.reference, movie.SelectionId));
             BackToPage(movie, QStringLiteral("g") + movie.SelectionId);
         } else {
             m.CurDetail = movie.Chapters[size_t(button.chapter)].get();
-            BackToPage(*m.CurDetail, QStringLiteral("g") + button.reference);
+            BackToPage(*m.CurDetail, QStringLiteral("g") + m.CurDetail->SelectionId);
             record->setSelect(s, page.entry(button.reference, m.CurDetail->SelectionId));
         }
         ++s;
@@ -249,10 +446,10 @@ TreeNode* ChapterLinks(ProjectModel& m, const SelectPageAdd& page,
     return node;
 }
 
-// One page per movie track beside the movie that has a button; menus, intros
+// One page per movie track under `parent` that has a button; menus, intros
 // and other generated menus stay where they are.
-TreeNode* TrackLinks(ProjectModel& m, const SelectPageAdd& page, std::unique_ptr<aDetail> record) {
-    TreeNode* parent = page.movie->parent();
+TreeNode* TrackLinks(ProjectModel& m, TreeNode* parent, const SelectPageAdd& page,
+                     std::unique_ptr<aDetail> record) {
     std::vector<TreeNode*> tracks;
     for (int c = 0; c < parent->count(); ++c) {
         TreeNode* child = parent->child(c);
@@ -284,11 +481,12 @@ TreeNode* TrackLinks(ProjectModel& m, const SelectPageAdd& page, std::unique_ptr
 
 // A menu above the new one (the main menu the movie was under, say) gets a
 // key to it: its own keys lead straight to the chapters, and without one the
-// select pages could be reached only by Return from a chapter.
+// select pages could be reached only by Return from a chapter. A generated
+// menu above holds pages, not keys.
 aDetail* ParentMenu(ProjectModel& m, TreeNode* node) {
     TreeNode* parent = node->parent();
     aDetail* menu = parent && !m.isRoot(parent) ? parent->data() : nullptr;
-    if (!menu || (parent->ImageIndex != imgMenu && parent->ImageIndex != imgGeneratedMenu)) {
+    if (!menu || parent->ImageIndex != imgMenu) {
         return nullptr;
     }
     return menu;
@@ -296,24 +494,25 @@ aDetail* ParentMenu(ProjectModel& m, TreeNode* node) {
 
 void OfferFromParentMenu(ProjectModel& m, TreeNode* node, const QString& id) {
     aDetail* menu = ParentMenu(m, node);
-    if (!menu) {
-        return;
+    if (menu && !HasKey(*menu, id)) {
+        menu->setSelect(menu->lastSelect() + 1, id);
     }
-    for (int k = 1; k <= menu->lastSelect(); ++k) {
-        if (menu->select(k) == id) {
-            return;
-        }
-    }
-    menu->setSelect(menu->lastSelect() + 1, id);
 }
 
 } // namespace
 
-TreeNode* AddGeneratedSelectMenu(ProjectModel& m, const SelectPageAdd& page) {
+GeneratedMenuAdded AddGeneratedSelectMenu(ProjectModel& m, const SelectPageAdd& page) {
     TreeNode* movie = page.movie;
+    const bool selectedMenu = movie->ImageIndex == imgMenu && movie->data();
+    const QString previous =
+        m.isRoot(movie) || !movie->data() ? QStringLiteral("endlist") : movie->data()->SelectionId;
+    const Replaced replaced = TakeOut(m, page);
+    if (replaced.selectedGone) {
+        movie = nullptr; // the selected node was the earlier make
+    }
     auto record = std::make_unique<aDetail>();
     aDetail& d = *record;
-    const QString id = NextGeneratedMenuId(m);
+    const QString id = replaced.id.isEmpty() ? NextGeneratedMenuId(m) : replaced.id;
     d.Still = 1;
     d.Kind = kindGeneratedMenu;
     d.Number = 1;
@@ -324,25 +523,69 @@ TreeNode* AddGeneratedSelectMenu(ProjectModel& m, const SelectPageAdd& page) {
     d.Wait = QStringLiteral("-1");
     d.JumpTiming = QStringLiteral("delayed");
     d.LoopCount = QStringLiteral("1");
-    d.Previous =
-        m.isRoot(movie) || !movie->data() ? QStringLiteral("endlist") : movie->data()->SelectionId;
-    if (movie->ImageIndex == imgMenu && movie->data()) {
+    d.Previous = previous;
+    if (selectedMenu && !HasKey(*movie->data(), id)) {
         movie->data()->setSelect(movie->count() + 1, id);
     }
-    TreeNode* node = page.chapterMode ? ChapterLinks(m, page, std::move(record))
-                                      : TrackLinks(m, page, std::move(record));
+    TreeNode* node = nullptr;
+    if (page.chapterMode) {
+        node = ChapterLinks(m, page, std::move(record));
+    } else {
+        node = TrackLinks(m, movie ? movie->parent() : replaced.parent, page, std::move(record));
+    }
+    if (replaced.parent && node->parent() == replaced.parent) {
+        m.Tree.move(node, replaced.parent, replaced.index);
+    }
+    // Links to the earlier makes and to pages the new menu does not have lead
+    // to the new menu (the disc starts it at its first page).
+    QSet<QString> gone = replaced.ids;
+    gone.remove(id);
+    for (const QString& pageId : GeneratedPageIds(*node->data())) {
+        gone.remove(pageId);
+    }
+    Redirect(m, gone, id, id);
     OfferFromParentMenu(m, node, id);
     // Return on a page goes back to the menu that leads to it.
     if (const aDetail* menu = ParentMenu(m, node)) {
         node->data()->Return = menu->SelectionId;
-    } else if (movie->ImageIndex == imgMenu && movie->data()) {
+    } else if (selectedMenu && movie) {
         node->data()->Return = movie->data()->SelectionId;
     }
-    m.TargetList << id;
+    if (!m.TargetList.contains(id)) {
+        m.TargetList << id;
+    }
     m.ItemDetail = node->data();
     m.Tree.notifyChanged();
     m.ProjectChanged = true;
-    return node;
+
+    GeneratedMenuAdded added;
+    added.node = node;
+    const QSet<QString> named = NamedFiles(m);
+    for (const QString& file : replaced.files) {
+        if (!named.contains(file) && !added.unnamedFiles.contains(file)) {
+            added.unnamedFiles << file;
+        }
+    }
+    return added;
+}
+
+void RemoveGeneratedSelectMenu(ProjectModel& m, TreeNode* node) {
+    if (!IsGeneratedMenu(node)) {
+        return;
+    }
+    const QString id = node->data()->SelectionId;
+    QSet<QString> gone{id};
+    for (const QString& pageId : GeneratedPageIds(*node->data())) {
+        gone.insert(pageId);
+    }
+    gone.remove(QString());
+    // What ended on a page, or went back to it, goes where the page went back to.
+    const QString back = gone.contains(node->data()->Return) ? QString() : node->data()->Return;
+    Unwrap(m, node);
+    Redirect(m, gone, back, QString());
+    m.TargetList.removeAll(id);
+    m.ProjectChanged = true;
+    m.Tree.notifyChanged();
 }
 
 } // namespace pelm

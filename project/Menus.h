@@ -94,13 +94,31 @@ struct SelectPageAdd {
     std::function<QString(const QString& reference, const QString& target)> entry;
 };
 
+// What AddGeneratedSelectMenu did.
+struct GeneratedMenuAdded {
+    TreeNode* node = nullptr; // the new "GeneratedMenu" node
+    // Page files (pictures and zoom movies) of the menus the new one replaced
+    // that no record of the project names any more.
+    QStringList unnamedFiles;
+};
+
 // Adds the page as a "GeneratedMenu" node with the id "genmenu-<n>-" (the
 // smallest n no generated menu has). Chapter mode puts it where the movie was,
 // with the movie under it; otherwise it goes first beside the movie and every
 // movie track there that a button leads to moves under it, tracks without a
 // button too. What a button leads to ends and returns to the page, and a menu
 // above the page gets a key to it; Return on the page leads back to that menu
-// (or to the selected menu that got a key to the page). Returns the new node.
-TreeNode* AddGeneratedSelectMenu(ProjectModel& m, const SelectPageAdd& page);
+// (or to the selected menu that got a key to the page).
+//
+// A generated menu whose pages lead to one of the same items, or that holds
+// nothing but the movie of a chapter menu, is an earlier make of this one:
+// the new menu replaces it, with its id and in its place, and every link to
+// it or to one of its pages leads to the new menu.
+GeneratedMenuAdded AddGeneratedSelectMenu(ProjectModel& m, const SelectPageAdd& page);
+
+// Takes the generated select menu `node` out of the project: the items under
+// it go back to its place, every link to it or to one of its pages leads where
+// its Return led, and a key that led to it leads nowhere. The page files stay.
+void RemoveGeneratedSelectMenu(ProjectModel& m, TreeNode* node);
 
 } // namespace pelm

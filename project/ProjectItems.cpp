@@ -194,8 +194,8 @@ void UpdateCommandStates(const ProjectModel& m, DiscType disc, CommandStates& s)
             }
         } else {
             s.AddMenu = s.MenuGenerator = s.AddMovie = s.AddAudio = s.ChangeMenu = false;
-            // A chapter is deleted from the chapter list and a generated page
-            // goes with its menu: the command is offered only where it acts.
+            // A chapter is deleted from the chapter list: the command is
+            // offered only where it acts.
             s.DeleteItem = IsDeletable(selected);
         }
     }

@@ -264,7 +264,23 @@ bool IsAudioNode(const TreeNode* node) {
 }
 bool IsDeletable(const TreeNode* node) {
     return IsMenuNode(node) || IsMovieNode(node) || IsAudioNode(node) ||
-           (node && (node->ImageIndex == imgSlideShow || node->ImageIndex == imgSlidePicture));
+           (node && (node->ImageIndex == imgSlideShow || node->ImageIndex == imgSlidePicture ||
+                     node->ImageIndex == imgGeneratedMenu));
+}
+
+std::vector<aDetail*> OwnedRecords(const std::vector<TreeNode*>& nodes) {
+    std::vector<aDetail*> out;
+    for (TreeNode* n : nodes) {
+        aDetail* d = n->data();
+        if (!d || !n->ownsData()) {
+            continue;
+        }
+        out.push_back(d);
+        for (const auto& chapter : d->Chapters) {
+            out.push_back(chapter.get());
+        }
+    }
+    return out;
 }
 
 // ---- ChapterLines ----

@@ -232,8 +232,11 @@ bool IsMenuNode(const TreeNode* node);
 bool IsChapterNode(const TreeNode* node);
 bool IsAudioNode(const TreeNode* node);
 // The kinds "Delete Item" removes: menus, movies, audio items, slide shows and
-// their pictures (not the root, chapters or generated pages).
+// their pictures, generated select menus (not the root or chapters).
 bool IsDeletable(const TreeNode* node);
+
+// The records `nodes` own, each followed by its chapter records.
+std::vector<aDetail*> OwnedRecords(const std::vector<TreeNode*>& nodes);
 
 // Lines of the Chapters tab's chapter list: each line's text and the chapter
 // record it stands for. The list view shows it; the chapter commands change it.

@@ -1,9 +1,12 @@
 // Fuzz target from a project file to the disc description: any bytes that load
 // as a project are built into the model as the main window loads them, and the
 // description written from that model is well-formed XML, whatever the file's
-// texts hold.
+// texts hold. A select menu made again over the first movie, then every
+// generated menu taken away, leaves a tree the description is written from
+// as well.
 #include "LoadableProject.h"
 #include "production/DiscDescription.h"
+#include "project/Menus.h"
 #include "project/NewProject.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectFileModel.h"
@@ -45,6 +48,16 @@ DiscDescriptionSettings SettingsOf(const ProjectFileHeader& h) {
     return s;
 }
 
+void ExpectWellFormed(const QString& xml) {
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError()) {
+        fprintf(stderr, "%s\n%s\n", qPrintable(reader.errorString()), qPrintable(xml));
+        __builtin_trap();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -62,13 +75,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BuildProjectFromFile(m, file, plan, context);
     RebuildDiscLayout(m, disc, IntroFieldsOf(file.Header));
 
-    const QString xml = BuildDiscDescription(m, SettingsOf(file.Header)).Text;
-    QXmlStreamReader reader(xml);
-    while (!reader.atEnd())
-        reader.readNext();
-    if (reader.hasError()) {
-        fprintf(stderr, "%s\n%s\n", qPrintable(reader.errorString()), qPrintable(xml));
-        __builtin_trap();
+    ExpectWellFormed(BuildDiscDescription(m, SettingsOf(file.Header)).Text);
+
+    for (TreeNode* n : m.Tree.nodes()) {
+        if (n->ImageIndex != imgMovie || !n->data()) {
+            continue;
+        }
+        SelectPageAdd page;
+        page.movie = n;
+        for (int k = 0; k < int(n->data()->Chapters.size()) && k < 3; ++k) {
+            page.buttons.push_back({k, QStringLiteral("b%1").arg(k)});
+        }
+        page.entry = [](const QString& reference, const QString& target) {
+            return "Z:/nonexistent/pelm/menues/" + reference + "a.mpg(" + target + ")";
+        };
+        AddGeneratedSelectMenu(m, page);
+        break;
     }
+    ExpectWellFormed(BuildDiscDescription(m, SettingsOf(file.Header)).Text);
+    for (bool any = true; any;) {
+        any = false;
+        for (TreeNode* n : m.Tree.nodes()) {
+            if (n->ImageIndex == imgGeneratedMenu && n->data()) {
+                RemoveGeneratedSelectMenu(m, n);
+                any = true;
+                break;
+            }
+        }
+    }
+    ExpectWellFormed(BuildDiscDescription(m, SettingsOf(file.Header)).Text);
     return 0;
 }

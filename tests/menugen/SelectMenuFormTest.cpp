@@ -14,6 +14,7 @@
 #include "project/Menus.h"
 #include "project/ProjectFileModel.h"
 #include "project/ProjectItems.h"
+#include "project/ProjectTreePage.h"
 #include "project/SlideShow.h"
 #include "project/SlideShowDialog.h"
 
@@ -101,6 +102,45 @@ TEST_F(SelectMenuForm, AnEncoderThatWritesNothingIsNamedAndAddsNothing) {
     Form2->Button5Click();
     EXPECT_EQ(generatedMenus(), 0);
     EXPECT_EQ(movie->parent(), App.Project.RootNode);
+}
+
+// "Create SMenu" twice over one movie: the second menu replaces the first
+// and its pages. Delete Item on it asks first and gives the movie back to
+// the disc.
+TEST_F(SelectMenuForm, MadeAgainTheMenuReplacesTheFirstAndDeleteItemTakesItAway) {
+    openOnMovie();
+    standInEncoder(true);
+    form->SettingsPage->VCD->setChecked(true);
+    Form2->ZoomChapters->setChecked(false);
+    Form13->MultiAudio->setChecked(false);
+    const QDir menues(App.AppDir + "/menues");
+    QStringList firstPages;
+    for (int make = 1; make <= 2; ++make) {
+        SCOPED_TRACE(make);
+        prompt.expectMessage(pbOk, "Your menu mpegs has been generated!");
+        Form2->Button5Click();
+        ASSERT_TRUE(prompt.allAnswered());
+        EXPECT_EQ(generatedMenus(), 1);
+        EXPECT_EQ(movie->parent()->parent(), App.Project.RootNode);
+        const QStringList pages = menues.entryList(QDir::Files, QDir::Name);
+        EXPECT_EQ(pages.size(), 2) << pages.join(' ').toStdString();
+        for (const QString& page : firstPages) {
+            EXPECT_FALSE(pages.contains(page)) << page.toStdString();
+        }
+        firstPages = pages;
+    }
+
+    TreeNode* menu = movie->parent();
+    App.Project.Tree.select(menu);
+    form->TreePage->TreeView2Changing();
+    ASSERT_TRUE(form->TreePage->DeleteItem1->isEnabled());
+    prompt.expectMessage(pbYes, "Delete \"GeneratedMenu\" from the project? The item under it "
+                                "stays in the project.");
+    form->TreePage->DeleteItem1->click();
+    EXPECT_TRUE(prompt.allAnswered());
+    EXPECT_EQ(generatedMenus(), 0);
+    EXPECT_EQ(movie->parent(), App.Project.RootNode);
+    EXPECT_EQ(menues.entryList(QDir::Files, QDir::Name), firstPages) << "Delete Item keeps files";
 }
 
 namespace {

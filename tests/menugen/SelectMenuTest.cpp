@@ -356,12 +356,33 @@ TEST_F(SelectMenu, TheRecordLinksTheMovieAndItsChaptersToThePages) {
     EXPECT_EQ(project.TargetList.last(), "genmenu-0-");
     EXPECT_EQ(project.ItemDetail, &d);
 
-    // A second select menu gets an id of its own.
+    // Made again, the menu replaces the first: its id and place, and the
+    // first make's pages and zoom movies, which no record names any more.
+    QStringList firstFiles;
+    for (int k = 1; k <= d.lastSelect(); ++k) {
+        const QString page = d.Select[k].mid(2).section('(', 0, 0);
+        firstFiles << page
+                   << QFileInfo(page).path() + "/gsc" + QFileInfo(page).fileName().chopped(5) +
+                          ".mpg";
+    }
+    for (const QString& file : firstFiles) {
+        ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    }
     project.Tree.select(movie);
     s.zoom = false;
     const SelectMenuResult second = create();
     ASSERT_TRUE(second.made);
-    EXPECT_EQ(second.node->data()->SelectionId, "genmenu-1-");
+    EXPECT_EQ(second.node->data()->SelectionId, "genmenu-0-");
+    EXPECT_EQ(second.node->parent(), project.RootNode);
+    EXPECT_EQ(movie->parent(), second.node);
+    for (const QString& file : firstFiles) {
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    }
+    const aDetail& again = *second.node->data();
+    for (int k = 1; k <= again.lastSelect(); ++k) {
+        const QString page = again.Select[k].section('(', 0, 0);
+        EXPECT_GT(QFileInfo(page).size(), 0) << page.toStdString();
+    }
 }
 
 TEST_F(SelectMenu, MpegsModeMovesTheTracksBesideTheSelectionUnderTheMenu) {

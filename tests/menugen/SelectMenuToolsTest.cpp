@@ -182,9 +182,10 @@ QStringList ReturnsThatDoNotLeadBack(const QString& videocdXml, bool topAtTheEnd
 
 // A movie with one chapter after its entry; both get a thumbnail on page 1
 // (no texts: a tool test has no font system). With `mainMenu` the movie is
-// first put under a still main menu whose keys lead to it.
+// first put under a still main menu whose keys lead to it. The menu is made
+// `makes` times over the movie, as a user makes it again.
 Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descriptionDisc,
-              bool mainMenu = false, bool build = true, bool mpeg2enc = false) {
+              bool mainMenu = false, bool build = true, bool mpeg2enc = false, int makes = 1) {
     Made made;
     const QString movie =
         pelm::testing::numberedMovie(disc == DiscType::Svcd ? pelm::testing::NumberedMovie::Svcd
@@ -250,10 +251,14 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
         log << c.program + " " + c.parameters << r.lines << r.error;
         return r;
     };
-    const SelectMenuResult r = CreateSelectMenu(state, m, s, panel, host);
-    EXPECT_TRUE(r.made) << r.message.toStdString() << "\n" << log.join('\n').toStdString();
-    if (!r.made) {
-        return made;
+    SelectMenuResult r;
+    for (int make = 1; make <= makes; ++make) {
+        r = CreateSelectMenu(state, m, s, panel, host);
+        EXPECT_TRUE(r.made) << "make " << make << ": " << r.message.toStdString() << "\n"
+                            << log.join('\n').toStdString();
+        if (!r.made) {
+            return made;
+        }
     }
     made.stills = PageFiles(*r.node->data());
     if (zoom) {
@@ -353,6 +358,37 @@ TEST(SelectMenuTools, AVcdSelectMenuUnderAStillMainMenuIsReachableFromIt) {
     ASSERT_TRUE(made.ok);
     ExpectStreamKinds(made);
     ExpectChaptersComeBackToTheirPages(made);
+}
+
+// "Select Still Menu with Zoom Chapters" made three times over one movie
+// under a main menu: one menu stands for the movie, the menu folder keeps
+// only the last make's pages and zoom movies, and the disc built from the
+// project has every page reachable and a way back from each.
+TEST(SelectMenuTools, AMenuMadeThreeTimesBuildsFromTheLastMakeAlone) {
+    QTemporaryDir app;
+    ASSERT_TRUE(app.isValid());
+    pelm::testing::MakeCdiFolder(app.path());
+    const Made made =
+        MakeMenu(app.path(), DiscType::Vcd20, true, DiscType::Vcd20, true, true, false, 3);
+    ASSERT_TRUE(made.ok) << made.buildOutput.toStdString();
+    ExpectChaptersComeBackToTheirPages(made);
+    int menus = 0;
+    for (const TreeNode* n : made.project->Model->Tree.nodes()) {
+        if (n->ImageIndex != imgGeneratedMenu) {
+            continue;
+        }
+        ++menus;
+        EXPECT_NE(n->parent()->ImageIndex, imgGeneratedMenu) << "a menu inside a menu";
+    }
+    EXPECT_EQ(menus, 1);
+    QStringList kept;
+    const QDir menues(app.filePath("menues"));
+    for (const QString& name : menues.entryList(QDir::Files, QDir::Name)) {
+        kept << menues.filePath(name);
+    }
+    QStringList last = made.stills + made.zooms;
+    last.sort();
+    EXPECT_EQ(kept, last);
 }
 
 namespace {

@@ -376,5 +376,37 @@ TEST(ChapterPastTheEnd, EveryInputThatKnowsTheLengthRefusesIt) {
     EverySecondsInput(m, s, "3", "05:00");
     EXPECT_EQ(movie->data()->Chapters.size(), 3u);
     EXPECT_EQ(last(), "6.000");
+    // Every N seconds that gives no chapter before the movie's last second
+    // says so, whether the length is measured or typed.
+    struct None {
+        const char* every;
+        const char* length;
+        const char* says;
+    };
+    const None none[] = {
+        {"10", "0:00",
+         "The chapter at 10.000 seconds lies after the end of the movie, which is 10.000 seconds "
+         "long. No chapter was added."},
+        {"25", "05:00",
+         "The chapter at 25.000 seconds lies after the end of the movie, which is "
+         "10.000 seconds long. No chapter was added."},
+        {"5", "0:05",
+         "The chapter at 5.000 seconds lies after the end of the movie, which is "
+         "5.000 seconds long. No chapter was added."},
+        {"9", "0:00",
+         "The chapter at 9.000 seconds lies in the last second of the movie, which is 10.000 "
+         "seconds long: the disc would not start it there. No chapter was added."},
+    };
+    for (const None& c : none) {
+        SCOPED_TRACE(std::string(c.every) + " " + c.length);
+        ClearAllChapters(m);
+        prompt.expectMessage(pbOk, c.says);
+        EverySecondsInput(m, s, c.every, c.length);
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_EQ(movie->data()->Chapters.size(), 1u);
+        ASSERT_FALSE(prompt.seen().empty());
+        EXPECT_EQ(prompt.seen().back().text, c.says);
+        EXPECT_EQ(prompt.seen().back().caption, "Wrong input");
+    }
     EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
 }

@@ -1,4 +1,5 @@
 #include "project/Menus.h"
+#include "production/DescriptionCheck.h"
 #include "production/DiscDescription.h"
 #include "project/Chapters.h"
 #include "project/IntroExtro.h"
@@ -9,6 +10,8 @@
 #include "platform/StrUtils.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -451,7 +454,7 @@ TEST(GeneratedSelectMenu, ChapterButtonsPutThePageAboveTheMovieAndLeadBackToIt) 
         const int parentKeys = parent->data() ? parent->data()->lastSelect() : 0;
         p.m.ProjectChanged = false;
 
-        TreeNode* node = AddGeneratedSelectMenu(p.m, page);
+        TreeNode* node = AddGeneratedSelectMenu(p.m, page).node;
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->Text, "GeneratedMenu");
         EXPECT_EQ(node->ImageIndex, imgGeneratedMenu);
@@ -465,8 +468,10 @@ TEST(GeneratedSelectMenu, ChapterButtonsPutThePageAboveTheMovieAndLeadBackToIt) 
         EXPECT_EQ(Selects(d), expected);
         for (size_t i = 0; i < c.chapters.size(); ++i) {
             const int k = c.chapters[i];
-            // The movie's start returns to the movie's page, a chapter to its button's.
-            const QString back = "g" + (k == 0 ? m.SelectionId : page.buttons[i].reference);
+            // The movie's start returns to the movie's page, a chapter to its
+            // own: the disc names each page after its target.
+            const QString back =
+                "g" + (k == 0 ? m.SelectionId : m.Chapters[size_t(k)]->SelectionId);
             const aDetail& linked = k == 0 ? m : *m.Chapters[size_t(k)];
             EXPECT_EQ(linked.Return, back) << "button " << i;
             EXPECT_EQ(linked.Timeout, back) << "button " << i;
@@ -482,12 +487,16 @@ TEST(GeneratedSelectMenu, ChapterButtonsPutThePageAboveTheMovieAndLeadBackToIt) 
         EXPECT_EQ(p.m.ItemDetail, node->data());
         EXPECT_TRUE(p.m.ProjectChanged);
 
-        // A second page takes the next free id and goes where the movie is now.
-        TreeNode* second = AddGeneratedSelectMenu(p.m, page);
-        EXPECT_EQ(second->data()->SelectionId, "genmenu-1-");
-        EXPECT_EQ(second->parent(), node);
-        EXPECT_EQ(node->data()->select(node->data()->lastSelect()), "genmenu-1-");
-        EXPECT_EQ(second->data()->Return, "genmenu-0-");
+        // Made again, the page replaces the first one: its id, its place,
+        // its key, and the movie under it.
+        TreeNode* second = AddGeneratedSelectMenu(p.m, page).node;
+        EXPECT_EQ(second->data()->SelectionId, "genmenu-0-");
+        EXPECT_EQ(second->parent(), parent);
+        EXPECT_EQ(movie->parent(), second);
+        if (c.underMainMenu) {
+            EXPECT_EQ(parent->data()->lastSelect(), parentKeys + 1);
+        }
+        EXPECT_EQ(p.m.TargetList.count("genmenu-0-"), 1);
     }
 }
 
@@ -508,7 +517,7 @@ TEST(GeneratedSelectMenu, TrackButtonsGatherTheMovieTracksAndLeaveOtherItems) {
     // Buttons in page order c, a: the keys follow the tracks' order; b has none.
     page.buttons = {{0, idC}, {0, idA}};
 
-    TreeNode* node = AddGeneratedSelectMenu(p.m, page);
+    TreeNode* node = AddGeneratedSelectMenu(p.m, page).node;
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->parent(), main);
     EXPECT_EQ(main->child(0), node) << "the page goes first beside the movie";
@@ -527,4 +536,245 @@ TEST(GeneratedSelectMenu, TrackButtonsGatherTheMovieTracksAndLeaveOtherItems) {
     EXPECT_NE(b->data()->Return, "g" + b->data()->SelectionId) << "no button leads to b";
     EXPECT_EQ(main->data()->select(main->data()->lastSelect()), "genmenu-0-");
     EXPECT_EQ(node->data()->Return, main->data()->SelectionId);
+}
+
+namespace {
+
+// What a project with generated menus gives the disc: every id its
+// description names twice or leaves empty, every file it names that no
+// generator made, and what the player's walk finds wrong.
+QStringList DiscFaults(const ProjectModel& m) {
+    DiscDescriptionSettings settings;
+    settings.AppDir = "/app";
+    const QString xml = BuildDiscDescription(m, settings).Text;
+    QStringList faults;
+    QSet<QString> ids;
+    static const QRegularExpression idAttribute(R"re( id="([^"]*)")re");
+    for (auto it = idAttribute.globalMatch(xml); it.hasNext();) {
+        const QString id = it.next().captured(1);
+        if (id.isEmpty() || id == "g" || ids.contains(id)) {
+            faults << "id \"" + id + "\"";
+        }
+        ids.insert(id);
+    }
+    static const QRegularExpression source(R"re( src="([^"]*)")re");
+    for (auto it = source.globalMatch(xml); it.hasNext();) {
+        const QString src = it.next().captured(1);
+        if (!src.startsWith("/")) {
+            faults << "src \"" + src + "\"";
+        }
+    }
+    const PlaybackCheck check = CheckPlaybackControl(xml);
+    faults << check.Errors;
+    for (const QString& id : check.Unreachable) {
+        faults << "unreachable " + id;
+    }
+    return faults;
+}
+
+std::vector<TreeNode*> GeneratedMenus(const ProjectModel& m) {
+    std::vector<TreeNode*> out;
+    for (TreeNode* n : m.Tree.nodes()) {
+        if (n->ImageIndex == imgGeneratedMenu) {
+            out.push_back(n);
+        }
+    }
+    return out;
+}
+
+// A select page over `movie`'s buttons as the generator enters them: each
+// make names its own page files (the generator picks a free name when an
+// earlier make's file is there).
+SelectPageAdd PageOver(TreeNode* movie, std::vector<SelectPageButton> buttons, bool zoom,
+                       int make) {
+    SelectPageAdd page;
+    page.movie = movie;
+    page.buttons = std::move(buttons);
+    page.entry = [zoom, make](const QString& reference, const QString& target) {
+        return QString("%1/app/menues/%2_%3a.mpg(%4)")
+            .arg(zoom ? "Z:" : "", reference)
+            .arg(make)
+            .arg(target);
+    };
+    return page;
+}
+
+} // namespace
+
+// "Select Still Menu" made three times over one movie: one generated menu,
+// never one inside another, every id of the disc once, every page reachable;
+// each make hands back the page files of the one it replaced.
+TEST(GeneratedSelectMenu, MadeAgainItReplacesTheEarlierMake) {
+    struct Case {
+        const char* name;
+        bool underMainMenu;
+        bool zoom;
+        bool nestedBefore; // a project an older version saved: one menu inside another
+    };
+    const Case cases[] = {
+        {"under the main menu, with zoom", true, true, false},
+        {"under the disc, without zoom", false, false, false},
+        {"a nested project made again", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuProject p;
+        TreeNode* parent = c.underMainMenu ? p.menu() : p.m.RootNode;
+        TreeNode* before = AddMPEGFile(p.m, "/v/before.mpg", parent);
+        TreeNode* movie = AddMPEGFile(p.m, "/v/a.mpg", parent);
+        for (int s : {10, 20, 30}) {
+            AddChapterToMPEG(p.m, ChapterSettings{}, ChapterAtSeconds(s, 25), movie);
+        }
+        AddMPEGFile(p.m, "/v/after.mpg", parent);
+        const aDetail& a = *movie->data();
+        // The first make has a button for chapter 1; the later ones have not.
+        const std::vector<SelectPageButton> all{{0, "a0"}, {1, "a1"}, {2, "a2"}, {3, "a3"}};
+        const std::vector<SelectPageButton> fewer{{0, "a0"}, {2, "a2"}, {3, "a3"}};
+
+        GeneratedMenuAdded made = AddGeneratedSelectMenu(p.m, PageOver(movie, all, c.zoom, 1));
+        ASSERT_NE(made.node, nullptr);
+        EXPECT_EQ(made.unnamedFiles, QStringList());
+        const int place = made.node->index();
+        const QStringList firstFiles = [&] {
+            QStringList files;
+            for (const auto& b : all) {
+                files << "/app/menues/" + b.reference + "_1a.mpg";
+                if (c.zoom) {
+                    files << "/app/menues/gsc" + b.reference + "_1.mpg";
+                }
+            }
+            return files;
+        }();
+        if (c.nestedBefore) {
+            // An older version put the second make inside the first.
+            TreeNode* inner =
+                p.m.Tree.add(made.node, QStringLiteral("GeneratedMenu"), imgGeneratedMenu);
+            const aDetail& outer = *made.node->data();
+            auto record = std::make_unique<aDetail>();
+            record->Kind = outer.Kind;
+            record->Still = outer.Still;
+            record->Return = outer.SelectionId;
+            record->Select = outer.Select;
+            record->SelectionId = record->PlayItemId = "genmenu-1-";
+            inner->setOwnedData(std::move(record));
+            p.m.Tree.move(movie, inner, -1);
+            made.node->data()->setSelect(made.node->data()->lastSelect() + 1, "genmenu-1-");
+            p.m.TargetList << "genmenu-1-";
+            ASSERT_NE(DiscFaults(p.m), QStringList());
+        }
+        for (int make = 2; make <= 3; ++make) {
+            SCOPED_TRACE(make);
+            made = AddGeneratedSelectMenu(p.m, PageOver(movie, fewer, c.zoom, make));
+            const std::vector<TreeNode*> menus = GeneratedMenus(p.m);
+            ASSERT_EQ(menus.size(), 1u);
+            EXPECT_EQ(menus.front(), made.node);
+            EXPECT_EQ(made.node->parent(), parent);
+            EXPECT_EQ(made.node->index(), place) << "the new menu stands where the old one did";
+            EXPECT_EQ(movie->parent(), made.node);
+            EXPECT_EQ(before->parent(), parent);
+            EXPECT_EQ(made.node->data()->SelectionId, "genmenu-0-");
+            EXPECT_EQ(p.m.TargetList.filter(QRegularExpression("^genmenu-")),
+                      QStringList{"genmenu-0-"});
+            if (c.underMainMenu) {
+                int keys = 0;
+                for (int k = 1; k <= kSelectCount; ++k) {
+                    keys += parent->data()->select(k) == "genmenu-0-";
+                }
+                EXPECT_EQ(keys, 1);
+            }
+            // Chapter 1 lost its button: it no longer returns to a page that
+            // is gone, but to the menu.
+            EXPECT_EQ(a.Chapters[1]->Return, "genmenu-0-");
+            EXPECT_EQ(a.Chapters[1]->Timeout, "genmenu-0-");
+            EXPECT_EQ(a.Chapters[2]->Return, "g" + a.Chapters[2]->SelectionId);
+            EXPECT_EQ(DiscFaults(p.m), QStringList());
+            if (make == 2) {
+                // The first make's files, once each (a nested project's two
+                // menus name them both).
+                EXPECT_EQ(made.unnamedFiles, firstFiles);
+            } else {
+                QStringList second;
+                for (const auto& b : fewer) {
+                    second << "/app/menues/" + b.reference + "_2a.mpg";
+                    if (c.zoom) {
+                        second << "/app/menues/gsc" + b.reference + "_2.mpg";
+                    }
+                }
+                EXPECT_EQ(made.unnamedFiles, second);
+            }
+        }
+    }
+}
+
+// A file another record still names is never handed back, and the tracks a
+// menu of tracks leads to go back and come under the new make.
+TEST(GeneratedSelectMenu, TrackMenuMadeAgainKeepsWhatOtherItemsName) {
+    MenuProject p;
+    TreeNode* main = p.menu();
+    TreeNode* a = AddMPEGFile(p.m, "/v/a.mpg", main);
+    TreeNode* b = AddMPEGFile(p.m, "/v/b.mpg", main);
+    const QString idA = a->data()->SelectionId, idB = b->data()->SelectionId;
+    SelectPageAdd page = PageOver(a, {{0, idA}, {0, idB}}, false, 1);
+    page.chapterMode = false;
+    TreeNode* first = AddGeneratedSelectMenu(p.m, page).node;
+    ASSERT_EQ(a->parent(), first);
+    // The user made the first page of the menu a sub menu's picture too.
+    p.m.Tree.select(main);
+    TreeNode* sub = p.menu(1, "/app/menues/" + idA + "_1a.mpg");
+    ASSERT_NE(sub, nullptr);
+
+    // Made again from b, which lies inside the first make now.
+    page = PageOver(b, {{0, idA}, {0, idB}}, false, 2);
+    page.chapterMode = false;
+    const GeneratedMenuAdded again = AddGeneratedSelectMenu(p.m, page);
+    EXPECT_EQ(GeneratedMenus(p.m).size(), 1u);
+    EXPECT_EQ(again.node->parent(), main);
+    EXPECT_EQ(a->parent(), again.node);
+    EXPECT_EQ(b->parent(), again.node);
+    EXPECT_EQ(again.unnamedFiles, QStringList{"/app/menues/" + idB + "_1a.mpg"});
+    EXPECT_EQ(DiscFaults(p.m), QStringList());
+}
+
+// Delete Item on a generated select menu: it asks first; the movie stays
+// where the menu was, and what led to the menu or its pages leads back to the
+// menu above it.
+TEST(GeneratedSelectMenu, DeleteItemTakesTheMenuAwayAndKeepsTheMovie) {
+    MenuProject p;
+    TreeNode* main = p.menu();
+    TreeNode* movie = AddMPEGFile(p.m, "/v/a.mpg", main);
+    AddChapterToMPEG(p.m, ChapterSettings{}, ChapterAtSeconds(10, 25), movie);
+    AddMPEGFile(p.m, "/v/b.mpg", main);
+    TreeNode* node =
+        AddGeneratedSelectMenu(p.m, PageOver(movie, {{0, "a0"}, {1, "a1"}}, true, 1)).node;
+    ASSERT_EQ(node->index(), 1);
+    p.m.Tree.select(node);
+    CommandStates states;
+    UpdateCommandStates(p.m, DiscType::Vcd20, states);
+    EXPECT_TRUE(states.DeleteItem);
+
+    const QString question =
+        "Delete \"GeneratedMenu\" from the project? The 2 items under it stay in the project.";
+    EXPECT_EQ(DeleteQuestion(node), question);
+    ScriptedPrompt answers;
+    answers.expectMessage(pbNo, question);
+    EXPECT_FALSE(ConfirmDeleteItem(node));
+    EXPECT_TRUE(answers.failures().isEmpty()) << answers.failures().join("; ").toStdString();
+
+    p.m.ProjectChanged = false;
+    DeleteItem(p.m, node, {});
+    EXPECT_TRUE(GeneratedMenus(p.m).empty());
+    EXPECT_EQ(movie->parent(), main);
+    EXPECT_EQ(movie->index(), 1);
+    const QString menuId = main->data()->SelectionId;
+    for (const aDetail* d : {movie->data(), movie->data()->Chapters[1].get()}) {
+        EXPECT_EQ(d->Return, menuId);
+        EXPECT_EQ(d->Timeout, menuId);
+    }
+    for (int k = 1; k <= kSelectCount; ++k) {
+        EXPECT_NE(main->data()->select(k), "genmenu-0-") << k;
+    }
+    EXPECT_FALSE(p.m.TargetList.contains("genmenu-0-"));
+    EXPECT_EQ(p.m.ItemDetail, nullptr);
+    EXPECT_TRUE(p.m.ProjectChanged);
+    EXPECT_EQ(DiscFaults(p.m), QStringList());
 }

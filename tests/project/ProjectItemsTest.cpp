@@ -140,14 +140,12 @@ TEST_F(MenuWithTwoMovies, EnableStatesFollowTheSelectedKind) {
         {sub, DiscType::Svcd, {true, true, true, false, true, true, true, true, false}},
         {movie1, DiscType::Vcd20, {false, true, false, false, false, false, false, true, true}},
         {domain, DiscType::Vcd20, {false, true, false, false, false, false, false, true, true}},
-        // Delete Item does nothing on a chapter or a generated page: it is
-        // not offered there.
+        // Delete Item does nothing on a chapter: it is not offered there. A
+        // generated select menu can be taken away.
         {movie1->child(0),
          DiscType::Vcd20,
          {false, true, false, false, false, false, false, false, false}},
-        {generated,
-         DiscType::Vcd20,
-         {false, true, false, false, false, false, false, false, false}},
+        {generated, DiscType::Vcd20, {false, true, false, false, false, false, false, true, false}},
         {slideShow, DiscType::Vcd20, {false, true, false, false, false, false, false, true, false}},
     };
     for (const Row& r : rows) {
