@@ -184,7 +184,8 @@ QStringList ReturnsThatDoNotLeadBack(const QString& videocdXml, bool topAtTheEnd
 // (no texts: a tool test has no font system). With `mainMenu` the movie is
 // first put under a still main menu whose keys lead to it.
 Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descriptionDisc,
-              bool mainMenu = false, bool build = true, bool mpeg2enc = false) {
+              bool mainMenu = false, bool build = true, bool mpeg2enc = false,
+              int encodesAtOnce = 0) {
     Made made;
     const QString movie =
         pelm::testing::numberedMovie(disc == DiscType::Svcd ? pelm::testing::NumberedMovie::Svcd
@@ -239,6 +240,7 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
     s.tempDir = appDir + "/";
     s.encoder = "pelm-tmpgenc";
     s.mpeg2enc = mpeg2enc;
+    s.encodesAtOnce = encodesAtOnce;
     s.still.vcdHiRes = "60";
     s.still.vcdLoRes = "20";
     MediaPlayer player;
@@ -249,6 +251,9 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
         const ToolRunResult r = RunTool(c);
         log << c.program + " " + c.parameters << r.lines << r.error;
         return r;
+    };
+    host.runSideBySide = [&](const SideBySideRuns& runs) {
+        return RunToolsSideBySide(runs, [&](qint64, const QString& line, bool&) { log << line; });
     };
     const SelectMenuResult r = CreateSelectMenu(state, m, s, panel, host);
     EXPECT_TRUE(r.made) << r.message.toStdString() << "\n" << log.join('\n').toStdString();
@@ -402,6 +407,29 @@ TEST(SelectMenuTools, ASecondProjectLeavesTheFirstOnesPagesAndItsDiscStaysAVcd) 
     EXPECT_GE(kinds.size(), 3) << xml.toStdString(); // the movie and the pages at least
     for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
         EXPECT_EQ(it.value(), MpegVideoKind::Mpeg1) << it.key().toStdString();
+    }
+}
+
+// The zoom movies encoded side by side are, byte for byte, the movies encoded
+// one after another, and their frames are gone once they are made.
+TEST(SelectMenuTools, ZoomMoviesEncodedSideBySideAreTheOnesEncodedOneAfterAnother) {
+    for (const DiscType disc : {DiscType::Vcd20, DiscType::Svcd}) {
+        SCOPED_TRACE(int(disc));
+        std::map<int, QList<QByteArray>> movies; // by encodes at once
+        for (const int atOnce : {1, 2}) {
+            QTemporaryDir app;
+            ASSERT_TRUE(app.isValid());
+            const Made made = MakeMenu(app.path(), disc, true, disc, false, false, false, atOnce);
+            ASSERT_TRUE(made.ok);
+            ASSERT_EQ(made.zooms.size(), 2);
+            for (const QString& zoom : made.zooms) {
+                movies[atOnce] << Bytes(zoom);
+                EXPECT_FALSE(movies[atOnce].back().isEmpty()) << zoom.toStdString();
+            }
+            EXPECT_EQ(QDir(app.filePath("seq")).entryList({"zoom-*"}, QDir::Dirs | QDir::Hidden),
+                      QStringList());
+        }
+        EXPECT_TRUE(movies[1] == movies[2]);
     }
 }
 
