@@ -79,14 +79,30 @@ Outcome MakeSelectMenu(const QString& movie, DiscType disc, int atOnce) {
     MediaPlayer player;
     MoviePanel panel(player);
     SelectMenuHost host;
-    host.run = [](const ToolCommand& c) {
-        return RunTool(c, [](qint64, const QString&, bool&) {});
+    // The tools' lines, shown when the menu is not made.
+    QStringList log;
+    const TConsoleLineEvent keep = [&](qint64 pid, const QString& line, bool&) {
+        log << QString::number(pid) + ": " + line;
     };
-    host.runSideBySide = [](const SideBySideRuns& runs) {
-        return RunToolsSideBySide(runs, [](qint64, const QString&, bool&) {});
+    // As in the program, events run between the lines (a tool left running
+    // after its output closed is collected there).
+    const auto pump = [] { QCoreApplication::processEvents(); };
+    host.run = [&](const ToolCommand& c) {
+        const ToolRunResult r =
+            RunTool(c.program, c.parameters, keep, pump, c.workingDir, c.environment);
+        log << c.program + " " + c.parameters +
+                   QStringLiteral(" -> %1 %2").arg(r.exitCode).arg(r.error);
+        return r;
+    };
+    host.runSideBySide = [&](const SideBySideRuns& runs) {
+        const std::vector<ToolRunResult> results = RunToolsSideBySide(runs, keep, pump);
+        for (const ToolRunResult& r : results) {
+            log << QStringLiteral("side by side -> %1 %2").arg(r.exitCode).arg(r.error);
+        }
+        return results;
     };
     const SelectMenuResult r = CreateSelectMenu(state, project, s, panel, host);
-    return {r.made, r.message};
+    return {r.made, r.made ? r.message : r.message + "\n" + log.join('\n')};
 }
 
 int Cores() {
