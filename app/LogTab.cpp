@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace pelm {
 
@@ -40,12 +41,47 @@ void TForm1::buildLogTab() {
 }
 
 ToolRunResult TForm1::RunToolFrame(const ToolRunSpec& spec) {
+    const ToolCommand& c = spec.command;
+    ToolRunResult result;
+    result.refused = true;
+    result.error = ToolBusyMessage();
+    frameToolRun(spec.startLine, spec.endLine, spec.logTab, spec.showBreak,
+                 [&](const TConsoleLineEvent& logLine, const std::function<void()>& pump) {
+                     result = RunTool(c.program, c.parameters, spec.onLine ? spec.onLine : logLine,
+                                      pump, c.workingDir, c.environment);
+                     return result;
+                 });
+    return result;
+}
+
+std::vector<ToolRunResult> TForm1::RunToolsFrame(const SideBySideSpec& spec) {
+    ToolRunResult refused;
+    refused.refused = true;
+    refused.error = ToolBusyMessage();
+    std::vector<ToolRunResult> results(size_t(std::max(0, spec.runs.count)), refused);
+    frameToolRun(spec.startLine, spec.endLine, true, true,
+                 [&](const TConsoleLineEvent& logLine, const std::function<void()>& pump) {
+                     results = RunToolsSideBySide(spec.runs, logLine, pump);
+                     ToolRunResult whole;
+                     whole.started = true;
+                     for (const ToolRunResult& r : results) {
+                         if (!r.started && !r.error.isEmpty()) {
+                             whole = r;
+                             break;
+                         }
+                     }
+                     return whole;
+                 });
+    return results;
+}
+
+void TForm1::frameToolRun(const QString& startLine, const QString& endLine, bool logTab,
+                          bool showBreak,
+                          const std::function<ToolRunResult(const TConsoleLineEvent&,
+                                                            const std::function<void()>&)>& run) {
     if (ToolRunBusy()) {
-        ToolRunResult refused;
-        refused.refused = true;
-        refused.error = ToolBusyMessage();
-        MessageBox(refused.error, QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
-        return refused;
+        MessageBox(ToolBusyMessage(), QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+        return;
     }
     // Restores the window on every way out of the run.
     struct WindowRestore {
@@ -57,41 +93,37 @@ ToolRunResult TForm1::RunToolFrame(const ToolRunSpec& spec) {
         }
     } restore{this};
 
-    if (spec.logTab) {
+    if (logTab) {
         PageControl1->setCurrentWidget(TabSheet11);
         // Nothing an earlier run left on the item bar stands beside this
         // run's lines; a run that drives the bar sets it from its lines.
         ShowBar(LogPage->ALProgressBar2, RunStartBar());
         LogPage->Memo5->clear();
-        LogPage->AddLogLine(spec.startLine);
+        LogPage->AddLogLine(startLine);
         LogPage->AddLogLine(QString());
     }
     // Only the tab bar is locked: Break on the Log tab must stay usable.
     PageControl1->tabBar()->setEnabled(false);
-    LogPage->Button14->setVisible(spec.showBreak);
+    LogPage->Button14->setVisible(showBreak);
 
-    const TConsoleLineEvent logEveryLine = [this, &spec](qint64, const QString& line, bool&) {
-        if (spec.logTab) {
+    const TConsoleLineEvent logEveryLine = [this, logTab](qint64, const QString& line, bool&) {
+        if (logTab) {
             LogPage->AddLogLine(line);
         }
     };
-    const ToolCommand& c = spec.command;
-    const ToolRunResult result = RunTool(
-        c.program, c.parameters, spec.onLine ? spec.onLine : logEveryLine,
-        [] { QCoreApplication::processEvents(QEventLoop::AllEvents); }, c.workingDir,
-        c.environment);
+    const ToolRunResult result =
+        run(logEveryLine, [] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     if (!result.started) {
-        if (spec.logTab) {
+        if (logTab) {
             LogPage->AddLogLine(result.error);
         }
         MessageBox(result.error, QStringLiteral("PELM"), pbOk, PromptIcon::Error);
-        return result;
+        return;
     }
-    if (spec.logTab) {
+    if (logTab) {
         LogPage->AddLogLine(QString());
-        LogPage->AddLogLine(spec.endLine);
+        LogPage->AddLogLine(endLine);
     }
-    return result;
 }
 
 void TForm1::reportToolFailure(const QString& text, const QString& caption) {

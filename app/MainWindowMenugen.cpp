@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace pelm {
 
@@ -89,6 +90,14 @@ public:
             return none;
         }
         return window_->RunToolFrame(spec);
+    }
+    std::vector<ToolRunResult> runToolsSideBySide(const SideBySideSpec& spec) override {
+        if (!window_) {
+            ToolRunResult none;
+            none.error = QStringLiteral("The main window is gone.");
+            return std::vector<ToolRunResult>(size_t(std::max(0, spec.runs.count)), none);
+        }
+        return window_->RunToolsFrame(spec);
     }
     void showLog() override {
         if (!window_) {

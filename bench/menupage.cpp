@@ -1,9 +1,10 @@
 // One redraw of a PAL menu page (JPEG background, 12 chapter items with JPEG
 // backgrounds, 10 text items) against decoding the same 13 JPEGs in the same
-// run. The pictures are decoded once per change of their files, so a redraw
-// should stay near the cost of one decoding of them. The cold redraw, the one
-// a user meets on opening a page, decodes every picture with a new cache; the
-// first redraw of the process is shown apart. The three are taken in turns.
+// run. The main figure is the cold redraw, the one a user meets on opening a
+// page: it decodes every picture with a new cache, and should stay near the
+// cost of one decoding of them. The warm redraws share one cache and decode
+// nothing; they and the first redraw of the process are shown apart. The
+// three are taken in turns.
 #include "BenchTiming.h"
 #include "menugen/MenuItemModel.h"
 #include "menugen/PageRenderer.h"
@@ -114,11 +115,14 @@ int main(int argc, char** argv) {
     }
     const double d = bench::median(decode);
     const double r = bench::median(redraw);
-    std::printf("decoding the 13 JPEGs: %.2f ms\n", d);
-    std::printf("one page redraw:       %.2f ms\n", r);
-    std::printf("ratio redraw / decode: %.2f (goal: at most 1.5)\n", r / d);
     const double c = bench::median(cold);
-    std::printf("cold redraw (decodes): %.2f ms, ratio to decode %.2f\n", c, c / d);
+    // The redraw a user meets on opening a page decodes its pictures: that is
+    // the figure. The warm redraws share one cache and decode nothing.
+    std::printf("decoding the 13 JPEGs:                     %.2f ms\n", d);
+    std::printf("one page redraw, cold cache (decodes all): %.2f ms\n", c);
+    std::printf("ratio cold redraw / decode: %.2f (goal: at most 1.5)\n", c / d);
+    std::printf("warm redraw, shared cache (decodes none):  %.2f ms, ratio to decode %.2f\n", r,
+                r / d);
     std::printf("first redraw of the process: %.2f ms, ratio to decode %.2f\n", first, first / d);
     std::printf("decodings in the cache: %d\n", cache.decodes());
     return 0;

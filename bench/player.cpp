@@ -1,7 +1,10 @@
 // Media player speed: opening an SVCD movie and stepping through its first
-// 1000 frames against the ffmpeg command line opening it and decoding the same
-// frames, in turns, and frame-exact seeks. Prints ratios against the reference
-// measured in the same run, warm and for the first run. A seek counts
+// 1000 frames against the same decode done in this process on one thread with
+// libavcodec (the reference: the work without a player around it), in turns,
+// and frame-exact seeks. The ffmpeg command line doing the same decode is
+// shown beside it: its figure holds the start of a whole process. Prints
+// ratios against the reference measured in the same run, warm and for the
+// first run. A seek counts
 // as exact when the picture it shows is ffmpeg's decode of that frame (their
 // checksums agree), not when the player merely says it is at that frame.
 #include "BenchTiming.h"
@@ -11,12 +14,18 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <random>
 #include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
 
 using pelm::MediaPlayer;
 using pelm::bench::median;
@@ -28,6 +37,49 @@ void ffmpegDecode(const QString& file, int frames) {
     p.start("ffmpeg",
             {"-v", "error", "-i", file, "-frames:v", QString::number(frames), "-f", "null", "-"});
     p.waitForFinished(-1);
+}
+
+// The first `frames` frames of `file` decoded in this process on one thread:
+// open, read, decode, nothing else. False when they cannot all be decoded.
+bool inProcessDecode(const QString& file, int frames) {
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, QFile::encodeName(file).constData(), nullptr, nullptr) < 0) {
+        return false;
+    }
+    int decoded = 0;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    const int stream = avformat_find_stream_info(format, nullptr) < 0
+                           ? -1
+                           : av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVCodec* decoder =
+        stream < 0 ? nullptr : avcodec_find_decoder(format->streams[stream]->codecpar->codec_id);
+    if (decoder) {
+        codec = avcodec_alloc_context3(decoder);
+        avcodec_parameters_to_context(codec, format->streams[stream]->codecpar);
+        codec->thread_count = 1;
+    }
+    if (codec && avcodec_open2(codec, decoder, nullptr) == 0) {
+        const auto receive = [&] {
+            while (decoded < frames && avcodec_receive_frame(codec, frame) == 0) {
+                ++decoded;
+            }
+        };
+        while (decoded < frames && av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == stream && avcodec_send_packet(codec, packet) == 0) {
+                receive();
+            }
+            av_packet_unref(packet);
+        }
+        avcodec_send_packet(codec, nullptr);
+        receive();
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+    return decoded == frames;
 }
 
 // The MD5 of every frame of `file` as ffmpeg decodes it, in presentation
@@ -90,7 +142,14 @@ int main(int argc, char** argv) {
         }
     };
     const std::vector<pelm::bench::Times> t =
-        pelm::bench::inTurns(5, {[&] { ffmpegDecode(file, frames); },
+        pelm::bench::inTurns(5, {[&] {
+                                     if (!inProcessDecode(file, frames)) {
+                                         std::fprintf(stderr, "libavcodec could not decode the "
+                                                              "benchmark movie\n");
+                                         failed = true;
+                                     }
+                                 },
+                                 [&] { ffmpegDecode(file, frames); },
                                  [&] {
                                      MediaPlayer player;
                                      failed |= !player.open(file);
@@ -135,16 +194,18 @@ int main(int argc, char** argv) {
                 player.frameSize().width(), player.frameSize().height());
     std::printf("in turns, 5 runs each; warm: median of the runs after the first; first: the "
                 "first run in this process\n");
-    std::printf("ffmpeg -frames:v %d -f null:        %8.1f ms warm, %8.1f ms first (reference)\n",
-                frames, ref, t[0].first());
-    std::printf("player open:                       %8.1f ms warm, %8.1f ms first\n", t[1].warm(),
-                t[1].first());
+    std::printf("libavcodec, 1 thread, in process:  %8.1f ms warm, %8.1f ms first (reference: "
+                "open + decode %d frames)\n",
+                ref, t[0].first(), frames);
     const auto row = [&](const char* name, const pelm::bench::Times& times) {
         std::printf("%-34s %8.1f ms warm, %8.1f ms first  ratio %.2f warm, %.2f first\n", name,
                     times.warm(), times.first(), times.warm() / ref, times.first() / t[0].first());
     };
-    row(qPrintable(QStringLiteral("player open + step x%1:").arg(frames - 1)), t[2]);
-    row(qPrintable(QStringLiteral("player open + step x%1 + picture:").arg(frames - 1)), t[3]);
+    row(qPrintable(QStringLiteral("ffmpeg -frames:v %1 -f null (process):").arg(frames)), t[1]);
+    std::printf("player open:                       %8.1f ms warm, %8.1f ms first\n", t[2].warm(),
+                t[2].first());
+    row(qPrintable(QStringLiteral("player open + step x%1:").arg(frames - 1)), t[3]);
+    row(qPrintable(QStringLiteral("player open + step x%1 + picture:").arg(frames - 1)), t[4]);
     std::printf("random frame-exact seek (%d):   median %.1f ms, max %.1f ms\n", seekCount,
                 median(seeks), *std::max_element(seeks.begin(), seeks.end()));
     std::printf("exact pictures (checksum = ffmpeg's decode of the frame, %lld frames summed): "

@@ -49,20 +49,35 @@ QString resolveProgram(const QString& FileName) {
     return found;
 }
 
+// Starts FileName with Params, or raises the runner's refusal.
+std::unique_ptr<ChildProcess> startProgram(const QString& FileName, const QString& Params,
+                                           const QStringList& environment,
+                                           const QString& workingDir) {
+    const QString program = resolveProgram(FileName);
+    auto child = std::make_unique<ChildProcess>();
+    child->setEnvironment(environment);
+    child->setWorkingDirectory(workingDir);
+    QString error;
+    if (!child->start(program, SplitCommandLine(Params), &error)) {
+        throw Exception(error);
+    }
+    return child;
+}
+
+// The exit code of a tool whose output has ended (or was left).
+int exitCodeOf(ChildProcess& child) {
+    return child.waitForExit(kExitWaitMs) ? child.exitCode() : kStillActive;
+}
+
 } // namespace
 
 int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* Lines,
                   const TConsoleLineEvent& OnLine, LogElements logElements,
                   const QStringList& environment, const QString& workingDir,
                   const std::function<bool()>& endOnStop) {
-    const QString program = resolveProgram(FileName);
-    ChildProcess child;
-    child.setEnvironment(environment);
-    child.setWorkingDirectory(workingDir);
-    QString error;
-    if (!child.start(program, SplitCommandLine(Params), &error)) {
-        throw Exception(error);
-    }
+    const std::unique_ptr<ChildProcess> started =
+        startProgram(FileName, Params, environment, workingDir);
+    ChildProcess& child = *started;
     ConsoleLineCutter cutter(Lines, OnLine, child.pid(), logElements == LogElements::Text);
     // The output is read ahead on a thread of its own while the lines of
     // the blocks before are cut here.
@@ -83,9 +98,88 @@ int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* L
         }
     }
     output.stop();
-    const int exitCode = child.waitForExit(kExitWaitMs) ? child.exitCode() : kStillActive;
+    const int exitCode = exitCodeOf(child);
     cutter.finish();
     return exitCode;
+}
+
+// --- several tools side by side --------------------------------------------
+
+struct ConsoleAppRuns::Run {
+    int number = -1;
+    std::unique_ptr<ChildProcess> child;
+    TConsoleLineEvent onLine; // the cutter holds a reference to it
+    std::unique_ptr<ConsoleLineCutter> cutter;
+};
+
+ConsoleAppRuns::ConsoleAppRuns(const std::function<bool()>& endOnStop)
+    : endOnStop_(endOnStop), buffer_(size_t(256 * 1024)) {}
+
+ConsoleAppRuns::~ConsoleAppRuns() {
+    endAll();
+}
+
+void ConsoleAppRuns::start(int run, const QString& FileName, const QString& Params,
+                           const TConsoleLineEvent& OnLine, const QStringList& environment,
+                           const QString& workingDir) {
+    auto r = std::make_unique<Run>();
+    r->number = run;
+    r->onLine = OnLine;
+    r->child = startProgram(FileName, Params, environment, workingDir);
+    r->cutter = std::make_unique<ConsoleLineCutter>(nullptr, r->onLine, r->child->pid(), true);
+    runs_.push_back(std::move(r));
+}
+
+ConsoleAppRuns::Ended ConsoleAppRuns::finish(Run& run, bool stopped) {
+    run.cutter->finish();
+    return {run.number, exitCodeOf(*run.child), stopped};
+}
+
+std::vector<ConsoleAppRuns::Ended> ConsoleAppRuns::poll(int ms) {
+    std::vector<ChildProcess*> children;
+    for (const auto& run : runs_) {
+        children.push_back(run->child.get());
+    }
+    std::vector<Ended> ended;
+    std::vector<bool> done(runs_.size(), false);
+    for (size_t i : ChildProcess::WithOutput(children, ms)) {
+        Run& run = *runs_[i];
+        const qint64 n = run.child->read(buffer_.data(), qint64(buffer_.size()));
+        if (n < 0) {
+            ended.push_back(finish(run, false));
+            done[i] = true;
+        } else if (run.cutter->feed(buffer_.data(), n)) {
+            if (endOnStop_ && endOnStop_()) {
+                // Every tool of the group hears the stop, not only this one.
+                for (Ended& e : endAll()) {
+                    ended.push_back(e);
+                }
+                return ended;
+            }
+            // Only the reading stops; the tool goes on (see ChildProcess).
+            ended.push_back(finish(run, true));
+            done[i] = true;
+        }
+    }
+    for (size_t i = runs_.size(); i-- > 0;) {
+        if (done[i]) {
+            runs_.erase(runs_.begin() + qsizetype(i));
+        }
+    }
+    return ended;
+}
+
+std::vector<ConsoleAppRuns::Ended> ConsoleAppRuns::endAll() {
+    for (const auto& run : runs_) {
+        run->child->askToEnd();
+    }
+    std::vector<Ended> ended;
+    for (const auto& run : runs_) {
+        run->child->end(kEndGraceMs);
+        ended.push_back(finish(*run, true));
+    }
+    runs_.clear();
+    return ended;
 }
 
 // --- Windows executable header probe ---------------------------------------

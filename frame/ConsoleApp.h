@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace pelm {
 
@@ -42,6 +44,52 @@ int RunConsoleApp(const QString& FileName, const QString& Params, QStringList* L
 
 // How long an ended tool is given to go after SIGTERM before SIGKILL.
 constexpr int kEndGraceMs = 800;
+
+class ChildProcess;
+
+// Several console tools running side by side, each started and read as
+// RunConsoleApp does, all read from the calling thread: poll() waits for
+// output of any of them, cuts it into each tool's own lines and hands them to
+// that tool's callback, and says which tools have ended. Whatever still runs
+// when this object goes (its caller left by an error) is ended with
+// everything it started.
+class ConsoleAppRuns {
+public:
+    struct Ended {
+        int run = -1;         // the number the run was started with
+        int exitCode = -1;    // kStillActive as RunConsoleApp gives it
+        bool stopped = false; // ended by endAll() or a callback's stop request
+    };
+
+    // A callback's stop request ends every tool going on when `endOnStop`
+    // says true at that moment; otherwise only that tool's reading stops.
+    explicit ConsoleAppRuns(const std::function<bool()>& endOnStop = nullptr);
+    ~ConsoleAppRuns();
+    ConsoleAppRuns(const ConsoleAppRuns&) = delete;
+    ConsoleAppRuns& operator=(const ConsoleAppRuns&) = delete;
+
+    // Starts FileName as RunConsoleApp does (its log elements come as their
+    // text) and raises its errors; nothing is started then. `run` names it
+    // in what poll() gives back.
+    void start(int run, const QString& FileName, const QString& Params,
+               const TConsoleLineEvent& OnLine, const QStringList& environment = {},
+               const QString& workingDir = QString());
+    // Waits at most `ms` milliseconds for output, hands over the lines that
+    // came and gives the runs that have ended since.
+    std::vector<Ended> poll(int ms);
+    // Ends every tool going on, and everything each started, all at once.
+    std::vector<Ended> endAll();
+    // The tools going on.
+    int going() const { return int(runs_.size()); }
+
+private:
+    struct Run;
+    Ended finish(Run& run, bool stopped);
+
+    std::function<bool()> endOnStop_;
+    std::vector<std::unique_ptr<Run>> runs_;
+    std::vector<char> buffer_;
+};
 
 // Result of the Windows executable header probe.
 struct ExeType {

@@ -410,6 +410,10 @@ public:
     // end line is left out. A close of the window asked for during the run
     // happens once the run is over.
     ToolRunResult RunToolFrame(const ToolRunSpec& spec);
+    // Several commands side by side (RunToolsSideBySide) in the same frame:
+    // every command's lines go to the Log tab between `startLine` and
+    // `endLine`; a command that cannot be started is logged and reported.
+    std::vector<ToolRunResult> RunToolsFrame(const SideBySideSpec& spec);
 
     // Image build ("Create cue/bin"); the XML tab is XmlPage.
     void buildImageBuildControls();
@@ -552,6 +556,14 @@ private:
     bool chaptersSetUpByCaller_ = false;
     void setTopmost(bool on);
     void refreshDemuxControls();
+    // The frame of RunToolFrame around `run`, which runs the tools with the
+    // reader that logs each line and the pump that lets events run, and
+    // gives a result that did not start when one of its tools could not. A
+    // start while a run is going on is refused with a message and `run` is
+    // not called.
+    void frameToolRun(const QString& startLine, const QString& endLine, bool logTab, bool showBreak,
+                      const std::function<ToolRunResult(const TConsoleLineEvent& logLine,
+                                                        const std::function<void()>& pump)>& run);
 
 public:
     // ---- production pages (production/) -------------------------------------

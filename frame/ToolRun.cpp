@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStringList>
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -117,27 +118,40 @@ QString ToolBusyMessage() {
         "Another tool is still running. Please wait until it has finished or press Break.");
 }
 
-ToolRunResult RunTool(const QString& tool, const QString& params, const TConsoleLineEvent& onLine,
-                      const std::function<void()>& pump, const QString& workingDir,
-                      const QStringList& environment) {
-    ToolRunResult result;
-    // A tool left running after a Break still counts: a new build or burn
-    // beside it would write the same image.
-    if (busyFlag() || ReaperPending() > 0) {
-        result.refused = true;
-        result.error = busyFlag() ? ToolBusyMessage()
-                                  : QStringLiteral("A tool stopped with Break has not ended yet. "
-                                                   "Please wait a moment and try again.");
-        return result;
+namespace {
+
+// Why no run may start now; empty when one may. A tool left running after a
+// Break still counts: a new build or burn beside it would write the same image.
+QString RunRefusal() {
+    if (busyFlag()) {
+        return ToolBusyMessage();
     }
+    if (ReaperPending() > 0) {
+        return QStringLiteral("A tool stopped with Break has not ended yet. "
+                              "Please wait a moment and try again.");
+    }
+    return QString();
+}
+
+// Takes the guard for a run: no other starts until the returned guard goes.
+auto TakeRun() {
     busyFlag() = true;
-    const auto release = qScopeGuard(endRun);
     App.Production.ToolAbortRequested = false;
     breakFlag() = false;
-    // An exception of the reader stops the run and is raised again once the
-    // runner has let go of the tool.
-    std::exception_ptr readerError;
-    const TConsoleLineEvent reader = [&](qint64 handle, const QString& line, bool& abort) {
+    return qScopeGuard(endRun);
+}
+
+bool BreakPressed() {
+    return App.Production.ToolAbortRequested || breakFlag();
+}
+
+// The reader a run hands to the runner: `onLine`, then `pump`; Break reaches
+// every run, whatever its reader. An exception of the reader stops the run
+// and is kept in `error`, to be raised again once the runner has let go of
+// the tool.
+TConsoleLineEvent GuardedReader(const TConsoleLineEvent& onLine, const std::function<void()>& pump,
+                                std::exception_ptr& error) {
+    return [&onLine, &pump, &error](qint64 handle, const QString& line, bool& abort) {
         try {
             if (onLine) {
                 onLine(handle, line, abort);
@@ -145,34 +159,55 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
             if (pump) {
                 pump();
             }
-            // Break reaches every run, whatever its reader.
-            if (App.Production.ToolAbortRequested || breakFlag()) {
+            if (BreakPressed()) {
                 abort = true;
             }
         } catch (...) {
-            readerError = std::current_exception();
+            error = std::current_exception();
             abort = true;
         }
+    };
+}
+
+// The tool is found from the program's own folder; only the run itself
+// happens in its working folder. Raises when that folder is not there: this
+// program's current folder stays as it is while the window's events go on
+// during the run.
+QString ProgramToRun(const QString& tool, const QString& workingDir) {
+    if (!workingDir.isEmpty() && !QFileInfo(workingDir).isDir()) {
+        throw Exception(QStringLiteral("Cannot change to the folder %1").arg(workingDir));
+    }
+    if (tool.contains(u'/') && QFileInfo(tool).isRelative()) {
+        return QFileInfo(tool).absoluteFilePath();
+    }
+    return tool;
+}
+
+} // namespace
+
+ToolRunResult RunTool(const QString& tool, const QString& params, const TConsoleLineEvent& onLine,
+                      const std::function<void()>& pump, const QString& workingDir,
+                      const QStringList& environment) {
+    ToolRunResult result;
+    if (const QString why = RunRefusal(); !why.isEmpty()) {
+        result.refused = true;
+        result.error = why;
+        return result;
+    }
+    const auto release = TakeRun();
+    std::exception_ptr readerError;
+    const TConsoleLineEvent guarded = GuardedReader(onLine, pump, readerError);
+    const TConsoleLineEvent reader = [&](qint64 handle, const QString& line, bool& abort) {
+        guarded(handle, line, abort);
         if (abort) {
             result.aborted = true;
         }
     };
-    // The tool is found from the program's own folder; only the run itself
-    // happens in `workingDir`.
-    QString program = tool;
-    if (tool.contains(u'/') && QFileInfo(tool).isRelative()) {
-        program = QFileInfo(tool).absoluteFilePath();
-    }
-    // Only the tool runs there: this program's current folder stays as it is
-    // while the window's events go on during the run.
-    if (!workingDir.isEmpty() && !QFileInfo(workingDir).isDir()) {
-        result.error = QStringLiteral("Cannot change to the folder %1").arg(workingDir);
-        return result;
-    }
     // Readers get the text of the tools' log elements instead of the markup
     // around it. Only a caller without a reader gets the lines back, so no
     // list is built that nobody reads.
     try {
+        const QString program = ProgramToRun(tool, workingDir);
         result.exitCode =
             RunConsoleApp(program, params, onLine ? nullptr : &result.lines, reader,
                           LogElements::Text, environment, workingDir, [] { return breakFlag(); });
@@ -185,6 +220,89 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
         std::rethrow_exception(readerError);
     }
     return result;
+}
+
+std::vector<ToolRunResult> RunToolsSideBySide(const SideBySideRuns& runs,
+                                              const TConsoleLineEvent& onLine,
+                                              const std::function<void()>& pump) {
+    std::vector<ToolRunResult> results(size_t(std::max(0, runs.count)));
+    if (const QString why = RunRefusal(); !why.isEmpty()) {
+        for (ToolRunResult& r : results) {
+            r.refused = true;
+            r.error = why;
+        }
+        return results;
+    }
+    const auto release = TakeRun();
+    std::exception_ptr readerError;
+    const TConsoleLineEvent reader = GuardedReader(onLine, pump, readerError);
+    // A key already down when the run starts was pressed for something else.
+    bool keyWasDown = runs.stopKeyDown && runs.stopKeyDown();
+    const auto stopAsked = [&] {
+        const bool keyDown = runs.stopKeyDown && runs.stopKeyDown();
+        const bool pressed = keyDown && !keyWasDown;
+        keyWasDown = keyDown;
+        if (pressed) {
+            RequestToolBreak();
+        }
+        return BreakPressed() || readerError;
+    };
+    ConsoleAppRuns going([&] { return BreakPressed() || readerError; });
+    const auto report = [&](int i) {
+        if (runs.ended) {
+            runs.ended(i, results[size_t(i)]);
+        }
+    };
+    const auto take = [&](const std::vector<ConsoleAppRuns::Ended>& ended) {
+        for (const ConsoleAppRuns::Ended& e : ended) {
+            ToolRunResult& r = results[size_t(e.run)];
+            r.exitCode = e.exitCode;
+            r.aborted = e.stopped;
+            report(e.run);
+        }
+    };
+    constexpr int kQuietMs = 50; // events run at least this often while the tools say nothing
+    int next = 0;
+    bool stopped = false;
+    for (;;) {
+        if (!stopped && stopAsked()) {
+            stopped = true;
+            take(going.endAll());
+        }
+        if (readerError) {
+            std::rethrow_exception(readerError);
+        }
+        if (!stopped && next < runs.count && going.going() < std::max(1, runs.atOnce)) {
+            const int i = next++;
+            const ToolCommand c = runs.prepare(i);
+            if (stopAsked()) {
+                continue;
+            }
+            ToolRunResult& r = results[size_t(i)];
+            try {
+                going.start(i, ProgramToRun(c.program, c.workingDir), c.parameters, reader,
+                            c.environment, c.workingDir);
+                r.started = true;
+            } catch (const Exception& e) {
+                r.error = e.message();
+                report(i);
+            }
+            continue;
+        }
+        if (going.going() == 0) {
+            break;
+        }
+        take(going.poll(kQuietMs));
+        if (pump) {
+            pump();
+        }
+    }
+    for (ToolRunResult& r : results) {
+        if (!r.started && r.error.isEmpty()) {
+            r.aborted = true;
+        }
+    }
+    return results;
 }
 
 QString GetVcdxbuildVersion() {

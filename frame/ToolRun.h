@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace pelm {
 
@@ -79,6 +80,35 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
                       const std::function<void()>& pump = nullptr,
                       const QString& workingDir = QString(), const QStringList& environment = {});
 
+// Several commands run side by side (the encodes of a menu's zoom movies),
+// at most `atOnce` at a time, on the calling thread as every run is: the tools
+// work on the other cores while the thread reads their lines and prepares the
+// next command.
+struct SideBySideRuns {
+    int count = 0;  // commands 0 .. count - 1, started in that order
+    int atOnce = 1; // 1: one after another
+    // Gives command i just before it starts; it may make the files the command
+    // reads and let events run meanwhile, while the commands started before
+    // go on.
+    std::function<ToolCommand(int i)> prepare;
+    // Called once command i has ended, or could not start, with how it went.
+    std::function<void(int i, const ToolRunResult&)> ended;
+    // A key held to stop (Escape): a press that begins while the commands
+    // run stops them as Break does; a key already down at the start does not.
+    std::function<bool()> stopKeyDown;
+};
+
+// Runs `runs` under the rules of RunTool: refused as a whole while another
+// run is going on, and the one run going on while it lasts (a second tool
+// start is refused meanwhile). Every command's lines go to `onLine` as they
+// come; `pump` runs after every line and while the tools are quiet. Break (or
+// the stop key) ends every command going on at once and starts no further
+// one: those come back with `aborted` and not `started`. A command that cannot
+// start has its error in its result; the others go on.
+std::vector<ToolRunResult> RunToolsSideBySide(const SideBySideRuns& runs,
+                                              const TConsoleLineEvent& onLine,
+                                              const std::function<void()>& pump = nullptr);
+
 // How the main window runs `command` (TForm1::RunToolFrame): the Log tab is
 // shown and cleared, `startLine` and an empty line are logged, the tool runs
 // through RunTool with `onLine` (null: each line is logged as it is), then an
@@ -102,6 +132,14 @@ ToolRunSpec FramedRun(const ToolCommand& command, const QString& startLine, cons
 // A run of the window that stays on the current tab and logs nothing; its
 // lines go to `onLine`.
 ToolRunSpec UnloggedRun(const ToolCommand& command, const TConsoleLineEvent& onLine);
+
+// How the main window runs several commands side by side
+// (TForm1::RunToolsFrame): as one command, between `startLine` and `endLine`.
+struct SideBySideSpec {
+    SideBySideRuns runs;
+    QString startLine;
+    QString endLine;
+};
 
 // Runs one command (framed by the window, or plainly through RunTool) and
 // gives how it went: what every piece of logic that starts tools is given.

@@ -18,7 +18,8 @@ QString PadFrameNo(int n) {
 }
 
 void WriteBitmapFile(const QImage& image, const QString& fileName) {
-    WriteFileAtomically(fileName, [&](const QString& part) { return image.save(part, "BMP"); });
+    WriteFileAtomically(
+        fileName, [&](const QString& part) { return image.save(part, "BMP"); }, FileFlush::Skip);
 }
 
 void CopyFrameFile(const QString& from, const QString& to) {
@@ -27,7 +28,7 @@ void CopyFrameFile(const QString& from, const QString& to) {
         throw EInOutError(
             QStringLiteral("Cannot write the picture %1: %2").arg(to, in.errorString()));
     }
-    WriteFileAtomically(to, in.readAll());
+    WriteFileAtomically(to, in.readAll(), FileFlush::Skip);
 }
 
 } // namespace pelm

@@ -15,13 +15,15 @@ inline constexpr int kMaxFrameNo = 9999999;
 QString PadFrameNo(int n);
 
 // Writes `image` as a bitmap; raises EInOutError naming the file when it
-// cannot.
+// cannot. A frame is a work file the encoder reads back: it is not flushed to
+// the disk before it replaces what stood there.
 void WriteBitmapFile(const QImage& image, const QString& fileName);
 
 // Copies the frame file `from` to `to` through a temporary name, so that an
 // encoder never reads half a frame; a link standing at `to` is replaced, not
-// written through. Raises EInOutError naming `to` when it cannot; a frame
-// standing at `to` then stays as it was.
+// written through, and the copy is not flushed to the disk (a work file).
+// Raises EInOutError naming `to` when it cannot; a frame standing at `to` then
+// stays as it was.
 void CopyFrameFile(const QString& from, const QString& to);
 
 } // namespace pelm

@@ -46,6 +46,8 @@ public:
     virtual void generatorClosedInFront() = 0;
     // Runs a tool framed on the Log tab.
     virtual ToolRunResult runTool(const ToolRunSpec& spec) = 0;
+    // Runs several tools side by side, framed on the Log tab as one run.
+    virtual std::vector<ToolRunResult> runToolsSideBySide(const SideBySideSpec& spec) = 0;
     // The host and its Log tab come to the front for a run the user watches.
     virtual void showLog() = 0;
     // One line on the Log tab.

@@ -168,6 +168,16 @@ void TForm2::CreateSelectMenu() {
         leaveIfStopped();
         return r;
     };
+    host.runSideBySide = [this](const SideBySideRuns& runs) {
+        SideBySideSpec spec;
+        spec.runs = runs;
+        spec.runs.stopKeyDown = [] { return EscapeKeyDown(); };
+        spec.startLine = QStringLiteral("Starting the encoder for the zoom chapters...");
+        spec.endLine = QStringLiteral("The zoom chapters' encoder finished");
+        const std::vector<ToolRunResult> r = this->host().runToolsSideBySide(spec);
+        leaveIfStopped();
+        return r;
+    };
     host.preview = [this](const PagePreview& preview) {
         if (!PageImage) {
             return;

@@ -3,7 +3,6 @@
 #include "menugen/MoviePanel.h"
 #include "menugen/StillMotionMenu.h"
 #include "menugen/ZoomFrames.h"
-#include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PictureFiles.h"
 #include "production/AudioBatchJobs.h"
@@ -21,7 +20,10 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
 #include <cmath>
+#include <memory>
 
 namespace pelm {
 
@@ -74,11 +76,16 @@ void CopyOver(const QString& from, const QString& to) {
     }
 }
 
-void RunEncoder(const SelectMenuSettings& s, const SelectMenuHost& host, MenuBatchSet set,
-                const std::vector<MenuBatchNames>& jobs) {
-    WriteBatchFile(BatchFileName(s.tempDir), EncodeBatchFile(MenuBatchFile(set, jobs)));
-    host.run({s.encoder, BatchRunParameters(s.tempDir)});
+// The encoder's command for `jobs`, whose batch file goes into `batchDir`.
+ToolCommand EncoderCommand(const SelectMenuSettings& s, const QString& batchDir, MenuBatchSet set,
+                           const std::vector<MenuBatchNames>& jobs) {
+    WriteBatchFile(BatchFileName(batchDir), EncodeBatchFile(MenuBatchFile(set, jobs)));
+    return {s.encoder, BatchRunParameters(batchDir)};
 }
+
+// Each zoom movie's frames and batch file lie in a folder of their own, made
+// for it, so that several movies can be encoded side by side.
+const QString kZoomFolder = QStringLiteral("zoom-XXXXXX");
 
 // The background sequence the editor chose, when its pictures are the
 // background of the page.
@@ -197,7 +204,12 @@ public:
         }
         CopyOver(page_, seq_ + QStringLiteral("basepic.bmp"));
         if (s_.zoom) {
-            if (const QStringList missing = zoomMovies(); !missing.isEmpty()) {
+            const QStringList missing = zoomMovies();
+            if (stoppedWithBreak_) {
+                return Refused(QStringLiteral("The select menu was stopped with Break: nothing "
+                                              "was added to the project."));
+            }
+            if (!missing.isEmpty()) {
                 return Refused(NotMade(missing));
             }
         }
@@ -252,7 +264,7 @@ private:
         for (int i : items_) {
             names << StillPicture(seq_, i + 1) << StillStream(seq_, i + 1);
             if (s_.zoom) {
-                names << ZoomStream(seq_, i);
+                names << ZoomStream(seq_, i) << ZoomFrameFile(seq_ + kZoomFolder + u'/', 0);
             }
         }
         for (const QString& name : names) {
@@ -340,7 +352,7 @@ private:
         }
         // Every page is a still, on PAL VCDs too: a motion frame of the
         // page is a blocky low-resolution picture.
-        RunEncoder(s_, host_, MenuBatchSetFor(true, s_.tv, s_.disc), jobs);
+        host_.run(EncoderCommand(s_, s_.tempDir, MenuBatchSetFor(true, s_.tv, s_.disc), jobs));
     }
 
     // Each page straight into its menu file, as every still menu is made.
@@ -415,28 +427,56 @@ private:
 
     // ---- zoom movies
 
+    // The zoom movie of item `k` with its frames in `frames`.
+    ZoomJob zoomJob(int k, const QString& frames) {
+        ZoomJob job;
+        job.chapterIndex = k;
+        job.baseFile = seq_ + QStringLiteral("basepic.bmp");
+        job.seqDir = frames;
+        job.fps = fps_;
+        job.chapterLines = s_.chapterLines;
+        if (s_.chapterMode) {
+            job.movieFile = PlayerFileOf(*movie_->data(), s_.vfapi);
+            project_.CurDetail = movie_->data()->Chapters[size_t(k)].get();
+            job.startFrame =
+                FrameFromTime(project_.CurDetail->Seconds, project_.CurDetail->Milliseconds, fps_);
+        } else {
+            job.movieFile = state_.ChapterItems[size_t(k)].MpegFile;
+        }
+        return job;
+    }
+
+    // The frames of each movie are made here while the movies made before are
+    // encoded on the other cores; a movie's frames go once it is encoded.
     QStringList zoomMovies() {
         const MenuBatchSet set = MenuBatchSetFor(false, s_.tv, s_.disc);
-        QStringList made;
-        for (int k : items_) {
-            ZoomJob job;
-            job.chapterIndex = k;
-            job.baseFile = seq_ + QStringLiteral("basepic.bmp");
-            job.seqDir = seq_;
-            job.fps = fps_;
-            job.chapterLines = s_.chapterLines;
-            if (s_.chapterMode) {
-                job.movieFile = PlayerFileOf(*movie_->data(), s_.vfapi);
-                project_.CurDetail = movie_->data()->Chapters[size_t(k)].get();
-                job.startFrame = FrameFromTime(project_.CurDetail->Seconds,
-                                               project_.CurDetail->Milliseconds, fps_);
-            } else {
-                job.movieFile = state_.ChapterItems[size_t(k)].MpegFile;
+        std::vector<std::unique_ptr<QTemporaryDir>> folders(items_.size());
+        SideBySideRuns runs;
+        runs.count = int(items_.size());
+        runs.atOnce = s_.encodesAtOnce > 0 ? s_.encodesAtOnce : QThread::idealThreadCount();
+        runs.prepare = [&](int n) {
+            const int k = items_[size_t(n)];
+            auto folder = std::make_unique<QTemporaryDir>(seq_ + kZoomFolder);
+            if (!folder->isValid()) {
+                throw EInOutError(QStringLiteral("Cannot make a folder for the zoom frames in "
+                                                 "%1: %2")
+                                      .arg(seq_, folder->errorString()));
             }
-            const QString stream = ZoomStream(seq_, k);
-            MakeZoom(state_, s_.look, job, panel_, host_.preview);
-            RunEncoder(s_, host_, set, {{ZoomFrameFile(seq_, 0), stream}});
-            made << stream;
+            const QString frames = folder->path() + u'/';
+            folders[size_t(n)] = std::move(folder);
+            MakeZoom(state_, s_.look, zoomJob(k, frames), panel_, host_.preview);
+            return EncoderCommand(s_, frames, set,
+                                  {{ZoomFrameFile(frames, 0), ZoomStream(seq_, k)}});
+        };
+        runs.ended = [&](int n, const ToolRunResult&) { folders[size_t(n)].reset(); };
+        const std::vector<ToolRunResult> results = host_.runSideBySide(runs);
+        QStringList made;
+        for (size_t n = 0; n < results.size(); ++n) {
+            if (results[n].aborted) {
+                stoppedWithBreak_ = true;
+                return {};
+            }
+            made << ZoomStream(seq_, items_[n]);
         }
         if (QStringList missing = missingOf(made); !missing.isEmpty()) {
             return missing;
@@ -457,7 +497,6 @@ private:
             for (int k : items_) {
                 const QString target = ZoomMenuFile(s_.appDir, stemOf(k));
                 host_.run({s_.mplex, ZoomMuxParams(target, ZoomStream(seq_, k), sound)});
-                clocks().sleepMs(200);
                 zoomFiles << target;
             }
         }
@@ -517,6 +556,7 @@ private:
     QString firstBackground_;
     QHash<QString, QString> stems_; // reference -> name of its menu files
     QStringList stillFailures_;     // menu files the still pipeline did not make
+    bool stoppedWithBreak_ = false; // Break ended the zoom movies' encodes
 };
 
 } // namespace

@@ -50,6 +50,8 @@ struct SelectMenuSettings {
     QString encoder = QStringLiteral("pelm-tmpgenc"); // the encoder program
     QString mplex = QStringLiteral("mplex");
     QString ffmpeg = QStringLiteral("ffmpeg"); // makes a silent chapter.mp2 when none is there
+    // Zoom movies encoded side by side; 0: as many as the machine has cores.
+    int encodesAtOnce = 0;
     QString appDir;
     QString tempDir; // with its trailing "/"
     // The node the generator works on: the movie (chapter mode) or the
@@ -61,6 +63,9 @@ struct SelectMenuSettings {
 struct SelectMenuHost {
     // Runs a tool (the log shows its lines).
     ToolRunner run;
+    // Runs the zoom movies' encodes side by side (RunToolsSideBySide; the log
+    // shows their lines).
+    std::function<std::vector<ToolRunResult>(const SideBySideRuns&)> runSideBySide;
     // Shows a thumbnail on the editor's page.
     std::function<void(const PagePreview&)> preview;
 };

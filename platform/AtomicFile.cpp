@@ -63,9 +63,11 @@ public:
 
     int fd() const { return fd_; }
     QString name() const { return QFile::decodeName(path_); }
-    // Flushes the contents to the disk and renames the file over `fileName`.
-    void commit(const QString& fileName) {
-        if (::fchmod(fd_, NewFileMode(fileName)) != 0 || ::fsync(fd_) != 0) {
+    // Flushes the contents to the disk (as `flush` says) and renames the file
+    // over `fileName`.
+    void commit(const QString& fileName, FileFlush flush) {
+        if (::fchmod(fd_, NewFileMode(fileName)) != 0 ||
+            (flush == FileFlush::ToDisk && ::fsync(fd_) != 0)) {
             Fail(fileName, SystemError());
         }
         const int closed = ::close(fd_);
@@ -84,7 +86,7 @@ private:
 
 } // namespace
 
-void WriteFileAtomically(const QString& fileName, const QByteArray& bytes) {
+void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, FileFlush flush) {
     Part part(fileName);
     const char* data = bytes.constData();
     qint64 left = bytes.size();
@@ -99,16 +101,16 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& bytes) {
         data += n;
         left -= n;
     }
-    part.commit(fileName);
+    part.commit(fileName, flush);
 }
 
 void WriteFileAtomically(const QString& fileName,
-                         const std::function<bool(const QString& part)>& write) {
+                         const std::function<bool(const QString& part)>& write, FileFlush flush) {
     Part part(fileName);
     if (!write(part.name())) {
         Fail(fileName, QStringLiteral("the contents could not be made"));
     }
-    part.commit(fileName);
+    part.commit(fileName, flush);
 }
 
 } // namespace pelm

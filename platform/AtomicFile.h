@@ -26,13 +26,21 @@ private:
     QString reason_;
 };
 
+// Whether the contents reach the disk before the rename. A user's file does;
+// a work file that the run reads back and removes (a frame of a menu) skips
+// the wait for the disk, most of its writing time; a reader still never sees
+// half of it.
+enum class FileFlush { ToDisk, Skip };
+
 // Writes `bytes` as `fileName`. Raises EWriteError naming the file when it
 // cannot; the temporary file is then gone.
-void WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
+void WriteFileAtomically(const QString& fileName, const QByteArray& bytes,
+                         FileFlush flush = FileFlush::ToDisk);
 // For writers that need a file name of their own (libjpeg, an image writer):
 // `write` fills the temporary file it is given and raises, or returns false,
 // when it fails; what it raises reaches the caller as it was.
 void WriteFileAtomically(const QString& fileName,
-                         const std::function<bool(const QString& part)>& write);
+                         const std::function<bool(const QString& part)>& write,
+                         FileFlush flush = FileFlush::ToDisk);
 
 } // namespace pelm

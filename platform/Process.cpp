@@ -335,6 +335,35 @@ void ChildProcess::end(int graceMs) {
     closeFd(readFd_);
 }
 
+void ChildProcess::askToEnd() {
+    if (group_ > 0) {
+        ::kill(pid_t(-group_), SIGTERM);
+    }
+}
+
+std::vector<size_t> ChildProcess::WithOutput(const std::vector<ChildProcess*>& children, int ms) {
+    std::vector<pollfd> fds;
+    for (const ChildProcess* child : children) {
+        fds.push_back({child->readFd_, POLLIN, 0});
+    }
+    QDeadlineTimer deadline(ms);
+    int ready = -1;
+    while (ready < 0) {
+        ready = ::poll(fds.data(), nfds_t(fds.size()), int(deadline.remainingTime()));
+        if (ready < 0 && errno != EINTR) {
+            break;
+        }
+    }
+    std::vector<size_t> readable;
+    for (size_t i = 0; i < fds.size(); ++i) {
+        // A closed output (or none at all) reads as its end at once.
+        if (fds[i].revents != 0 || fds[i].fd < 0) {
+            readable.push_back(i);
+        }
+    }
+    return readable;
+}
+
 int ChildProcess::exitCode() const {
     if (process_->exitStatus() == QProcess::CrashExit) {
         return 128 + process_->exitCode();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class QProcess;
 
@@ -69,8 +70,17 @@ public:
     // `graceMs`. What they still write is read and dropped. Returns once every
     // writer has closed the output, at most about 2 x `graceMs` later.
     void end(int graceMs);
+    // Asks the program and everything it started to end (SIGTERM to its
+    // process group) and returns at once: several programs stopped together
+    // all hear it before end() waits for each.
+    void askToEnd();
     // The exit code of an ended program; 128 + signal number after a crash.
     int exitCode() const;
+
+    // Waits at most `ms` milliseconds until one of `children` has output to
+    // read or has closed it, and gives the positions of those that have: a
+    // read() on them returns without waiting. Empty when the time is up.
+    static std::vector<size_t> WithOutput(const std::vector<ChildProcess*>& children, int ms);
 
 private:
     static void closeFd(int& fd);

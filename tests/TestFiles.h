@@ -32,4 +32,21 @@ inline void WriteTestScript(const QString& path, const QByteArray& body) {
                                QFileDevice::ExeOwner);
 }
 
+// True when the process `pid` is gone, or has ended and waits only to be
+// collected by its parent.
+inline bool ProcessEnded(qint64 pid) {
+    const QByteArray stat = ReadTestFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// True when every process whose id is a line of the file `pids` has ended.
+inline bool ProcessesEnded(const QString& pids) {
+    for (const QByteArray& pid : ReadTestFile(pids).split('\n')) {
+        if (!pid.isEmpty() && !ProcessEnded(pid.toLongLong())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace pelm::testing

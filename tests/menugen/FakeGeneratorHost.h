@@ -18,6 +18,11 @@ public:
         none.error = QStringLiteral("No tool runs in this test.");
         return none;
     }
+    std::vector<ToolRunResult> runToolsSideBySide(const SideBySideSpec& spec) override {
+        ToolRunResult none;
+        none.error = QStringLiteral("No tool runs in this test.");
+        return std::vector<ToolRunResult>(size_t(std::max(0, spec.runs.count)), none);
+    }
     void showLog() override {}
     void logLine(const QString&) override {}
     void showEncoderBars(const TMpeg2EncDisplay&) override {}

@@ -278,7 +278,16 @@ TEST_F(MenuRunStop, ClosingTheGeneratorMidRunStopsTheRunAndKeepsTheProject) {
         {"select menu while grabbing the chapters", true, false, false, "1", "0",
          [] { return Form2->ALProgressBar1->Position() >= 1; }},
         {"zoom chapters while composing the zoom", true, true, false, "1", "0",
-         [] { return QFile::exists(App.AppDir + "/seq/seq-0000010.bmp"); }},
+         // Each zoom movie's frames lie in a folder of their own in seq.
+         [] {
+             const QDir seq(App.AppDir + "/seq");
+             for (const QString& zoom : seq.entryList({"zoom-*"}, QDir::Dirs)) {
+                 if (QFile::exists(seq.filePath(zoom + "/seq-0000010.bmp"))) {
+                     return true;
+                 }
+             }
+             return false;
+         }},
     };
     ASSERT_NO_FATAL_FAILURE(openOnMovie());
     const QStringList mine = placeUsersFiles();

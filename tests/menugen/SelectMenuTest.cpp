@@ -4,6 +4,8 @@
 #include "menugen/SelectMenu.h"
 #include "../production/DiscFixtures.h"
 #include "SolidPanel.h"
+#include "TestFiles.h"
+#include "frame/ToolRun.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
@@ -124,6 +126,16 @@ public: // the failure cases change the fixture from outside
         host.run = [this](const ToolCommand& c) {
             tools(c.program, c.parameters);
             return ToolRunResult{};
+        };
+        host.runSideBySide = [this](const SideBySideRuns& runs) {
+            std::vector<ToolRunResult> results(size_t(runs.count));
+            for (int i = 0; i < runs.count; ++i) {
+                const ToolCommand c = runs.prepare(i);
+                tools(c.program, c.parameters);
+                results[size_t(i)].started = true;
+                runs.ended(i, results[size_t(i)]);
+            }
+            return results;
         };
     }
     void TearDown() override { setClock(nullptr); }
@@ -296,12 +308,73 @@ TEST_F(SelectMenu, ZoomChaptersOnSvcdAreMultiplexedWithTheChapterSound) {
     EXPECT_TRUE(tools.runs.contains(
         QString("mplex| -f 4 -o \"%1\" \"%2\" \"%3\"")
             .arg(app.filePath("menues/gsc" + reference(1) + ".mpg"), seq("chapter1.mpv"), sound)));
-    EXPECT_EQ(clock.tickMs(), 400); // 200 ms after each
-    EXPECT_EQ(tools.jobs.size(), 3);
-    EXPECT_EQ(tools.jobs[1], QStringList{seq("seq-0000000.bmp")});
+    // mplex has ended when its run returns: nothing waits after it.
+    EXPECT_EQ(clock.tickMs(), 0);
+    ASSERT_EQ(tools.jobs.size(), 3);
+    // Each zoom movie is read from the first frame of a folder of its own in
+    // the sequence folder, and that folder is gone once the movie is made.
+    for (int movie : {1, 2}) {
+        ASSERT_EQ(tools.jobs[movie].size(), 1);
+        const QFileInfo first(tools.jobs[movie][0]);
+        EXPECT_EQ(first.fileName(), "seq-0000000.bmp");
+        EXPECT_EQ(QFileInfo(first.path()).path(), app.filePath("seq"));
+        EXPECT_FALSE(QFileInfo::exists(first.path())) << first.path().toStdString();
+    }
+    EXPECT_NE(tools.jobs[1], tools.jobs[2]);
     EXPECT_EQ(r.message, "Your menu mpegs has been generated!");
     EXPECT_EQ(r.node->data()->Select[1],
               "Z:" + app.path() + "/menues/" + reference(1) + "a.mpg(" + reference(1) + ")");
+}
+
+// Break while the zoom movies are encoded side by side: every encode ends at
+// once (the stand-in encoder and what it started are gone), no further movie
+// is made, the run says it was stopped and adds nothing, and the movies'
+// frames go with it.
+TEST_F(SelectMenu, BreakStopsEveryZoomEncodeAtOnceAndAddsNothing) {
+    show({0, 1, 2, 3});
+    s.disc = DiscType::Svcd;
+    s.zoom = true;
+    s.encodesAtOnce = 2;
+    // The stand-in encoder of the zoom movies notes its process id and its
+    // child's, and encodes until it is ended.
+    const QString encoder = app.filePath("slow-encoder");
+    pelm::testing::WriteTestScript(encoder, "echo $$ >> \"$(dirname \"$0\")/pids\"\n"
+                                            "sleep 600 &\n"
+                                            "echo $! >> \"$(dirname \"$0\")/pids\"\n"
+                                            "echo encoding\n"
+                                            "wait\n");
+    s.encoder = encoder;
+    host.run = [&](const ToolCommand& c) {
+        // The pages' stills are encoded by the recording encoder.
+        tools(c.program == encoder ? QStringLiteral("encoder") : c.program, c.parameters);
+        return ToolRunResult{};
+    };
+    int prepared = 0;
+    host.runSideBySide = [&](const SideBySideRuns& runs) {
+        SideBySideRuns counted = runs;
+        counted.prepare = [&](int i) {
+            ++prepared;
+            return runs.prepare(i);
+        };
+        int encoding = 0;
+        return RunToolsSideBySide(counted, [&](qint64, const QString& line, bool&) {
+            if (line == "encoding" && ++encoding == 2) {
+                RequestToolBreak();
+            }
+        });
+    };
+    const SelectMenuResult r = create();
+    EXPECT_FALSE(r.made);
+    EXPECT_EQ(r.message, "The select menu was stopped with Break: nothing was added to the "
+                         "project.");
+    EXPECT_EQ(generatedMenus(), 0);
+    EXPECT_EQ(prepared, 2);
+    // Two encoders with a child each.
+    EXPECT_EQ(ReadAll(app.filePath("pids")).count('\n'), 4);
+    EXPECT_TRUE(pelm::testing::ProcessesEnded(app.filePath("pids")));
+    EXPECT_EQ(ReaperPending(), 0);
+    EXPECT_EQ(QDir(app.filePath("seq")).entryList({"zoom-*"}, QDir::Dirs | QDir::Hidden),
+              QStringList());
 }
 
 TEST_F(SelectMenu, ZoomChaptersOnVcdBecomeTheZoomMenuFiles) {

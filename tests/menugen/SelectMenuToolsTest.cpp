@@ -185,7 +185,8 @@ QStringList ReturnsThatDoNotLeadBack(const QString& videocdXml, bool topAtTheEnd
 // first put under a still main menu whose keys lead to it. The menu is made
 // `makes` times over the movie, as a user makes it again.
 Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descriptionDisc,
-              bool mainMenu = false, bool build = true, bool mpeg2enc = false, int makes = 1) {
+              bool mainMenu = false, bool build = true, bool mpeg2enc = false, int makes = 1,
+              int encodesAtOnce = 0) {
     Made made;
     const QString movie =
         pelm::testing::numberedMovie(disc == DiscType::Svcd ? pelm::testing::NumberedMovie::Svcd
@@ -240,6 +241,7 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
     s.tempDir = appDir + "/";
     s.encoder = "pelm-tmpgenc";
     s.mpeg2enc = mpeg2enc;
+    s.encodesAtOnce = encodesAtOnce;
     s.still.vcdHiRes = "60";
     s.still.vcdLoRes = "20";
     MediaPlayer player;
@@ -250,6 +252,9 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
         const ToolRunResult r = RunTool(c);
         log << c.program + " " + c.parameters << r.lines << r.error;
         return r;
+    };
+    host.runSideBySide = [&](const SideBySideRuns& runs) {
+        return RunToolsSideBySide(runs, [&](qint64, const QString& line, bool&) { log << line; });
     };
     SelectMenuResult r;
     for (int make = 1; make <= makes; ++make) {
@@ -438,6 +443,29 @@ TEST(SelectMenuTools, ASecondProjectLeavesTheFirstOnesPagesAndItsDiscStaysAVcd) 
     EXPECT_GE(kinds.size(), 3) << xml.toStdString(); // the movie and the pages at least
     for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
         EXPECT_EQ(it.value(), MpegVideoKind::Mpeg1) << it.key().toStdString();
+    }
+}
+
+// The zoom movies encoded side by side are, byte for byte, the movies encoded
+// one after another, and their frames are gone once they are made.
+TEST(SelectMenuTools, ZoomMoviesEncodedSideBySideAreTheOnesEncodedOneAfterAnother) {
+    for (const DiscType disc : {DiscType::Vcd20, DiscType::Svcd}) {
+        SCOPED_TRACE(int(disc));
+        std::map<int, QList<QByteArray>> movies; // by encodes at once
+        for (const int atOnce : {1, 2}) {
+            QTemporaryDir app;
+            ASSERT_TRUE(app.isValid());
+            const Made made = MakeMenu(app.path(), disc, true, disc, false, false, false, 1, atOnce);
+            ASSERT_TRUE(made.ok);
+            ASSERT_EQ(made.zooms.size(), 2);
+            for (const QString& zoom : made.zooms) {
+                movies[atOnce] << Bytes(zoom);
+                EXPECT_FALSE(movies[atOnce].back().isEmpty()) << zoom.toStdString();
+            }
+            EXPECT_EQ(QDir(app.filePath("seq")).entryList({"zoom-*"}, QDir::Dirs | QDir::Hidden),
+                      QStringList());
+        }
+        EXPECT_TRUE(movies[1] == movies[2]);
     }
 }
 
