@@ -41,6 +41,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -201,6 +202,9 @@ void TForm1::FormCreate() {
     runStep("chapter controls", [&] {
         ChapterTab->setPlayerCommandsEnabled(false);
         PageControl1->setCurrentWidget(TabSheet1);
+        // The first page's first control is "Create cue/bin": the window
+        // opens with the tabs in the focus, so no key starts a build.
+        PageControl1->tabBar()->setFocus();
     });
     runStep("counters", [&] {
         App.Project.IntroCount = App.Project.MenuCount = 0;

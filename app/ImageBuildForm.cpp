@@ -5,7 +5,6 @@
 #include "frame/OptionsPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
-#include "platform/EscapeKey.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
@@ -133,6 +132,7 @@ void TForm1::CreateCUIBIN(ImageBuildRequest request) {
     QCoreApplication::processEvents();
 
     const QString path = DiscDescriptionPath(App.AppDir);
+    bool noTrack = false;
     if (!XmlPage->FixXML->isChecked()) {
         QString error;
         DiscDescription written;
@@ -142,6 +142,7 @@ void TForm1::CreateCUIBIN(ImageBuildRequest request) {
             throw EInOutError(error);
         }
         App.Production.ScanItemCount = written.ScanItemCount;
+        noTrack = written.SequenceItemCount == 0;
     } else if (!QFile::exists(path)) {
         throw EInOutError(QStringLiteral("%1 does not exist. Uncheck \"Fix XML\" or save the XML "
                                          "there first.")
@@ -150,11 +151,28 @@ void TForm1::CreateCUIBIN(ImageBuildRequest request) {
     if (viewOnly) {
         return;
     }
+    if (noTrack) {
+        MessageBox(NothingToBuildMessage(), QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+        return;
+    }
     if (!CheckedBeforeBuild(path)) {
         return;
     }
 
     const QString binFile = SettingsPage->binfile->text();
+    const ImageTarget target = MainImageTarget(binFile, App.AppDir);
+    if (const QString refusal = ImageTargetRefusal(target, path); !refusal.isEmpty()) {
+        MessageBox(refusal, QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+        return;
+    }
+    // vcdxbuild writes under work names; the previous image stays until the
+    // new one is whole.
+    StagedImage staged(target);
+    if (!staged.error().isEmpty()) {
+        MessageBox(ImageNotMadeMessage(staged.error(), 0, QString()), QStringLiteral("PELM"), pbOk,
+                   PromptIcon::Error);
+        return;
+    }
     TBuildDisplay display(App.Production.ScanItemCount);
     PageControl1->setCurrentWidget(TabSheet11);
     LogPage->ALProgressBar2->SetPosition(0);
@@ -170,7 +188,7 @@ void TForm1::CreateCUIBIN(ImageBuildRequest request) {
     App.Production.BuildParseFailed = false;
     const ToolRunResult run = RunToolFrame(FramedRun(
         {toolsFolder() + QStringLiteral("vcdxbuild.exe"),
-         VcdxbuildParams(binFile, App.AppDir, OptionsPage->ByteSectors2336->isChecked()),
+         VcdxbuildParams(staged.image(), App.AppDir, OptionsPage->ByteSectors2336->isChecked()),
          App.AppDir},
         QStringLiteral("Starting VCDxBuild process..."), QStringLiteral("VCDxBuild finished"),
         [this](qint64 handle, const QString& line, bool& abort) {
@@ -180,7 +198,8 @@ void TForm1::CreateCUIBIN(ImageBuildRequest request) {
         return;
     }
 
-    const BuildVerdict verdict = JudgeBuild(display.BuildParseFailed, run);
+    QString placeError;
+    const BuildVerdict verdict = PlaceBuild(display.BuildParseFailed, run, staged, &placeError);
     App.Production.BuildParseFailed = verdict == BuildVerdict::Failed;
     if (verdict != BuildVerdict::Built)
         display.Fail(verdict == BuildVerdict::Stopped);
@@ -191,37 +210,29 @@ void TForm1::CreateCUIBIN(ImageBuildRequest request) {
     LogPage->ALProgressBar4->hide();
     LogPage->ALProgressBar3->hide();
     LogPage->ALProgressBar2->show();
-    if (verdict != BuildVerdict::Built) {
-        // Neither the partial image nor an older one of that name may be
-        // taken for the new one and burnt.
-        const QStringList kept = RemoveImageFiles(binFile, App.AppDir);
-        for (const QString& file : kept)
-            LogPage->AddLogLine(
-                QStringLiteral("Could not remove %1: it is NOT the new image.").arg(file));
-    }
     if (App.Production.BuildParseFailed) {
         LogPage->AddLogLine(QString());
         LogPage->AddLogLine(QString());
         LogPage->AddLogLine(BuildFailedMessage());
         // A tool that could not start has said so already.
         if (run.started) {
-            MessageBox(ImageNotMadeMessage(display.FirstError, run.exitCode, run.error),
+            MessageBox(ImageNotMadeMessage(placeError.isEmpty() ? display.FirstError : placeError,
+                                           run.exitCode, run.error),
                        QStringLiteral("PELM"), pbOk, PromptIcon::Error);
         }
         return;
     }
     if (verdict == BuildVerdict::Stopped) {
-        // A stopped build leaves an incomplete image: never burn it.
         LogPage->AddLogLine(QString());
-        LogPage->AddLogLine(QStringLiteral("VCDxBuild was stopped: the cue/bin is incomplete."));
+        LogPage->AddLogLine(QStringLiteral("VCDxBuild was stopped. ") + PreviousImageUnchanged());
         return;
     }
-    for (const QString& line : BuiltImageLines(binFile, App.AppDir))
+    for (const QString& line : ImageWrittenLines(target))
         LogPage->AddLogLine(line);
     // "+ burn" counts as it stands when the image is done: it may be ticked
     // while a long build runs.
     if (request == ImageBuildRequest::BuildAndBurn || plusBurn->isChecked()) {
-        HandOverToBurn();
+        HandOverToBurn(target.cueFile);
     }
 }
 
@@ -244,7 +255,7 @@ void TForm1::RunningUpdate(qint64, const QString& Line, bool& Abort) {
     LogPage->ALProgressBar5->setVisible(display.ALProgressBar5Visible);
     if (r.pump) {
         QCoreApplication::processEvents();
-        Abort = BuildAbortStep(EscapeKeyDown(), App.Production.ToolAbortRequested);
+        Abort = BuildAbortStep(display.Escape.pressed(), App.Production.ToolAbortRequested);
     }
 }
 

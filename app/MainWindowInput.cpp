@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -30,6 +31,17 @@
 #include <QRadioButton>
 
 namespace pelm {
+
+// The window is a dialog underneath, which would click its first button on
+// an Enter that no field takes ("Create cue/bin" at start-up): a main window
+// has no default button.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    TMMForm::keyPressEvent(event);
+}
 
 namespace {
 

@@ -524,6 +524,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Started plug-ins hear where the window went (app/MainWindowServices.cpp).
     void moveEvent(QMoveEvent* event) override;
+    // Enter clicks no button of the main window (app/MainWindowInput.cpp).
+    void keyPressEvent(QKeyEvent* event) override;
 
 signals:
     // The window closed for good (the program ends).

@@ -78,7 +78,7 @@ public:
         QCoreApplication::processEvents();
         form_.leaveIfStopped();
     }
-    bool escapeDown() override { return EscapeKeyDown(); }
+    bool escapeDown() override { return escape_.pressed(); }
     void progress(int position, int maximum) override {
         form_.ALProgressBar1->SetMax(std::max(1, maximum));
         form_.ALProgressBar1->SetPosition(position);
@@ -138,6 +138,8 @@ public:
 
 private:
     TForm2& form_;
+    // Only a press during this run stops it.
+    EscapeWatch escape_;
 };
 
 } // namespace

@@ -79,7 +79,7 @@ public:
         QCoreApplication::processEvents();
         editor_.leaveIfStopped();
     }
-    bool escapeHeld() override { return EscapeKeyDown(); }
+    bool escapeHeld() override { return escape_.pressed(); }
     void setProgress(int position, int maximum) override {
         MoviePanel::setProgress(position, maximum);
         editor_.ALProgressBar1->SetMin(0);
@@ -105,6 +105,8 @@ private:
 
     TForm2& editor_;
     TForm5* movie_;
+    // Only a press during this run stops it.
+    EscapeWatch escape_;
 };
 
 } // namespace

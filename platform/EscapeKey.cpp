@@ -7,30 +7,17 @@
 namespace pelm {
 
 namespace {
-bool escapeDown = false;
-}
+// One press may pass the filter more than once (the window, then the focus
+// widget and its parents): a watch asks only whether the count moved.
+quint64 escapePresses = 0;
+} // namespace
 
 bool EscapeKeyFilter::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // Auto-repeat sends release/press pairs while the key stays down.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
-            escapeDown = event->type() == QEvent::KeyPress;
+            ++escapePresses;
         }
-        break;
-    }
-    case QEvent::ApplicationStateChange:
-        // A release while another program has the focus never reaches us.
-        if (QCoreApplication::instance() &&
-            static_cast<QApplicationStateChangeEvent*>(event)->applicationState() !=
-                Qt::ApplicationActive) {
-            escapeDown = false;
-        }
-        break;
-    default:
-        break;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -43,8 +30,10 @@ void InstallEscapeKeyFilter() {
     }
 }
 
-bool EscapeKeyDown() {
-    return escapeDown;
+EscapeWatch::EscapeWatch() : start_(escapePresses) {}
+
+bool EscapeWatch::pressed() const {
+    return escapePresses != start_;
 }
 
 } // namespace pelm

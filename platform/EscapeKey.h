@@ -1,8 +1,10 @@
 #pragma once
-// Whether the Escape key is held down right now. Long runs on the one UI
-// thread poll this between steps; an application-wide event filter follows
-// the key's presses and releases. It needs Qt Gui only, so logic that polls
-// it stays free of widgets.
+// Escape as the stop key of long runs on the one UI thread. An
+// application-wide event filter counts the key's presses; a run notes the
+// count when it starts and stops once it grows. Whether the key is down is
+// never asked: a press whose release went to a popup, a dialog or another
+// program would leave a "down" state behind and stop every later run. It
+// needs Qt Gui only, so logic that polls it stays free of widgets.
 #include <QObject>
 
 namespace pelm {
@@ -16,6 +18,16 @@ public:
 
 // Installs the filter on the application (once; later calls do nothing).
 void InstallEscapeKeyFilter();
-bool EscapeKeyDown();
+
+// Made when a run starts: tells whether Escape was pressed since. A key held
+// from before (its auto-repeat included) does not count.
+class EscapeWatch {
+public:
+    EscapeWatch();
+    bool pressed() const;
+
+private:
+    quint64 start_;
+};
 
 } // namespace pelm

@@ -220,6 +220,12 @@ QStringList StreamKindMisfits(const QString& descriptionXml, const QString& base
 BuildCheckMessages CheckBeforeBuild(const QString& descriptionXml, const QString& baseDir,
                                     const StreamKindReader& kindOf) {
     BuildCheckMessages out;
+    // Nothing else can be judged in a file that is no XML.
+    if (const QString error = ReadFacts(descriptionXml).parseError; !error.isEmpty()) {
+        out.Stop =
+            QStringLiteral("The image cannot be made: the XML file cannot be read (%1)").arg(error);
+        return out;
+    }
     const QStringList missing = MissingSourceFiles(descriptionXml, baseDir);
     if (!missing.isEmpty()) {
         out.Stop = QStringLiteral("The image cannot be made: these files of the disc are missing. "

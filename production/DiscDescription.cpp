@@ -214,27 +214,44 @@ private:
         line("      </file>");
     }
 
-    // Writes the folder at nodes[i] with its sub-tree; answers the index after it.
-    size_t writeFilesystemFolder(const std::vector<TreeNode*>& nodes, size_t i) {
-        const TreeNode* folder = nodes[i];
+    // vcdxbuild takes a folder's sub-folders before its files (the DTD's
+    // "folder*, file*"), whatever order the user added them in.
+    void writeEntries(const std::vector<const TreeNode*>& entries) {
+        for (const TreeNode* entry : entries) {
+            if (entry->ImageIndex == isoUserFolder) {
+                writeFilesystemFolder(entry);
+            }
+        }
+        for (const TreeNode* entry : entries) {
+            if (entry->ImageIndex != isoUserFolder) {
+                fileLine(entry);
+            }
+        }
+    }
+
+    // A file's own children (there should be none) are no disc entries.
+    void writeFilesystemFolder(const TreeNode* folder) {
         line("    <folder>");
         const aDirs* dir = std::get_if<aDirs>(&folder->IsoData);
         line("      <name>" + esc(dir ? dir->ShortName : folder->Text) + "</name>");
-        ++i;
-        while (i < nodes.size() && folder->contains(nodes[i])) {
-            fileSystemWritten_ = true;
-            if (nodes[i]->ImageIndex == isoUserFolder) {
-                i = writeFilesystemFolder(nodes, i);
-            } else {
-                fileLine(nodes[i]);
-                // a file's own children (there should be none) are not disc entries
-                const TreeNode* file = nodes[i];
-                for (++i; i < nodes.size() && file->contains(nodes[i]);)
-                    ++i;
-            }
+        std::vector<const TreeNode*> entries;
+        for (int i = 0; i < folder->count(); ++i) {
+            entries.push_back(folder->child(i));
         }
+        writeEntries(entries);
         line("    </folder>");
-        return i;
+    }
+
+    // The user's folders and files that no user folder holds, in tree order;
+    // the program's own nodes around them are no disc entries.
+    static void topEntries(const TreeNode* node, std::vector<const TreeNode*>& out) {
+        if (node->ImageIndex == isoUserFolder || node->ImageIndex == isoUserFile) {
+            out.push_back(node);
+            return;
+        }
+        for (int i = 0; i < node->count(); ++i) {
+            topEntries(node->child(i), out);
+        }
     }
 
     void fileSystem() {
@@ -264,21 +281,16 @@ private:
             fileSystemWritten_ = true;
         }
 
-        const std::vector<TreeNode*> iso = m_.Iso.nodes();
-        for (size_t i = 0; i < iso.size();) {
-            const TreeNode* node = iso[i];
-            if (node->ImageIndex == isoUserFolder) {
-                openFileSystem();
-                fileSystemWritten_ = true;
-                i = writeFilesystemFolder(iso, i);
-            } else if (node->ImageIndex == isoUserFile) {
-                openFileSystem();
-                fileSystemWritten_ = true;
-                fileLine(node);
-                ++i;
-            } else {
-                ++i;
+        std::vector<const TreeNode*> entries;
+        for (const TreeNode* node : m_.Iso.nodes()) {
+            if (!node->parent()) {
+                topEntries(node, entries);
             }
+        }
+        if (!entries.empty()) {
+            openFileSystem();
+            fileSystemWritten_ = true;
+            writeEntries(entries);
         }
         if (fileSystemWritten_)
             line("  </filesystem>");
@@ -341,6 +353,7 @@ private:
     QString sequenceStart(const QString& src, const QString& id) {
         openSequenceItems();
         ++out_.ScanItemCount;
+        ++out_.SequenceItemCount;
         return "    <sequence-item src=\"" + esc(src) + "\" id=\"" + esc(id) + "\"";
     }
 

@@ -54,6 +54,8 @@ struct DiscDescriptionSettings {
 struct DiscDescription {
     QString Text;          // the whole file, every line ended by CR LF
     int ScanItemCount = 0; // segment and sequence items that vcdxbuild scans
+    // vcdxbuild needs at least one: a disc without a track is nothing to build.
+    int SequenceItemCount = 0;
     // The chapter record visited last (the form hands it to CurDetail); nullptr
     // when no chapter was written.
     const aDetail* LastChapter = nullptr;

@@ -88,37 +88,25 @@ ChosenBuild ChosenBuildRun(const QString& binFile, const QString& xml, bool nero
                        ? description
                        : QStringLiteral("-o nrg=") + QuoteArgument(b.image) + u' ' + description;
         b.params += QStringLiteral(" -p --gui --image-type=nrg");
+        b.target.image = ToolFileOperand(b.image, b.folder);
         return b;
     }
     if (binFile.isEmpty()) {
         b.image = b.folder + QStringLiteral("/videocd.bin");
         b.cueFile = b.folder + QStringLiteral("/videocd.cue");
         b.params = description;
+        b.target.binInCue = QStringLiteral("videocd.bin");
     } else {
         b.image = binFile;
         b.cueFile = CueFileOf(binFile);
         b.params = QStringLiteral("-c ") + QuoteArgument(b.cueFile) + QStringLiteral(" -b ") +
                    QuoteArgument(binFile) + u' ' + description;
+        b.target.binInCue = binFile;
     }
     b.params += QStringLiteral(" -p --gui");
+    b.target.image = ToolFileOperand(b.image, b.folder);
+    b.target.cueFile = ToolFileOperand(b.cueFile, b.folder);
     return b;
-}
-
-QStringList ChosenBuildFiles(const ChosenBuild& b) {
-    QStringList files{ToolFileOperand(b.image, b.folder)};
-    if (!b.cueFile.isEmpty()) {
-        files << ToolFileOperand(b.cueFile, b.folder);
-    }
-    return files;
-}
-
-QStringList BuildWrittenLines(const ChosenBuild& b) {
-    QStringList lines;
-    if (!b.cueFile.isEmpty()) {
-        lines << QStringLiteral("Cue sheet written: ") + QFileInfo(b.cueFile).absoluteFilePath();
-    }
-    lines << QStringLiteral("Image written: ") + QFileInfo(b.image).absoluteFilePath();
-    return lines;
 }
 
 BuildVerdict JudgeBuild(bool parseFailed, const ToolRunResult& run) {
@@ -126,6 +114,16 @@ BuildVerdict JudgeBuild(bool parseFailed, const ToolRunResult& run) {
         return BuildVerdict::Failed;
     }
     return run.aborted ? BuildVerdict::Stopped : BuildVerdict::Built;
+}
+
+BuildVerdict PlaceBuild(bool parseFailed, const ToolRunResult& run, StagedImage& staged,
+                        QString* placeError) {
+    const BuildVerdict verdict = JudgeBuild(parseFailed, run);
+    if (verdict != BuildVerdict::Built) {
+        return verdict;
+    }
+    *placeError = staged.commit();
+    return placeError->isEmpty() ? BuildVerdict::Built : BuildVerdict::Failed;
 }
 
 QString Cdxa2mpegParams(const QString& cdxaFile, const QString& mpegFile) {

@@ -5,6 +5,7 @@
 // CD-XA file into an MPEG file. Parameter texts, the folders the tools run
 // in and the judgement of their results; the main window runs them.
 #include "frame/ToolRun.h"
+#include "production/StagedImage.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,9 @@ struct ChosenBuild {
     QString image;   // the image written
     QString cueFile; // the cue sheet written; empty for a Nero image
     bool nero = false;
+    // The image and cue sheet as absolute paths (relative names count from
+    // `folder`), and the bin as the cue sheet names it.
+    ImageTarget target;
 };
 // With a bin file: `-c "<cue>" -b "<bin>" "<xml>"`, else `"<xml>"` alone
 // (videocd.cue and videocd.bin in the description's folder); then
@@ -51,19 +55,15 @@ struct ChosenBuild {
 // with `-o nrg="<bin file as .nrg>"` before the description, and
 // ` --image-type=nrg` ends the text.
 ChosenBuild ChosenBuildRun(const QString& binFile, const QString& xml, bool nero);
-// The log's closing lines of a build that ended well: the cue sheet (none for
-// a Nero image) and the image, as absolute paths.
-QStringList BuildWrittenLines(const ChosenBuild& b);
-// The files the build writes (the image and its cue sheet), as absolute paths:
-// after a failed or stopped build neither a partial image nor an older one of
-// that name may stay to be taken for the result.
-QStringList ChosenBuildFiles(const ChosenBuild& b);
-
 // How an image build ended.
 enum class BuildVerdict { Built, Failed, Stopped };
 // A build failed on a parse-failure line, on a non-zero exit code and when
 // the tool could not be started; one stopped with Break or Escape is Stopped.
 BuildVerdict JudgeBuild(bool parseFailed, const ToolRunResult& run);
+// Judges a build that wrote into `staged` and puts a built image in place; a
+// failure to put it there fails the build, and `placeError` says why.
+BuildVerdict PlaceBuild(bool parseFailed, const ToolRunResult& run, StagedImage& staged,
+                        QString* placeError);
 
 // ` "<in>" "<out>"`.
 QString Cdxa2mpegParams(const QString& cdxaFile, const QString& mpegFile);

@@ -13,6 +13,7 @@
 #include "production/DiscTools.h"
 #include "production/ImageBuild.h"
 #include "production/Multiplex.h"
+#include "production/StagedImage.h"
 #include "production/StreamInfo.h"
 
 #include <QCheckBox>
@@ -214,21 +215,36 @@ void TDiscToolsPage::Button9Click() {
                    QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
         return;
     }
-    const ChosenBuild b = ChosenBuildRun(host.binFile(), EXMLFile->text(), NeroFormat->isChecked());
+    const QString xml = ToolFileOperand(EXMLFile->text());
+    const ChosenBuild b = ChosenBuildRun(host.binFile(), xml, NeroFormat->isChecked());
+    if (const QString refusal = ImageTargetRefusal(b.target, xml); !refusal.isEmpty()) {
+        MessageBox(refusal, QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+        return;
+    }
     // What vcdxbuild would stop on is said first, as "Create cue/bin" does.
-    if (!ConfirmBuildChecks(ToolFileOperand(EXMLFile->text()), b.folder)) {
+    if (!ConfirmBuildChecks(xml, b.folder)) {
+        return;
+    }
+    // vcdxbuild writes under work names; the previous image stays until the
+    // new one is whole.
+    StagedImage staged(b.target);
+    if (!staged.error().isEmpty()) {
+        MessageBox(ImageNotMadeMessage(staged.error(), 0, QString()), QStringLiteral("PELM"), pbOk,
+                   PromptIcon::Error);
         return;
     }
     TBuildDisplay display;
     App.Production.BuildParseFailed = false;
     const ToolRunResult run =
-        host.runBuildTool({toolsFolder() + QStringLiteral("vcdxbuild"), b.params, b.folder},
+        host.runBuildTool({toolsFolder() + QStringLiteral("vcdxbuild"),
+                           ChosenBuildRun(staged.image(), xml, b.nero).params, b.folder},
                           QStringLiteral("Starting VCDxBuild process..."),
                           QStringLiteral("VCDxBuild finished"), display);
     if (run.refused) {
         return;
     }
-    const BuildVerdict verdict = JudgeBuild(display.BuildParseFailed, run);
+    QString placeError;
+    const BuildVerdict verdict = PlaceBuild(display.BuildParseFailed, run, staged, &placeError);
     if (verdict == BuildVerdict::Built) {
         display.Finish();
     } else {
@@ -236,12 +252,6 @@ void TDiscToolsPage::Button9Click() {
     }
     ShowBar(host.buildBar, display.ALProgressBar2);
     App.Production.BuildParseFailed = verdict == BuildVerdict::Failed;
-    if (verdict != BuildVerdict::Built) {
-        for (const QString& file : RemoveBuiltFiles(ChosenBuildFiles(b))) {
-            host.addLogLine(
-                QStringLiteral("Could not remove %1: it is NOT the new image.").arg(file));
-        }
-    }
     switch (verdict) {
     case BuildVerdict::Failed:
         // A tool that could not start has said so already.
@@ -249,18 +259,19 @@ void TDiscToolsPage::Button9Click() {
             host.addLogLine(QString());
             host.addLogLine(QString());
             host.addLogLine(BuildFailedMessage());
-            MessageBox(ImageNotMadeMessage(display.FirstError, run.exitCode, run.error),
+            MessageBox(ImageNotMadeMessage(placeError.isEmpty() ? display.FirstError : placeError,
+                                           run.exitCode, run.error),
                        QStringLiteral("PELM"), pbOk, PromptIcon::Error);
         }
         return;
     case BuildVerdict::Stopped:
         host.addLogLine(QString());
-        host.addLogLine(QStringLiteral("VCDxBuild was stopped: the image is incomplete."));
+        host.addLogLine(QStringLiteral("VCDxBuild was stopped. ") + PreviousImageUnchanged());
         return;
     case BuildVerdict::Built:
         break;
     }
-    for (const QString& line : BuildWrittenLines(b)) {
+    for (const QString& line : ImageWrittenLines(b.target)) {
         host.addLogLine(line);
     }
     if (!directBurn1->isChecked()) {
@@ -270,10 +281,10 @@ void TDiscToolsPage::Button9Click() {
         host.addLogLine(QString());
         host.addLogLine(
             QStringLiteral("%1 is not burnt: cdrdao burns cue/bin images, not Nero images.")
-                .arg(b.image));
+                .arg(b.target.image));
         return;
     }
-    host.handOverToBurn(b.cueFile);
+    host.handOverToBurn(b.target.cueFile);
 }
 
 void TDiscToolsPage::Button19Click() {

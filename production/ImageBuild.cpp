@@ -192,12 +192,17 @@ void TBuildDisplay::Fail(bool stopped) {
     ALProgressBar2.PosTextSuffix = QStringLiteral("%");
 }
 
-bool BuildAbortStep(bool escapeDown, bool& toolAbortRequested) {
-    if (escapeDown || toolAbortRequested) {
+bool BuildAbortStep(bool escapePressed, bool& toolAbortRequested) {
+    if (escapePressed || toolAbortRequested) {
         toolAbortRequested = false;
         return true;
     }
     return false;
+}
+
+QString NothingToBuildMessage() {
+    return QStringLiteral("There is nothing to build: no movie is on the disc yet, and a disc "
+                          "needs at least one. Add a movie to the project first.");
 }
 
 QString BuildFailedMessage() {
@@ -209,30 +214,18 @@ QString BuildFailedMessage() {
 
 namespace pelm {
 
-QStringList BuiltImageFiles(const QString& binFile, const QString& appDir) {
-    const QString bin = binFile.isEmpty() ? appDir + QStringLiteral("/videocd.bin") : binFile;
-    return {QFileInfo(bin).absoluteFilePath(),
-            QFileInfo(BuiltCueFile(binFile, appDir)).absoluteFilePath()};
-}
-
-QStringList BuiltImageLines(const QString& binFile, const QString& appDir) {
-    const QStringList files = BuiltImageFiles(binFile, appDir);
-    return {QStringLiteral("Cue sheet written: ") + files[1],
-            QStringLiteral("Image written: ") + files[0]};
-}
-
-QStringList RemoveImageFiles(const QString& binFile, const QString& appDir) {
-    return RemoveBuiltFiles(BuiltImageFiles(binFile, appDir));
-}
-
-QStringList RemoveBuiltFiles(const QStringList& files) {
-    QStringList kept;
-    for (const QString& file : files) {
-        if (QFileInfo(file).isFile() && !QFile::remove(file)) {
-            kept << file;
-        }
+ImageTarget MainImageTarget(const QString& binFile, const QString& appDir) {
+    ImageTarget t;
+    if (binFile.isEmpty()) {
+        t.image = ToolFileOperand(appDir + QStringLiteral("/videocd.bin"));
+        t.cueFile = ToolFileOperand(appDir + QStringLiteral("/videocd.cue"));
+        t.binInCue = QStringLiteral("videocd.bin");
+        return t;
     }
-    return kept;
+    t.image = ToolFileOperand(binFile, appDir);
+    t.cueFile = ToolFileOperand(CueFileOf(binFile), appDir);
+    t.binInCue = binFile;
+    return t;
 }
 
 QString ImageNotMadeMessage(const QString& firstError, int exitCode, const QString& startError) {
@@ -242,9 +235,9 @@ QString ImageNotMadeMessage(const QString& firstError, int exitCode, const QStri
                   ? QStringLiteral("vcdxbuild ended with exit code %1").arg(exitCode)
                   : startError;
     }
-    return QStringLiteral("The cue/bin image was not made: %1\r\nThe Log tab shows all that "
-                          "vcdxbuild said.")
-        .arg(why);
+    return QStringLiteral("The cue/bin image was not made: %1\r\n%2\r\nThe Log tab shows all "
+                          "that vcdxbuild said.")
+        .arg(why, PreviousImageUnchanged());
 }
 
 } // namespace pelm

@@ -3,7 +3,9 @@
 // the two build progress bars and the log, and the hand-over of the built cue
 // sheet to the burner. Plain logic; the main window copies the display state
 // onto its controls after each line.
+#include "platform/EscapeKey.h"
 #include "production/CdrdaoOutput.h"
+#include "production/StagedImage.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,7 +44,7 @@ struct BuildLineResult {
     bool pump = false;          // let pending window events run, then the abort step
 };
 
-// The display state of one vcdxbuild run.
+// The display state of one vcdxbuild run, made when the run starts.
 class TBuildDisplay {
 public:
     // Prepares the run: both bars at 0, the item bar shown with `scanItems`
@@ -58,6 +60,8 @@ public:
     // error, something that "could not" be done, an abort): why the image
     // was not made.
     QString FirstError;
+    // Escape stops the run only when pressed after the display was made.
+    EscapeWatch Escape;
 
     // One output line of "vcdxbuild -p --gui".
     BuildLineResult RunningUpdate(const QString& line);
@@ -72,33 +76,27 @@ public:
 // True for a line by which vcdxbuild reports a description it cannot parse.
 bool IsParseFailureLine(const QString& line);
 
-// The abort step of the build's reader: a stop is asked for when Escape is
-// down or Break was pressed; Break's request is used up by it.
-bool BuildAbortStep(bool escapeDown, bool& toolAbortRequested);
+// The abort step of the build's reader: a stop is asked for when Escape was
+// pressed during the run or Break was pressed; Break's request is used up by
+// it.
+bool BuildAbortStep(bool escapePressed, bool& toolAbortRequested);
+
+// Said instead of a build when the disc would hold no track: vcdxbuild
+// refuses a description without one.
+QString NothingToBuildMessage();
 
 // The log line after a failed build.
 QString BuildFailedMessage();
 
-// The message box after a failed build: the image was not made, and why
+// The message box after a failed build: the image was not made, why
 // (`firstError`, else how the tool ended: `exitCode`, or `startError` when it
-// could not be started).
+// could not be started), and that the previous image is unchanged.
 QString ImageNotMadeMessage(const QString& firstError, int exitCode, const QString& startError);
 
-// The files of the image a build writes: the bin file and its cue sheet
-// (vcdxbuild's own "videocd.bin"/"videocd.cue" in `appDir` when no bin file
-// was named).
-QStringList BuiltImageFiles(const QString& binFile, const QString& appDir);
-// Removes those files after a build that failed or was stopped: neither the
-// partial image nor an older one of that name may pass for the new image and
-// be burnt. Returns the files that were there and could not be removed.
-QStringList RemoveImageFiles(const QString& binFile, const QString& appDir);
-// Removes those of `files` that are there; returns the ones that could not be
-// removed.
-QStringList RemoveBuiltFiles(const QStringList& files);
-
-// The log's last lines after a successful build: where the cue sheet and the
-// image went, as full paths (vcdxbuild's own "videocd.cue"/"videocd.bin" in
-// `appDir` when no bin file was named).
-QStringList BuiltImageLines(const QString& binFile, const QString& appDir);
+// Where "Create cue/bin" leaves its image: the bin file and its cue sheet
+// (relative names count from `appDir`, where vcdxbuild runs), or
+// vcdxbuild's own "videocd.bin"/"videocd.cue" in `appDir` when no bin file
+// was named.
+ImageTarget MainImageTarget(const QString& binFile, const QString& appDir);
 
 } // namespace pelm

@@ -52,7 +52,7 @@ TEST(Clock, RandomsComeAsSingleDrawsWould) {
     EXPECT_EQ(std::vector<int>(out, out + 5), (std::vector<int>(5, 0)));
 }
 
-TEST(EscapeKey, FollowsPressAndRelease) {
+TEST(EscapeKey, OnlyAPressAfterTheWatchStartsCounts) {
     InstallEscapeKeyFilter();
     InstallEscapeKeyFilter();
     QObject target;
@@ -60,16 +60,17 @@ TEST(EscapeKey, FollowsPressAndRelease) {
         QKeyEvent e(type, key, Qt::NoModifier, QString(), autoRepeat);
         QCoreApplication::sendEvent(&target, &e);
     };
-    EXPECT_FALSE(EscapeKeyDown());
+    // Held from before the run, its release never seen (it went to a popup
+    // or another program): the run goes on, also through the key's repeat.
     send(QEvent::KeyPress, Qt::Key_Escape);
-    EXPECT_TRUE(EscapeKeyDown());
-    send(QEvent::KeyRelease, Qt::Key_A);
-    send(QEvent::KeyRelease, Qt::Key_Escape, true); // auto-repeat: still held
-    EXPECT_TRUE(EscapeKeyDown());
+    const EscapeWatch run;
+    EXPECT_FALSE(run.pressed());
+    send(QEvent::KeyPress, Qt::Key_Escape, true);
+    send(QEvent::KeyPress, Qt::Key_A);
     send(QEvent::KeyRelease, Qt::Key_Escape);
-    EXPECT_FALSE(EscapeKeyDown());
+    EXPECT_FALSE(run.pressed());
     send(QEvent::KeyPress, Qt::Key_Escape);
-    QApplicationStateChangeEvent away(Qt::ApplicationInactive);
-    QCoreApplication::sendEvent(&target, &away);
-    EXPECT_FALSE(EscapeKeyDown());
+    EXPECT_TRUE(run.pressed());
+    // A press stops only the runs that were going on.
+    EXPECT_FALSE(EscapeWatch().pressed());
 }

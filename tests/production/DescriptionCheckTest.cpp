@@ -1,6 +1,7 @@
 // The check of a disc description before a build: links to ids that do not
 // exist, lists a player never reaches, and files the description names.
 #include "DiscFixtures.h"
+#include "QStringPrint.h"
 
 #include "MediaFixtures.h"
 #include "production/DescriptionCheck.h"
@@ -144,6 +145,30 @@ TEST(DescriptionFiles, MissingSourcesAreNamedOnceAgainstTheBuildFolder) {
                         "<sequence-items><sequence-item src=\"folder.mpg\" id=\"s\"/>"
                         "<sequence-item src=\"gone.mpg\" id=\"t\"/></sequence-items></videocd>";
     EXPECT_EQ(MissingSourceFiles(xml, dir.path()), (QStringList{"gone.mpg", "folder.mpg"}));
+}
+
+// A file that is no XML is said to be one, with the line where reading
+// stopped, before its files or its playback control are judged.
+TEST(DescriptionFiles, AnXmlFileThatCannotBeReadIsSaidToBeOne) {
+    const QString whole = Description(QString(kMenu) + kMovie + kEnd);
+    const struct {
+        const char* what;
+        QString xml;
+        QString stop;
+    } cases[] = {
+        {"cut short", whole.left(whole.indexOf("<pbc>")),
+         "The image cannot be made: the XML file cannot be read (line 11: Premature end of "
+         "document.)"},
+        {"a tag left open", Description("    <selection id=\"x\">\r\n"),
+         "The image cannot be made: the XML file cannot be read (line 13: Opening and ending tag "
+         "mismatch.)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BuildCheckMessages check = CheckBeforeBuild(c.xml, "/");
+        EXPECT_EQ(check.Stop, c.stop);
+        EXPECT_EQ(check.Warning, "");
+    }
 }
 
 TEST(StreamKinds, StreamsOfTheWrongKindForTheDiscTypeAreNamed) {

@@ -845,7 +845,8 @@ TEST(DiscDescription, WriterReplacesTheFileOnlyWhenComplete) {
 }
 
 // User folders side by side and nested: each level has the same indentation and
-// only the nesting shows the depth.
+// only the nesting shows the depth. A folder's sub-folders come before its
+// files, whatever the order of adding, as vcdxbuild takes them.
 TEST(DiscDescription, UserFoldersSideBySideAndNested) {
     Fixture f = EmptyProject(DiscType::Svcd, FixtureFiles{});
     ProjectModel& m = *f.Model;
@@ -873,15 +874,15 @@ TEST(DiscDescription, UserFoldersSideBySideAndNested) {
     EXPECT_EQ(lines.mid(from + 1, to - from - 1), (QStringList{
                                                       "    <folder>",
                                                       "      <name>A</name>",
-                                                      "      <file src=\"/src/a/1.txt\">",
-                                                      "        <name>ONE.TXT</name>",
-                                                      "      </file>",
                                                       "    <folder>",
                                                       "      <name>inner</name>",
                                                       "      <file src=\"/src/a/inner/2.txt\">",
                                                       "        <name>TWO.TXT</name>",
                                                       "      </file>",
                                                       "    </folder>",
+                                                      "      <file src=\"/src/a/1.txt\">",
+                                                      "        <name>ONE.TXT</name>",
+                                                      "      </file>",
                                                       "    </folder>",
                                                       "    <folder>",
                                                       "      <name>B</name>",

@@ -72,6 +72,33 @@ QMap<QString, QString> RippedFiles(const QString& xmlPath) {
     return out;
 }
 
+// An SVCD of one movie whose program folder is `appDir`.
+Fixture SvcdWithAMovie(const QString& appDir) {
+    FixtureFiles files;
+    files.AppDir = appDir;
+    Fixture f = EmptyProject(DiscType::Svcd, files);
+    AddMPEGFile(*f.Model, TestMedium(Media::SvcdMovie), f.Model->RootNode);
+    return f;
+}
+
+// Builds the image of `f` in `appDir`, rips it back and finds every extra
+// file of the tree under its disc path, with its bytes.
+void ExpectExtraFilesFromTheImage(const Fixture& f, const QString& appDir,
+                                  const QMap<QString, QString>& expected) {
+    ASSERT_TRUE(BuildImage(f, appDir));
+    const QString ripDir = appDir + "/rip";
+    ASSERT_TRUE(RipImage(appDir, ripDir));
+    const QMap<QString, QString> ripped = RippedFiles(ripDir + "/videocd.xml");
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        ASSERT_TRUE(ripped.contains(it.key()));
+        QFile original(it.value()), back(QDir(ripDir).filePath(ripped.value(it.key())));
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), original.readAll());
+    }
+}
+
 } // namespace
 
 TEST(DiscFilesBuild, ExtraFilesComeBackFromTheImage) {
@@ -89,11 +116,8 @@ TEST(DiscFilesBuild, ExtraFilesComeBackFromTheImage) {
     WriteTestFile(appDir.filePath("single/a.jpeg"), "first\n");
     WriteTestFile(appDir.filePath("other/a.jpeg"), "second\n");
 
-    FixtureFiles files;
-    files.AppDir = appDir.path();
-    Fixture f = EmptyProject(DiscType::Svcd, files);
+    Fixture f = SvcdWithAMovie(appDir.path());
     ProjectModel& m = *f.Model;
-    AddMPEGFile(m, TestMedium(Media::SvcdMovie), m.RootNode);
     {
         DiscFiles adder(m);
         ASSERT_NE(adder.addFolder(m.CdRootNode, extras, nullptr), nullptr);
@@ -112,16 +136,33 @@ TEST(DiscFilesBuild, ExtraFilesComeBackFromTheImage) {
     EXPECT_TRUE(expected.contains("0.JPE"));
     ASSERT_EQ(expected.size(), 38 + 3 + 2 + 2);
 
-    ASSERT_TRUE(BuildImage(f, appDir.path()));
-    const QString ripDir = appDir.filePath("rip");
-    ASSERT_TRUE(RipImage(appDir.path(), ripDir));
-    const QMap<QString, QString> ripped = RippedFiles(ripDir + "/videocd.xml");
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        SCOPED_TRACE(it.key().toStdString());
-        ASSERT_TRUE(ripped.contains(it.key()));
-        QFile original(it.value()), back(QDir(ripDir).filePath(ripped.value(it.key())));
-        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
-        EXPECT_EQ(back.readAll(), original.readAll());
-    }
+    ExpectExtraFilesFromTheImage(f, appDir.path(), expected);
+}
+
+// A file added before a folder, on the disc and inside a folder, builds: the
+// tree keeps the order of adding.
+TEST(DiscFilesBuild, FilesAddedBeforeFoldersBuild) {
+    QTemporaryDir appDir;
+    ASSERT_TRUE(appDir.isValid());
+    WriteTestFile(appDir.filePath("notes.txt"), "first a file\n");
+    WriteTestFile(appDir.filePath("box/in box.txt"), "then a folder\n");
+    WriteTestFile(appDir.filePath("loose.txt"), "a file into the folder\n");
+    WriteTestFile(appDir.filePath("deep/inner.txt"), "then a folder into it\n");
+
+    Fixture f = SvcdWithAMovie(appDir.path());
+    ProjectModel& m = *f.Model;
+    DiscFiles adder(m);
+    ASSERT_NE(adder.addFile(m.CdRootNode, appDir.filePath("notes.txt")), nullptr);
+    TreeNode* box = adder.addFolder(m.CdRootNode, appDir.filePath("box"), nullptr);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(adder.addFile(box, appDir.filePath("loose.txt")), nullptr);
+    ASSERT_NE(adder.addFolder(box, appDir.filePath("deep"), nullptr), nullptr);
+    const int at = box->index();
+    EXPECT_EQ(m.CdRootNode->child(at - 1)->ImageIndex, isoUserFile);
+    EXPECT_EQ(box->lastChild()->ImageIndex, isoUserFolder);
+
+    QMap<QString, QString> expected;
+    ExpectedFiles(m.CdRootNode, QString(), expected);
+    ASSERT_EQ(expected.size(), 4);
+    ExpectExtraFilesFromTheImage(f, appDir.path(), expected);
 }

@@ -104,6 +104,10 @@ protected:
         MainWindowFixture::TearDown();
         setToolsPath(QString());
     }
+    // What the builds left of their work folders in `folder`.
+    static QStringList workFolders(const QString& folder) {
+        return QDir(folder).entryList({".pelm-build-*"}, QDir::AllEntries | QDir::Hidden);
+    }
     void build(const QString& xml) {
         form->DiscToolsPage->EXMLFile->setText(xml);
         form->DiscToolsPage->Button9->click();
@@ -122,7 +126,11 @@ TEST_F(ToolsTab, RipsABuiltImageBesideItsDescriptionAndBuildsItAgain) {
               (QStringList{"VCDxBuild finished", "Cue sheet written: " + source + "/videocd.cue",
                            "Image written: " + source + "/videocd.bin"}));
     ASSERT_GT(QFile(source + "/videocd.bin").size(), 0) << log.join("\n").toStdString();
-    ASSERT_TRUE(QFile::exists(source + "/videocd.cue"));
+    // Built under work names, the cue sheet names the image as vcdxbuild
+    // names its own "videocd.bin".
+    EXPECT_TRUE(bytesOf(source + "/videocd.cue").startsWith("FILE \"videocd.bin\" BINARY\r\n"))
+        << bytesOf(source + "/videocd.cue").toStdString();
+    EXPECT_TRUE(workFolders(source).isEmpty());
 
     const QString ripped = dir.filePath("ripped");
     QDir().mkpath(ripped);
@@ -165,6 +173,7 @@ TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
     build(source + "/disc.xml");
     EXPECT_GT(QFile(dir.filePath("out/nero disc.nrg")).size(), 0)
         << form->LogPage->LogLines().join("\n").toStdString();
+    EXPECT_TRUE(workFolders(dir.filePath("out")).isEmpty());
     EXPECT_TRUE(
         form->LogPage->LogLines().contains("Image written: " + dir.filePath("out/nero disc.nrg")));
     EXPECT_TRUE(form->LogPage->LogLines().last().contains("not burnt"));
@@ -193,35 +202,73 @@ TEST_F(ToolsTab, FailedStoppedAndNeroBuildsAreNeverBurnt) {
     timer.stop();
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(form->DiscToolsPage->directBurn1->isChecked());
-    EXPECT_EQ(form->LogPage->LogLines().last(), "VCDxBuild was stopped: the image is incomplete.");
+    EXPECT_EQ(form->LogPage->LogLines().last(),
+              "VCDxBuild was stopped. No new image was made; the previous one, if any, is "
+              "unchanged.");
     EXPECT_EQ(form->BurnPage->burnbinfile->text(), "untouched");
 }
 
-TEST_F(ToolsTab, ABuildThatCannotSucceedIsRefusedOrSaidAndLeavesNoImage) {
+TEST_F(ToolsTab, ABuildThatDoesNotSucceedLeavesThePreviousImageAsItWas) {
     build(source + "/disc.xml");
     const QString bin = source + "/videocd.bin", cue = source + "/videocd.cue";
-    ASSERT_GT(QFile(bin).size(), 0);
+    const QByteArray builtBin = bytesOf(bin), builtCue = bytesOf(cue);
+    ASSERT_GT(builtBin.size(), 0);
+    const QByteArray xml = bytesOf(source + "/disc.xml");
 
-    // A description that names a missing file: refused with the checks of
-    // "Create cue/bin", before vcdxbuild runs.
     writeFile(source + "/missing.xml", description("gone.mpg"));
-    form->LogPage->Memo5->clear();
-    prompt.expectMessage(pbOk, "gone.mpg");
-    build(source + "/missing.xml");
-    EXPECT_TRUE(form->LogPage->LogLines().isEmpty());
-
-    // A file vcdxbuild cannot take: the failure is said in a message, the bar
-    // says so, and no image stays to pass for the result.
     writeFile(source + "/notes.mpg", QByteArray(4096, 'x'));
     writeFile(source + "/notes.xml", description("notes.mpg"));
-    prompt.expectMessage(pbOk, "The cue/bin image was not made");
-    build(source + "/notes.xml");
-    EXPECT_TRUE(prompt.allAnswered());
-    const QStringList log = form->LogPage->LogLines();
-    EXPECT_TRUE(log.last().startsWith("Possible Error")) << log.join("\n").toStdString();
-    EXPECT_EQ(form->LogPage->ALProgressBar2->PosTextPrefix(), "failed at ");
-    EXPECT_FALSE(QFile::exists(bin));
-    EXPECT_FALSE(QFile::exists(cue));
+    writeFile(source + "/nodtd.xml", "<videocd>no description</videocd>\n");
+    writeFile(source + "/cut.xml", description("movie.mpg").left(200));
+    QDir().mkpath(dir.filePath("no tools"));
+    struct Case {
+        const char* what;
+        QString xml;
+        QString binFile; // the Settings' output bin file
+        QString message; // the one message box
+        bool logged;     // the run began on the Log tab
+        bool ran;        // vcdxbuild ran
+        QString toolsFolder;
+    };
+    const Case cases[] = {
+        {"a missing file: refused with the checks of \"Create cue/bin\"", "missing.xml", "",
+         "gone.mpg", false, false, tools},
+        {"an XML that cannot be read: said as such, with its line", "cut.xml", "",
+         "The image cannot be made: the XML file cannot be read (line 3: Premature end of "
+         "document.)",
+         false, false, tools},
+        {"the image named as the XML itself: refused", "disc.xml", source + "/disc.xml",
+         "The image would be written over the XML file", false, false, tools},
+        {"an XML vcdxbuild refuses while parsing", "nodtd.xml", "",
+         "The cue/bin image was not made", true, true, tools},
+        {"a file vcdxbuild cannot take", "notes.xml", "", "The cue/bin image was not made", true,
+         true, tools},
+        {"vcdxbuild not there: the build never starts", "disc.xml", "", "Could not find file", true,
+         false, dir.filePath("no tools")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->LogPage->Memo5->clear();
+        form->SettingsPage->binfile->setText(c.binFile);
+        form->SettingsPage->cygwinUtils->setText(c.toolsFolder + "/cygwin1.dll");
+        prompt.expectMessage(pbOk, c.message);
+        build(source + "/" + c.xml);
+        EXPECT_TRUE(prompt.allAnswered());
+        const QStringList log = form->LogPage->LogLines();
+        EXPECT_EQ(log.contains("Starting VCDxBuild process..."), c.logged)
+            << log.join("\n").toStdString();
+        if (c.ran) {
+            EXPECT_TRUE(log.last().startsWith("Possible Error")) << log.join("\n").toStdString();
+            EXPECT_EQ(form->LogPage->ALProgressBar2->PosTextPrefix(), "failed at ");
+            EXPECT_TRUE(prompt.messages().last().contains(
+                "No new image was made; the previous one, if any, is unchanged."));
+        }
+        EXPECT_TRUE(bytesOf(bin) == builtBin);
+        EXPECT_TRUE(bytesOf(cue) == builtCue);
+        EXPECT_TRUE(bytesOf(source + "/disc.xml") == xml);
+        EXPECT_FALSE(QFile::exists(source + "/disc.cue"));
+        EXPECT_TRUE(workFolders(source).isEmpty());
+    }
 }
 
 TEST_F(ToolsTab, RefusesARipWithoutNamesAndReportsAFailedRip) {

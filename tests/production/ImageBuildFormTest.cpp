@@ -15,7 +15,6 @@
 #include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
-#include "platform/EscapeKey.h"
 #include "platform/Process.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/ToolNames.h"
@@ -27,11 +26,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,6 +90,24 @@ protected:
         EXPECT_FALSE(form->LogPage->ALProgressBar5->isVisibleTo(form.get()));
         EXPECT_TRUE(form->LogPage->LogLines().filter("Image written").isEmpty());
     }
+    // An image of an earlier build (or any file of the user) under `files`.
+    static void writeOlder(const QStringList& files) {
+        for (const QString& file : files) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("old image");
+        }
+    }
+    static void expectUnchanged(const QStringList& files) {
+        for (const QString& file : files)
+            EXPECT_EQ(readAll(file), "old image") << file.toStdString();
+    }
+    // The build's work folder goes with the build, whatever its end.
+    void expectNoWorkFolder() const {
+        EXPECT_TRUE(QDir(dir.path())
+                        .entryList({".pelm-build-*"}, QDir::AllEntries | QDir::Hidden)
+                        .isEmpty());
+    }
     void expectWindowUsable() const {
         EXPECT_TRUE(form->PageControl1->tabBar()->isEnabled());
         EXPECT_TRUE(form->LogPage->Button14->isVisibleTo(form.get()));
@@ -131,10 +150,17 @@ TEST_F(CreateCueBin, ComposedProjectBecomesARealCueBin) {
     const QString movie = pelm::testing::TestMedium(pelm::testing::Media::VcdMovie);
     ASSERT_FALSE(movie.isEmpty());
     compose(movie, movie);
+    writeOlder({dir.filePath("disc.bin"), dir.filePath("disc.cue")});
     form->CreateCUEBIN->click();
 
+    // The new image replaced the older one, and its cue sheet names it as a
+    // build straight to that name does.
     ASSERT_TRUE(QFile::exists(dir.filePath("disc.cue")));
-    EXPECT_GT(QFileInfo(dir.filePath("disc.bin")).size(), 0);
+    EXPECT_GT(QFileInfo(dir.filePath("disc.bin")).size(), 100000);
+    const QByteArray cue = readAll(dir.filePath("disc.cue"));
+    EXPECT_TRUE(cue.startsWith("FILE \"" + dir.filePath("disc.bin").toUtf8() + "\" BINARY\r\n"))
+        << cue.toStdString();
+    expectNoWorkFolder();
     QString info;
     EXPECT_EQ(pelm::testing::RunTool("vcd-info",
                                      {"--no-banner", "--cue-file", dir.filePath("disc.cue")},
@@ -170,36 +196,36 @@ TEST_F(CreateCueBin, ComposedProjectBecomesARealCueBin) {
     expectWindowUsable();
 }
 
-TEST_F(CreateCueBin, AFailedBuildSaysSoAndLeavesNoImageToBurn) {
-    // An image of an earlier build under the same name.
-    const QStringList older = {dir.filePath("disc.bin"), dir.filePath("disc.cue")};
+TEST_F(CreateCueBin, AFailedBuildSaysSoAndLeavesEveryFileAsItWas) {
     struct Case {
         const char* what;
+        QString image;   // the Settings' output bin file
         bool remove;     // the second movie is gone, else it holds no MPEG
         QString message; // the one message box
         bool started;    // vcdxbuild ran
     };
     const QString gone = dir.filePath("gone.mpg");
+    const QString notMade = "The cue/bin image was not made: input mpeg stream has been deemed "
+                            "invalid -- aborting\r\nNo new image was made; the previous one, if "
+                            "any, is unchanged.\r\nThe Log tab shows all that vcdxbuild said.";
     const Case cases[] = {
-        {"a missing file is named before anything starts", true,
+        {"a missing file is named before anything starts", dir.filePath("disc.bin"), true,
          "The image cannot be made: these files of the disc are missing. Put them back or take "
          "them out of the project:\r\n" +
              gone,
          false},
-        {"the tool's first error says why the image was not made", false,
-         "The cue/bin image was not made: input mpeg stream has been deemed invalid -- "
-         "aborting\r\nThe Log tab shows all that vcdxbuild said.",
-         true},
+        {"the tool's first error says why; the older image stays", dir.filePath("disc.bin"), false,
+         notMade, true},
+        {"the image is named as a movie of the user: it and its twin stay",
+         dir.filePath("holiday.mpg"), false, notMade, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         App.Project.resetProject();
         form->LogPage->Memo5->clear();
-        for (const QString& file : older) {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("old image");
-        }
+        form->SettingsPage->binfile->setText(c.image);
+        const QStringList older = {c.image, CueFileOf(c.image)};
+        writeOlder(older);
         QFile::remove(gone);
         ASSERT_TRUE(QFile::copy(pelm::testing::TestMedium(pelm::testing::Media::VcdMovie), gone));
         compose(pelm::testing::TestMedium(pelm::testing::Media::VcdMovie), gone);
@@ -218,8 +244,8 @@ TEST_F(CreateCueBin, AFailedBuildSaysSoAndLeavesNoImageToBurn) {
         const QStringList log = form->LogPage->LogLines();
         EXPECT_EQ(log.contains("Starting VCDxBuild process..."), c.started)
             << log.join("\n").toStdString();
-        for (const QString& file : older)
-            EXPECT_EQ(QFile::exists(file), !c.started) << file.toStdString();
+        expectUnchanged(older);
+        expectNoWorkFolder();
         if (c.started) {
             EXPECT_EQ(log.last(), BuildFailedMessage());
             expectBarsShowFailure("failed at ");
@@ -298,6 +324,7 @@ TEST_F(CreateCueBin, BreakStopsASlowBuildAndItIsNotBurnt) {
             pelm::testing::TestMedium(pelm::testing::Media::VcdMovie));
     slowStandIn();
     armBurn();
+    writeOlder({dir.filePath("disc.bin"), dir.filePath("disc.cue")});
     // Break is pressed once the run has shown its first line (a press before
     // the run starts is dropped with the run's start).
     QTimer watcher;
@@ -313,7 +340,10 @@ TEST_F(CreateCueBin, BreakStopsASlowBuildAndItIsNotBurnt) {
     const QStringList log = form->LogPage->LogLines();
     EXPECT_TRUE(log.contains("line 0")) << log.join("\n").toStdString();
     EXPECT_FALSE(log.contains("finished ok"));
-    EXPECT_TRUE(log.filter("stopped").size() == 1) << log.join("\n").toStdString();
+    EXPECT_EQ(log.last(), "VCDxBuild was stopped. No new image was made; the previous one, if "
+                          "any, is unchanged.");
+    expectUnchanged({dir.filePath("disc.bin"), dir.filePath("disc.cue")});
+    expectNoWorkFolder();
     expectBarsShowFailure("stopped at ");
     EXPECT_FALSE(form->plusBurn->isChecked());
     EXPECT_FALSE(form->BurnPage->CDRDAOOverburn->isChecked());
@@ -326,21 +356,70 @@ TEST_F(CreateCueBin, EscapeStopsASlowBuildAndItIsNotBurnt) {
             pelm::testing::TestMedium(pelm::testing::Media::VcdMovie));
     slowStandIn();
     armBurn();
-    QTimer::singleShot(0, form.get(), [this] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(form.get(), &press);
+    // Pressed while the run works (the release comes after the run).
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (ToolRunBusy() && form->LogPage->LogLines().contains("line 0")) {
+            watcher.stop();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(form.get(), &press);
+        }
     });
+    watcher.start(0);
     form->CreateCUIBINClick();
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(form.get(), &release);
-    EXPECT_FALSE(EscapeKeyDown());
 
     const QStringList log = form->LogPage->LogLines();
+    EXPECT_TRUE(log.contains("line 0")) << log.join("\n").toStdString();
     EXPECT_FALSE(log.contains("finished ok")) << log.join("\n").toStdString();
+    expectBarsShowFailure("stopped at ");
     // Escape leaves the box ticked, yet a stopped build is never burnt.
     EXPECT_TRUE(form->plusBurn->isChecked());
     EXPECT_FALSE(form->BurnPage->CDRDAOOverburn->isChecked());
     expectWindowUsable();
+}
+
+// An Escape that closed a popup menu or a dialog before the build, its
+// release never seen by the program, does not stop the build.
+TEST_F(CreateCueBin, AnEscapeBeforeTheBuildDoesNotStopIt) {
+    const QString movie = pelm::testing::TestMedium(pelm::testing::Media::VcdMovie);
+    ASSERT_FALSE(movie.isEmpty());
+    compose(movie, movie);
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> open; // the window the press goes to
+    };
+    const Case cases[] = {
+        {"a popup menu",
+         [this] {
+             auto* menu = new QMenu(form.get());
+             menu->addAction("Item");
+             menu->popup(form->mapToGlobal(QPoint(10, 10)));
+             return menu;
+         }},
+        {"a dialog",
+         [this] {
+             auto* dialog = new QDialog(form.get());
+             dialog->show();
+             return dialog;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(dir.filePath("disc.bin"));
+        form->LogPage->Memo5->clear();
+        QWidget* window = c.open();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        EXPECT_FALSE(window->isVisible());
+        delete window;
+        form->CreateCUEBIN->click();
+        const QStringList log = form->LogPage->LogLines();
+        EXPECT_EQ(log.filter("finished ok, image created").size(), 1)
+            << log.join("\n").toStdString();
+        EXPECT_GT(QFileInfo(dir.filePath("disc.bin")).size(), 100000);
+    }
 }
 
 TEST_F(CreateCueBin, MissingVcdxbuildIsReportedAndTheWindowStaysUsable) {
@@ -508,4 +587,49 @@ TEST_F(CreateCueBin, Vcd11WithoutMenusBuilds) {
                            {"--no-banner", "--show-format", "--cue-file", dir.filePath("disc.cue")},
                            dir.path(), &info);
     EXPECT_TRUE(info.contains("VCD 1.1")) << info.toStdString();
+}
+
+// A disc without a track goes to no tool: there is nothing to build.
+TEST_F(CreateCueBin, ADiscWithoutAMovieIsNotBuilt) {
+    const struct {
+        const char* what;
+        bool stillMenu;
+    } cases[] = {{"an empty project", false}, {"a still menu alone", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        App.Project.resetProject();
+        if (c.stillMenu) {
+            pelm::testing::AddMenuNode(App.Project, nullptr, 1,
+                                       pelm::testing::TestMedium(pelm::testing::Media::VcdStill));
+        }
+        const QString said = "There is nothing to build: no movie is on the disc yet, and a disc "
+                             "needs at least one. Add a movie to the project first.";
+        prompt.expectMessage(pbOk, said);
+        form->CreateCUEBIN->click();
+        EXPECT_EQ(prompt.messages().value(prompt.messages().size() - 1), said);
+        EXPECT_TRUE(form->LogPage->LogLines().filter("VCDxBuild").isEmpty());
+        EXPECT_FALSE(QFile::exists(dir.filePath("disc.bin")));
+        EXPECT_FALSE(form->BlinkPhase);
+    }
+}
+
+// The Enter that answers a box at start-up reaches the window: it starts
+// nothing there.
+TEST_F(CreateCueBin, EnterInTheNewWindowStartsNoBuild) {
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(pelm::testing::WaitUntil([this] { return form->isActiveWindow(); }));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    // The first page stays the start page: its tabs hold the focus.
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_EQ(focus, form->PageControl1->tabBar());
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &release);
+    }
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.messages().join("; ").toStdString();
+    EXPECT_TRUE(form->LogPage->LogLines().isEmpty());
 }
