@@ -28,6 +28,8 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 
+#include <memory>
+
 namespace pelm {
 
 namespace {
@@ -173,7 +175,10 @@ void TForm2::CreateSelectMenu() {
     host.runSideBySide = [this](const SideBySideRuns& runs) {
         SideBySideSpec spec;
         spec.runs = runs;
-        spec.runs.stopKeyDown = [] { return EscapeKeyDown(); };
+        // Only an Escape pressed while these encodes run stops them.
+        spec.runs.stopKeyDown = [escape = std::make_shared<EscapeWatch>()] {
+            return escape->pressed();
+        };
         spec.startLine = QStringLiteral("Starting the encoder for the zoom chapters...");
         spec.endLine = QStringLiteral("The zoom chapters' encoder finished");
         const std::vector<ToolRunResult> r = this->host().runToolsSideBySide(spec);
