@@ -6,12 +6,14 @@
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PictureFiles.h"
+#include "platform/StrUtils.h"
 #include "production/AudioBatchJobs.h"
 #include "production/MenuBatchJobs.h"
 #include "production/StillStreamId.h"
 #include "project/ChapterPlayer.h"
 #include "project/Chapters.h"
 #include "project/Menus.h"
+#include "project/PlainId.h"
 #include "project/ProjectModel.h"
 
 #include <QDir>
@@ -143,11 +145,13 @@ QHash<QString, QString> FreeMenuStems(const QString& appDir, const QStringList& 
 }
 
 QString StillMoveParams(const QString& target, const QString& source) {
-    return QStringLiteral(" -f 7 -o \"%1\" \"%2\"").arg(target, source);
+    return QStringLiteral(" -f 7 -o ") + QuoteArgument(target) + QLatin1Char(' ') +
+           QuoteArgument(source);
 }
 
 QString ZoomMuxParams(const QString& target, const QString& movie, const QString& sound) {
-    return QStringLiteral(" -f 4 -o \"%1\" \"%2\" \"%3\"").arg(target, movie, sound);
+    return QStringLiteral(" -f 4 -o ") + QuoteArgument(target) + QLatin1Char(' ') +
+           QuoteArgument(movie) + QLatin1Char(' ') + QuoteArgument(sound);
 }
 
 namespace {
@@ -219,6 +223,12 @@ private:
         items_ = TakingPartItems(state_, s_.chapterLines, s_.look.page);
         if (items_.empty()) {
             return NoChapterPlacedMessage(s_.look.page);
+        }
+        for (int index : items_) {
+            if (QString why = ReferenceRefusal(state_.ChapterItems[size_t(index)].Reference);
+                !why.isEmpty()) {
+                return why;
+            }
         }
         fps_ = MenuFrameRate(s_.tv, s_.ntscRate);
         movie_ = s_.movie ? s_.movie : project_.Tree.selected();
@@ -470,9 +480,9 @@ private:
         const int seconds =
             int(std::ceil(PlanZoom(state_.ChapterItems[0], fps_, s_.look.size).frames() / fps_));
         host_.run({s_.ffmpeg, QStringLiteral("-nostdin -y -f lavfi -i anullsrc=r=44100:cl=stereo "
-                                             "-t %1 -c:a mp2 -b:a 224k \"%2\"")
+                                             "-t %1 -c:a mp2 -b:a 224k %2")
                                   .arg(seconds)
-                                  .arg(sound)});
+                                  .arg(QuoteArgument(sound))});
     }
 
     // ---- the project

@@ -3,6 +3,7 @@
 // enters into the project, and that every failure adds nothing.
 #include "menugen/SelectMenu.h"
 #include "../production/DiscFixtures.h"
+#include "HostileNames.h"
 #include "SolidPanel.h"
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
@@ -512,6 +513,43 @@ TEST_F(SelectMenu, FailuresAreReportedAndAddNothing) {
     }
     // Only refusals before anything was written run no tool.
     EXPECT_TRUE(tools.runs.isEmpty());
+}
+
+// A reference names the button's menu files: one that is no plain name is
+// refused before anything is written or run, so no page lands outside the
+// menu folder and no value becomes an option of mplex.
+TEST_F(SelectMenu, AReferenceThatIsNoPlainNameIsRefusedBeforeAnythingRuns) {
+    show({1});
+    s.disc = DiscType::Svcd;
+    s.zoom = true;
+    s.multiAudio = true;
+    QDir().mkpath(app.filePath("a/b/c"));
+    s.appDir = app.filePath("a/b/c");
+    for (const char* reference : pelm::testing::kHostileReferences) {
+        SCOPED_TRACE(reference);
+        state.ChapterItems[1].Reference = QString::fromLatin1(reference);
+        const SelectMenuResult r = create();
+        EXPECT_FALSE(r.made);
+        EXPECT_TRUE(r.message.contains("is no plain name")) << r.message.toStdString();
+        EXPECT_TRUE(tools.runs.isEmpty()) << tools.runs.join('\n').toStdString();
+        EXPECT_EQ(generatedMenus(), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(app.filePath("outside")));
+    EXPECT_FALSE(QFileInfo::exists(s.appDir + "/menues"));
+    EXPECT_FALSE(QFileInfo::exists(s.appDir + "/seq"));
+}
+
+// Each value of mplex's command line comes back from the splitter as one
+// argument, whatever quotes, blanks and backslashes it holds.
+TEST(SelectMenuCommandLines, EveryValueStaysOneArgument) {
+    const QString odd[] = {"/m/x\" -o \"evil", "/m/two words", "/m/back\\", "/m/\\\"q\\"};
+    for (const QString& v : odd) {
+        SCOPED_TRACE(v.toStdString());
+        EXPECT_EQ(SplitCommandLine(StillMoveParams(v, v + "s")),
+                  (QStringList{"-f", "7", "-o", v, v + "s"}));
+        EXPECT_EQ(SplitCommandLine(ZoomMuxParams(v, v + "m", v + "a")),
+                  (QStringList{"-f", "4", "-o", v, v + "m", v + "a"}));
+    }
 }
 
 TEST_F(SelectMenu, AnNtscRateOfZeroIsRefusedBeforeAnythingRuns) {
