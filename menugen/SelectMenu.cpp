@@ -96,12 +96,6 @@ SequenceMask ChosenSequence(const MenuGenState& state) {
 
 } // namespace
 
-void RemoveSelectWorkFiles(const QString& seqDir, const QString& keepPrefix) {
-    for (const QString& f : StaleFrameFiles(seqDir, QString(), keepPrefix)) {
-        QFile::remove(f);
-    }
-}
-
 void MarkSelectedItem(QImage& page, const pChapter& item, const QColor& colour) {
     const int left = item.XPos - 2;
     const int top = item.YPos - 2;
@@ -175,7 +169,9 @@ public:
         }
         // Another project's pages may lie there under the same names.
         stems_ = FreeMenuStems(s_.appDir, references);
-        RemoveSelectWorkFiles(seq_, keptSequencePrefix());
+        if (const QString why = work().claim(seq_, workFiles()); !why.isEmpty()) {
+            return Refused(why);
+        }
         panel_.keepInFront();
         if (s_.chapterMode) {
             panel_.open(PlayerFileOf(*movie_->data(), s_.vfapi));
@@ -280,7 +276,49 @@ private:
         return stems_.value(state_.ChapterItems[size_t(index)].Reference);
     }
 
-    QString keptSequencePrefix() const { return SequenceInWorkFolder(state_, s_.sequence, seq_); }
+    WorkFiles& work() { return s_.work ? *s_.work : ownWork_; }
+
+    // Every file the run writes into the work folder, claimed before the
+    // first is written, so that none of the user's files there is written
+    // over or read as a page; and the zoom frame number after the last, where
+    // the encoder stops reading.
+    QStringList workFiles() {
+        QStringList files{page_, seq_ + QStringLiteral("basepic.bmp")};
+        int zoomFrames = 0;
+        for (int index : items_) {
+            files << StillPicture(seq_, index + 1);
+            if (s_.mpeg2enc) {
+                const StillJob job = stillJob(index);
+                files << job.hiFrame << job.loFrame << job.hiStream << job.loStream;
+            } else {
+                files << StillStream(seq_, index + 1);
+            }
+            if (s_.zoom) {
+                files << ZoomStream(seq_, index);
+                zoomFrames = std::max(
+                    zoomFrames,
+                    PlanZoom(state_.ChapterItems[size_t(index)], fps_, s_.look.size).frames());
+            }
+        }
+        for (int n = 0; s_.zoom && n <= zoomFrames; ++n) {
+            zoomFrames_ << ZoomFrameFile(seq_, n);
+        }
+        return files + zoomFrames_;
+    }
+
+    // The still pipeline's files of item `index`, in the work folder.
+    StillJob stillJob(int index) const {
+        const bool svcd = s_.disc == DiscType::Svcd;
+        StillJob job;
+        job.workDir = seq_;
+        job.hiFrame = seq_ + QStringLiteral("hseq-%1a.jpg").arg(index + 1);
+        job.loFrame = seq_ + QStringLiteral("lseq-%1a.jpg").arg(index + 1);
+        job.hiStream =
+            seq_ + QStringLiteral("hseq-%1a.%2").arg(index + 1).arg(svcd ? "m2v" : "m1v");
+        job.loStream = seq_ + QStringLiteral("lseq-%1a.m1v").arg(index + 1);
+        job.target = MenuFile(s_.appDir, stemOf(index));
+        return job;
+    }
 
     // ---- the page and its stills
 
@@ -358,18 +396,10 @@ private:
         StillMenuOptions options = s_.still;
         options.tv = s_.tv;
         options.disc = s_.disc;
-        const bool svcd = s_.disc == DiscType::Svcd;
         stillFailures_.clear();
         for (int index : items_) {
-            const QString target = MenuFile(s_.appDir, stemOf(index));
-            StillJob job;
-            job.workDir = seq_;
-            job.hiFrame = seq_ + QStringLiteral("hseq-%1a.jpg").arg(index + 1);
-            job.loFrame = seq_ + QStringLiteral("lseq-%1a.jpg").arg(index + 1);
-            job.hiStream =
-                seq_ + QStringLiteral("hseq-%1a.%2").arg(index + 1).arg(svcd ? "m2v" : "m1v");
-            job.loStream = seq_ + QStringLiteral("lseq-%1a.m1v").arg(index + 1);
-            job.target = target;
+            const StillJob job = stillJob(index);
+            const QString target = job.target;
             const StillResult r =
                 EncodeStill(StillPicture(seq_, index + 1), options, s_.stillTools, job, host_.run);
             if (!r.ok && !stillFailures_.contains(QDir::toNativeSeparators(target))) {
@@ -444,6 +474,7 @@ private:
                 job.movieFile = state_.ChapterItems[size_t(k)].MpegFile;
             }
             const QString stream = ZoomStream(seq_, k);
+            work().remove(zoomFrames_); // the frames of the zoom before
             MakeZoom(state_, s_.look, job, panel_, host_.preview);
             RunEncoder(s_, host_, set, {{ZoomFrameFile(seq_, 0), stream}});
             made << stream;
@@ -513,6 +544,8 @@ private:
     QString firstBackground_;
     QHash<QString, QString> stems_; // reference -> name of its menu files
     QStringList stillFailures_;     // menu files the still pipeline did not make
+    WorkFiles ownWork_;
+    QStringList zoomFrames_; // the names of the zoom frames
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -122,6 +123,7 @@ public: // the failure cases change the fixture from outside
         s.mplex = "mplex";
         s.ffmpeg = "ffmpeg";
         s.selectColor = QColor(255, 255, 0);
+        s.work = &work;
         host.run = [this](const ToolCommand& c) {
             tools(c.program, c.parameters);
             return ToolRunResult{};
@@ -138,7 +140,11 @@ public: // the failure cases change the fixture from outside
             state.ChapterItems[size_t(i)].Visible = true;
         }
     }
-    SelectMenuResult create() { return CreateSelectMenu(state, project, s, panel, host); }
+    // A run after the one before has ended, whose files its caller removed.
+    SelectMenuResult create() {
+        work.removeAll();
+        return CreateSelectMenu(state, project, s, panel, host);
+    }
     QString seq(const QString& name) const { return app.filePath("seq/" + name); }
     QString menu(int i) const { return app.filePath("menues/" + reference(i) + "a.mpg"); }
     int generatedMenus() const {
@@ -157,6 +163,7 @@ public: // the failure cases change the fixture from outside
     SolidPanel panel;
     RecordingTools tools;
     SelectMenuHost host;
+    WorkFiles work;
 };
 
 } // namespace
@@ -400,25 +407,78 @@ TEST_F(SelectMenu, MpegsModeMovesTheTracksBesideTheSelectionUnderTheMenu) {
     EXPECT_EQ(d.Previous, a->data()->SelectionId);
 }
 
-TEST_F(SelectMenu, OnlyTheGeneratorsWorkFilesAreClearedFromTheSequenceFolder) {
-    const QStringList work = {"seq-0000000.bmp",  "seq-3a.mpv",       "seq-0000012.jpg",
-                              "hseq-0000000.jpg", "lseq-0000000.jpg", "basepic.bmp",
-                              "chapter2.mpv"};
-    const QStringList mine = {"intro0001.bmp", "mine.bmp", "chapter2.mp2", "notes.txt"};
-    for (const QString& name : work + mine) {
-        WriteAll(seq(name), "x");
-    }
-    RemoveSelectWorkFiles(app.filePath("seq"), "intro");
-    for (const QString& name : work) {
-        EXPECT_FALSE(QFileInfo::exists(seq(name))) << name.toStdString();
-    }
+// The work folder may hold the user's own files, the page background among
+// them: the run uses them and leaves them as they were, and one under a name
+// the run would write stops it before anything is written or run.
+TEST_F(SelectMenu, TheUsersFilesInTheWorkFolderStayAndNoneIsWrittenOver) {
+    QImage green(704, 576, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(seq("seq-background.bmp"), "BMP"));
+    state.BackgroundFile = seq("seq-background.bmp");
+    const QStringList mine = {"chapter9.mpv", "hseq-mine.jpg", "notes.txt", "seq-0000500.jpg",
+                              "seq-background.bmp"};
     for (const QString& name : mine) {
-        EXPECT_TRUE(QFileInfo::exists(seq(name))) << name.toStdString();
+        if (!QFileInfo::exists(seq(name))) {
+            WriteAll(seq(name), name.toUtf8());
+        }
     }
-    // A sequence of the user's under the work names stays.
-    WriteAll(seq("seq-0000001.bmp"), "x");
-    RemoveSelectWorkFiles(app.filePath("seq"), "seq-");
-    EXPECT_TRUE(QFileInfo::exists(seq("seq-0000001.bmp")));
+    QHash<QString, QByteArray> before;
+    for (const QString& name : mine) {
+        before.insert(name, ReadAll(seq(name)));
+    }
+    show({1, 2});
+    s.zoom = true;
+    const SelectMenuResult made = create();
+    ASSERT_TRUE(made.made) << made.message.toStdString();
+    EXPECT_EQ(QImage(seq("seq-2a.bmp")).pixelColor(5, 5), QColor(Qt::green));
+    for (const QString& name : mine) {
+        EXPECT_EQ(ReadAll(seq(name)), before.value(name)) << name.toStdString();
+    }
+    work.removeAll(); // as the run's caller does when it has ended
+
+    for (const char* taken : {"basepic.bmp", "seq-2a.mpv", "chapter1.mpv", "seq-0000010.bmp"}) {
+        SCOPED_TRACE(taken);
+        QDir(app.filePath("seq")).removeRecursively();
+        QDir(app.filePath("menues")).removeRecursively();
+        QDir().mkpath(app.filePath("seq"));
+        WriteAll(seq(taken), "mine");
+        tools = RecordingTools();
+        project.Tree.select(movie);
+        state.BackgroundFile.clear();
+        const SelectMenuResult r = create();
+        EXPECT_FALSE(r.made);
+        EXPECT_TRUE(r.message.contains(QString("did not make: ") + taken))
+            << r.message.toStdString();
+        EXPECT_TRUE(tools.runs.isEmpty());
+        EXPECT_EQ(QDir(app.filePath("seq")).entryList(QDir::Files), QStringList{taken});
+        EXPECT_EQ(ReadAll(seq(taken)), "mine");
+    }
+}
+
+// The caller removes what the run wrote once it has ended, and nothing else;
+// a work folder that is a link is neither written nor cleared through.
+TEST_F(SelectMenu, OnlyWhatTheRunWroteIsRemovedAndALinkedWorkFolderIsRefused) {
+    const QStringList mine = {"chapter9.mpv", "notes.txt", "seq-0000500.jpg", "seq-mine.bmp"};
+    for (const QString& name : mine) {
+        WriteAll(seq(name), name.toUtf8());
+    }
+    show({1, 2});
+    s.zoom = true;
+    ASSERT_TRUE(create().made);
+    EXPECT_TRUE(QFileInfo::exists(seq("basepic.bmp")));
+    work.removeAll();
+    EXPECT_EQ(QDir(app.filePath("seq")).entryList(QDir::Files, QDir::Name), mine);
+
+    ASSERT_TRUE(QDir(app.path()).rename("seq", "elsewhere"));
+    ASSERT_TRUE(QFile::link(app.filePath("elsewhere"), app.filePath("seq")));
+    project.Tree.select(movie);
+    tools = RecordingTools();
+    const SelectMenuResult r = create();
+    EXPECT_FALSE(r.made);
+    EXPECT_TRUE(r.message.contains("is a link")) << r.message.toStdString();
+    EXPECT_TRUE(tools.runs.isEmpty());
+    work.removeAll();
+    EXPECT_EQ(QDir(app.filePath("elsewhere")).entryList(QDir::Files, QDir::Name), mine);
 }
 
 // The page starts from the background picture even when list item 1 does
