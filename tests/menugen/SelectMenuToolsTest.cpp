@@ -250,7 +250,10 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
         log << c.program + " " + c.parameters << r.lines << r.error;
         return r;
     };
+    WorkFiles work;
+    s.work = &work;
     const SelectMenuResult r = CreateSelectMenu(state, m, s, panel, host);
+    work.removeAll(); // as the generator window does when a run has ended
     EXPECT_TRUE(r.made) << r.message.toStdString() << "\n" << log.join('\n').toStdString();
     if (!r.made) {
         return made;
