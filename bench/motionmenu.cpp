@@ -168,6 +168,8 @@ double RunMenu(BenchHost& host, MenuGenState& state, const QString& app, const Q
     if (frames < 100) {
         prompt.expectMessage(pbYes);
     }
+    WorkFiles work;
+    s.work = &work;
     QElapsedTimer t;
     const double cpu = CpuMs();
     t.start();
@@ -175,7 +177,11 @@ double RunMenu(BenchHost& host, MenuGenState& state, const QString& app, const Q
     if (cpuMs != nullptr) {
         *cpuMs = CpuMs() - cpu;
     }
-    return double(t.nsecsElapsed()) / 1e6;
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    // As the generator window does when a run has ended: the next run finds
+    // the work folder free.
+    work.removeAll();
+    return ms;
 }
 
 double RunMs(const QString& program, const QStringList& args) {

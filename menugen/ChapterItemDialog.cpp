@@ -19,6 +19,7 @@
 #include "platform/PictureFiles.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
+#include "project/PlainId.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -311,7 +312,8 @@ void TForm3::MakePreview() {
     if (!c) {
         return;
     }
-    // Read every number first, so that a bad one writes nothing.
+    // Read every number and the reference first, so that a bad one writes
+    // nothing.
     const int x = StrToIntDecimal(XPosition->text());
     const int y = StrToIntDecimal(YPosition->text());
     const int width = StrToIntDecimal(CWidth->text());
@@ -324,6 +326,10 @@ void TForm3::MakePreview() {
     const int cropTop = StrToIntDecimal(FilterX1->text());
     const int cropBottom = StrToIntDecimal(FilterX2->text());
     const int frameNo = StrToIntDecimal(FrameNo->text());
+    const QString reference = Reference->currentText();
+    if (const QString why = ReferenceRefusal(reference); !why.isEmpty()) {
+        throw Exception(why);
+    }
 
     c->Name = ChapterDesc->text();
     c->Font = FontDialog1;
@@ -345,7 +351,7 @@ void TForm3::MakePreview() {
     c->CSBackground = CSBackground->text();
     c->FilterY1 = cropTop;
     c->FilterY2 = cropBottom;
-    c->Reference = Reference->currentText();
+    c->Reference = reference;
     c->Inverted = InvertPicture->isChecked();
     c->Grayscale = GrayscalePicture->isChecked();
     c->flipH = FlipHorizontal->isChecked();

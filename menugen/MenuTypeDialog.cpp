@@ -53,9 +53,10 @@ QLineEdit* Edit(const char* name, const QString& text, QWidget* parent) {
 
 // A count edit as wide as the largest number its arrows reach, so that no
 // digit of it is cut off ("10000" read as "000" in a field three digits wide).
+// It takes any number of digits: one more than the range has would be dropped
+// without a word, and a count above the range is refused at Ok with a message.
 void FitWholeRange(QLineEdit* edit, const TUpDown* arrows) {
     const QString widest = QString::number(arrows->Max());
-    edit->setMaxLength(int(widest.size()));
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.lineWidth = edit->hasFrame() ? 1 : 0;
@@ -78,6 +79,13 @@ QString CountRefusal(const QLineEdit* edit, const TUpDown* arrows, const QString
         .arg(what)
         .arg(arrows->Max())
         .arg(edit->text());
+}
+
+// An emptied count shows "0" again, selected, so that the digits typed next
+// replace it: "10000" typed after a Backspace is 10000, not 01000.
+void ZeroForEmpty(QLineEdit* edit) {
+    edit->setText(QStringLiteral("0"));
+    edit->selectAll();
 }
 
 // The kinds of frame count the type list tells apart: none, a still, motion.
@@ -240,7 +248,7 @@ TForm13::TForm13(std::shared_ptr<GeneratorHost> host, QWidget* parent)
     // becomes "0"); a text that is no number yet leaves it as it is.
     ConnectGuarded(FrameCount, &QLineEdit::textChanged, this, [this] {
         if (FrameCount->text().isEmpty()) {
-            FrameCount->setText(QStringLiteral("0"));
+            ZeroForEmpty(FrameCount);
             FillMenuStyle();
             return;
         }
@@ -253,7 +261,7 @@ TForm13::TForm13(std::shared_ptr<GeneratorHost> host, QWidget* parent)
     });
     ConnectGuarded(PlusFrames, &QLineEdit::textChanged, this, [this] {
         if (PlusFrames->text().isEmpty()) {
-            PlusFrames->setText(QStringLiteral("0"));
+            ZeroForEmpty(PlusFrames);
         }
     });
     ConnectGuarded(MenuType, &QComboBox::activated, this, [this] { MenuTypeChange(); });

@@ -152,8 +152,9 @@ void TForm2::runMenu(const std::function<void()>& body) {
     stopRun_ = false;
     const auto ended = qScopeGuard([this] {
         // A run's frames go with it, however it ended: a long run stopped
-        // midway would leave thousands of them for the next run to clear.
-        RemoveMenuRunFiles(MenuGen, sequence->isChecked(), App.AppDir);
+        // midway would leave thousands of them, which the next run would
+        // refuse to write over. Only what it wrote goes.
+        runFiles_.removeAll();
         if (Form5) {
             Form5->setWindowTitle(QStringLiteral("MenuGenerator Movie"));
         }

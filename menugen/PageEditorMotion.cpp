@@ -186,6 +186,7 @@ void TForm2::GenerateStillOrMotionMenu() {
     }
     s.addAsMenu = Form13->AddAsMenu->isChecked();
     WindowHost host(*this);
+    s.work = &runFiles_;
     runMenu([&] { GenerateStillMotionMenu(MenuGen, s, host); });
 }
 

@@ -194,6 +194,7 @@ void TForm2::CreateSelectMenu() {
         PageImage->setPicture(page);
         PageImage->repaint();
     };
+    s.work = &runFiles_;
     runMenu([&] {
         const SelectMenuResult r = pelm::CreateSelectMenu(MenuGen, App.Project, s, panel, host);
         MessageBox(r.message, QStringLiteral("MenuGeneration"), pbOk,

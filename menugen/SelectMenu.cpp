@@ -5,12 +5,14 @@
 #include "menugen/ZoomFrames.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PictureFiles.h"
+#include "platform/StrUtils.h"
 #include "production/AudioBatchJobs.h"
 #include "production/MenuBatchJobs.h"
 #include "production/StillStreamId.h"
 #include "project/ChapterPlayer.h"
 #include "project/Chapters.h"
 #include "project/Menus.h"
+#include "project/PlainId.h"
 #include "project/ProjectModel.h"
 
 #include <QDir>
@@ -101,12 +103,6 @@ SequenceMask ChosenSequence(const MenuGenState& state) {
 
 } // namespace
 
-void RemoveSelectWorkFiles(const QString& seqDir, const QString& keepPrefix) {
-    for (const QString& f : StaleFrameFiles(seqDir, QString(), keepPrefix)) {
-        QFile::remove(f);
-    }
-}
-
 void MarkSelectedItem(QImage& page, const pChapter& item, const QColor& colour) {
     const int left = item.XPos - 2;
     const int top = item.YPos - 2;
@@ -150,11 +146,13 @@ QHash<QString, QString> FreeMenuStems(const QString& appDir, const QStringList& 
 }
 
 QString StillMoveParams(const QString& target, const QString& source) {
-    return QStringLiteral(" -f 7 -o \"%1\" \"%2\"").arg(target, source);
+    return QStringLiteral(" -f 7 -o ") + QuoteArgument(target) + QLatin1Char(' ') +
+           QuoteArgument(source);
 }
 
 QString ZoomMuxParams(const QString& target, const QString& movie, const QString& sound) {
-    return QStringLiteral(" -f 4 -o \"%1\" \"%2\" \"%3\"").arg(target, movie, sound);
+    return QStringLiteral(" -f 4 -o ") + QuoteArgument(target) + QLatin1Char(' ') +
+           QuoteArgument(movie) + QLatin1Char(' ') + QuoteArgument(sound);
 }
 
 namespace {
@@ -178,7 +176,9 @@ public:
         }
         // Another project's pages may lie there under the same names.
         stems_ = FreeMenuStems(s_.appDir, references);
-        RemoveSelectWorkFiles(seq_, keptSequencePrefix());
+        if (const QString why = work().claim(seq_, workFiles()); !why.isEmpty()) {
+            return Refused(why);
+        }
         panel_.keepInFront();
         if (s_.chapterMode) {
             panel_.open(PlayerFileOf(*movie_->data(), s_.vfapi));
@@ -232,6 +232,12 @@ private:
         if (items_.empty()) {
             return NoChapterPlacedMessage(s_.look.page);
         }
+        for (int index : items_) {
+            if (QString why = ReferenceRefusal(state_.ChapterItems[size_t(index)].Reference);
+                !why.isEmpty()) {
+                return why;
+            }
+        }
         fps_ = MenuFrameRate(s_.tv, s_.ntscRate);
         movie_ = s_.movie ? s_.movie : project_.Tree.selected();
         if (s_.chapterMode) {
@@ -282,7 +288,42 @@ private:
         return stems_.value(state_.ChapterItems[size_t(index)].Reference);
     }
 
-    QString keptSequencePrefix() const { return SequenceInWorkFolder(state_, s_.sequence, seq_); }
+    WorkFiles& work() { return s_.work ? *s_.work : ownWork_; }
+
+    // Every file the run writes into the work folder, claimed before the
+    // first is written, so that none of the user's files there is written
+    // over or read as a page. The zoom frames go into folders of their own,
+    // made new for each zoom movie.
+    QStringList workFiles() {
+        QStringList files{page_, seq_ + QStringLiteral("basepic.bmp")};
+        for (int index : items_) {
+            files << StillPicture(seq_, index + 1);
+            if (s_.mpeg2enc) {
+                const StillJob job = stillJob(index);
+                files << job.hiFrame << job.loFrame << job.hiStream << job.loStream;
+            } else {
+                files << StillStream(seq_, index + 1);
+            }
+            if (s_.zoom) {
+                files << ZoomStream(seq_, index);
+            }
+        }
+        return files;
+    }
+
+    // The still pipeline's files of item `index`, in the work folder.
+    StillJob stillJob(int index) const {
+        const bool svcd = s_.disc == DiscType::Svcd;
+        StillJob job;
+        job.workDir = seq_;
+        job.hiFrame = seq_ + QStringLiteral("hseq-%1a.jpg").arg(index + 1);
+        job.loFrame = seq_ + QStringLiteral("lseq-%1a.jpg").arg(index + 1);
+        job.hiStream =
+            seq_ + QStringLiteral("hseq-%1a.%2").arg(index + 1).arg(svcd ? "m2v" : "m1v");
+        job.loStream = seq_ + QStringLiteral("lseq-%1a.m1v").arg(index + 1);
+        job.target = MenuFile(s_.appDir, stemOf(index));
+        return job;
+    }
 
     // ---- the page and its stills
 
@@ -360,18 +401,10 @@ private:
         StillMenuOptions options = s_.still;
         options.tv = s_.tv;
         options.disc = s_.disc;
-        const bool svcd = s_.disc == DiscType::Svcd;
         stillFailures_.clear();
         for (int index : items_) {
-            const QString target = MenuFile(s_.appDir, stemOf(index));
-            StillJob job;
-            job.workDir = seq_;
-            job.hiFrame = seq_ + QStringLiteral("hseq-%1a.jpg").arg(index + 1);
-            job.loFrame = seq_ + QStringLiteral("lseq-%1a.jpg").arg(index + 1);
-            job.hiStream =
-                seq_ + QStringLiteral("hseq-%1a.%2").arg(index + 1).arg(svcd ? "m2v" : "m1v");
-            job.loStream = seq_ + QStringLiteral("lseq-%1a.m1v").arg(index + 1);
-            job.target = target;
+            const StillJob job = stillJob(index);
+            const QString target = job.target;
             const StillResult r =
                 EncodeStill(StillPicture(seq_, index + 1), options, s_.stillTools, job, host_.run);
             if (!r.ok && !stillFailures_.contains(QDir::toNativeSeparators(target))) {
@@ -509,9 +542,9 @@ private:
         const int seconds =
             int(std::ceil(PlanZoom(state_.ChapterItems[0], fps_, s_.look.size).frames() / fps_));
         host_.run({s_.ffmpeg, QStringLiteral("-nostdin -y -f lavfi -i anullsrc=r=44100:cl=stereo "
-                                             "-t %1 -c:a mp2 -b:a 224k \"%2\"")
+                                             "-t %1 -c:a mp2 -b:a 224k %2")
                                   .arg(seconds)
-                                  .arg(sound)});
+                                  .arg(QuoteArgument(sound))});
     }
 
     // ---- the project
@@ -557,6 +590,7 @@ private:
     QHash<QString, QString> stems_; // reference -> name of its menu files
     QStringList stillFailures_;     // menu files the still pipeline did not make
     bool stoppedWithBreak_ = false; // Break ended the zoom movies' encodes
+    WorkFiles ownWork_;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 // project changes: a failure is reported by name and adds nothing.
 #include "menugen/MenuGenState.h"
 #include "menugen/SelectPage.h"
+#include "menugen/WorkFiles.h"
 #include "production/StillMenu.h"
 
 #include <QColor>
@@ -57,6 +58,9 @@ struct SelectMenuSettings {
     // The node the generator works on: the movie (chapter mode) or the
     // track the menu goes beside; the tree's selected node when none is given.
     TreeNode* movie = nullptr;
+    // The work files of the run, which its caller removes when the run has
+    // ended; none given: the run's own, left for the caller to look at.
+    WorkFiles* work = nullptr;
 };
 
 // What the run asks of the windows and the tools.
@@ -84,11 +88,6 @@ SelectMenuResult CreateSelectMenu(MenuGenState& state, ProjectModel& project,
                                   const SelectMenuHost& host);
 
 // ---- the rules, one by one ----------------------------------------------
-
-// Removes the generator's work files from `seqDir` (seq-*.bmp/.jpg/.mpv,
-// hseq-*, lseq-*, basepic.bmp, chapter*.mpv) and nothing else; the files of
-// a background sequence `keepPrefix` + digits (when given) stay.
-void RemoveSelectWorkFiles(const QString& seqDir, const QString& keepPrefix = QString());
 
 // The mark of the chosen item: the outline of (X - 2, Y - 2)-(X + PicWidth -
 // 1, Y + PicHeight - 1), right and bottom edges excluded, three pixels wide

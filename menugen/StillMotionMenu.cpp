@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -174,12 +173,11 @@ private:
                 return false;
             }
         }
-        inFront(true);
-        if (!clearWorkFolder()) {
-            inFront(false);
+        const MenuFramePlan plan = PlanMenuFrames(state, set.lines, set.view.page, N);
+        if (!claimFrames(plan)) {
             return false;
         }
-        const MenuFramePlan plan = PlanMenuFrames(state, set.lines, set.view.page, N);
+        inFront(true);
         // The layers composed on other cores read the page as it is now,
         // whatever the window does while the movie steps.
         page = state;
@@ -320,12 +318,16 @@ private:
         return seqDir + QStringLiteral("seq-") + PadFrameNo(f) + ext;
     }
 
-    // The work folder holds only this run's frames: the files of an earlier run
-    // would be read as frames of this one. A background sequence that lives in
-    // the work folder stays.
-    bool clearWorkFolder() {
+    // Every file of the run is claimed before the first is written: a file of
+    // the user's under one of these names stops the run instead of being
+    // written over (or read as one of its frames).
+    bool claimFrames(const MenuFramePlan& plan) {
         QDir().mkpath(seqDir);
-        RemoveMenuRunFiles(state, set.sequence, set.appDir);
+        const QString why = work.claim(seqDir, MotionRunFiles(seqDir, plan, N, P, set.view));
+        if (!why.isEmpty()) {
+            MessageBox(why, QStringLiteral("Create Menu"), pbOk, PromptIcon::Warning);
+            return false;
+        }
         return true;
     }
 
@@ -345,6 +347,7 @@ private:
         host.progress(0, P);
         for (int j = 1; j <= P; ++j) {
             for (const QString& source : sources) {
+                // A frame of this run's (MotionRunFiles): no file of the user's.
                 const QString target =
                     source.left(source.size() - 11) + PadFrameNo(k + j) + source.right(4);
                 QFile::remove(target);
@@ -557,6 +560,8 @@ private:
     const StillMotionSettings& set;
     StillMotionHost& host;
     const QString seqDir;
+    WorkFiles ownWork;
+    WorkFiles& work = set.work ? *set.work : ownWork;
     PictureCache pictures;
     int N = 1;
     int P = 0;
@@ -624,34 +629,10 @@ void WritePanelStill(const QImage& panel, const QSize& page, const QString& targ
     }
 }
 
-QStringList StaleFrameFiles(const QString& seqDir, const QString& keep, const QString& keepPrefix) {
-    static const QRegularExpression work(
-        QStringLiteral("^(seq-.*\\.(bmp|jpg|mpv)|hseq-.*|lseq-.*|basepic\\.bmp|chapter.*\\.mpv)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression sequence(QStringLiteral("^") + QRegularExpression::escape(keepPrefix) +
-                                      QStringLiteral("\\d+\\.[^.]*$"));
-    QStringList out;
-    const QDir dir(seqDir);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!work.match(name).hasMatch() ||
-            (!keepPrefix.isEmpty() && sequence.match(name).hasMatch())) {
-            continue;
-        }
-        const QString path = dir.filePath(name);
-        if (keep.isEmpty() || !SameFile(path, keep)) {
-            out << path;
-        }
-    }
-    return out;
-}
-
-QString SequenceInWorkFolder(const MenuGenState& state, bool sequence, const QString& seqDir) {
-    return sequence && SameFile(state.SeqDir, seqDir) ? state.SeqPrefix : QString();
-}
-
 QString SequenceUnderWorkNames(const MenuGenState& state, bool sequence, const QString& seqDir) {
-    if (SequenceInWorkFolder(state, sequence, seqDir)
-            .compare(QLatin1String("seq-"), Qt::CaseInsensitive) != 0) {
+    const QString inWorkFolder =
+        sequence && SameFile(state.SeqDir, seqDir) ? state.SeqPrefix : QString();
+    if (inWorkFolder.compare(QLatin1String("seq-"), Qt::CaseInsensitive) != 0) {
         return QString();
     }
     return QStringLiteral("The background sequence lies in the menu generator's work folder %1 "
@@ -660,12 +641,27 @@ QString SequenceUnderWorkNames(const MenuGenState& state, bool sequence, const Q
         .arg(QDir::toNativeSeparators(seqDir));
 }
 
-void RemoveMenuRunFiles(const MenuGenState& state, bool sequence, const QString& appDir) {
-    const QString seqDir = appDir + QStringLiteral("/seq/");
-    for (const QString& f : StaleFrameFiles(seqDir, state.BackgroundFile,
-                                            SequenceInWorkFolder(state, sequence, seqDir))) {
-        QFile::remove(f);
+QStringList MotionRunFiles(const QString& seqDir, const MenuFramePlan& plan, int frameCount,
+                           int copies, const MenuFrameView& view) {
+    QStringList files;
+    // One number past the last, too: the encoder reads frames until a number
+    // is missing.
+    for (int f = 0; f <= frameCount + copies; ++f) {
+        const QString frame =
+            seqDir + QStringLiteral("seq-") + PadFrameNo(f) + QStringLiteral(".bmp");
+        if (view.saveAlsoBmp) {
+            files << frame;
+        }
+        for (const DeliveryFile& d : DeliveryFiles(frame, frameCount == 1, view.disc)) {
+            files << d.fileName;
+        }
+        if (f < frameCount && size_t(f) < plan.frames.size()) {
+            for (int index : plan.frames[size_t(f)]) {
+                files << LayerFile(frame, index);
+            }
+        }
     }
+    return files;
 }
 
 void GenerateStillMotionMenu(MenuGenState& state, const StillMotionSettings& settings,

@@ -22,6 +22,7 @@
 // times and the memory over a long run.
 #include "menugen/MenuFrame.h"
 #include "menugen/MenuGenState.h"
+#include "menugen/WorkFiles.h"
 #include "production/MotionMenuEncode.h"
 #include "production/StillMenu.h"
 
@@ -61,6 +62,9 @@ struct StillMotionSettings {
     // The node the generator works on (the movie, or the still menu item);
     // the tree's selected node when none is given.
     TreeNode* node = nullptr;
+    // The work files of the run, which its caller removes when the run has
+    // ended; none given: the run's own, left for the caller to look at.
+    WorkFiles* work = nullptr;
 };
 
 // What the worker needs of the windows around it; the menu generator window
@@ -121,27 +125,17 @@ ItemSeek SeekForItem(int frameNo);
 // The movie window's caption while frame f (from 0) of item i (from 1) is made.
 QString MenuMovieCaption(int item, int lines, int frame, const QString& frameCountText);
 
-// The menu generator's work files in `seqDir`: the frames and layers of still
-// and motion menus (seq-*, hseq-*, lseq-* as .bmp and .jpg), and the select
-// menu's pages, marked stills, streams and zoom frames (seq-*.mpv, basepic.bmp,
-// chapter*.mpv). Never `keep` (the page background), nor the pictures of a
-// background sequence `keepPrefix` + digits when a prefix is given.
-QStringList StaleFrameFiles(const QString& seqDir, const QString& keep,
-                            const QString& keepPrefix = QString());
-
-// The prefix of the background sequence that lies in the work folder `seqDir`
-// (its pictures are the user's, not work files); empty when none does.
-QString SequenceInWorkFolder(const MenuGenState& state, bool sequence, const QString& seqDir);
-
 // A background sequence in the work folder under the work files' own names
 // ("seq-" + number): a run would write its frames over the user's pictures.
 // The message that refuses such a run; empty when there is none.
 QString SequenceUnderWorkNames(const MenuGenState& state, bool sequence, const QString& seqDir);
 
-// Removes what a Create Menu run left in `appDir`/seq (StaleFrameFiles, the
-// page background and a background sequence kept): called when the run ends,
-// however it ends, so that a long run stopped midway leaves no frames behind.
-void RemoveMenuRunFiles(const MenuGenState& state, bool sequence, const QString& appDir);
+// The files a motion menu of `frameCount` frames and `copies` copies of the
+// last one writes into `seqDir` with `plan`: the frames, their delivery files
+// and the layers below the last of a frame; and the frame number after the
+// last, which must stay free for the encoder to stop there.
+QStringList MotionRunFiles(const QString& seqDir, const MenuFramePlan& plan, int frameCount,
+                           int copies, const MenuFrameView& view);
 
 // The still page "Update Screen" takes of the movie: the grab of the movie
 // panel without its 2-pixel border, on a black page of `page` size.

@@ -6,9 +6,7 @@
 #include "platform/StrUtils.h"
 #include "project/ProjectModel.h"
 
-#include <QDir>
 #include <QPainter>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace pelm {
@@ -102,17 +100,6 @@ QString ZoomFrameFile(const QString& seqDir, int number) {
     return seqDir + QStringLiteral("seq-") + PadFrameNo(number) + QStringLiteral(".bmp");
 }
 
-void RemoveNumberedFrames(const QString& seqDir) {
-    static const QRegularExpression numbered(QStringLiteral("^seq-\\d{7}\\.(bmp|jpg)$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    QDir dir(seqDir);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (numbered.match(name).hasMatch()) {
-            dir.remove(name);
-        }
-    }
-}
-
 namespace {
 
 QRect DisplayOf(const pChapter& item, int dx, int dy) {
@@ -136,8 +123,6 @@ int MakeZoom(const MenuGenState& state, const MenuPageLook& look, const ZoomJob&
         panel.seek(job.startFrame);
     }
     panel.keepInFront();
-    // An earlier zoom's frames must never become part of this movie.
-    RemoveNumberedFrames(job.seqDir);
     panel.setProgress(0, plan.n);
     panel.step();
     panel.keepInFront();

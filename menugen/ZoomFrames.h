@@ -71,15 +71,13 @@ struct ZoomJob {
 // The numbered frame file `number` of the sequence folder.
 QString ZoomFrameFile(const QString& seqDir, int number);
 
-// Writes the frames of the zoom movie of `job` from seq-0000000.bmp on, after
-// removing every numbered frame an earlier run left there. Steps before the
+// Writes the frames of the zoom movie of `job` from seq-0000000.bmp on (an
+// earlier zoom's frames past its last are the caller's to remove, so that
+// they never become part of this movie). Steps before the
 // item's frame range show the base page, steps after it repeat the last
 // rendered step, so every number up to the last hold copy exists. Returns the
 // number of files written; raises the player's or the picture layer's error.
 int MakeZoom(const MenuGenState& state, const MenuPageLook& look, const ZoomJob& job,
              MoviePanel& panel, const std::function<void(const PagePreview&)>& preview = {});
-
-// Removes the numbered frames (seq-NNNNNNN.bmp and .jpg) of `seqDir`.
-void RemoveNumberedFrames(const QString& seqDir);
 
 } // namespace pelm

@@ -1,4 +1,5 @@
 #include "project/ProjectFile.h"
+#include "project/PlainId.h"
 
 #include "project/ProjectModel.h"
 
@@ -117,28 +118,17 @@ public:
         return v;
     }
     bool Bool(const char* what) { return Int(what) == 1; }
-    QString Str(const char* what) {
+    QString Str(const char* what) { return text(what, keep_); }
+    // A node's selection id: a menu button takes it as its reference, which
+    // names files and reaches the tools' command lines.
+    QString Id(const char* what) {
         const qsizetype at = pos_;
-        const int length = Int(what);
-        if (length < 0 || length > kProjectMaxText)
-            fail(at, QStringLiteral("the %1 has the impossible length %2")
-                         .arg(QString::fromLatin1(what))
-                         .arg(length));
-        need(1 + length, what);
-        const int shortLength = quint8(in_[pos_]);
-        if (shortLength != length)
-            fail(at, QStringLiteral("the two lengths of the %1 differ (%2 and %3)")
-                         .arg(QString::fromLatin1(what))
-                         .arg(length)
-                         .arg(shortLength));
-        const QByteArray bytes =
-            QByteArray::fromRawData(in_.constData() + pos_ + 1, qsizetype(length));
-        if (const qsizetype bad = ControlCharacterAt(bytes); bad >= 0)
-            fail(at, QStringLiteral("the %1 holds the control character %2")
-                         .arg(QString::fromLatin1(what))
-                         .arg(int(quint8(bytes[bad]))));
-        pos_ += 1 + length;
-        return keep_ ? Text(bytes) : QString();
+        const QString id = text(what, true);
+        if (!IsPlainId(id))
+            fail(at, QStringLiteral("the %1 \"%2\" is no plain name (letters, digits, \"-\", "
+                                    "\"_\" and \".\")")
+                         .arg(QString::fromLatin1(what), id));
+        return keep_ ? id : QString();
     }
     // A count of elements that must follow, each `each` bytes at least: never
     // negative, never more than the bytes left can hold, never above `limit`.
@@ -159,6 +149,30 @@ public:
     }
 
 private:
+    // A text read and checked; its characters are made only when `keep`.
+    QString text(const char* what, bool keep) {
+        const qsizetype at = pos_;
+        const int length = Int(what);
+        if (length < 0 || length > kProjectMaxText)
+            fail(at, QStringLiteral("the %1 has the impossible length %2")
+                         .arg(QString::fromLatin1(what))
+                         .arg(length));
+        need(1 + length, what);
+        const int shortLength = quint8(in_[pos_]);
+        if (shortLength != length)
+            fail(at, QStringLiteral("the two lengths of the %1 differ (%2 and %3)")
+                         .arg(QString::fromLatin1(what))
+                         .arg(length)
+                         .arg(shortLength));
+        const QByteArray bytes =
+            QByteArray::fromRawData(in_.constData() + pos_ + 1, qsizetype(length));
+        if (const qsizetype bad = ControlCharacterAt(bytes); bad >= 0)
+            fail(at, QStringLiteral("the %1 holds the control character %2")
+                         .arg(QString::fromLatin1(what))
+                         .arg(int(quint8(bytes[bad]))));
+        pos_ += 1 + length;
+        return keep ? Text(bytes) : QString();
+    }
     void need(qsizetype n, const char* what) const {
         if (left() < n)
             fail(pos_,
@@ -195,7 +209,7 @@ ProjectFileNode ReadNode(Reader& r, int marker) {
                         &n.PlayItemId,   &n.Bsn,      &n.Wait,      &n.JumpTiming, &n.LoopCount,
                         &n.PlayItemLine, &n.Previous, &n.Next,      &n.Return};
     for (QString* t : texts)
-        *t = r.Str("node text");
+        *t = t == &n.SelectionId ? r.Id("selection id") : r.Str("node text");
     if (levels)
         n.AudioFile = r.Str("audio file name");
     if (ProjectMarkerHasDefaults(marker)) {

@@ -1,6 +1,7 @@
 // The menu generator's item dialogs on the started main window: the chapter
 // item dialog ("Motion-Menu Options") with its crop tool in the movie window
 // and the "Offset" dialog, and the text item dialog ("Menu-Text").
+#include "HostileNames.h"
 #include "MediaFixtures.h"
 #include "MenuGenWindows.h"
 #include "MouseEvents.h"
@@ -208,7 +209,7 @@ TEST_F(ItemDialogs, ChapterDialogShowsEveryFieldAndOkWritesThemBack) {
     again->FrameColor->setSelected(QColor(255, 0, 0));
     again->FrameWidth->setText("1");
     again->FrameNo->setText("42");
-    again->Reference->setEditText("free text");
+    again->Reference->setEditText("free-text");
     again->GrayscalePicture->setChecked(false);
     prompt.expectFont(QFont("DejaVu Serif", 14), 0x00FFFF);
     again->Button1->click();
@@ -228,7 +229,7 @@ TEST_F(ItemDialogs, ChapterDialogShowsEveryFieldAndOkWritesThemBack) {
     EXPECT_EQ(c.FrameColor, 0x0000FF);
     EXPECT_EQ(c.FrameWidth, 1);
     EXPECT_EQ(c.FrameNo, 42);
-    EXPECT_EQ(c.Reference, "free text");
+    EXPECT_EQ(c.Reference, "free-text");
     EXPECT_FALSE(c.Grayscale);
     EXPECT_EQ(c.Font.Name(), "DejaVu Serif");
     EXPECT_EQ(c.Font.Color, 0x00FFFF);
@@ -347,6 +348,30 @@ TEST_F(ItemDialogs, ChapterDialogNumbersAreCheckedBeforeAnythingIsWritten) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(MenuGen.ChapterItems[size_t(i)].PicWidth, 100 + i) << i;
     }
+}
+
+// The reference names the button's menu files and reaches mplex's command
+// line: one that could leave the menu folder or split an argument is refused
+// where it is typed, before anything is written.
+TEST_F(ItemDialogs, ChapterDialogRefusesAReferenceThatIsNoPlainName) {
+    distinct(MenuGen.ChapterItems[0], 0);
+    MenuGen.ChapterItems[0].Reference = QStringLiteral("chapter-1");
+    auto d = chapterDialog(0);
+    d->ChapterDesc->setText("changed");
+    for (const char* reference : pelm::testing::kHostileReferences) {
+        SCOPED_TRACE(reference);
+        d->Reference->setEditText(QString::fromLatin1(reference));
+        prompt.expectMessage(pbOk, "is no plain name");
+        d->Ok->click();
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
+        EXPECT_EQ(MenuGen.ChapterItems[0].Reference, "chapter-1");
+        EXPECT_NE(MenuGen.ChapterItems[0].Name, "changed") << "nothing written";
+    }
+    d->Reference->setEditText("my_menu.2-b");
+    d->Ok->click();
+    EXPECT_EQ(MenuGen.ChapterItems[0].Reference, "my_menu.2-b");
+    EXPECT_EQ(MenuGen.ChapterItems[0].Name, "changed");
 }
 
 TEST_F(ItemDialogs, ChapterDialogBackgroundsAndTheListCheckMark) {

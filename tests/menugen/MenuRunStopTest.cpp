@@ -124,9 +124,12 @@ protected:
     int nodeCount() const { return int(App.Project.Tree.nodes().size()); }
 
     // Files of the user's own in the work folder, which no run may take: a
-    // picture, notes and a background sequence under a name of its own.
+    // picture, notes, a background sequence under a name of its own, and
+    // files under names like the work files' that no run here writes.
     static QStringList placeUsersFiles() {
-        const QStringList mine = {"intro0000.bmp", "intro0001.bmp", "mine.bmp", "notes.txt"};
+        const QStringList mine = {"chapter9.mpv",    "hseq-mine.jpg", "intro0000.bmp",
+                                  "intro0001.bmp",   "mine.bmp",      "notes.txt",
+                                  "seq-0009999.jpg", "seq-back.bmp"};
         const QString seq = App.AppDir + "/seq/";
         QDir().mkpath(seq);
         for (const QString& name : mine) {

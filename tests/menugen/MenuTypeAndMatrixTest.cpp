@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTest>
 
 using namespace pelm;
 using namespace pelm::testing;
@@ -277,6 +278,41 @@ TEST_F(MenuType, TheCountsShowTheirWholeRangeAndRefuseWhatLiesAbove) {
         EXPECT_EQ(Form13->isVisible(), *c.refused != 0);
         EXPECT_EQ(MenuGen.MenuTypeChoice,
                   *c.refused ? -1 : MenuTypeOfText(Form13->MenuType->currentText()));
+        Form13->show();
+    }
+}
+
+// Typed key by key as a user does: the "0" an emptied count gets back is
+// replaced by the next digit, and no digit is dropped without a word.
+TEST_F(MenuType, ACountTypedIntoTheClearedFieldIsTakenAsTyped) {
+    frames("1");
+    Form13->show();
+    QApplication::processEvents();
+    struct Case {
+        const char* typed;
+        const char* shown;
+        const char* refused; // part of the message at Ok, empty when taken
+    } cases[] = {
+        {"10000", "10000", ""},
+        {"250", "250", ""},
+        {"100000", "100000", "at most 10000; 100000 is too many"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit* edit = Form13->FrameCount;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(edit->text(), "0");
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        MenuGen.MenuTypeChoice = -1;
+        if (*c.refused) {
+            prompt.expectMessage(pbOk, c.refused);
+        }
+        Form13->Button1Click();
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_EQ(MenuGen.MenuTypeChoice, *c.refused ? -1 : 1);
         Form13->show();
     }
 }

@@ -3,6 +3,7 @@
 // enters into the project, and that every failure adds nothing.
 #include "menugen/SelectMenu.h"
 #include "../production/DiscFixtures.h"
+#include "HostileNames.h"
 #include "SolidPanel.h"
 #include "TestFiles.h"
 #include "frame/ToolRun.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -123,6 +125,7 @@ public: // the failure cases change the fixture from outside
         s.mplex = "mplex";
         s.ffmpeg = "ffmpeg";
         s.selectColor = QColor(255, 255, 0);
+        s.work = &work;
         host.run = [this](const ToolCommand& c) {
             tools(c.program, c.parameters);
             return ToolRunResult{};
@@ -149,7 +152,11 @@ public: // the failure cases change the fixture from outside
             state.ChapterItems[size_t(i)].Visible = true;
         }
     }
-    SelectMenuResult create() { return CreateSelectMenu(state, project, s, panel, host); }
+    // A run after the one before has ended, whose files its caller removed.
+    SelectMenuResult create() {
+        work.removeAll();
+        return CreateSelectMenu(state, project, s, panel, host);
+    }
     QString seq(const QString& name) const { return app.filePath("seq/" + name); }
     QString menu(int i) const { return app.filePath("menues/" + reference(i) + "a.mpg"); }
     int generatedMenus() const {
@@ -168,6 +175,7 @@ public: // the failure cases change the fixture from outside
     SolidPanel panel;
     RecordingTools tools;
     SelectMenuHost host;
+    WorkFiles work;
 };
 
 } // namespace
@@ -493,25 +501,78 @@ TEST_F(SelectMenu, MpegsModeMovesTheTracksBesideTheSelectionUnderTheMenu) {
     EXPECT_EQ(d.Previous, a->data()->SelectionId);
 }
 
-TEST_F(SelectMenu, OnlyTheGeneratorsWorkFilesAreClearedFromTheSequenceFolder) {
-    const QStringList work = {"seq-0000000.bmp",  "seq-3a.mpv",       "seq-0000012.jpg",
-                              "hseq-0000000.jpg", "lseq-0000000.jpg", "basepic.bmp",
-                              "chapter2.mpv"};
-    const QStringList mine = {"intro0001.bmp", "mine.bmp", "chapter2.mp2", "notes.txt"};
-    for (const QString& name : work + mine) {
-        WriteAll(seq(name), "x");
-    }
-    RemoveSelectWorkFiles(app.filePath("seq"), "intro");
-    for (const QString& name : work) {
-        EXPECT_FALSE(QFileInfo::exists(seq(name))) << name.toStdString();
-    }
+// The work folder may hold the user's own files, the page background among
+// them: the run uses them and leaves them as they were, and one under a name
+// the run would write stops it before anything is written or run.
+TEST_F(SelectMenu, TheUsersFilesInTheWorkFolderStayAndNoneIsWrittenOver) {
+    QImage green(704, 576, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(seq("seq-background.bmp"), "BMP"));
+    state.BackgroundFile = seq("seq-background.bmp");
+    const QStringList mine = {"chapter9.mpv", "hseq-mine.jpg", "notes.txt", "seq-0000500.jpg",
+                              "seq-background.bmp"};
     for (const QString& name : mine) {
-        EXPECT_TRUE(QFileInfo::exists(seq(name))) << name.toStdString();
+        if (!QFileInfo::exists(seq(name))) {
+            WriteAll(seq(name), name.toUtf8());
+        }
     }
-    // A sequence of the user's under the work names stays.
-    WriteAll(seq("seq-0000001.bmp"), "x");
-    RemoveSelectWorkFiles(app.filePath("seq"), "seq-");
-    EXPECT_TRUE(QFileInfo::exists(seq("seq-0000001.bmp")));
+    QHash<QString, QByteArray> before;
+    for (const QString& name : mine) {
+        before.insert(name, ReadAll(seq(name)));
+    }
+    show({1, 2});
+    s.zoom = true;
+    const SelectMenuResult made = create();
+    ASSERT_TRUE(made.made) << made.message.toStdString();
+    EXPECT_EQ(QImage(seq("seq-2a.bmp")).pixelColor(5, 5), QColor(Qt::green));
+    for (const QString& name : mine) {
+        EXPECT_EQ(ReadAll(seq(name)), before.value(name)) << name.toStdString();
+    }
+    work.removeAll(); // as the run's caller does when it has ended
+
+    for (const char* taken : {"basepic.bmp", "seq-2a.mpv", "chapter1.mpv", "seq-0000010.bmp"}) {
+        SCOPED_TRACE(taken);
+        QDir(app.filePath("seq")).removeRecursively();
+        QDir(app.filePath("menues")).removeRecursively();
+        QDir().mkpath(app.filePath("seq"));
+        WriteAll(seq(taken), "mine");
+        tools = RecordingTools();
+        project.Tree.select(movie);
+        state.BackgroundFile.clear();
+        const SelectMenuResult r = create();
+        EXPECT_FALSE(r.made);
+        EXPECT_TRUE(r.message.contains(QString("did not make: ") + taken))
+            << r.message.toStdString();
+        EXPECT_TRUE(tools.runs.isEmpty());
+        EXPECT_EQ(QDir(app.filePath("seq")).entryList(QDir::Files), QStringList{taken});
+        EXPECT_EQ(ReadAll(seq(taken)), "mine");
+    }
+}
+
+// The caller removes what the run wrote once it has ended, and nothing else;
+// a work folder that is a link is neither written nor cleared through.
+TEST_F(SelectMenu, OnlyWhatTheRunWroteIsRemovedAndALinkedWorkFolderIsRefused) {
+    const QStringList mine = {"chapter9.mpv", "notes.txt", "seq-0000500.jpg", "seq-mine.bmp"};
+    for (const QString& name : mine) {
+        WriteAll(seq(name), name.toUtf8());
+    }
+    show({1, 2});
+    s.zoom = true;
+    ASSERT_TRUE(create().made);
+    EXPECT_TRUE(QFileInfo::exists(seq("basepic.bmp")));
+    work.removeAll();
+    EXPECT_EQ(QDir(app.filePath("seq")).entryList(QDir::Files, QDir::Name), mine);
+
+    ASSERT_TRUE(QDir(app.path()).rename("seq", "elsewhere"));
+    ASSERT_TRUE(QFile::link(app.filePath("elsewhere"), app.filePath("seq")));
+    project.Tree.select(movie);
+    tools = RecordingTools();
+    const SelectMenuResult r = create();
+    EXPECT_FALSE(r.made);
+    EXPECT_TRUE(r.message.contains("is a link")) << r.message.toStdString();
+    EXPECT_TRUE(tools.runs.isEmpty());
+    work.removeAll();
+    EXPECT_EQ(QDir(app.filePath("elsewhere")).entryList(QDir::Files, QDir::Name), mine);
 }
 
 // The page starts from the background picture even when list item 1 does
@@ -606,6 +667,43 @@ TEST_F(SelectMenu, FailuresAreReportedAndAddNothing) {
     }
     // Only refusals before anything was written run no tool.
     EXPECT_TRUE(tools.runs.isEmpty());
+}
+
+// A reference names the button's menu files: one that is no plain name is
+// refused before anything is written or run, so no page lands outside the
+// menu folder and no value becomes an option of mplex.
+TEST_F(SelectMenu, AReferenceThatIsNoPlainNameIsRefusedBeforeAnythingRuns) {
+    show({1});
+    s.disc = DiscType::Svcd;
+    s.zoom = true;
+    s.multiAudio = true;
+    QDir().mkpath(app.filePath("a/b/c"));
+    s.appDir = app.filePath("a/b/c");
+    for (const char* reference : pelm::testing::kHostileReferences) {
+        SCOPED_TRACE(reference);
+        state.ChapterItems[1].Reference = QString::fromLatin1(reference);
+        const SelectMenuResult r = create();
+        EXPECT_FALSE(r.made);
+        EXPECT_TRUE(r.message.contains("is no plain name")) << r.message.toStdString();
+        EXPECT_TRUE(tools.runs.isEmpty()) << tools.runs.join('\n').toStdString();
+        EXPECT_EQ(generatedMenus(), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(app.filePath("outside")));
+    EXPECT_FALSE(QFileInfo::exists(s.appDir + "/menues"));
+    EXPECT_FALSE(QFileInfo::exists(s.appDir + "/seq"));
+}
+
+// Each value of mplex's command line comes back from the splitter as one
+// argument, whatever quotes, blanks and backslashes it holds.
+TEST(SelectMenuCommandLines, EveryValueStaysOneArgument) {
+    const QString odd[] = {"/m/x\" -o \"evil", "/m/two words", "/m/back\\", "/m/\\\"q\\"};
+    for (const QString& v : odd) {
+        SCOPED_TRACE(v.toStdString());
+        EXPECT_EQ(SplitCommandLine(StillMoveParams(v, v + "s")),
+                  (QStringList{"-f", "7", "-o", v, v + "s"}));
+        EXPECT_EQ(SplitCommandLine(ZoomMuxParams(v, v + "m", v + "a")),
+                  (QStringList{"-f", "4", "-o", v, v + "m", v + "a"}));
+    }
 }
 
 TEST_F(SelectMenu, AnNtscRateOfZeroIsRefusedBeforeAnythingRuns) {

@@ -256,9 +256,12 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
     host.runSideBySide = [&](const SideBySideRuns& runs) {
         return RunToolsSideBySide(runs, [&](qint64, const QString& line, bool&) { log << line; });
     };
+    WorkFiles work;
+    s.work = &work;
     SelectMenuResult r;
     for (int make = 1; make <= makes; ++make) {
         r = CreateSelectMenu(state, m, s, panel, host);
+        work.removeAll(); // as the generator window does when a run has ended
         EXPECT_TRUE(r.made) << "make " << make << ": " << r.message.toStdString() << "\n"
                             << log.join('\n').toStdString();
         if (!r.made) {

@@ -101,6 +101,11 @@ void Write(const QString& file, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+QByteArray Read(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void ExpectJob(const MotionMenuJob& got, const MotionMenuJob& want) {
     EXPECT_EQ(got.encode.program, want.encode.program);
     EXPECT_EQ(got.encode.parameters, want.encode.parameters);
@@ -137,6 +142,12 @@ protected:
         s.encoder = "pelm-tmpgenc";
         host.saveAs = app.filePath("out/menu.mpv");
         QDir().mkpath(app.filePath("out"));
+        s.work = &work;
+    }
+    // A run after the one before has ended, whose files its caller removed.
+    void generate() {
+        work.removeAll();
+        GenerateStillMotionMenu(MenuGen, s, host);
     }
     QString seq(const QString& name) const { return app.filePath("seq/" + name); }
 
@@ -146,6 +157,7 @@ protected:
     StillMotionSettings s;
     RecordingHost host;
     ScriptedPrompt prompt;
+    WorkFiles work;
     void TearDown() override {
         EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
     }
@@ -180,7 +192,7 @@ TEST_F(StillMotionMenuTest, EachItemShowsItsFramesAndTheLastLayerDelivers) {
     MenuGen.ChapterItems[2].Visible = false; // the last line takes no part
     MenuGen.ChapterItems[1].ToFrame = 2;     // item 2 only in frames 0 and 1
     prompt.expectMessage(pbYes, "Motion Menu has to be 4 secs at least (>100 frames)");
-    GenerateStillMotionMenu(MenuGen, s, host);
+    generate();
     EXPECT_EQ(host.grabbed, (std::vector<int>{10, 11, 12, 13, 30, 31}));
     EXPECT_EQ(host.captions.first(), "MenuGenerator Movie - Chapter 1 of 3 - 1 of 4");
     // Every frame has its file in the target size, whoever delivered it.
@@ -243,7 +255,7 @@ TEST_F(StillMotionMenuTest, FramesComposedAlongsideTheMovieMatchOneLayerAtATime)
     t.CHeight = 40;
     t.BackGroundImage = backFile;
     prompt.expectMessage(pbYes, "4 secs");
-    GenerateStillMotionMenu(MenuGen, s, host);
+    generate();
 
     // The same layers, one at a time, into another folder.
     QTemporaryDir ref;
@@ -296,7 +308,7 @@ TEST_F(StillMotionMenuTest, ALayerThatCannotBeWrittenStopsTheRunWithItsName) {
     // A folder where frame 5's lowest layer would be written.
     ASSERT_TRUE(QDir().mkpath(seq("seq-0000005-0.bmp")));
     try {
-        GenerateStillMotionMenu(MenuGen, s, host);
+        generate();
         ADD_FAILURE() << "the run went on";
     } catch (const EInOutError& e) {
         EXPECT_TRUE(e.message().contains("seq-0000005-0.bmp")) << e.message().toStdString();
@@ -314,7 +326,7 @@ TEST_F(StillMotionMenuTest, EscapeEndsOnlyTheComposingAndLeavesNoGap) {
     prompt.expectMessage(pbYes, "4 secs");
     prompt.expectMessage(pbOk, "The menu has been generated!");
     host.escapeAfter = 1;
-    GenerateStillMotionMenu(MenuGen, s, host);
+    generate();
     EXPECT_EQ(host.grabbed.size(), 2u);
     for (int f = 0; f < 5; ++f) {
         SCOPED_TRACE(f);
@@ -338,15 +350,15 @@ TEST_F(StillMotionMenuTest, EscapeEndsOnlyTheComposingAndLeavesNoGap) {
 TEST_F(StillMotionMenuTest, RefusalsComposeNothing) {
     s.frameCountText = "0";
     prompt.expectMessage(pbOk, "at least 1 frame");
-    GenerateStillMotionMenu(MenuGen, s, host);
+    generate();
     s.frameCountText = "1";
     s.movieFile = app.filePath("none.mpg");
     prompt.expectMessage(pbOk, "cannot be shown");
-    GenerateStillMotionMenu(MenuGen, s, host);
+    generate();
     s.movieFile = movie;
     s.frameCountText = "50";
     prompt.expectMessage(pbNo, "Still want to continue?");
-    GenerateStillMotionMenu(MenuGen, s, host);
+    generate();
     // Nothing placed on the page: no black page is encoded or added.
     s.frameCountText = "1";
     for (int i = 0; i < 3; ++i) {
@@ -354,7 +366,7 @@ TEST_F(StillMotionMenuTest, RefusalsComposeNothing) {
         MenuGen.ChapterItems[size_t(i)].YPos = 1;
     }
     prompt.expectMessage(pbOk, "place chapter buttons on the page first");
-    GenerateStillMotionMenu(MenuGen, s, host);
+    generate();
     EXPECT_EQ(host.added, nullptr);
     EXPECT_TRUE(host.grabbed.empty());
     EXPECT_TRUE(host.tools.isEmpty());
@@ -416,7 +428,7 @@ TEST_F(StillMotionMenuTest, StillPipelinesOfEveryDiscAndTheHandOver) {
             }
         };
         prompt.expectMessage(pbOk, "The menu has been generated!");
-        GenerateStillMotionMenu(MenuGen, s, host);
+        generate();
         QStringList names;
         for (QString t : host.tools) {
             names << t.replace(QRegularExpression("^[^|]*/"), "");
@@ -463,7 +475,7 @@ TEST_F(StillMotionMenuTest, TmpgencStillOnVcdPatchesTheWholeStreamAndSelectsEver
         Write(plan.output, stream);
     };
     prompt.expectMessage(pbOk, "Menu Still has been generated!");
-    GenerateStillMotionMenu(MenuGen, s, host);
+    generate();
     ASSERT_EQ(host.encoders.size(), 1u);
     EXPECT_EQ(host.encoders[0], "pelm-tmpgenc|/batch \"" + s.tempDir + "pelm.tbe\"");
     // The stream went to a work file: the menu file is written from it.
@@ -499,7 +511,7 @@ TEST_F(StillMotionMenuTest, TmpgencMotionWithAudioTakesTheVideoOutAndMultiplexes
         }
     };
     prompt.expectMessage(pbOk, "The menu has been generated!");
-    GenerateStillMotionMenu(MenuGen, s, host);
+    generate();
     ASSERT_EQ(host.tools.size(), 2);
     EXPECT_EQ(host.tools[0],
               "bbDMUX|\"" + s.tempDir + "menu.mpv\" 0xe0 \"" + s.tempDir + "menu.m1v\"");
@@ -514,10 +526,10 @@ TEST_F(StillMotionMenuTest, FailedToolsAddNothingAndSaySo) {
     s.mpeg2enc = false;
     s.addAsMenu = true;
     prompt.expectMessage(pbOk, "is missing or empty");
-    GenerateStillMotionMenu(MenuGen, s, host); // the encoder writes nothing
+    generate(); // the encoder writes nothing
     s.mpeg2enc = true;
     prompt.expectMessage(pbOk, "is missing or empty");
-    GenerateStillMotionMenu(MenuGen, s, host); // mplex writes nothing
+    generate(); // mplex writes nothing
     EXPECT_EQ(host.proj.m.RootNode->count(), 0);
     EXPECT_TRUE(prompt.allAnswered());
 }
@@ -532,7 +544,7 @@ TEST_F(StillMotionMenuTest, StillModeDrawsThePageBesideTheItemAndSelectsTextRefe
     MenuGen.TextItems[1].Reference = "play-1";
     host.onEncoder = [&] { Write(app.filePath("out/still.mpv"), QByteArray(100, '\0')); };
     prompt.expectMessage(pbOk, "Menu Still has been generated!");
-    GenerateStillMotionMenu(MenuGen, s, host);
+    generate();
     EXPECT_EQ(QImageReader(app.filePath("out/still.bmp")).size(), QSize(704, 576));
     EXPECT_EQ(item->data()->PictureFile, app.filePath("out/still.bmp"));
     EXPECT_EQ(item->data()->select(2), "play-1");
@@ -541,16 +553,64 @@ TEST_F(StillMotionMenuTest, StillModeDrawsThePageBesideTheItemAndSelectsTextRefe
     EXPECT_TRUE(host.grabbed.empty());
 }
 
-TEST_F(StillMotionMenuTest, ClearingRemovesEarlierFramesButNotTheBackground) {
+// The work folder may hold the user's own files. One under a name the run
+// would write, or read as its frame, stops the run before anything is
+// written; the others stay through the run.
+TEST_F(StillMotionMenuTest, AUsersFileUnderAWorkNameStopsTheRunAndNoneIsWrittenOver) {
+    s.frameCountText = "4";
+    s.plusFramesText = "1";
     QDir().mkpath(seq(""));
-    for (const char* name : {"seq-0000005.bmp", "seq-0000005.jpg", "hseq-0000000.jpg",
-                             "lseq-0000000.jpg", "seq-0000009.jpg", "other.jpg"}) {
-        Write(seq(name), "x");
+    // Names like the work files' that a run of four frames and a copy never uses.
+    const QStringList mine = {"seq-0000500.jpg", "seq-0000006.jpg", "hseq-0000000.jpg",
+                              "basepic.bmp", "seq-back.bmp"};
+    for (const QString& name : mine) {
+        Write(seq(name), name.toUtf8());
     }
-    QStringList stale = StaleFrameFiles(seq(""), seq("seq-0000009.jpg"));
-    stale.sort();
-    EXPECT_EQ(stale, (QStringList{seq("hseq-0000000.jpg"), seq("lseq-0000000.jpg"),
-                                  seq("seq-0000005.bmp"), seq("seq-0000005.jpg")}));
+    // A frame, the copy of the last, a layer, and the number the encoder stops at.
+    for (const char* taken :
+         {"seq-0000002.jpg", "seq-0000004.jpg", "seq-0000003-1.bmp", "seq-0000005.jpg"}) {
+        SCOPED_TRACE(taken);
+        Write(seq(taken), "mine");
+        prompt.expectMessage(pbYes, "4 secs");
+        prompt.expectMessage(pbOk, QString("would write over or read as its own and did not "
+                                           "make: ") +
+                                       taken);
+        generate();
+        EXPECT_TRUE(host.grabbed.empty());
+        EXPECT_TRUE(host.mpeg2encs.empty());
+        EXPECT_EQ(Read(seq(taken)), "mine");
+        QFile::remove(seq(taken));
+        EXPECT_FALSE(QFile::exists(seq("seq-0000000.jpg")));
+    }
+    prompt.expectMessage(pbYes, "4 secs");
+    generate();
+    EXPECT_EQ(host.mpeg2encs.size(), 1u);
+    for (const QString& name : mine) {
+        EXPECT_EQ(Read(seq(name)), name.toUtf8()) << name.toStdString();
+    }
+}
+
+// The caller removes what the run wrote once it has ended: every frame, copy
+// and layer, and nothing of the user's.
+TEST_F(StillMotionMenuTest, OnlyWhatTheRunWroteIsRemoved) {
+    s.frameCountText = "4";
+    s.plusFramesText = "2";
+    s.view.saveAlsoBmp = true;
+    QDir().mkpath(seq(""));
+    const QStringList mine = {"basepic.bmp", "hseq-0000000.jpg", "notes.txt", "seq-0000500.jpg",
+                              "seq-back.bmp"};
+    for (const QString& name : mine) {
+        Write(seq(name), name.toUtf8());
+    }
+    prompt.expectMessage(pbYes, "4 secs");
+    generate();
+    EXPECT_TRUE(QFile::exists(seq("seq-0000005.jpg")));
+    EXPECT_TRUE(QFile::exists(seq("seq-0000005.bmp")));
+    work.removeAll();
+    EXPECT_EQ(QDir(seq("")).entryList(QDir::Files, QDir::Name), mine);
+    for (const QString& name : mine) {
+        EXPECT_EQ(Read(seq(name)), name.toUtf8()) << name.toStdString();
+    }
 }
 
 // "Update Screen": the movie panel's grab loses its 2-pixel border and lands on

@@ -289,7 +289,8 @@ protected:
     SolidPanel panel;
 };
 
-TEST_F(ZoomMovie, APalZoomWritesFrames0To112AndRemovesAnEarlierRunsFrames) {
+// Files it does not write are not its own: they stay.
+TEST_F(ZoomMovie, APalZoomWritesFrames0To112AndNothingElse) {
     QFile::copy(baseFile, ZoomFrameFile(seq, 200));
     QFile::copy(baseFile, seq + "seq-0000150.jpg");
     const MenuGenState s = OneItem(100, 50);
@@ -298,8 +299,8 @@ TEST_F(ZoomMovie, APalZoomWritesFrames0To112AndRemovesAnEarlierRunsFrames) {
         ASSERT_TRUE(exists(i)) << i;
     }
     EXPECT_FALSE(exists(113));
-    EXPECT_FALSE(exists(200));
-    EXPECT_FALSE(QFileInfo::exists(seq + "seq-0000150.jpg"));
+    EXPECT_TRUE(exists(200));
+    EXPECT_TRUE(QFileInfo::exists(seq + "seq-0000150.jpg"));
     EXPECT_TRUE(QFileInfo::exists(baseFile));
     EXPECT_EQ(panel.opened, QStringList{"/movie.mpg"});
     EXPECT_EQ(panel.seeks, QList<int>{312});

@@ -1,6 +1,7 @@
 // The project file: the codec byte for byte, the older layouts, damaged files,
 // and a rich project that survives save, load and save unchanged.
 #include "project/ProjectFile.h"
+#include "HostileNames.h"
 #include "MenuProjectFixture.h"
 #include "ProjectFixture.h"
 #include "project/Chapters.h"
@@ -429,6 +430,33 @@ TEST(ProjectFileCodec, CorruptBytesGiveAMessageAndNeverReadOutside) {
                 << c.what << ": " << e.message().toStdString();
             EXPECT_TRUE(e.message().contains("stays as it was")) << c.what;
         }
+    }
+}
+
+// A menu button takes a node's selection id as its reference, which names
+// the button's menu files and reaches mplex's command line: a project whose
+// id could leave the menu folder or split an argument is refused at once.
+TEST(ProjectFileCodec, ASelectionIdThatIsNoPlainNameIsRefused) {
+    const QByteArray header = EncodeProjectFile(ProjectFileData{});
+    // The id follows eight Ints and the texts "0.000", "/v/a.mpg", "" and "".
+    const int at = int(header.size()) + 8 * 4 + (5 + 5) + (5 + 8) + 5 + 5;
+    for (const char* id : pelm::testing::kHostileReferences) {
+        SCOPED_TRACE(id);
+        const QByteArray bytes = header + NodeBytes(1, imgMovie, "/v/a.mpg", id, S("") + S(""), {});
+        try {
+            DecodeProjectFile(bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const EProjectFileError& e) {
+            // A control character is refused as in every text, before the name is read.
+            EXPECT_TRUE(
+                e.message().contains(QString("damaged at byte %1: the selection id ").arg(at)))
+                << e.message().toStdString();
+        }
+    }
+    for (const char* id : {"", "selection-m1-0", "sgselection-m1-12", "genmenu-0-", "endlist"}) {
+        SCOPED_TRACE(id);
+        const QByteArray bytes = header + NodeBytes(1, imgMovie, "/v/a.mpg", id, S("") + S(""), {});
+        EXPECT_EQ(DecodeProjectFile(bytes).Nodes.at(0).SelectionId, QString::fromLatin1(id));
     }
 }
 
