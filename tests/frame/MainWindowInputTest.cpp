@@ -227,10 +227,13 @@ TEST_F(MainWindowInput, MediaPlayerSwitchAndHelpMails) {
         return links.size() == 3;
     });
     ASSERT_EQ(links.size(), 3);
+    // The three openers run side by side: their notes come in any order.
+    links.sort();
+    EXPECT_EQ(QUrl(links[0]).path(), "brank@pelm.example.org");
+    EXPECT_EQ(QUrl(links[1]).path(), "oskel@pelm.example.org");
     EXPECT_EQ(
-        links[0],
+        links[2],
         "mailto:ostreva@pelm.example.org?subject=From%20PELM%200.84%20%26%20more%20Help%20Infos");
-    EXPECT_EQ(QUrl(links[2]).path(), "oskel@pelm.example.org");
     // Without a mail program the item says so, once the opener has given up.
     useOpener(3);
     prompt.expectMessage(pbOk, "No mail program could be started for brank@pelm.example.org.");
