@@ -10,6 +10,7 @@
 #include "frame/ToolRun.h"
 #include "menugen/MenuGenPage.h"
 #include "platform/HandlerGuard.h"
+#include "platform/HandlerScope.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
@@ -36,6 +37,28 @@
 namespace pelm {
 
 namespace {
+
+// Closes `window` once no run goes on and no handler waits in a question,
+// dialog or run of its own any more; `waiting` says that a close waits.
+void CloseWhenFree(QWidget& window, bool& waiting) {
+    if (waiting) {
+        return;
+    }
+    waiting = true;
+    const QPointer<QWidget> self(&window);
+    const auto retry = [self, &waiting] {
+        if (self) {
+            waiting = false;
+            self->close();
+        }
+    };
+    if (RunGoing()) {
+        // The run's end is deep in its own calls: the close comes after them.
+        AfterToolRun([self, retry] { QTimer::singleShot(0, self, retry); });
+    } else {
+        AfterHandlers(retry);
+    }
+}
 
 bool toolIn(const QString& folder, const char* windowsName) {
     return QFileInfo(folder + DebianToolName(QString::fromLatin1(windowsName))).isFile();
@@ -181,19 +204,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     // A tool run lets window events through its line reader, a long run
-    // (such as a menu being made) through its steps: the window stays until
-    // the run is over and closes then.
-    if (RunGoing()) {
+    // (such as a menu being made) through its steps, a question or a dialog
+    // through its own event loop: the handler waiting there still works on
+    // the project and the windows. The window stays until the run is over
+    // and that handler has returned (the question answered), and closes then.
+    if (RunGoing() || HandlerRunning()) {
         event->ignore();
-        if (!closeAfterToolRun_) {
-            closeAfterToolRun_ = true;
-            AfterToolRun([self = QPointer<TForm1>(this)] {
-                if (self) {
-                    self->closeAfterToolRun_ = false;
-                    QTimer::singleShot(0, self, &QWidget::close);
-                }
-            });
-        }
+        CloseWhenFree(*this, closeAfterToolRun_);
         return;
     }
     // A failed save keeps the window open; closing again starts over with

@@ -12,6 +12,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Printer.h"
 #include "platform/Prompt.h"
+#include "platform/WebLink.h"
 #include "production/BurnPage.h"
 #include "production/DiscToolsPage.h"
 #include "production/MultiplexPage.h"
@@ -22,7 +23,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -141,9 +141,15 @@ void TForm1::EnableMPClick() {
 
 void TForm1::SendHelpInfos(const QString& address) {
     const QUrl url = HelpMailUrl(address, Version->text());
-    if (!QDesktopServices::openUrl(url))
-        MessageBox(QStringLiteral("No mail program could be started for %1.").arg(address),
-                   QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+    const auto noMailProgram = [address] {
+        Guarded([&] {
+            MessageBox(QStringLiteral("No mail program could be started for %1.").arg(address),
+                       QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+        });
+    };
+    if (!OpenWebLink(url.toString(QUrl::FullyEncoded), noMailProgram)) {
+        noMailProgram();
+    }
 }
 
 void TForm1::PrinterSetup1Click() {

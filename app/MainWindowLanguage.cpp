@@ -52,7 +52,12 @@ void TForm1::LanguageItemClick(QAction* Sender) {
 }
 
 void TForm1::LanguageChange() {
-    LoadMainWindowLanguage(*this, SettingsPage->Language->currentText(), LanguageItems);
+    QComboBox* box = SettingsPage->Language;
+    const QString inUse = LoadMainWindowLanguage(*this, box->currentText(), LanguageItems);
+    // A file that is missing leaves the window in the language it was in.
+    if (inUse != box->currentText()) {
+        box->setEditText(inUse);
+    }
 }
 
 void TForm1::StartLanguage() {

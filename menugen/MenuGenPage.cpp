@@ -207,7 +207,7 @@ bool TMenuGenPage::StopGeneratorRun() {
     if (!Form2 || !Form2->menuRunGoing()) {
         return true;
     }
-    Form2->close();
+    Form2->closeWithProgram();
     return Form2->menuRunStopping();
 }
 

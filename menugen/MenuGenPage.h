@@ -51,8 +51,9 @@ public:
     void SwitchtoMenuGenerator1Click();
     void CreateBMPClick();
 
-    // The generator's own question while it makes a menu ("A menu is being
-    // made. Stop making it...?"): false when the user lets the run go on.
+    // As the program ends: the generator's own question while it makes a menu
+    // ("A menu is being made. Stop making it and close PELM?"): false when
+    // the user lets the run go on.
     // True when nothing runs or the run now stops (it ends at its next step).
     bool StopGeneratorRun();
     // Closes the generator with its movie window. While it makes a menu it

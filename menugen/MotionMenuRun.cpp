@@ -7,7 +7,27 @@
 
 namespace pelm {
 
-bool RunMotionMenu(GeneratorHost& host, const MotionMenuJob& job, int frameTotal) {
+namespace {
+
+QString StoppedLine(RunStopCause cause) {
+    switch (cause) {
+    case RunStopCause::WindowClosed:
+        return QStringLiteral("The motion menu was stopped because the Menu Generator was "
+                              "closed: nothing was added to the project.");
+    case RunStopCause::ProgramClosed:
+        return QStringLiteral("The motion menu was stopped because PELM was closed: nothing "
+                              "was added to the project.");
+    case RunStopCause::Break:
+        break;
+    }
+    return QStringLiteral(
+        "The motion menu was stopped with Break: nothing was added to the project.");
+}
+
+} // namespace
+
+bool RunMotionMenu(GeneratorHost& host, const MotionMenuJob& job, int frameTotal,
+                   const std::function<RunStopCause()>& cause) {
     TMpeg2EncDisplay display(frameTotal);
     host.showLog();
     host.showEncoderBars(display);
@@ -38,12 +58,11 @@ bool RunMotionMenu(GeneratorHost& host, const MotionMenuJob& job, int frameTotal
         },
         [&broken] { return broken; });
     if (encoded.stopped) {
-        // The log keeps the tools' lines up to the Break; the user asked for
-        // the stop, so no box tells it again.
+        // The log keeps the tools' lines up to the stop; the user asked for
+        // it, so no box tells it again.
         display.Stopped();
         host.showEncoderBars(display);
-        host.logLine(QStringLiteral(
-            "The motion menu was stopped with Break: nothing was added to the project."));
+        host.logLine(StoppedLine(cause ? cause() : RunStopCause::Break));
         return false;
     }
     display.Finish();

@@ -123,14 +123,18 @@ void TForm2::closeEvent(QCloseEvent* event) {
     if (running_) {
         event->ignore();
         Guarded([this] {
+            const bool program = programEnds_;
             if (stopRun_ ||
-                MessageBox(QStringLiteral("A menu is being made. Stop making it and close the "
-                                          "Menu Generator?"),
+                MessageBox(program ? QStringLiteral("A menu is being made. Stop making it and "
+                                                    "close PELM?")
+                                   : QStringLiteral("A menu is being made. Stop making it and "
+                                                    "close the Menu Generator?"),
                            QStringLiteral("MenuGeneration"), pbYesNo,
                            PromptIcon::Question) != pbYes) {
                 return;
             }
             stopRun_ = true;
+            programStop_ = program;
             closeAfterRun_ = true;
             RequestToolBreak();
         });
@@ -138,6 +142,19 @@ void TForm2::closeEvent(QCloseEvent* event) {
     }
     Guarded([this] { FormClose(); });
     TMMForm::closeEvent(event);
+}
+
+bool TForm2::closeWithProgram() {
+    programEnds_ = true;
+    const auto reset = qScopeGuard([this] { programEnds_ = false; });
+    return close();
+}
+
+RunStopCause TForm2::stopCause() const {
+    if (!stopRun_) {
+        return RunStopCause::Break;
+    }
+    return programStop_ ? RunStopCause::ProgramClosed : RunStopCause::WindowClosed;
 }
 
 void TForm2::leaveIfStopped() const {
@@ -150,6 +167,7 @@ void TForm2::runMenu(const std::function<void()>& body) {
     const LongRun run;
     running_ = true;
     stopRun_ = false;
+    programStop_ = false;
     const auto ended = qScopeGuard([this] {
         // A run's frames go with it, however it ended: a long run stopped
         // midway would leave thousands of them, which the next run would

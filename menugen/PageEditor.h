@@ -7,6 +7,7 @@
 #include "frame/MMForm.h"
 #include "menugen/MMFont.h"
 #include "menugen/MenuItemModel.h"
+#include "menugen/MotionMenuRun.h"
 #include "menugen/PictureCache.h"
 #include "menugen/WorkFiles.h"
 #include "project/DiscFormat.h"
@@ -85,6 +86,11 @@ public:
     // leaves it), the tool running is ended, and the window closes after it.
     struct RunStopped {};
     bool menuRunGoing() const { return running_; }
+    // Closes the window as the program ends: a run going asks whether to
+    // stop it and end the program. False when the window stays.
+    bool closeWithProgram();
+    // Why the run going was stopped, for its log.
+    RunStopCause stopCause() const;
     // The user stopped the run going: it ends at its next step.
     bool menuRunStopping() const { return running_ && stopRun_; }
     // Raises RunStopped once the user stopped the run.
@@ -267,6 +273,8 @@ private:
     bool running_ = false;       // a Create Menu run is going on
     bool stopRun_ = false;       // the user stopped the last run by closing the window
     bool closeAfterRun_ = false; // the window closes once the run has ended
+    bool programEnds_ = false;   // the close comes with the program's end
+    bool programStop_ = false;   // the last run was stopped for the program's end
     TreeNode* workNode_ = nullptr;
 };
 

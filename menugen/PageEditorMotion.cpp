@@ -123,7 +123,8 @@ public:
         form_.leaveIfStopped();
     }
     bool encodeMotionMenu(const MotionMenuJob& job, int frameTotal) override {
-        const bool made = RunMotionMenu(form_.host(), job, frameTotal);
+        const bool made =
+            RunMotionMenu(form_.host(), job, frameTotal, [this] { return form_.stopCause(); });
         form_.leaveIfStopped();
         return made;
     }

@@ -1,5 +1,6 @@
 #include "platform/QtPrompt.h"
 
+#include "platform/HandlerScope.h"
 #include "platform/Printer.h"
 
 #include "platform/FontColourDialog.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QWindow>
 
 namespace pelm {
 
@@ -106,7 +108,34 @@ private:
 
 } // namespace
 
+namespace {
+
+// The shown window of the program whose native window is `window`; a popup
+// menu stands for the window it belongs to.
+QWidget* shownWidgetOf(const QWindow* window) {
+    if (!window) {
+        return nullptr;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowHandle() != window || !w->isVisible()) {
+            continue;
+        }
+        if (w->windowType() == Qt::Popup && w->parentWidget()) {
+            return w->parentWidget()->window();
+        }
+        return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QWidget* QtPrompt::dialogOwner() {
+    // Not simply the active window: right after a dialog has closed none is
+    // active, and another may be by the time a handler asks again.
+    if (QWidget* asking = shownWidgetOf(AskingWindow())) {
+        return asking;
+    }
     QWidget* active = QApplication::activeWindow();
     if (active && active->isVisible()) {
         return active;

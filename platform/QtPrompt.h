@@ -12,9 +12,10 @@ public:
     // The window that owns the dialogs when no window of the program is
     // active (the main window).
     static void setOwner(QWidget* owner);
-    // The parent of the next dialog: the active window, so that a dialog
-    // asked for from the menu generator (or any other window) stays above
-    // it; the owner when none is active.
+    // The parent of the next dialog: the window whose handler asks
+    // (AskingWindow), so that a dialog asked for from the menu generator (or
+    // any other window) comes over it; without one the active window, else
+    // the owner.
     static QWidget* dialogOwner();
 };
 

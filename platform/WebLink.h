@@ -4,6 +4,7 @@
 // program, open a local file or reach any other handler of the desktop.
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 namespace pelm {
 
@@ -12,7 +13,9 @@ namespace pelm {
 // for everything else.
 QUrl WebLinkUrl(const QString& address);
 // Hands `address` to the desktop when WebLinkUrl accepts it; false when it is
-// refused or the desktop cannot open it.
-bool OpenWebLink(const QString& address);
+// refused or the desktop cannot open it. The desktop's opener (xdg-open)
+// starts at once and may find no program for the link only later: then, once
+// it has ended, `failed` is called (when given).
+bool OpenWebLink(const QString& address, const std::function<void()>& failed = nullptr);
 
 } // namespace pelm

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QVariant>
 
 namespace pelm {
 
@@ -47,29 +48,50 @@ void LoadDialogLanguage(QWidget& window, std::span<const LanguageRead> reads, bo
 
 } // namespace
 
-void LoadMainWindowLanguage(QWidget& window, const QString& text, const QList<QAction*>& items) {
-    ++loads;
+namespace {
+
+// The window's texts came from the file this text chose; before any load
+// they are its own English ones.
+const char* const kInUse = "pelmLanguageInUse";
+
+QString LanguageInUse(const QWidget& window) {
+    const QVariant text = window.property(kInUse);
+    return text.isValid() ? text.toString() : QString::fromLatin1(kLanguageMenu[0].text);
+}
+
+void CheckItemOf(const LanguageChoice& choice, const QList<QAction*>& items) {
     for (QAction* item : items) {
         item->setChecked(false);
     }
-    const LanguageChoice choice = ChooseLanguage(text, App.AppDir);
-    if (!choice.chosen) {
-        return;
-    }
-    if (choice.menuItem >= 0 && choice.menuItem < items.size()) {
+    if (choice.chosen && choice.menuItem >= 0 && choice.menuItem < items.size()) {
         items[choice.menuItem]->setChecked(true);
+    }
+}
+
+} // namespace
+
+QString LoadMainWindowLanguage(QWidget& window, const QString& text, const QList<QAction*>& items) {
+    ++loads;
+    const LanguageChoice choice = ChooseLanguage(text, App.AppDir);
+    CheckItemOf(choice, items);
+    if (!choice.chosen) {
+        return text;
     }
     const QString path = LanguageFilePath(App.AppDir, choice.fileName);
     // Reading a missing file would clear every text that has no default.
     if (!QFileInfo::exists(path)) {
+        const QString inUse = LanguageInUse(window);
+        CheckItemOf(ChooseLanguage(inUse, App.AppDir), items);
         ShowError(QStringLiteral("The language file \"%1\" is missing: the texts stay as they are.")
                       .arg(QDir::toNativeSeparators(path)));
-        return;
+        return inUse;
     }
     const LanguageFile file = LanguageFile::open(path, choice.charset);
     WindowLanguageTargets targets(&window);
     ApplyLanguage(file, MainWindowReads(), choice.charset, text == QLatin1String("german"),
                   targets);
+    window.setProperty(kInUse, text);
+    return text;
 }
 
 int MainWindowLanguageLoads() {

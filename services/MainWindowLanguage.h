@@ -15,7 +15,10 @@ class TForm13;
 
 // Applies the language file that `text` (the Language box) chooses to `window`,
 // the main window; of its Language menu `items` only the chosen one ends checked.
-void LoadMainWindowLanguage(QWidget& window, const QString& text, const QList<QAction*>& items);
+// When the file is missing the window keeps its texts, and the item of the
+// language in use ends checked. Returns the text of the language in use, which
+// the box shows (`text` unless the file was missing).
+QString LoadMainWindowLanguage(QWidget& window, const QString& text, const QList<QAction*>& items);
 
 // How many times the main window's loader has run since the start.
 int MainWindowLanguageLoads();

@@ -1,6 +1,7 @@
 // The main window's key filters, caption labels, media-player switch, help
 // mails and screenshots.
 #include "MainWindowFixture.h"
+#include "Waits.h"
 #include "frame/CaptionLabel.h"
 #include "frame/KeyFilters.h"
 #include "frame/ScreenshotFile.h"
@@ -16,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDataStream>
-#include <QDesktopServices>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,6 +24,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QUrl>
 
 using namespace pelm;
 using namespace pelm::testing;
@@ -43,15 +45,6 @@ void TypeText(QWidget* w, const QString& text) {
         Type(w, c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : int(c.unicode()),
              QString(c));
 }
-
-// Receives the links handed to the desktop.
-class LinkCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 class MainWindowInput : public MainWindowFixture {};
 
@@ -204,17 +197,49 @@ TEST_F(MainWindowInput, MediaPlayerSwitchAndHelpMails) {
               f.palette().color(QPalette::Base));
     EXPECT_EQ(f.ChapterTab->MovieLength->text(), "0:00");
 
-    LinkCatcher links;
-    QDesktopServices::setUrlHandler("mailto", &links, "open");
+    // The desktop's opener, standing in for one with a mail program and for
+    // one without ("no method available"): it notes each link it was given.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString opened = bin.filePath("opened");
+    const QString opener = bin.filePath("xdg-open");
+    auto useOpener = [&](int exitCode) {
+        QFile script(opener);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n"
+                                    "[ %2 = 0 ] || echo \"xdg-open: no method available for "
+                                    "opening '$1'\" >&2\nexit %2\n")
+                         .arg(opened)
+                         .arg(exitCode)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
+    };
+    const pelm::testing::ScopedEnv path("PATH", bin.path() + ":" + qEnvironmentVariable("PATH"));
+    useOpener(0);
     f.Version->setText("PELM 0.84 & more");
     for (const char* name : {"Ostreva1", "Brank1", "Oskel1"})
         f.findChild<QAction*>(name)->trigger();
-    QDesktopServices::unsetUrlHandler("mailto");
-    ASSERT_EQ(links.urls.size(), 3);
+    QStringList links;
+    pelm::testing::WaitUntil([&] {
+        links = QString::fromUtf8(ReadTestFile(opened)).split('\n', Qt::SkipEmptyParts);
+        return links.size() == 3;
+    });
+    ASSERT_EQ(links.size(), 3);
+    // The three openers run side by side: their notes come in any order.
+    links.sort();
+    EXPECT_EQ(QUrl(links[0]).path(), "brank@pelm.example.org");
+    EXPECT_EQ(QUrl(links[1]).path(), "oskel@pelm.example.org");
     EXPECT_EQ(
-        links.urls[0].toEncoded(),
+        links[2],
         "mailto:ostreva@pelm.example.org?subject=From%20PELM%200.84%20%26%20more%20Help%20Infos");
-    EXPECT_EQ(links.urls[2].path(), "oskel@pelm.example.org");
+    // Without a mail program the item says so, once the opener has given up.
+    useOpener(3);
+    prompt.expectMessage(pbOk, "No mail program could be started for brank@pelm.example.org.");
+    f.findChild<QAction*>("Brank1")->trigger();
+    pelm::testing::WaitUntil([&] { return prompt.allAnswered(); });
+    EXPECT_TRUE(prompt.allAnswered());
     // No help system: its items do nothing.
     EXPECT_FALSE(f.findChild<QAction*>("Index1")->isEnabled());
 }
@@ -297,5 +322,3 @@ TEST_F(MainWindowInput, ScreenshotsToFilesAndThePrinter) {
     printer.setOutputFileName(QString());
     requireAllAnswered = true;
 }
-
-#include "MainWindowInputTest.moc"

@@ -84,10 +84,9 @@ TEST_F(GeneratorBesideMainWindow, ExitWhileAMenuIsMadeAsksFirstAndEndsOnceTheRun
     const int nodes = int(App.Project.Tree.nodes().size());
 
     prompt.expectMessage(pbYes, "Motion Menu has to be 4 secs at least");
-    prompt.expectMessage(pbNo,
-                         "A menu is being made. Stop making it and close the Menu Generator?");
-    prompt.expectMessage(pbYes,
-                         "A menu is being made. Stop making it and close the Menu Generator?");
+    // The program ends with the generator: the question says so.
+    prompt.expectMessage(pbNo, "A menu is being made. Stop making it and close PELM?");
+    prompt.expectMessage(pbYes, "A menu is being made. Stop making it and close PELM?");
     // Exit once the run has made a few frames: answered No, everything stays
     // and the run goes on; answered Yes, the run stops.
     bool acted = false;

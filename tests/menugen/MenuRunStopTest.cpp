@@ -338,6 +338,13 @@ TEST_F(MenuRunStop, ClosingTheGeneratorMidRunStopsTheRunAndKeepsTheProject) {
         // Nothing of the run is left in the work folder but the user's own.
         EXPECT_EQ(seqFolder(), mine);
         EXPECT_TRUE(prompt.allAnswered());
+        // The log tells what stopped the encoder: the close, not Break.
+        if (c.encodes) {
+            const QStringList log = form->LogPage->LogLines();
+            ASSERT_FALSE(log.isEmpty());
+            EXPECT_EQ(log.last(), "The motion menu was stopped because the Menu Generator was "
+                                  "closed: nothing was added to the project.");
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // Escape or a message box's close button leave a Yes/No question undecided
 // (Cancel), never answered No.
 #include "platform/QtPrompt.h"
+#include "platform/HandlerGuard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -176,4 +177,64 @@ TEST(QtPrompt, QuestionsAndDialogsComeAboveAWindowKeptInFront) {
         // The kept form looks as before once it is closed.
         EXPECT_FALSE(keptForm.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
+}
+
+// What a handler of one window asks comes over that window, also when
+// another dialog of the same handler has just closed and no window is active
+// (Load Matrix's question after its file dialog, a save dialog after a
+// question), and when another window is active meanwhile.
+TEST(QtPrompt, WhatAHandlerAsksComesOverTheWindowWhoseHandlerAsks) {
+    QWidget main;
+    main.setObjectName("main window");
+    QWidget generator;
+    generator.setObjectName("generator");
+    main.show();
+    generator.show();
+    QtPrompt::setOwner(&main);
+    QtPrompt qt;
+    Prompt* before = setPrompts(&qt);
+    PromptRequest open;
+    open.kind = PromptKind::OpenFile;
+    open.filter = QStringLiteral("Matrix|*.mtx");
+    PromptRequest save;
+    save.kind = PromptKind::SaveFile;
+    save.filter = QStringLiteral("MPEG|*.mpg");
+    PromptRequest question;
+    question.text = QStringLiteral("Leave MPEGs FrameNo´s ?");
+    question.buttons = pbYesNo;
+    const struct {
+        const char* what;
+        std::vector<PromptRequest> asked;
+        bool otherActive; // the main window is active when the handler asks
+    } cases[] = {
+        {"a question after a file dialog", {open, question}, false},
+        {"a save dialog after a question", {question, save}, false},
+        {"a question while the main window is active", {question}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        generator.activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &generator);
+        QStringList over;
+        // A click in the generator runs its handler.
+        Guarded([&] {
+            if (c.otherActive) {
+                main.activateWindow();
+                QApplication::processEvents();
+            }
+            for (const PromptRequest& r : c.asked) {
+                QTimer::singleShot(0, [&over] {
+                    QWidget* open = QApplication::activeModalWidget();
+                    ASSERT_NE(open, nullptr);
+                    over << (open->parentWidget() ? open->parentWidget()->objectName() : "none");
+                    QMetaObject::invokeMethod(open, "reject");
+                });
+                qt.ask(r);
+            }
+        });
+        EXPECT_EQ(over, QStringList(qsizetype(c.asked.size()), "generator"));
+    }
+    setPrompts(before);
+    QtPrompt::setOwner(nullptr);
 }

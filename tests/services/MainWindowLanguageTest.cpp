@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace pelm::testing {
@@ -121,17 +122,45 @@ TEST_F(MainWindowLanguage, TheTextChoosesTheFileAndTheCheckedItem) {
     EXPECT_EQ(f.TreePage->AddMenu->property("Charset").toInt(), 0);
 }
 
-TEST_F(MainWindowLanguage, AMissingFileIsNamedAndEveryTextStays) {
+// A missing file is named; the texts stay, and the box and the menu show the
+// language they are in, whether the file was typed, picked from the menu or
+// named by the settings at start.
+TEST_F(MainWindowLanguage, AMissingFileIsNamedAndTheWindowStaysInTheLanguageInUse) {
     TForm1& f = start();
     writeLanguage("german.lang", EveryKey(MainWindowReads(), "de"));
     choose(f, "german (translated by Brank)");
     const QMap<QString, QString> german = Snapshot(&f, MainWindowReads());
     ASSERT_EQ(f.TreePage->AddMenu->text(), "de AddMenu");
-    prompt.expectMessage(pbOk, "french.lang");
-    choose(f, "french (translated by Harvell)");
+    const struct {
+        const char* what;
+        std::function<void()> pick;
+    } ways[] = {
+        {"typed", [&] { choose(f, "french (translated by Harvell)"); }},
+        {"its menu item", [&] { f.LanguageItems[6]->trigger(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        prompt.expectMessage(pbOk, "french.lang");
+        way.pick();
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_TRUE(prompt.messages().last().contains("missing"));
+        EXPECT_EQ(Snapshot(&f, MainWindowReads()), german);
+        EXPECT_EQ(f.SettingsPage->Language->currentText(), "german (translated by Brank)");
+        EXPECT_EQ(checkedItems(f), QStringList{"germantranslatedbyBrank1"});
+    }
+
+    // Named by the settings: the window starts in its own English.
+    form.reset();
+    QFile settings(dir.filePath("pelm.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[PELM]\r\nLanguage=dutch (translated by Kestro)\r\n");
+    settings.close();
+    prompt.expectMessage(pbOk, "dutch.lang");
+    TForm1& again = start();
     EXPECT_TRUE(prompt.allAnswered());
-    EXPECT_EQ(Snapshot(&f, MainWindowReads()), german);
-    EXPECT_TRUE(prompt.messages().last().contains("missing"));
+    EXPECT_EQ(again.SettingsPage->Language->currentText(), "english (original by Brank)");
+    EXPECT_EQ(checkedItems(again), QStringList{"englishoriginalbyBrank1"});
+    EXPECT_EQ(again.TreePage->AddMenu->text(), "Add Menu");
 }
 
 TEST_F(MainWindowLanguage, MenuItemsPutTheirTextAndLoadOnce) {
