@@ -349,8 +349,8 @@ void SettingsFile::seed(const StartSwitches& sw, const QString& pelmVer, const Q
 
 void SettingsFile::save() {
     QString error;
-    if (!ini_.save(&error))
-        throw EInOutError(QStringLiteral("Unable to write to ") + ini_.fileName());
+    if (!ini_.saveAs(SettingsFileName(appDir_), &error))
+        throw EInOutError(QStringLiteral("Unable to write to ") + SettingsFileName(appDir_));
 }
 
 void SettingsFile::readGroup(char group, SettingsControls& controls) const {
