@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,9 +167,14 @@ TForm6::TForm6(QWidget* parent, CoverHost host) : TMMForm(parent), host_(std::mo
     Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
     Delete1->setObjectName(QStringLiteral("Delete1"));
 
-    // The cover web site is a setting; without one the note leads nowhere.
-    siteAddress_ = IniFile(App.AppDir + QStringLiteral("/pelm.ini"))
-                       .readString(QStringLiteral("Internet"), QStringLiteral("CoverSite"), {});
+    // The cover web site is a setting; without one the note leads nowhere. A
+    // settings file that cannot be read was reported when the settings were.
+    try {
+        siteAddress_ = IniFile(App.AppDir + QStringLiteral("/pelm.ini"))
+                           .readString(QStringLiteral("Internet"), QStringLiteral("CoverSite"), {});
+    } catch (const EInOutError&) {
+        siteAddress_.clear();
+    }
     Label4->setText(siteAddress_);
 
     SideLabel->installEventFilter(this);
@@ -394,20 +401,65 @@ void TForm6::Button6Click() {
         Design.TextFont.assign(choice.font, choice.colour);
 }
 
+bool TForm6::showsRear() const {
+    return Label1->text() == RearCoverCaption();
+}
+
+bool TForm6::takeSideFile(QPrinter& printer) const {
+    if (printer.outputFormat() != QPrinter::PdfFormat) {
+        return true;
+    }
+    const QString file = outputFiles_.fileFor(showsRear(), printer.outputFileName());
+    if (file.isEmpty() && !printer.outputFileName().isEmpty()) {
+        return false;
+    }
+    printer.setOutputFileName(file);
+    return true;
+}
+
+void TForm6::keepSideFile(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        outputFiles_.keep(showsRear(), printer.outputFileName());
+    }
+}
+
 void TForm6::Button5Click() {
     if (host_.printDialog) {
+        QPrinter& printer = host_.printDialog->printer();
+        if (!takeSideFile(printer)) {
+            printer.setOutputFileName(QString()); // the choice starts from the printers
+        }
         host_.printDialog->Execute();
+        keepSideFile(printer);
     }
 }
 
 void TForm6::Button2Click() {
-    PassThroughWorkFile(Design.Cover.copy(), App.AppDir + QStringLiteral("/pelm.tmp"));
+    // A work file of this run: it goes with the run's work folder.
+    PassThroughWorkFile(Design.Cover.copy(), App.privateTempDir() + QStringLiteral("pelm.tmp"));
     const QRect rect = CoverPrintRect(CDHeight->text(), CDWidth->text());
     if (!host_.printDialog) {
         ShowError(QStringLiteral("There is no printer to print the cover on."));
         return;
     }
     QPrinter& printer = host_.printDialog->printer();
+    if (!takeSideFile(printer)) {
+        ShowError(
+            QStringLiteral("The file set up to print to is the %1's. Choose the file of the "
+                           "%2 in \"Printer Setup\".")
+                .arg(showsRear() ? QStringLiteral("front cover") : QStringLiteral("rear cover"),
+                     showsRear() ? QStringLiteral("rear cover") : QStringLiteral("front cover")));
+        return;
+    }
+    const QString file =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (!file.isEmpty() && QFileInfo::exists(file) &&
+        MessageBox(QStringLiteral("The file %1 exists already. Print the cover over it?")
+                       .arg(QDir::toNativeSeparators(file)),
+                   QStringLiteral("PELM"), pbYesNo, PromptIcon::Question) != pbYes) {
+        return;
+    }
+    keepSideFile(printer);
     printer.setDocName(CoverPrintTitle());
     printer.setPageOrientation(QPageLayout::Portrait);
     QPainter painter;

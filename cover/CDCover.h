@@ -5,6 +5,7 @@
 // composition itself is the CoverDesign model; this window places a widget for
 // every control of the model and calls it from its handlers.
 #include "cover/CoverDesign.h"
+#include "cover/CoverPrint.h"
 #include "frame/MMForm.h"
 
 #include <QColor>
@@ -18,6 +19,7 @@ class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QToolButton;
 
@@ -112,6 +114,13 @@ private:
     // the cover and the spines.
     void syncControls();
     void placeControl(TMMImage* widget, const CoverControl& control);
+    // The shown side's own output file into the printer, when it prints to a
+    // file (false, the printer unchanged: it holds the other side's file and
+    // this side has none yet); and back from the printer once it was set up
+    // or printed to.
+    bool showsRear() const;
+    bool takeSideFile(QPrinter& printer) const;
+    void keepSideFile(const QPrinter& printer);
 
     std::vector<TMMImage*> textControls_;
     TMMImage* frontPicture_ = nullptr;
@@ -119,6 +128,7 @@ private:
     QButtonGroup* modes_ = nullptr;
     QString siteAddress_;
     CoverHost host_;
+    CoverOutputFiles outputFiles_;
 };
 
 // The designer, created at program start; made on first use when there is none,

@@ -19,6 +19,18 @@ QRect CoverPrintRect(const QString& heightText, const QString& widthText) {
     return QRect(QPoint(300, 300), QPoint(width - 1, height - 1));
 }
 
+QString CoverOutputFiles::fileFor(bool rear, const QString& printerFile) const {
+    const QString& other = files_[rear ? 0 : 1];
+    if (!other.isEmpty() && printerFile == other) {
+        return files_[rear ? 1 : 0];
+    }
+    return printerFile;
+}
+
+void CoverOutputFiles::keep(bool rear, const QString& file) {
+    files_[rear ? 1 : 0] = file;
+}
+
 QImage PassThroughWorkFile(const QImage& cover, const QString& workFile) {
     WriteFileAtomically(workFile, [&](const QString& part) { return cover.save(part, "BMP"); });
     QImage back;

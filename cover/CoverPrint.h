@@ -21,6 +21,22 @@ QString CoverPrintTitle(); // "FrontCover PELM"
 // that is none raises EConvertError "'<text>' is not a valid integer value".
 QRect CoverPrintRect(const QString& heightText, const QString& widthText);
 
+// The file each side of the cover prints to when the program's one printer
+// prints to a file. A side takes the file the printer holds (the user's last
+// choice, here or in the main window's "Printer-Setup") unless that is the
+// file the other side printed to: then it has its own back, or none, so
+// that the rear never starts with the front's file and replaces it unasked.
+class CoverOutputFiles {
+public:
+    // The file side `rear` prints to while the printer holds `printerFile`.
+    QString fileFor(bool rear, const QString& printerFile) const;
+    // Side `rear` was set up for, or printed to, `file`.
+    void keep(bool rear, const QString& file);
+
+private:
+    QString files_[2]; // front, rear
+};
+
 // Writes `cover` as a BMP file to `workFile` (through a temporary file and a
 // rename) and reads it back. Raises EInOutError when either fails.
 QImage PassThroughWorkFile(const QImage& cover, const QString& workFile);

@@ -1,5 +1,6 @@
 #include "frame/Settings.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
 
@@ -284,11 +285,12 @@ void SettingsFile::open(const StartSwitches& switches, const QString& pelmVer,
 // migrated then live on in the new file only).
 void SettingsFile::migrate() {
     const QString file = SettingsFileName(appDir_);
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    QByteArray old;
+    try {
+        old = ReadRegularFile(file, kMaxIniFileBytes);
+    } catch (const EReadError&) {
         throw EInOutError(QStringLiteral("Unable to read ") + file);
-    const QByteArray old = in.readAll();
-    in.close();
+    }
     const QString oldName = OldSettingsFileName(appDir_);
     if (!QFile::exists(oldName))
         QFile::copy(file, oldName);
@@ -347,8 +349,8 @@ void SettingsFile::seed(const StartSwitches& sw, const QString& pelmVer, const Q
 
 void SettingsFile::save() {
     QString error;
-    if (!ini_.save(&error))
-        throw EInOutError(QStringLiteral("Unable to write to ") + ini_.fileName());
+    if (!ini_.saveAs(SettingsFileName(appDir_), &error))
+        throw EInOutError(QStringLiteral("Unable to write to ") + SettingsFileName(appDir_));
 }
 
 void SettingsFile::readGroup(char group, SettingsControls& controls) const {
@@ -375,7 +377,13 @@ void SettingsFile::setRegistered() {
 }
 
 void WriteSettingsFile(const QString& appDir, const SettingsControls& controls) {
-    IniFile ini(SettingsFileName(appDir));
+    // A file that cannot be read cannot be written back with its other keys.
+    IniFile ini;
+    try {
+        ini = IniFile(SettingsFileName(appDir));
+    } catch (const EInOutError&) {
+        throw EInOutError(QStringLiteral("Unable to write to ") + SettingsFileName(appDir));
+    }
     for (const SettingKey& k : SettingsTable())
         if (k.section && k.writtenAtClose)
             writeKey(ini, k, controls);

@@ -1,11 +1,13 @@
 #include "menugen/MatrixFile.h"
 
+#include "menugen/FrameFiles.h"
+#include "platform/FileRead.h"
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
 #include "platform/StrUtils.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -48,14 +50,38 @@ int Number(const IniFile& ini, const QString& s, const QString& key, int def) {
     }
 }
 
+// Positions, frame numbers and the frame colour go into the sums of the
+// renderer and the generators: outside what a page, a movie or a colour can
+// hold they are refused like a value that is no number, so that no sum can
+// overflow.
+constexpr int kMaxPosition = 9999;
+constexpr int kMaxColour = 0xFFFFFF;
+
+int NumberIn(const IniFile& ini, const QString& s, const QString& key, int def, int low, int high) {
+    const int n = Number(ini, s, key, def);
+    if (n < low || n > high) {
+        throw BadMatrixValue(
+            s, key, QStringLiteral("'%1' is not between %2 and %3").arg(n).arg(low).arg(high));
+    }
+    return n;
+}
+
+int Position(const IniFile& ini, const QString& s, const QString& key) {
+    return NumberIn(ini, s, key, 1, -kMaxPosition, kMaxPosition);
+}
+
+int FrameNumber(const IniFile& ini, const QString& s, const QString& key, int def) {
+    return NumberIn(ini, s, key, def, -kMaxFrameNo, kMaxFrameNo);
+}
+
 bool Flag(const IniFile& ini, const QString& s, const QString& key, bool def) {
     return Number(ini, s, key, def ? 1 : 0) != 0;
 }
 
 // The keys a downloaded matrix carries: "XPos" to "MenuPage".
 void ReadPlacement(const IniFile& ini, const QString& s, pChapter& c) {
-    c.XPos = Number(ini, s, QStringLiteral("XPos"), 1);
-    c.YPos = Number(ini, s, QStringLiteral("YPos"), 1);
+    c.XPos = Position(ini, s, QStringLiteral("XPos"));
+    c.YPos = Position(ini, s, QStringLiteral("YPos"));
     c.Visible = Flag(ini, s, QStringLiteral("Visible"), true);
     c.Style = ini.readString(s, QStringLiteral("Style"), QStringLiteral("Normal"));
     c.Frames = Number(ini, s, QStringLiteral("Frames"), 1);
@@ -64,8 +90,8 @@ void ReadPlacement(const IniFile& ini, const QString& s, pChapter& c) {
     c.Background = ini.readString(s, QStringLiteral("Background"), QString());
     c.PicWidth = Number(ini, s, QStringLiteral("PicWidth"), 174);
     c.PicHeight = Number(ini, s, QStringLiteral("PicHeight"), 126);
-    c.FromFrame = Number(ini, s, QStringLiteral("FromFrame"), 1);
-    c.ToFrame = Number(ini, s, QStringLiteral("ToFrame"), 1);
+    c.FromFrame = FrameNumber(ini, s, QStringLiteral("FromFrame"), 1);
+    c.ToFrame = FrameNumber(ini, s, QStringLiteral("ToFrame"), 1);
     c.AllFrames = Flag(ini, s, QStringLiteral("AllFrames"), true);
     const QString font =
         ini.readString(s, QStringLiteral("Font"), QString::fromLatin1(kDefaultMatrixFont));
@@ -85,7 +111,7 @@ void ReadFrame(const IniFile& ini, const QString& s, pChapter& c, bool keepFrame
     c.Name = ini.readString(s, QStringLiteral("ChapterName"), QString());
     c.FilterY1 = Number(ini, s, QStringLiteral("FilterY1"), 0);
     c.FilterY2 = Number(ini, s, QStringLiteral("FilterY2"), 0);
-    c.FrameColor = Number(ini, s, QStringLiteral("FrameColor"), 16777215);
+    c.FrameColor = NumberIn(ini, s, QStringLiteral("FrameColor"), 16777215, 0, kMaxColour);
     c.FrameWidth = Number(ini, s, QStringLiteral("FrameWidth"), 2);
     c.Inverted = Flag(ini, s, QStringLiteral("Inverted"), false);
     c.Grayscale = Flag(ini, s, QStringLiteral("Grayscale"), false);
@@ -93,7 +119,7 @@ void ReadFrame(const IniFile& ini, const QString& s, pChapter& c, bool keepFrame
     c.flipV = Flag(ini, s, QStringLiteral("flipV"), false);
     // Checked also when the frame numbers are kept: a damaged value is a
     // damaged file, whatever the answer.
-    const int frameNo = Number(ini, s, QStringLiteral("FrameNo"), 0);
+    const int frameNo = FrameNumber(ini, s, QStringLiteral("FrameNo"), 0);
     if (!keepFrameNo) {
         c.FrameNo = frameNo;
     }
@@ -282,15 +308,17 @@ MatrixLayout ReadMatrixBytes(const QByteArray& bytes, const QString& file, int c
 
 MatrixLayout ReadMatrixFile(const QString& file, int count, const std::vector<pChapter>& current,
                             bool keepFrameNo) {
-    QFile f(file);
-    if (!f.exists()) {
+    if (!QFileInfo::exists(file)) {
         return ReadMatrix(IniFile(), count, current, keepFrameNo);
     }
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    try {
+        bytes = ReadRegularFile(file, kMaxMatrixFileBytes);
+    } catch (const EReadError& e) {
         throw EInOutError(QStringLiteral("The matrix %1 cannot be read: %2")
-                              .arg(QDir::toNativeSeparators(file), f.errorString()));
+                              .arg(QDir::toNativeSeparators(file), e.reason()));
     }
-    return ReadMatrixBytes(f.readAll(), file, count, current, keepFrameNo);
+    return ReadMatrixBytes(bytes, file, count, current, keepFrameNo);
 }
 
 std::vector<pChapter> ReadDownloadedMatrix(const IniFile& ini, int count,

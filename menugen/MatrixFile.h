@@ -51,6 +51,13 @@ MatrixLayout ReadMatrix(const IniFile& ini, int count, const std::vector<pChapte
 // first bad line, and nothing is returned.
 MatrixLayout ReadMatrixBytes(const QByteArray& bytes, const QString& file, int count,
                              const std::vector<pChapter>& current, bool keepFrameNo);
+// The most a matrix file is read to: 101 items of 26 keys, each value at its
+// longest of 2047 bytes, stay below 6 MB.
+inline constexpr qint64 kMaxMatrixFileBytes = qint64(16) << 20;
+// The file read with ReadMatrixBytes; a name that does not exist gives every
+// default. A file that is no regular file (a pipe, a device, a folder), is
+// larger than kMaxMatrixFileBytes or cannot be read raises EInOutError naming
+// it.
 MatrixLayout ReadMatrixFile(const QString& file, int count, const std::vector<pChapter>& current,
                             bool keepFrameNo);
 

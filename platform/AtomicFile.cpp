@@ -36,6 +36,34 @@ mode_t NewFileMode(const QString& fileName) {
     return 0666 & ~mask;
 }
 
+// The file a write replaces: the end of the links that start at `fileName`
+// (as QSaveFile follows them), refused when it may not be replaced.
+QString WritableTarget(const QString& fileName) {
+    QString target = fileName;
+    for (int depth = 0; QFileInfo(target).isSymLink(); ++depth) {
+        if (depth == 40) {
+            errno = ELOOP;
+            Fail(fileName, SystemError());
+        }
+        target = QFileInfo(target).symLinkTarget();
+    }
+    struct stat st {};
+    if (::stat(QFile::encodeName(target).constData(), &st) != 0) {
+        return target; // a new file
+    }
+    if (S_ISDIR(st.st_mode)) {
+        Fail(fileName, QStringLiteral("it is a folder"));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Fail(fileName, QStringLiteral("it is not a plain file"));
+    }
+    // By its permissions, also for a user whom the system would let write.
+    if ((st.st_mode & 0222) == 0 || ::access(QFile::encodeName(target).constData(), W_OK) != 0) {
+        Fail(fileName, QStringLiteral("the file is read-only"));
+    }
+    return target;
+}
+
 // The temporary file: created new (never an existing name or a link) in the
 // target's folder, so that the rename stays on one file system.
 class Part {
@@ -87,7 +115,8 @@ private:
 } // namespace
 
 void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, FileFlush flush) {
-    Part part(fileName);
+    const QString target = WritableTarget(fileName);
+    Part part(target);
     const char* data = bytes.constData();
     qint64 left = bytes.size();
     while (left > 0) {
@@ -101,16 +130,17 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, FileF
         data += n;
         left -= n;
     }
-    part.commit(fileName, flush);
+    part.commit(target, flush);
 }
 
 void WriteFileAtomically(const QString& fileName,
                          const std::function<bool(const QString& part)>& write, FileFlush flush) {
-    Part part(fileName);
+    const QString target = WritableTarget(fileName);
+    Part part(target);
     if (!write(part.name())) {
         Fail(fileName, QStringLiteral("the contents could not be made"));
     }
-    part.commit(fileName, flush);
+    part.commit(target, flush);
 }
 
 } // namespace pelm

@@ -2,10 +2,11 @@
 // The one way a user's file is written: the new contents go to a file with a
 // temporary name in the same folder, are flushed to the disk and renamed over
 // the target in one step. A crash, a full disk or a failing writer leaves the
-// old file as it was (or no file) and never a cut one; a link standing at the
-// target is replaced by the file, never written through; a file that stood
-// there keeps its permissions, a new one gets those of a plainly created one
-// (0666 less the umask).
+// old file as it was (or no file) and never a cut one. A link standing at the
+// target stays a link: the file it leads to is the one replaced, its
+// temporary file made beside it. A read-only file is refused, as are a
+// folder, a pipe or a device; a file that stood there keeps its permissions,
+// a new one gets those of a plainly created one (0666 less the umask).
 #include "platform/HandlerGuard.h"
 
 #include <QByteArray>

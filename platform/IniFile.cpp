@@ -1,9 +1,10 @@
 #include "platform/IniFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 namespace pelm {
 
@@ -44,9 +45,8 @@ QString protect(QString value) {
 } // namespace
 
 IniFile::IniFile(const QString& path) : path_(path) {
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly))
-        setText(QString::fromUtf8(f.readAll()));
+    if (QFileInfo::exists(path))
+        setText(QString::fromUtf8(ReadRegularFile(path, kMaxIniFileBytes)));
 }
 
 IniFile::Line IniFile::parse(const QString& raw) {

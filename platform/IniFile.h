@@ -9,10 +9,18 @@
 
 namespace pelm {
 
+// The most an INI file is read to: settings, chapter lists and the online
+// lists are a few kilobytes; a chapter list of ten thousand chapters stays
+// below 1 MB.
+inline constexpr qint64 kMaxIniFileBytes = qint64(16) << 20;
+
 class IniFile {
 public:
     IniFile() = default;
     // Reads `path` (UTF-8) when it exists; a missing file is an empty INI.
+    // One that is no regular file (a pipe, a device, a folder), is larger
+    // than kMaxIniFileBytes or cannot be read raises EReadError naming it,
+    // so that a later save never replaces a file that was not read.
     explicit IniFile(const QString& path);
 
     const QString& fileName() const { return path_; }

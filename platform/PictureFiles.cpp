@@ -1,5 +1,6 @@
 #include "platform/PictureFiles.h"
 
+#include "platform/FileRead.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
 
@@ -163,6 +164,9 @@ bool IsMenuPicture(const QString& fileName) {
 
 QImage LoadToBitmap(const QString& fileName) {
     const QString ext = Ext(fileName);
+    if (IsMenuPicture(fileName)) {
+        RefuseSpecialFile(fileName); // a pipe would hold the decoder forever
+    }
     if (ext == ".jpg" || ext == ".jpeg")
         return ReadJpeg(fileName);
     if (ext == ".bmp") {

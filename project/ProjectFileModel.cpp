@@ -1,10 +1,10 @@
 #include "project/ProjectFileModel.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "project/Menus.h"
 #include "project/ProjectItems.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -86,11 +86,12 @@ std::vector<ProjectFileDiscEntry> ProjectDiscEntries(const ProjectModel& m) {
 }
 
 QByteArray ReadProjectBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    try {
+        return ReadRegularFile(path, kMaxProjectFileBytes);
+    } catch (const EReadError& e) {
         throw EInOutError(
-            QStringLiteral("The project file %1 could not be read: %2").arg(path, f.errorString()));
-    return f.readAll();
+            QStringLiteral("The project file %1 could not be read: %2").arg(path, e.reason()));
+    }
 }
 
 void WriteProjectBytes(const QString& path, const QByteArray& bytes) {

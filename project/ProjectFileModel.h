@@ -35,7 +35,13 @@ struct ProjectLoadContext {
 void BuildProjectFromFile(ProjectModel& m, const ProjectFileData& data, const ProjectLoadPlan& plan,
                           const ProjectLoadContext& context);
 
-// The whole file; raises EInOutError naming the file when it cannot be read.
+// The most a project file is read to: a node record holds at most about 30 KB
+// (its texts are each at most 255 bytes), and a project of a thousand items
+// and chapters with every field full stays well below this.
+inline constexpr qint64 kMaxProjectFileBytes = qint64(64) << 20;
+// The whole file; raises EInOutError naming the file when it cannot be read,
+// is no regular file (a pipe, a device, a folder) or is larger than
+// kMaxProjectFileBytes.
 QByteArray ReadProjectBytes(const QString& path);
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so
 // that a failed save leaves the old file whole. Raises EInOutError naming the file.

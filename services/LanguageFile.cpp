@@ -1,7 +1,8 @@
 #include "services/LanguageFile.h"
+#include "platform/FileRead.h"
 #include "services/CodePage.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 namespace pelm {
@@ -108,10 +109,15 @@ LanguageFile::LanguageFile(const QByteArray& bytes, int charset)
 }
 
 LanguageFile LanguageFile::open(const QString& path, int charset) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(path))
         return LanguageFile(QByteArray(), charset);
-    return LanguageFile(f.readAll(), charset);
+    try {
+        return LanguageFile(ReadRegularFile(path, kMaxLanguageFileBytes), charset);
+    } catch (const EReadError& e) {
+        throw EInOutError(QStringLiteral("The language file \"%1\" cannot be read: %2. The texts "
+                                         "stay as they are.")
+                              .arg(QDir::toNativeSeparators(path), e.reason()));
+    }
 }
 
 QString LanguageFile::read(const QString& section, const QString& key, const QString& def) const {

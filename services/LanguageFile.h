@@ -39,6 +39,10 @@ LanguageChoice ChooseLanguage(const QString& text, const QString& appDir, bool w
 // The path of a chosen file below `appDir`.
 QString LanguageFilePath(const QString& appDir, const QString& fileName);
 
+// The most a language file is read to: every window's texts together, each
+// value at its longest of 2047 bytes, stay below 2 MB.
+inline constexpr qint64 kMaxLanguageFileBytes = qint64(4) << 20;
+
 class LanguageFile {
 public:
     // An empty file: every read gives its default.
@@ -46,7 +50,9 @@ public:
     // The file's bytes; `charset` picks the code page (CP1255 for Hebrew,
     // else CP1252).
     LanguageFile(const QByteArray& bytes, int charset);
-    // Reads `path`; a missing or unreadable file reads as empty.
+    // Reads `path`; a missing file reads as empty. One that is no regular
+    // file (a pipe, a device, a folder), is larger than kMaxLanguageFileBytes
+    // or cannot be read raises EInOutError naming it.
     static LanguageFile open(const QString& path, int charset);
 
     // The value of `key` in `section` (names without case), cut at 2047

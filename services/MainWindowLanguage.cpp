@@ -40,8 +40,12 @@ void LoadDialogLanguage(QWidget& window, std::span<const LanguageRead> reads, bo
     if (!choice.chosen || !QFileInfo::exists(LanguageFilePath(App.AppDir, choice.fileName))) {
         return;
     }
-    const LanguageFile file =
-        LanguageFile::open(LanguageFilePath(App.AppDir, choice.fileName), choice.charset);
+    LanguageFile file;
+    try {
+        file = LanguageFile::open(LanguageFilePath(App.AppDir, choice.fileName), choice.charset);
+    } catch (const EInOutError&) {
+        return; // a file that cannot be read: said by the main window too
+    }
     WindowLanguageTargets targets(&window);
     ApplyLanguage(file, reads, choice.charset, false, targets);
 }

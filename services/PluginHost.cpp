@@ -52,25 +52,35 @@ bool IsPluginFileName(const QString& fileName) {
     return false;
 }
 
+QString PluginFileRefusal(const QString& fileName) {
+    if (!IsPluginFileName(fileName)) {
+        return QStringLiteral("its name does not end in .so, .dll or .ppi");
+    }
+    // Loading runs the library's code: a link may name another file of its
+    // own folder, never one elsewhere.
+    const QFileInfo file(fileName);
+    if (file.isSymLink()) {
+        const QString home = QFileInfo(file.absolutePath()).canonicalFilePath();
+        const QString target = file.canonicalFilePath();
+        if (home.isEmpty() || target.isEmpty() || QFileInfo(target).absolutePath() != home) {
+            return QStringLiteral("it is a link to %1, a file outside its folder")
+                .arg(QDir::toNativeSeparators(file.symLinkTarget()));
+        }
+    }
+    return {};
+}
+
 QStringList PluginFilesIn(const QString& folder) {
     QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::NoSort);
     std::sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
         const int c = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a.fileName() < b.fileName();
     });
-    // Loading runs the library's code: a link may name another file of the
-    // folder, never one outside it.
-    const QString home = QFileInfo(folder).canonicalFilePath();
     QStringList files;
     for (const QFileInfo& entry : entries) {
-        if (!IsPluginFileName(entry.fileName())) {
-            continue;
+        if (PluginFileRefusal(entry.absoluteFilePath()).isEmpty()) {
+            files << entry.absoluteFilePath();
         }
-        if (entry.isSymLink() &&
-            (home.isEmpty() || QFileInfo(entry.canonicalFilePath()).absolutePath() != home)) {
-            continue;
-        }
-        files << entry.absoluteFilePath();
     }
     return files;
 }
@@ -95,9 +105,8 @@ void PluginHost::reset() {
 }
 
 TPlugIn* PluginHost::LoadPlugin(const QString& fileName, const QString& appDir) {
-    // Loading runs the library's code: only a file named as a plug-in is taken.
-    if (!IsPluginFileName(fileName)) {
-        ReportRefused(fileName, QStringLiteral("its name does not end in .so, .dll or .ppi"));
+    if (const QString refusal = PluginFileRefusal(fileName); !refusal.isEmpty()) {
+        ReportRefused(fileName, refusal);
         return nullptr;
     }
     const QByteArray path = QFile::encodeName(fileName);

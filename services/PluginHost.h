@@ -38,9 +38,13 @@ public:
 inline constexpr char kPluginFilter[] = "Pelm Plugin (*.so;*.dll;*.ppi)|*.so;*.dll;*.ppi";
 // Whether `fileName` ends in ".so", ".dll" or ".ppi" (without regard to case).
 bool IsPluginFileName(const QString& fileName);
+// Why `fileName` is not loaded, empty when it may be: a name that is no
+// plug-in name, or a link that leads out of the folder it stands in. The one
+// rule of the start-up and of "Load Plugin", since loading runs its code.
+QString PluginFileRefusal(const QString& fileName);
 // The plug-ins that start with the program: the files of `folder` itself (no
-// sub-folder, no hidden file, no link to a file outside it) with a plug-in
-// name, sorted without regard to case.
+// sub-folder, no hidden file) that PluginFileRefusal lets load, sorted
+// without regard to case.
 QStringList PluginFilesIn(const QString& folder);
 
 // One loaded plug-in.

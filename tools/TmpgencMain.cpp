@@ -2,6 +2,7 @@
 // with ffmpeg (sound) and jpeg2yuv, mpeg2enc and mplex (pictures), one line per
 // job. Exit code 0 only when every job wrote a non-empty output file; 1 when a
 // job was refused or failed; 2 when the batch file cannot be read.
+#include "platform/FileRead.h"
 #include "platform/PictureFiles.h"
 #include "production/BatchFile.h"
 #include "production/Multiplex.h"
@@ -18,6 +19,10 @@
 using namespace pelm;
 
 namespace {
+
+// The most a batch file is read to: one job is about 7 KB with its names of at
+// most 255 bytes each; a list of a thousand jobs stays below 8 MB.
+constexpr qint64 kMaxBatchFileBytes = qint64(32) << 20;
 
 void Say(const QString& line) {
     std::fputs(qPrintable(line + "\n"), stdout);
@@ -127,12 +132,14 @@ int main(int argc, char** argv) {
     }
     std::vector<BatchItem> jobs;
     try {
-        QFile f(fileName);
-        if (!f.open(QIODevice::ReadOnly)) {
-            throw EInOutError(QStringLiteral("The batch file %1 cannot be read: %2")
-                                  .arg(fileName, f.errorString()));
+        QByteArray bytes;
+        try {
+            bytes = ReadRegularFile(fileName, kMaxBatchFileBytes);
+        } catch (const EReadError& e) {
+            throw EInOutError(
+                QStringLiteral("The batch file %1 cannot be read: %2").arg(fileName, e.reason()));
         }
-        jobs = BatchJobs(DecodeBatchFile(f.readAll()));
+        jobs = BatchJobs(DecodeBatchFile(bytes));
     } catch (const Exception& e) {
         Say(e.message());
         return 2;

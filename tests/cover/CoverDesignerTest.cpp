@@ -385,7 +385,9 @@ TEST_F(CoverDesignerTest, PrintGoesToAPortraitPageInsideTheFrame) {
         d.close();
 
         ASSERT_TRUE(QFile::exists(pdf));
-        EXPECT_TRUE(QFile::exists(App.AppDir + "/pelm.tmp"));
+        // The work file is one of the run's: none in the program folder.
+        EXPECT_TRUE(QFile::exists(App.TempDir + "pelm.tmp"));
+        EXPECT_FALSE(QFile::exists(App.AppDir + "/pelm.tmp"));
         QTemporaryDir pages;
         const PrintedPage page = ReadPdf(pdf, pages.path());
         EXPECT_TRUE(page.info.contains(QRegularExpression("Title: +FrontCover PELM")))
@@ -473,7 +475,7 @@ TEST_F(CoverDesignerTest, PrintThatCannotStartSaysSo) {
     d.CDHeight->setText("abc");
     prompt.expectMessage(pbOk, QStringLiteral("'abc' is not a valid integer value"));
     d.Button2->click();
-    EXPECT_TRUE(QFile::exists(App.AppDir + "/pelm.tmp"));
+    EXPECT_TRUE(QFile::exists(App.TempDir + "pelm.tmp"));
     EXPECT_FALSE(QFile::exists(pdf));
 
     // A PDF that cannot be written: a message, never a silent success. (An
@@ -512,6 +514,91 @@ TEST_F(CoverDesignerTest, AFailedPrintLeavesThePrinterUsable) {
     EXPECT_TRUE(page.info.contains(QRegularExpression("Pages: +1\n"))) << page.info.toStdString();
     ASSERT_EQ(page.pixels.size(), QSize(4000, 4000));
     EXPECT_TRUE(isRed(page.pixels, 1700, 1700));
+}
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// "Printer Setup" answered by choosing `pdf` to print to; `shown` gets the
+// file the dialog started with.
+ScriptedStep ChoosePdf(const QString& pdf, QString* shown) {
+    return ScriptedStep{PromptKind::Print, QString(), PromptAnswer{pbOk, true, {}, {}, 0},
+                        [pdf, shown](QObject* form) {
+                            QPrinter& printer = static_cast<TPrintDialog*>(form)->printer();
+                            *shown = printer.outputFileName();
+                            printer.setOutputFormat(QPrinter::PdfFormat);
+                            printer.setOutputFileName(pdf);
+                            return int(pbOk);
+                        }};
+}
+
+} // namespace
+
+// The program has one printer: the rear starts from the front's PDF only if
+// nothing else was chosen, and a print never replaces an existing file
+// unasked. The cover's work bitmap goes with the run's work folder.
+TEST_F(CoverDesignerTest, EachCoverKeepsItsOwnFileAndPrintingOverAFileAsksFirst) {
+    TForm1& f = start();
+    redBackground(App.AppDir + "/cdfront.jpg");
+    redBackground(App.AppDir + "/cdback.jpg");
+    const QString front = dir.filePath("front1.pdf");
+    const QString rear = dir.filePath("rear1.pdf");
+    QString shown;
+    const auto open = [&](bool rearSide) -> TForm6& {
+        (rearSide ? f.Button40 : f.Button39)->click();
+        Form6->PreviewMode->click();
+        return *Form6;
+    };
+
+    TForm6& d = open(false);
+    prompt.expect(ChoosePdf(front, &shown));
+    d.Button5->click();
+    d.Button2->click();
+    const QByteArray frontPage = FileBytes(front);
+    ASSERT_FALSE(frontPage.isEmpty());
+
+    // The rear printed at once: it has no file of its own yet, and the
+    // front's stays as it was.
+    open(true);
+    prompt.expectMessage(pbOk, "The file set up to print to is the front cover's. Choose the "
+                               "file of the rear cover in \"Printer Setup\".");
+    d.Button2->click();
+    EXPECT_EQ(FileBytes(front), frontPage);
+    // Its "Printer Setup" does not start with the front's file.
+    prompt.expect(ChoosePdf(rear, &shown));
+    d.Button5->click();
+    EXPECT_NE(shown, front);
+    d.Button2->click();
+    ASSERT_FALSE(FileBytes(rear).isEmpty());
+    EXPECT_EQ(FileBytes(front), frontPage);
+
+    // Printing over a file asks: No leaves it, Yes prints.
+    QFile::resize(rear, 0);
+    prompt.expectMessage(pbNo, "The file " + rear + " exists already. Print the cover over it?");
+    d.Button2->click();
+    EXPECT_TRUE(FileBytes(rear).isEmpty());
+    prompt.expectMessage(pbYes, rear);
+    d.Button2->click();
+    EXPECT_FALSE(FileBytes(rear).isEmpty());
+
+    // Back on the front, its own file again, asked for as well.
+    open(false);
+    QFile::resize(front, 0);
+    prompt.expectMessage(pbYes, front);
+    d.Button2->click();
+    EXPECT_FALSE(FileBytes(front).isEmpty());
+    EXPECT_TRUE(prompt.allAnswered());
+
+    const QString work = App.TempDir + "pelm.tmp";
+    EXPECT_TRUE(QFile::exists(work));
+    EXPECT_FALSE(QFile::exists(App.AppDir + "/pelm.tmp"));
+    delete Form6;
+    form.reset();
+    EXPECT_FALSE(QFile::exists(work));
 }
 
 TEST_F(CoverDesignerTest, TheRearCoverPrintsAsItsPreviewShowsIt) {

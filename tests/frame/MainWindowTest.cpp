@@ -393,7 +393,9 @@ TEST_F(MainWindowStart, ProjectFromTheCommandLineOrTheLastOne) {
 TEST_F(MainWindowStart, AFailingStepIsReportedAndTheLaterStepsStillRun) {
     // the settings file cannot be migrated or written: it is a folder
     QDir(dir.path()).mkpath("pelm.ini");
-    prompt.expectMessage(pbOk, "pelm.ini").expectMessage(pbOk, "pelm.ini");
+    prompt.expectMessage(pbOk, "pelm.ini")
+        .expectMessage(pbOk, "pelm.ini")
+        .expectMessage(pbOk, "pelm.ini");
     TForm1& f = start();
     EXPECT_TRUE(prompt.allAnswered());
     EXPECT_EQ(f.panelText(1), "No CDi directory");

@@ -1,10 +1,12 @@
 #include "frame/Settings.h"
 #include "QStringPrint.h"
 #include "frame/CommandLine.h"
+#include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -208,6 +210,59 @@ TEST(SettingsFile, WriteKeepsForeignSectionsAndTheOrderOfTheTable) {
             EXPECT_EQ(back.texts.value(it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(back.texts[kLastVCDImagerVersion], "No VCDImager detected");
     EXPECT_TRUE(back.checks["LoopImmediate"]); // the loop group always starts on "immediate"
+}
+
+// The write at close replaces the file a link leads to and keeps the link; a
+// read-only file is refused with the settings' own message and kept.
+TEST(SettingsFile, ALinkedFileStaysALinkAndAReadOnlyOneIsRefused) {
+    struct Case {
+        const char* name;
+        bool linked;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {"linked from another folder", true, false},
+        {"read-only", false, true},
+        {"linked to a read-only file", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString ini = SettingsFileName(dir.path());
+        const QString file = c.linked ? elsewhere.filePath("shared.ini") : ini;
+        const QByteArray old = "[PELM]\r\nStandartBIN=/old.bin\r\nMine=kept\r\n";
+        writeFile(file, old);
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link(file, ini));
+        }
+        if (c.readOnly) {
+            ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser |
+                                                        QFileDevice::ReadGroup |
+                                                        QFileDevice::ReadOther));
+        }
+        MapControls controls = readAllGroups(dir.path());
+        controls.texts["binfile"] = "/new.bin";
+        if (c.readOnly) {
+            try {
+                WriteSettingsFile(dir.path(), controls);
+                ADD_FAILURE() << "a read-only file was replaced";
+            } catch (const EInOutError& e) {
+                EXPECT_EQ(e.message(), "Unable to write to " + ini);
+            }
+            EXPECT_EQ(readAll(file), QString::fromLatin1(old));
+            EXPECT_EQ(QFileInfo(file).permissions() & QFileDevice::WriteOwner, 0);
+        } else {
+            WriteSettingsFile(dir.path(), controls);
+            EXPECT_EQ(IniFile(file).readString("PELM", "StandartBIN", ""), "/new.bin");
+            EXPECT_EQ(IniFile(file).readString("PELM", "Mine", ""), "kept");
+        }
+        EXPECT_EQ(QFileInfo(ini).isSymLink(), c.linked);
+        EXPECT_EQ(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"pelm.ini"});
+    }
 }
 
 TEST(SettingsFile, NumbersAreClampedAndNonNumbersReadAsDefault) {

@@ -1,7 +1,7 @@
 // Fuzz target of the matrix-file reader and the font string: any bytes either
-// read as a layout or raise the conversion error (the file reader's naming a
-// line); a layout that reads writes back to a file that reads to the same
-// layout.
+// read as a layout whose numbers no sum of the renderer can overflow, or raise
+// the conversion error (the file reader's naming a line); a layout that reads
+// writes back to a file that reads to the same layout.
 #include "menugen/MatrixFile.h"
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
@@ -45,6 +45,26 @@ bool ExactFonts(const MatrixLayout& l) {
     return true;
 }
 
+// The sums the renderer and the generators form from an item (its outline
+// and background around the picture, the frame before the first, the frames
+// before the one to seek) stay far inside an int: a layout that reads can
+// never make them overflow.
+bool SumsFit(const MatrixLayout& l) {
+    constexpr qint64 kRoom = qint64(1) << 24;
+    for (const pChapter& c : l.items) {
+        for (const qint64 term : {qint64(c.XPos), qint64(c.YPos), qint64(c.FromFrame),
+                                  qint64(c.ToFrame), qint64(c.FrameNo)}) {
+            if (term < -kRoom || term > kRoom) {
+                return false;
+            }
+        }
+        if (c.FrameColor < 0 || c.FrameColor > 0xFFFFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A text the file cannot hold as it is: a line break is stored as a space.
 bool HasLineBreak(const MatrixLayout& l) {
     const auto breaks = [](const QString& t) {
@@ -67,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     try {
         const MatrixLayout fromFile = ReadMatrixBytes(bytes, "fuzz.mx3", 3, {}, false);
-        if (fromFile.items.size() != 3) {
+        if (fromFile.items.size() != 3 || !SumsFit(fromFile)) {
             __builtin_trap();
         }
     } catch (const EConvertError& e) {
@@ -90,6 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         layout = ReadMatrix(ini, 3, std::vector<pChapter>(3), false);
     } catch (const EConvertError&) {
         return 0;
+    }
+    if (!SumsFit(layout)) {
+        __builtin_trap();
     }
     IniFile written;
     WriteMatrix(written, layout.CDName, layout.Backpicture, layout.items);

@@ -140,6 +140,16 @@ std::vector<pChapter> Items(int n) {
     return items;
 }
 
+// A two-item matrix `text` is refused as a file, naming its line 7 with `says`.
+void ExpectRefusedAtLine7(const QString& text, const QString& says, bool keepFrameNo) {
+    try {
+        ReadMatrixBytes(text.toUtf8(), "/m/bad.mx2", 2, Items(2), keepFrameNo);
+        ADD_FAILURE() << "the file was read";
+    } catch (const EConvertError& e) {
+        EXPECT_TRUE(e.message().contains("(line 7: " + says + ")")) << e.message().toStdString();
+    }
+}
+
 TEST(MatrixFile, TwoItemsGiveThisText) {
     QTemporaryDir dir;
     IniFile ini(dir.filePath("pelm.mx2"));
@@ -251,13 +261,7 @@ TEST(MatrixFile, EveryNumberThatIsNoneIsRefusedWithItsValue) {
                                  .arg(k.name);
         const QString says =
             QStringLiteral("[Matrix2] %1: 'abc' is not a valid integer value").arg(k.name);
-        try {
-            ReadMatrixBytes(text.toUtf8(), "/m/bad.mx2", 2, Items(2), false);
-            ADD_FAILURE() << "the file was read";
-        } catch (const EConvertError& e) {
-            EXPECT_TRUE(e.message().contains("(line 7: " + says + ")"))
-                << e.message().toStdString();
-        }
+        ExpectRefusedAtLine7(text, says, false);
         IniFile ini;
         ini.setText(text);
         for (bool keepFrameNo : {false, true}) {
@@ -286,6 +290,57 @@ TEST(MatrixFile, EveryNumberThatIsNoneIsRefusedWithItsValue) {
         EXPECT_TRUE(
             e.message().contains("(line 2: [Matrix1] Font: 'garbage' is not a valid font string)"))
             << e.message().toStdString();
+    }
+}
+
+// Positions, frame numbers and the frame colour are sums' terms for the
+// renderer and the generators: beyond what a page, a movie or a colour holds
+// the matrix is refused naming the key, as a value that is no number is; the
+// ends of each range still read.
+TEST(MatrixFile, PositionsFrameNumbersAndTheFrameColourOutsideTheirRangeAreRefused) {
+    struct Key {
+        const char* name;
+        qint32 pChapter::*field;
+        qint32 low;
+        qint32 high;
+        bool placement; // read from a downloaded matrix too
+    };
+    const Key keys[] = {
+        {"XPos", &pChapter::XPos, -9999, 9999, true},
+        {"YPos", &pChapter::YPos, -9999, 9999, true},
+        {"FromFrame", &pChapter::FromFrame, -9999999, 9999999, true},
+        {"ToFrame", &pChapter::ToFrame, -9999999, 9999999, true},
+        {"FrameNo", &pChapter::FrameNo, -9999999, 9999999, false},
+        {"FrameColor", &pChapter::FrameColor, 0, 0xFFFFFF, false},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.name);
+        for (const qint64 value :
+             {qint64(2147483647), qint64(-2147483648), qint64(k.low) - 1, qint64(k.high) + 1}) {
+            SCOPED_TRACE(value);
+            const QString text = QStringLiteral("[Matrix]\nCDName=x\n[Matrix1]\nName=A\n"
+                                                "[Matrix2]\nName=B\n%1=%2\n")
+                                     .arg(k.name)
+                                     .arg(value);
+            const QString says = QStringLiteral("[Matrix2] %1: '%2' is not between %3 and %4")
+                                     .arg(k.name)
+                                     .arg(value)
+                                     .arg(k.low)
+                                     .arg(k.high);
+            for (bool keepFrameNo : {false, true}) {
+                ExpectRefusedAtLine7(text, says, keepFrameNo);
+            }
+            IniFile ini;
+            ini.setText(text);
+            if (k.placement) {
+                EXPECT_THROW(ReadDownloadedMatrix(ini, 2, Items(2)), EConvertError);
+            }
+        }
+        for (const qint32 end : {k.low, k.high}) {
+            IniFile ini;
+            ini.setText(QStringLiteral("[Matrix1]\n%1=%2\n").arg(k.name).arg(end));
+            EXPECT_EQ(ReadMatrix(ini, 1, Items(1), false).items[0].*k.field, end);
+        }
     }
 }
 

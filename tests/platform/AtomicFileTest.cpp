@@ -1,6 +1,7 @@
-// The atomic writer of user files, and the savers that use it: a planted link
-// is replaced and never written through, a failing writer leaves the old file
-// and no temporary file, a new file gets the permissions of a plain one.
+// The atomic writer of user files, and the savers that use it: a link stays a
+// link and the file it leads to is replaced, a read-only file is refused, a
+// failing writer leaves the old file and no temporary file, a new file gets
+// the permissions of a plain one.
 #include "platform/AtomicFile.h"
 #include "cover/CoverPrint.h"
 #include "frame/ScreenshotFile.h"
@@ -30,6 +31,12 @@ namespace {
 QByteArray Bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The permission bits of `path` (links followed).
+unsigned Mode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 void Put(const QString& path, const QByteArray& bytes) {
@@ -82,7 +89,7 @@ std::vector<Saver> ProgramSavers() {
 
 } // namespace
 
-TEST(AtomicFile, EveryWriterReplacesAPlantedLinkAndNeverWritesThroughIt) {
+TEST(AtomicFile, EveryWriterReplacesTheFileALinkLeadsToAndKeepsTheLink) {
     std::vector<Saver> cases = {
         {"bytes", "notes.txt",
          [](const QString&, const QString& f) { WriteFileAtomically(f, "new text"); }},
@@ -104,19 +111,87 @@ TEST(AtomicFile, EveryWriterReplacesAPlantedLinkAndNeverWritesThroughIt) {
         SCOPED_TRACE(c.name);
         QTemporaryDir sources;
         QTemporaryDir dir;
-        const QString victim = dir.filePath("victim");
-        Put(victim, "keep me");
+        QTemporaryDir elsewhere;
+        // Through a relative link and a second link, as a user links a file
+        // kept in another folder.
+        const QString real = elsewhere.filePath("real");
+        Put(real, "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+        ASSERT_TRUE(QFile::link("real", elsewhere.filePath("hop")));
         const QString target = dir.filePath(c.file);
-        ASSERT_TRUE(QFile::link(victim, target));
+        ASSERT_TRUE(QFile::link(elsewhere.filePath("hop"), target));
         c.write(sources.path(), target);
-        EXPECT_EQ(Bytes(victim), "keep me");
-        EXPECT_FALSE(QFileInfo(target).isSymLink());
-        EXPECT_TRUE(QFileInfo(target).isFile());
-        EXPECT_GT(QFileInfo(target).size(), 0);
+        EXPECT_EQ(QFileInfo(target).symLinkTarget(), elsewhere.filePath("hop"));
+        EXPECT_TRUE(QFileInfo(elsewhere.filePath("hop")).isSymLink());
+        EXPECT_NE(Bytes(real), "old");
+        EXPECT_GT(QFileInfo(real).size(), 0);
+        EXPECT_EQ(Mode(real), 0640u) << "the file keeps its permissions";
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
-                  QStringList({c.file, "victim"}))
+                  QStringList({c.file}))
+            << "no temporary file is left";
+        EXPECT_EQ(
+            QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+            QStringList({"hop", "real"}))
             << "no temporary file is left";
     }
+}
+
+TEST(AtomicFile, AReadOnlyFileAFolderOrAPipeIsRefusedAndLeftAsItWas) {
+    struct Case {
+        const char* name;
+        const char* reason;
+        bool linked; // written through a link in another folder
+        std::function<void(const QString& path)> make;
+    };
+    const auto readOnly = [](const QString& path) {
+        Put(path, "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    };
+    const Case cases[] = {
+        {"read-only file", "the file is read-only", false, readOnly},
+        {"link to a read-only file", "the file is read-only", true, readOnly},
+        {"folder", "it is a folder", false, [](const QString& path) { QDir().mkdir(path); }},
+        {"pipe", "it is not a plain file", false,
+         [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0644); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString file = (c.linked ? elsewhere : dir).filePath("pelm.ini");
+        c.make(file);
+        const QString target = dir.filePath("pelm.ini");
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link(file, target));
+        }
+        const bool wasFile = QFileInfo(file).isFile();
+        const unsigned mode = Mode(file);
+        try {
+            WriteFileAtomically(target, "new");
+            ADD_FAILURE() << "written without a word";
+        } catch (const EWriteError& e) {
+            EXPECT_EQ(e.reason(), QLatin1String(c.reason));
+        }
+        EXPECT_EQ(QFileInfo(file).isFile(), wasFile);
+        EXPECT_EQ(Mode(file), mode);
+        if (wasFile) {
+            EXPECT_EQ(Bytes(file), "old");
+        }
+        for (const QTemporaryDir* folder : {&dir, &elsewhere}) {
+            EXPECT_EQ(QDir(folder->path())
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                          .filter(QStringLiteral(".pelm.ini.")),
+                      QStringList())
+                << "no temporary file is left";
+        }
+    }
+    // A link that leads nowhere yet: the file is made where it leads.
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("new.ini"), dir.filePath("pelm.ini")));
+    WriteFileAtomically(dir.filePath("pelm.ini"), "made");
+    EXPECT_TRUE(QFileInfo(dir.filePath("pelm.ini")).isSymLink());
+    EXPECT_EQ(Bytes(elsewhere.filePath("new.ini")), "made");
 }
 
 // Each saver tells the user in its own words which file failed and why.

@@ -522,7 +522,7 @@ TEST_F(CreateCueBin, LogIsSavedAsText) {
     EXPECT_EQ(readAll(dir.filePath("log.txt")), "first\n\nlast\n");
     form->LogPage->SagLofileas1Click(); // cancelled: nothing written
 
-    // A link planted at the chosen name is replaced, its target kept.
+    // A link at the chosen name stays a link: the file it leads to is written.
     const QString victim = dir.filePath("victim.txt");
     QFile v(victim);
     ASSERT_TRUE(v.open(QIODevice::WriteOnly));
@@ -531,9 +531,8 @@ TEST_F(CreateCueBin, LogIsSavedAsText) {
     ASSERT_TRUE(QFile::link(victim, dir.filePath("linked.txt")));
     prompt.expectSave(dir.filePath("linked.txt"));
     form->LogPage->SagLofileas1Click();
-    EXPECT_EQ(readAll(victim), "keep me");
-    EXPECT_FALSE(QFileInfo(dir.filePath("linked.txt")).isSymLink());
-    EXPECT_EQ(readAll(dir.filePath("linked.txt")), "first\n\nlast\n");
+    EXPECT_EQ(readAll(victim), "first\n\nlast\n");
+    EXPECT_TRUE(QFileInfo(dir.filePath("linked.txt")).isSymLink());
 }
 
 // A VCD 1.1 has no playback control: a project with menus is refused before

@@ -585,12 +585,14 @@ TEST_F(OnlineWindow, MatricesNeverTakeTheProgramsOwnNamesAndDownloadsStayOnHttps
     EXPECT_TRUE(DownloadFile(server.address() + "/big", target, 6 << 20));
     EXPECT_EQ(QFileInfo(target).size(), 5 << 20);
 
-    // A link planted at the name is replaced, never written through.
+    // A link at the name stays a link: the file it leads to is replaced, and
+    // the settings beside it are untouched.
     QFile::remove(target);
-    ASSERT_TRUE(QFile::link(dir.path() + "/pelm.ini", target));
+    WriteFile(dir.path() + "/linked.txt", "old");
+    ASSERT_TRUE(QFile::link(dir.path() + "/linked.txt", target));
     EXPECT_TRUE(DownloadFile(server.address() + "/pcovers/test.txt", target));
-    EXPECT_FALSE(QFileInfo(target).isSymLink());
-    EXPECT_EQ(ReadFile(target), list);
+    EXPECT_TRUE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(ReadFile(dir.path() + "/linked.txt"), list);
     EXPECT_EQ(ReadFile(dir.path() + "/pelm.ini"), ownSettings);
 }
 

@@ -117,6 +117,21 @@ TEST_F(PluginHostWindow, StartLoadsThePlugInFolderAndSkipsWhatIsNoPlugIn) {
     f.LoadPlugin1->trigger();
     EXPECT_EQ(items().size(), 3);
     EXPECT_FALSE(QByteArray(skippedPins[0]->log()).contains("Init"));
+    // The same rule for a link chosen by hand: one that leads out of its
+    // folder is refused with a message, one to a file beside it loads.
+    prompt.expectOpen(plugins() + "/linked.dll")
+        .expectMessage(pbOk, "The plug-in " + plugins() +
+                                 "/linked.dll was not loaded: it is a "
+                                 "link to " +
+                                 dir.path() + "/elsewhere/outside.dll, a file outside its folder");
+    f.LoadPlugin1->trigger();
+    EXPECT_EQ(items().size(), 3);
+    EXPECT_FALSE(QByteArray(outside.log()).contains("Init"));
+    ASSERT_TRUE(QFile::link("minimal.ppi", plugins() + "/beside.ppi"));
+    prompt.expectOpen(plugins() + "/beside.ppi");
+    f.LoadPlugin1->trigger();
+    EXPECT_EQ(items().last(), "Minimal:4");
+    EXPECT_TRUE(prompt.allAnswered());
 }
 
 TEST_F(PluginHostWindow, DontLoadPlugInsLeavesTheFolderYetLoadPluginWorks) {
