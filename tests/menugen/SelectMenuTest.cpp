@@ -509,8 +509,9 @@ TEST_F(SelectMenu, TheUsersFilesInTheWorkFolderStayAndNoneIsWrittenOver) {
     green.fill(Qt::green);
     ASSERT_TRUE(green.save(seq("seq-background.bmp"), "BMP"));
     state.BackgroundFile = seq("seq-background.bmp");
-    const QStringList mine = {"chapter9.mpv", "hseq-mine.jpg", "notes.txt", "seq-0000500.jpg",
-                              "seq-background.bmp"};
+    // Zoom frames are made in folders of their own: a file named as one stays.
+    const QStringList mine = {"chapter9.mpv",    "hseq-mine.jpg",   "notes.txt",
+                              "seq-0000010.bmp", "seq-0000500.jpg", "seq-background.bmp"};
     for (const QString& name : mine) {
         if (!QFileInfo::exists(seq(name))) {
             WriteAll(seq(name), name.toUtf8());
@@ -530,7 +531,7 @@ TEST_F(SelectMenu, TheUsersFilesInTheWorkFolderStayAndNoneIsWrittenOver) {
     }
     work.removeAll(); // as the run's caller does when it has ended
 
-    for (const char* taken : {"basepic.bmp", "seq-2a.mpv", "chapter1.mpv", "seq-0000010.bmp"}) {
+    for (const char* taken : {"basepic.bmp", "seq-2a.mpv", "chapter1.mpv"}) {
         SCOPED_TRACE(taken);
         QDir(app.filePath("seq")).removeRecursively();
         QDir(app.filePath("menues")).removeRecursively();

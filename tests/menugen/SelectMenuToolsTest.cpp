@@ -458,7 +458,8 @@ TEST(SelectMenuTools, ZoomMoviesEncodedSideBySideAreTheOnesEncodedOneAfterAnothe
         for (const int atOnce : {1, 2}) {
             QTemporaryDir app;
             ASSERT_TRUE(app.isValid());
-            const Made made = MakeMenu(app.path(), disc, true, disc, false, false, false, 1, atOnce);
+            const Made made =
+                MakeMenu(app.path(), disc, true, disc, false, false, false, 1, atOnce);
             ASSERT_TRUE(made.ok);
             ASSERT_EQ(made.zooms.size(), 2);
             for (const QString& zoom : made.zooms) {
