@@ -72,15 +72,6 @@ void WorkFiles::removeOne(const QString& file) {
     }
 }
 
-void WorkFiles::remove(const QStringList& files) {
-    for (const QString& file : files) {
-        const QString clean = Clean(file);
-        if (claimed_.contains(clean)) {
-            removeOne(clean);
-        }
-    }
-}
-
 void WorkFiles::removeAll() {
     for (const QString& file : order_) {
         removeOne(file);

@@ -18,10 +18,6 @@ public:
     // Empty when claimed.
     QString claim(const QString& folder, const QStringList& files);
 
-    // Removes those of `files` that this run claimed; they may be claimed
-    // and written again.
-    void remove(const QStringList& files);
-
     // Removes every file claimed, however the run ended. Through a work
     // folder that has become a link nothing is removed.
     void removeAll();
