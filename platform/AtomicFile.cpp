@@ -24,9 +24,11 @@ QString SystemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+} // namespace
+
 // A file that stands there keeps its permissions; a new one (or one in place
 // of a link) gets those of a plainly created file.
-mode_t NewFileMode(const QString& fileName) {
+unsigned ReplacementMode(const QString& fileName) {
     struct stat st {};
     if (::lstat(QFile::encodeName(fileName).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
         return st.st_mode & 07777;
@@ -36,9 +38,8 @@ mode_t NewFileMode(const QString& fileName) {
     return 0666 & ~mask;
 }
 
-// The file a write replaces: the end of the links that start at `fileName`
-// (as QSaveFile follows them), refused when it may not be replaced.
-QString WritableTarget(const QString& fileName) {
+// Links are followed as QSaveFile follows them.
+QString ReplacedFile(const QString& fileName) {
     QString target = fileName;
     for (int depth = 0; QFileInfo(target).isSymLink(); ++depth) {
         if (depth == 40) {
@@ -63,6 +64,8 @@ QString WritableTarget(const QString& fileName) {
     }
     return target;
 }
+
+namespace {
 
 // The temporary file: created new (never an existing name or a link) in the
 // target's folder, so that the rename stays on one file system.
@@ -94,7 +97,7 @@ public:
     // Flushes the contents to the disk (as `flush` says) and renames the file
     // over `fileName`.
     void commit(const QString& fileName, FileFlush flush) {
-        if (::fchmod(fd_, NewFileMode(fileName)) != 0 ||
+        if (::fchmod(fd_, mode_t(ReplacementMode(fileName))) != 0 ||
             (flush == FileFlush::ToDisk && ::fsync(fd_) != 0)) {
             Fail(fileName, SystemError());
         }
@@ -115,7 +118,7 @@ private:
 } // namespace
 
 void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, FileFlush flush) {
-    const QString target = WritableTarget(fileName);
+    const QString target = ReplacedFile(fileName);
     Part part(target);
     const char* data = bytes.constData();
     qint64 left = bytes.size();
@@ -135,7 +138,7 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, FileF
 
 void WriteFileAtomically(const QString& fileName,
                          const std::function<bool(const QString& part)>& write, FileFlush flush) {
-    const QString target = WritableTarget(fileName);
+    const QString target = ReplacedFile(fileName);
     Part part(target);
     if (!write(part.name())) {
         Fail(fileName, QStringLiteral("the contents could not be made"));

@@ -33,6 +33,15 @@ private:
 // half of it.
 enum class FileFlush { ToDisk, Skip };
 
+// The file a write of `fileName` replaces: the end of the links that start
+// there. Raises EWriteError naming `fileName` when it may not be replaced: a
+// folder, a pipe or a device, a read-only file, a loop of links.
+QString ReplacedFile(const QString& fileName);
+
+// The permission bits a file written as `fileName` gets: those of the file
+// that stands there, else those of a plainly created file.
+unsigned ReplacementMode(const QString& fileName);
+
 // Writes `bytes` as `fileName`. Raises EWriteError naming the file when it
 // cannot; the temporary file is then gone.
 void WriteFileAtomically(const QString& fileName, const QByteArray& bytes,
