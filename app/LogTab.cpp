@@ -64,10 +64,16 @@ std::vector<ToolRunResult> TForm1::RunToolsFrame(const SideBySideSpec& spec) {
                      results = RunToolsSideBySide(spec.runs, logLine, pump);
                      ToolRunResult whole;
                      whole.started = true;
+                     whole.exitCode = 0;
                      for (const ToolRunResult& r : results) {
                          if (!r.started && !r.error.isEmpty()) {
                              whole = r;
                              break;
+                         }
+                         // The runs together went well when each of them did.
+                         whole.aborted = whole.aborted || r.aborted || !r.started;
+                         if (whole.exitCode == 0) {
+                             whole.exitCode = r.exitCode;
                          }
                      }
                      return whole;
@@ -123,6 +129,8 @@ void TForm1::frameToolRun(const QString& startLine, const QString& endLine, bool
     if (logTab) {
         LogPage->AddLogLine(QString());
         LogPage->AddLogLine(endLine);
+        ShowBar(LogPage->ALProgressBar2, RunFinalBar(BarState(LogPage->ALProgressBar2),
+                                                     !result.aborted && result.exitCode == 0));
     }
 }
 

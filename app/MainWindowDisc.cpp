@@ -2,9 +2,12 @@
 // takes, the command that encodes a chosen picture, and the disc options that
 // mark the project changed.
 #include "frame/AppState.h"
+#include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "platform/HandlerGuard.h"
+#include "production/BarDisplay.h"
+#include "production/RunOutcomeBar.h"
 #include "production/StillMenu.h"
 #include "project/DiscFormatChoice.h"
 
@@ -65,9 +68,14 @@ StillMenuOptions TForm1::stillMenuOptions() const {
     return o;
 }
 
+// A still is made when its file is (mplex may end a usable VCD still with
+// exit code 1): the Log's bar then says so, whatever the last run's code.
 void TForm1::CallTMPGEncClick() {
-    pelm::CallTMPGEnc(stillMenuOptions(), FindStillTools(),
-                      [this](const ToolCommand& command) { return RunEncoderFramed(command); });
+    if (pelm::CallTMPGEnc(stillMenuOptions(), FindStillTools(), [this](const ToolCommand& command) {
+            return RunEncoderFramed(command);
+        })) {
+        ShowBar(LogPage->ALProgressBar2, RunEndBar(true));
+    }
 }
 
 ToolRunResult TForm1::RunEncoderFramed(const ToolCommand& command) {
@@ -77,9 +85,11 @@ ToolRunResult TForm1::RunEncoderFramed(const ToolCommand& command) {
 
 StillResult TForm1::PictureToMPEG2Enc(const QString& picture, const QString& mpeg) {
     try {
-        return pelm::PictureToMPEG2Enc(
+        const StillResult r = pelm::PictureToMPEG2Enc(
             picture, mpeg, stillMenuOptions(), FindStillTools(),
             [this](const ToolCommand& command) { return RunEncoderFramed(command); });
+        ShowBar(LogPage->ALProgressBar2, RunEndBar(r.ok));
+        return r;
     } catch (const EInOutError& e) {
         // An unreadable picture is a failed encoding like any other.
         return {false, e.message()};

@@ -266,39 +266,63 @@ void applyHeader(TForm1& f, const ProjectFileHeader& h) {
     o.Option9->setText(h.Option9);
 }
 
-// Asks the save question when the project changed. Yes saves under `name`,
-// No drops the changes; either way the project counts as unchanged
-// afterwards. Escape (or closing the question) keeps the project open as it
-// is: false then, and the caller goes no further.
-bool offerToSave(TForm1& f, const QString& name) {
-    ProjectModel& m = App.Project;
-    if (!m.ProjectChanged)
-        return true;
-    const int answer =
-        MessageBox(kSaveQuestion, QStringLiteral("PELM"), pbYesNo, PromptIcon::Warning);
-    if (answer != pbYes && answer != pbNo)
-        return false;
-    if (answer == pbYes) {
-        const QString current = App.ProjectFileName;
-        App.ProjectFileName = name;
-        try {
-            f.SaveProject1Click();
-        } catch (...) {
-            App.ProjectFileName = current;
-            throw;
-        }
-        // An unnamed project saved under the name the user just chose keeps it.
-        if (App.ProjectFileName == name) {
-            App.ProjectFileName = current;
-        }
-        // No name given for an unnamed project: nothing was saved, so the
-        // project stays as it is.
-        if (m.ProjectChanged) {
-            return false;
+// The save question before the open project goes (a load, a new project, the
+// close). Yes saves under `name`. No drops the changes, but only once the
+// project is really replaced: until then the changed mark is held back, so
+// that the reset which follows asks nothing more, and it comes back when the
+// project stays after all (a refused file, a generator that stays open, an
+// error), so that the next close still asks. Escape (or closing the question)
+// keeps the project open as it is: ask() is false then, and the caller goes
+// no further.
+class SaveQuestion {
+public:
+    SaveQuestion() = default;
+    ~SaveQuestion() {
+        if (held_) {
+            App.Project.ProjectChanged = true;
         }
     }
-    m.ProjectChanged = false;
-    return true;
+    SaveQuestion(const SaveQuestion&) = delete;
+    SaveQuestion& operator=(const SaveQuestion&) = delete;
+
+    bool ask(TForm1& f, const QString& name);
+    // The project was replaced or released: what No dropped is gone for good.
+    void projectGone() { held_ = false; }
+
+private:
+    bool held_ = false;
+};
+
+bool SaveQuestion::ask(TForm1& f, const QString& name) {
+    ProjectModel& m = App.Project;
+    if (!m.ProjectChanged) {
+        return true;
+    }
+    const int answer =
+        MessageBox(kSaveQuestion, QStringLiteral("PELM"), pbYesNo, PromptIcon::Warning);
+    if (answer != pbYes && answer != pbNo) {
+        return false;
+    }
+    if (answer == pbNo) {
+        m.ProjectChanged = false;
+        held_ = true;
+        return true;
+    }
+    const QString current = App.ProjectFileName;
+    App.ProjectFileName = name;
+    try {
+        f.SaveProject1Click();
+    } catch (...) {
+        App.ProjectFileName = current;
+        throw;
+    }
+    // An unnamed project saved under the name the user just chose keeps it.
+    if (App.ProjectFileName == name) {
+        App.ProjectFileName = current;
+    }
+    // No name given for an unnamed project: nothing was saved, so the
+    // project stays as it is. Saved, it is unchanged.
+    return !m.ProjectChanged;
 }
 
 } // namespace
@@ -357,8 +381,9 @@ void TForm1::LoadProjectStill(const QString& previousName) {
     ProjectModel& m = App.Project;
     const QString previous = previousName.isEmpty() ? App.defaultProjectFileName() : previousName;
     const QString target = App.ProjectFileName;
+    SaveQuestion question;
     try {
-        if (!offerToSave(*this, previous)) {
+        if (!question.ask(*this, previous)) {
             App.ProjectFileName = previous; // the open project stays, with its name
             showProjectName(*this);
             return;
@@ -392,6 +417,7 @@ void TForm1::LoadProjectStill(const QString& previousName) {
         showProjectName(*this);
         return;
     }
+    question.projectGone();
     showProjectName(*this);
     PageControl1->setCurrentWidget(TabSheet3);
     m.Tree.select(m.RootNode);
@@ -417,13 +443,16 @@ void TForm1::LoadProjectStill(const QString& previousName) {
 
 bool TForm1::NewCD(int mode) {
     ProjectModel& m = App.Project;
-    if (!offerToSave(*this, App.ProjectFileName))
+    SaveQuestion question;
+    if (!question.ask(*this, App.ProjectFileName)) {
         return false;
+    }
     // The generator works on the movies of the project that goes.
     if (!CloseMenuGenerator()) {
         return false;
     }
     ResetProjectForNew(m);
+    question.projectGone();
     setWindowTitle(Version->text() + QStringLiteral(" - Noname.ppf"));
     TreePage->PreviewMode->setEnabled(false);
     PreviewSVCD1->setEnabled(false);
@@ -467,7 +496,8 @@ bool TForm1::NewCD(int mode) {
 void TForm1::NewProjectItemClick(QAction* item, int mode) {
     // Asked here too: a cancelled question keeps the project, its name and the
     // ticked item.
-    if (!offerToSave(*this, App.ProjectFileName)) {
+    SaveQuestion question;
+    if (!question.ask(*this, App.ProjectFileName)) {
         item->setChecked(!item->isChecked());
         return;
     }
@@ -475,6 +505,7 @@ void TForm1::NewProjectItemClick(QAction* item, int mode) {
         item->setChecked(!item->isChecked());
         return;
     }
+    question.projectGone();
     App.ProjectFileName = App.defaultProjectFileName();
     for (QAction* a : {VCDPAL1, VCDNTSC1, SVCDPAL1, SVCDNTSC1})
         a->setChecked(a == item);
@@ -525,7 +556,8 @@ bool TForm1::CloseProjectWindow() {
     bool cancelled = false;
     const bool done = Guarded([&] {
         ProjectModel& m = App.Project;
-        if (!offerToSave(*this, App.ProjectFileName)) {
+        SaveQuestion question;
+        if (!question.ask(*this, App.ProjectFileName)) {
             cancelled = true;
             return;
         }
@@ -539,6 +571,7 @@ bool TForm1::CloseProjectWindow() {
         m.release();
         ReleaseOnlineLists();
         CloseAllPlugins();
+        question.projectGone();
     });
     return done && !cancelled;
 }

@@ -6,13 +6,16 @@
 #include "frame/MainControls.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
+#include "frame/ToolRun.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
+#include "platform/ToolNames.h"
 #include "project/ChapterInputPage.h"
 #include "project/ChapterTab.h"
 #include "project/Chapters.h"
 #include "project/DiscFiles.h"
 #include "project/DiscFormatChoice.h"
+#include "project/EntryPoints.h"
 #include "project/PelmPage.h"
 #include "project/ProjectItems.h"
 #include "project/ProjectTreePage.h"
@@ -21,7 +24,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +55,42 @@ QList<QAction*> ChapterImportItems(QMenu* plugIns) {
     return items;
 }
 
+// The access points of a movie as vcdxminfo lists them, read once for the
+// file as it stands (its size and time): a scan of a whole movie takes a
+// while. Nothing while another tool runs, or when vcdxminfo is not there or
+// fails: the chapters are then told apart by their frames.
+std::optional<std::vector<double>> MovieAccessPoints(const QString& file) {
+    struct Known {
+        QDateTime modified;
+        qint64 size = 0;
+        std::vector<double> points;
+    };
+    static QHash<QString, Known> known;
+    const QFileInfo info(file);
+    if (!info.isFile()) {
+        return std::nullopt;
+    }
+    const QString key = info.absoluteFilePath();
+    if (const auto it = known.constFind(key);
+        it != known.cend() && it->modified == info.lastModified() && it->size == info.size()) {
+        return it->points;
+    }
+    const QString vcdxminfo = ToolFile(QStringLiteral("vcdxminfo.exe"));
+    if (vcdxminfo.isEmpty()) {
+        return std::nullopt;
+    }
+    const ToolRunResult run = RunTool(ToolCommand{vcdxminfo, AccessPointsParameters(key)});
+    if (!run.started || run.exitCode != 0) {
+        return std::nullopt;
+    }
+    std::vector<double> points = ReadAccessPoints(run.lines);
+    if (points.empty()) {
+        return std::nullopt;
+    }
+    known.insert(key, Known{info.lastModified(), info.size(), points});
+    return points;
+}
+
 } // namespace
 
 ChapterSettings TForm1::chapterSettings() const {
@@ -58,6 +100,7 @@ ChapterSettings TForm1::chapterSettings() const {
     s.menuLoop = SettingsPage->MenuLoop->isChecked();
     s.loopDelayed = SettingsPage->LoopDelayed->isChecked();
     s.loopSecs = SettingsPage->LoopSecs->text();
+    s.accessPoints = MovieAccessPoints;
     return s;
 }
 

@@ -1,5 +1,7 @@
 #include "frame/KeyFilters.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -18,6 +20,22 @@ public:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        // A paste is text typed at once: it passes when each of its
+        // characters would.
+        if (key->matches(QKeySequence::Paste)) {
+            const QString pasted = QGuiApplication::clipboard()->text();
+            return !pasted.isEmpty() && !takes(pasted);
+        }
+        // The other shortcuts (select all, copy, cut, undo, ...) type no
+        // character, whatever text the keyboard gives them: they edit as in
+        // any field.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
+            if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
+                key->matches(QKeySequence::Redo)) {
+                taken();
+            }
+            return false;
+        }
         switch (key->key()) {
         case Qt::Key_Left:
         case Qt::Key_Right:
@@ -42,18 +60,27 @@ public:
             typed = QString(kBackspace);
         if (typed.isEmpty())
             return false;
-        for (QChar c : typed) {
-            if (!passes_ || !passes_(c)) {
-                return true;
-            }
-        }
-        if (onTaken_) {
-            onTaken_();
-        }
-        return false;
+        return !takes(typed);
     }
 
 private:
+    // Whether every character of `typed` passes; when they do, the control
+    // is about to change.
+    bool takes(const QString& typed) {
+        for (QChar c : typed) {
+            if (!passes_ || !passes_(c)) {
+                return false;
+            }
+        }
+        taken();
+        return true;
+    }
+    void taken() {
+        if (onTaken_) {
+            onTaken_();
+        }
+    }
+
     std::function<bool(QChar)> passes_;
     std::function<void()> onTaken_;
 };

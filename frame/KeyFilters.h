@@ -1,7 +1,9 @@
 #pragma once
 // Filters of typed characters for edits and choice boxes: a typed character
 // that the filter refuses is dropped before the control sees it. Keys that
-// type nothing (arrows, Delete, Home, End, function keys) always pass.
+// type nothing (arrows, Delete, Home, End, function keys) and the editing
+// shortcuts (Ctrl+A, Ctrl+C, Ctrl+Z, ...) always pass; a paste passes when
+// every character of the pasted text would.
 #include <QString>
 #include <functional>
 

@@ -270,7 +270,14 @@ SettingsFile::SettingsFile(const QString& appDir) : appDir_(appDir) {}
 void SettingsFile::open(const StartSwitches& switches, const QString& pelmVer,
                         const QString& release) {
     const QString file = SettingsFileName(appDir_);
-    ini_ = IniFile(file);
+    try {
+        ini_ = IniFile(file);
+    } catch (const EInOutError&) {
+        // Said once, here; what the start would write later is not written
+        // over a file that was never read.
+        unread_ = true;
+        throw;
+    }
     if (QFile::exists(file) && !ini_.sectionExists(QStringLiteral("PELM"))) {
         migrate();
         ini_ = IniFile(file);
@@ -291,9 +298,16 @@ void SettingsFile::migrate() {
     } catch (const EReadError&) {
         throw EInOutError(QStringLiteral("Unable to read ") + file);
     }
+    // The copy is of the bytes just read, written as every file of the user
+    // is; one that cannot be written keeps nothing from the migration, whose
+    // lines live on in the new file.
     const QString oldName = OldSettingsFileName(appDir_);
-    if (!QFile::exists(oldName))
-        QFile::copy(file, oldName);
+    if (!QFile::exists(oldName)) {
+        try {
+            WriteFileAtomically(oldName, old);
+        } catch (const EWriteError&) {
+        }
+    }
     QByteArray out = "[PELM]\r\n";
     QList<QByteArray> lines = old.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -373,7 +387,9 @@ bool SettingsFile::registered() const {
 
 void SettingsFile::setRegistered() {
     ini_.writeBool(QStringLiteral("PELM"), QStringLiteral("Registered"), true);
-    save();
+    if (!unread_) {
+        save();
+    }
 }
 
 void WriteSettingsFile(const QString& appDir, const SettingsControls& controls) {

@@ -94,7 +94,8 @@ public:
     // Reads the keys of one group into the controls, in the group's order. A
     // setting that is no number where one is needed reads as its default.
     void readGroup(char group, SettingsControls& controls) const;
-    // The association flag.
+    // The association flag. Not recorded in a file that could not be read:
+    // the file stays as it is.
     bool registered() const;
     void setRegistered();
 
@@ -107,6 +108,7 @@ private:
 
     QString appDir_;
     IniFile ini_;
+    bool unread_ = false; // the file is there but could not be read
 };
 
 // Writes every key from its controls, in the table's order, into the file in

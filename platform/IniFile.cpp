@@ -245,13 +245,24 @@ bool IniFile::saveAs(const QString& path, QString* error) const {
     return true;
 }
 
+// As the system's calls of the same names: a file that cannot be read gives
+// the default, like a missing one. Whoever owns the file says so when it
+// reads it itself.
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def,
                                 const QString& file) {
-    return IniFile(file).readString(section, key, def);
+    try {
+        return IniFile(file).readString(section, key, def);
+    } catch (const EInOutError&) {
+        return def;
+    }
 }
 
 int GetPrivateProfileInt(const QString& section, const QString& key, int def, const QString& file) {
-    return IniFile(file).readInteger(section, key, def);
+    try {
+        return IniFile(file).readInteger(section, key, def);
+    } catch (const EInOutError&) {
+        return def;
+    }
 }
 
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,

@@ -19,4 +19,12 @@ BurnBar RunEndBar(bool succeeded) {
     return b;
 }
 
+BurnBar RunFinalBar(const BurnBar& shown, bool succeeded) {
+    const BurnBar start = RunStartBar();
+    const bool untouched =
+        shown.Min == start.Min && shown.Max == start.Max && shown.Position == start.Position &&
+        shown.PosTextPrefix == start.PosTextPrefix && shown.PosTextSuffix == start.PosTextSuffix;
+    return untouched ? RunEndBar(succeeded) : shown;
+}
+
 } // namespace pelm

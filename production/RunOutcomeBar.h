@@ -13,5 +13,10 @@ BurnBar RunStartBar();
 // Full, "done 100%", after a run that did its work; "failed at 0%" after one
 // that did not.
 BurnBar RunEndBar(bool succeeded);
+// The bar once a run of the window has ended: what a reader that drove the
+// bar (a build, an encode) left there stays; a bar still as the run started
+// it (a run that reports no progress, such as mplex or a still encode) gets
+// the run's outcome.
+BurnBar RunFinalBar(const BurnBar& shown, bool succeeded);
 
 } // namespace pelm

@@ -5,6 +5,7 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "project/DiscFormat.h"
+#include "project/EntryPoints.h"
 
 namespace pelm {
 
@@ -232,17 +233,34 @@ QString ChapterPastEnd(const aDetail& chapter, double length) {
         .arg(chapter.TimeText, QString::number(length, 'f', 3));
 }
 
+namespace {
+
+std::optional<std::vector<double>> AccessPointsOf(const ChapterSettings& s, const aDetail& movie) {
+    if (!s.accessPoints || movie.FileName.isEmpty()) {
+        return std::nullopt;
+    }
+    return s.accessPoints(movie.FileName);
+}
+
+} // namespace
+
 aDetail* AddChapterInsideMovie(ProjectModel& m, const ChapterSettings& s,
                                std::unique_ptr<aDetail> chapter) {
     const TreeNode* movie = SelectedMovie(m);
     if (!movie || !chapter) {
         return nullptr;
     }
-    if (const std::optional<double> length = MovieSeconds(*movie->data())) {
+    const aDetail& d = *movie->data();
+    if (const std::optional<double> length = MovieSeconds(d)) {
         if (const QString why = ChapterPastEnd(*chapter, *length); !why.isEmpty()) {
             MessageBox(why, QStringLiteral("Wrong input"), pbOk, PromptIcon::Warning);
             return nullptr;
         }
+    }
+    if (const aDetail* other = ChapterAtSamePlace(d, *chapter, AccessPointsOf(s, d))) {
+        MessageBox(SamePlaceMessage(*chapter, *other), QStringLiteral("Wrong input"), pbOk,
+                   PromptIcon::Warning);
+        return nullptr;
     }
     return AddChapterToMPEG(m, s, std::move(chapter));
 }
@@ -265,10 +283,32 @@ void EverySecondsInput(ProjectModel& m, const ChapterSettings& s, const QString&
         length = length <= 0 ? *measured : std::min(length, *measured);
     }
     const double rate = ChapterFrameRate(s);
+    // Read once for every chapter of the run.
+    const std::optional<std::vector<double>> points =
+        movie ? AccessPointsOf(s, *movie->data()) : std::nullopt;
+    QStringList leftOut;
+    const auto add = [&](int seconds) {
+        std::unique_ptr<aDetail> c = ChapterAtSeconds(seconds, rate);
+        if (movie && ChapterAtSamePlace(*movie->data(), *c, points)) {
+            leftOut << c->TimeText;
+            return;
+        }
+        AddChapterToMPEG(m, s, std::move(c));
+    };
+    const auto sayLeftOut = [&] {
+        if (!leftOut.isEmpty()) {
+            MessageBox(QStringLiteral("No chapter was added at %1 seconds: the disc would enter "
+                                      "the movie there at the same picture as for a chapter it "
+                                      "has.")
+                           .arg(leftOut.join(QStringLiteral(", "))),
+                       QStringLiteral("Wrong input"), pbOk, PromptIcon::Warning);
+        }
+    };
     if (length <= 0) {
         for (int i = 1; i <= 10; ++i) {
-            AddChapterToMPEG(m, s, ChapterAtSeconds(n * i, rate));
+            add(n * i);
         }
+        sayLeftOut();
         return;
     }
     // vcdxbuild moves an entry in the track's last second to 64 sectors
@@ -281,8 +321,9 @@ void EverySecondsInput(ProjectModel& m, const ChapterSettings& s, const QString&
         return;
     }
     for (int i = 1; n * i < length - 1.0; ++i) {
-        AddChapterToMPEG(m, s, ChapterAtSeconds(n * i, rate));
+        add(n * i);
     }
+    sayLeftOut();
 }
 
 QString NoChapterEvery(int n, double rate, double length) {

@@ -5,8 +5,10 @@
 #include "project/DiscFormat.h"
 #include "project/ProjectModel.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pelm {
 
@@ -24,6 +26,10 @@ struct ChapterSettings {
     bool menuLoop = true;            // MenuLoop: chapters time out like their movie
     bool loopDelayed = false;        // LoopDelayed selected
     QString loopSecs = QString("1"); // text of LoopSecs
+    // The access points of a movie file, where the disc can enter it
+    // (project/EntryPoints.h); nothing when they cannot be read. Without them
+    // two chapters are at one place when they are at one frame.
+    std::function<std::optional<std::vector<double>>(const QString& movieFile)> accessPoints;
 };
 
 // The disc's frame rate (DiscFrameRate). A text that is no rate above 0 raises the
@@ -65,9 +71,10 @@ QString MinutesInput(ProjectModel& m, const ChapterSettings& s, const QString& t
 // field's new text (emptied after a chapter).
 QString FramesInput(ProjectModel& m, const ChapterSettings& s, const QString& text);
 // A chapter every N seconds over the length "mm:ss", none in the movie's last
-// second. A length of 0 is measured from the selected movie's file; when that
-// cannot be read either, ten chapters are made. When the first chapter would
-// already lie in the last second or after the end, NoChapterEvery says so.
+// second, and none where the disc would enter the movie at the same place as
+// for a chapter it has (one message names those left out). A length of 0 is measured from the
+// selected movie's file; when that cannot be read either, ten chapters are made. When the first
+// chapter would already lie in the last second or after the end, NoChapterEvery says so.
 void EverySecondsInput(ProjectModel& m, const ChapterSettings& s, const QString& text,
                        const QString& movieLength);
 // Why "every `n` seconds" adds no chapter to a movie of `length` seconds.
@@ -83,8 +90,9 @@ std::optional<double> MovieSeconds(const aDetail& movie);
 QString ChapterPastEnd(const aDetail& chapter, double length);
 
 // Adds `chapter` to the selected movie as AddChapterToMPEG does, unless the
-// movie's length can be read and the chapter lies at or after its end: then
-// a message gives the length and nothing is added (nullptr).
+// movie's length can be read and the chapter lies at or after its end, or the
+// disc would enter the movie for it where it enters for another chapter: then
+// a message says why and nothing is added (nullptr).
 aDetail* AddChapterInsideMovie(ProjectModel& m, const ChapterSettings& s,
                                std::unique_ptr<aDetail> chapter);
 

@@ -9,12 +9,14 @@
 #include "production/BurnPage.h"
 #include "production/DiscToolsPage.h"
 #include "production/MultiplexPage.h"
+#include "project/ChapterInputPage.h"
 #include "project/ChapterTab.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDataStream>
 #include <QFile>
@@ -110,6 +112,54 @@ TEST_F(MainWindowInput, NumberAndNameFieldsTakeOnlyTheirCharacters) {
     movies->setCurrentIndex(0);
     TypeText(movies, "b");
     EXPECT_EQ(movies->currentIndex(), 0);
+}
+
+// The filtered fields edit with the usual shortcuts; a paste is held to the
+// field's characters as typing is.
+TEST_F(MainWindowInput, FilteredFieldsTakeTheEditingShortcuts) {
+    TForm1& f = start();
+    // A Ctrl key as the keyboard sends it: with its control character.
+    const auto ctrl = [](QWidget* w, int key) {
+        const QString text(QChar(key - Qt::Key_A + 1));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, text);
+        QApplication::sendEvent(w, &release);
+    };
+    struct Case {
+        QLineEdit* field;
+        const char* typed;
+        const char* refused; // a paste that holds a character the field refuses
+    };
+    const Case cases[] = {
+        {f.SettingsPage->CWidth, "1", "3a"},
+        {f.OptionsPage->Option7, "150", "-1"},
+        {f.ChapterInputPage->ImportOffset, "45", "4 5"},
+        {f.VolumeID, "DISC", "A-B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field->objectName().toStdString());
+        c.field->setEnabled(true); // the import options wait for a movie
+        c.field->clear();
+        TypeText(c.field, c.typed);
+        ctrl(c.field, Qt::Key_A);
+        EXPECT_EQ(c.field->selectedText(), c.typed);
+        ctrl(c.field, Qt::Key_C);
+        EXPECT_EQ(QApplication::clipboard()->text(), c.typed);
+        Type(c.field, Qt::Key_End);
+        App.Project.ProjectChanged = false;
+        ctrl(c.field, Qt::Key_V);
+        EXPECT_EQ(c.field->text(), QString(c.typed) + c.typed);
+        ctrl(c.field, Qt::Key_Z); // takes back (part of) the paste
+        const QString undone = c.field->text();
+        EXPECT_LT(undone.size(), 2 * QString(c.typed).size());
+        EXPECT_TRUE(undone.startsWith(c.typed));
+        QApplication::clipboard()->setText(c.refused);
+        ctrl(c.field, Qt::Key_V);
+        EXPECT_EQ(c.field->text(), undone);
+    }
+    // A paste into the volume label changes the project as typing does.
+    EXPECT_TRUE(App.Project.ProjectChanged);
 }
 
 TEST_F(MainWindowInput, CaptionLabelsActLikeTheirControls) {

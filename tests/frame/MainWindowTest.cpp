@@ -391,13 +391,20 @@ TEST_F(MainWindowStart, ProjectFromTheCommandLineOrTheLastOne) {
 }
 
 TEST_F(MainWindowStart, AFailingStepIsReportedAndTheLaterStepsStillRun) {
-    // the settings file cannot be migrated or written: it is a folder
+    // The settings file cannot be read or written: it is a folder. That is
+    // said once, by the step that reads it; the later steps that would read
+    // or write it say nothing more, and the folder stays as it was.
     QDir(dir.path()).mkpath("pelm.ini");
-    prompt.expectMessage(pbOk, "pelm.ini")
-        .expectMessage(pbOk, "pelm.ini")
-        .expectMessage(pbOk, "pelm.ini");
+    QFile mine(dir.filePath("pelm.ini/mine.txt"));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.close();
+    prompt.expectMessage(pbOk, "Cannot read " + dir.filePath("pelm.ini") +
+                                   ": it is a folder, not a file");
     TForm1& f = start();
     EXPECT_TRUE(prompt.allAnswered());
+    EXPECT_EQ(prompt.seen().size(), 1u);
+    EXPECT_EQ(QDir(dir.filePath("pelm.ini")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"mine.txt"});
     EXPECT_EQ(f.panelText(1), "No CDi directory");
     ASSERT_NE(App.Project.RootNode, nullptr);
     EXPECT_EQ(App.Project.RootNode->Text, "CD");

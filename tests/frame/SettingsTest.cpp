@@ -169,6 +169,28 @@ TEST(SettingsFile, MigrationKeepsTheOldLinesUnderPelmAndKeepsAnExistingBackup) {
     }
 }
 
+// The backup goes where a link at its name leads, written whole, and the
+// link stays: the user's own arrangement of the program folder.
+TEST(SettingsFile, TheMigrationBackupIsWrittenThroughALinkAtItsName) {
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString ini = SettingsFileName(dir.path());
+    const QByteArray old = "TMPGEncPath=C:\\t.exe\r\nVCDType=0\r\n";
+    const QString kept = elsewhere.filePath("backups/pelmini.old");
+    ASSERT_TRUE(QDir(elsewhere.path()).mkdir("backups"));
+    ASSERT_TRUE(QFile::link(kept, OldSettingsFileName(dir.path())));
+    writeFile(ini, old);
+    SettingsFile s(dir.path());
+    s.open({}, QStringLiteral("084"), QStringLiteral("2"));
+    EXPECT_TRUE(QFileInfo(OldSettingsFileName(dir.path())).isSymLink());
+    EXPECT_EQ(readAll(kept), QString::fromLatin1(old));
+    EXPECT_EQ(QDir(elsewhere.filePath("backups"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"pelmini.old"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"pelm.ini", "pelmini.old"}));
+}
+
 TEST(SettingsFile, WriteKeepsForeignSectionsAndTheOrderOfTheTable) {
     QTemporaryDir dir;
     const QString ini = SettingsFileName(dir.path());

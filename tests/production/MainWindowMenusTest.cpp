@@ -3,6 +3,7 @@
 // the encode-a-picture command, and the controls read into the description's
 // snapshot.
 #include "MainWindowFixture.h"
+#include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
 #include "frame/LogPage.h"
 #include "frame/PelmMain.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -372,4 +374,22 @@ TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
     EXPECT_EQ(m.SegmentFolderNode->count(), 2);
     EXPECT_FALSE(QFile::exists(mpg)); // the earlier file went before the run
     EXPECT_TRUE(f.LogPage->Memo5->toPlainText().contains("Could not open"));
+}
+
+// A still encoded from a picture ends with the Log's bar at "done 100%", not
+// at the "0%" its runs started with.
+TEST_F(MainWindowMenus, AStillEncodedFromAPictureEndsTheLogsBarDone) {
+    TForm1& f = *form;
+    f.SettingsPage->VCD->setChecked(true);
+    f.SettingsPage->cygwinUtils->setText(QString()); // the tools on PATH: the real encoders
+    QImage frame(352, 288, QImage::Format_RGB888);
+    frame.fill(QColor(30, 120, 60));
+    const QString picture = dir.filePath("picture.png");
+    ASSERT_TRUE(frame.save(picture));
+    const StillResult r = f.PictureToMPEG2Enc(picture, dir.filePath("still.mpg"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const TALProgressBar* bar = f.LogPage->ALProgressBar2;
+    EXPECT_EQ(bar->PosTextPrefix() + QString::number(bar->Position()) + bar->PosTextSuffix(),
+              "done 100%");
+    EXPECT_EQ(f.LogPage->LogLines().last(), "Encoding finished");
 }

@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "Waits.h"
+#include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
 #include "frame/LogPage.h"
 #include "frame/PelmMain.h"
@@ -81,6 +82,55 @@ TEST_F(RunFrame, LogsStartLineToolLinesAndEndLineOnTheLogTab) {
     EXPECT_TRUE(lockedDuringRun);
     EXPECT_TRUE(breakHidden);
     expectRestored();
+}
+
+// The item bar after a run: one that reports no progress of its own (mplex,
+// a still encode) ends at its outcome, never at the "0%" the run started
+// with; what a reader that drove the bar left there stays.
+TEST_F(RunFrame, TheItemBarEndsWithTheRunsOutcome) {
+    TALProgressBar* bar = form->LogPage->ALProgressBar2;
+    const auto text = [bar] {
+        return bar->PosTextPrefix() + QString::number(bar->Position()) + bar->PosTextSuffix();
+    };
+    struct Case {
+        const char* what;
+        const char* script;
+        bool drives; // the reader sets the bar to 57%
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a run that went well", "echo made", false, "done 100%"},
+        {"a run that failed", "echo broken; exit 1", false, "failed at 0%"},
+        {"a reader that drove the bar", "echo made", true, "57%"},
+        {"a reader that drove the bar, failed", "echo broken; exit 2", true, "57%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolRunSpec spec = shell(c.script);
+        if (c.drives) {
+            spec.onLine = [bar](qint64, const QString&, bool&) {
+                bar->SetPosTextSuffix("%");
+                bar->SetPosition(57);
+            };
+        }
+        form->RunToolFrame(spec);
+        EXPECT_EQ(text(), c.shown);
+    }
+    // Side by side: done when every command went well.
+    for (const char* second : {"exit 0", "exit 4"}) {
+        SCOPED_TRACE(second);
+        SideBySideSpec spec;
+        spec.runs.count = 2;
+        spec.runs.atOnce = 2;
+        spec.runs.prepare = [second](int i) {
+            return ToolCommand{"sh", i == 0 ? QString("-c \"exit 0\"")
+                                            : QString("-c \"%1\"").arg(second)};
+        };
+        spec.startLine = "Starting both...";
+        spec.endLine = "both finished";
+        form->RunToolsFrame(spec);
+        EXPECT_EQ(text(), QString(second) == "exit 0" ? "done 100%" : "failed at 0%");
+    }
 }
 
 TEST_F(RunFrame, WithoutReaderEveryLineIsLogged) {

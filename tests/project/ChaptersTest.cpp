@@ -5,6 +5,7 @@
 #include "platform/ScriptedPrompt.h"
 #include "platform/StrUtils.h"
 #include "project/ChapterList.h"
+#include "project/EntryPoints.h"
 #include "project/ProjectItems.h"
 
 #include <gtest/gtest.h>
@@ -272,8 +273,9 @@ TEST_F(OneMovie, DeleteOnlyChapterAndClearAll) {
 }
 
 TEST_F(OneMovie, DeleteTakesTheSelectedLinesOwnRecord) {
-    for (const char* t : {"10", "10"})
-        SecondsInput(m, ChapterSettings{}, t);
+    // Two chapters at one time, as an older project file may hold them.
+    for (int i = 0; i < 2; ++i)
+        AddChapterToMPEG(m, ChapterSettings{}, ChapterAtSeconds(10, 25));
     aDetail* second = &ch(2);
     ASSERT_TRUE(DeleteChapterLine(m, 1)); // the first of the two equal times
     ASSERT_EQ(d().Chapters.size(), 2u);
@@ -347,7 +349,8 @@ TEST(ChapterPastTheEnd, EveryInputThatKnowsTheLengthRefusesIt) {
         {"minutes 00:25", [&] { return MinutesInput(m, s, "00:25"); }, "", "00:00"},
         {"minutes 00:05", [&] { return MinutesInput(m, s, "00:05"); }, "5.000", "00:00"},
         {"frame 300", [&] { return FramesInput(m, s, "300"); }, "", "300"},
-        {"frame 249", [&] { return FramesInput(m, s, "249"); }, "9.960", ""},
+        // (frame 249 is the 9.96 s the seconds gave: a chapter there already)
+        {"frame 248", [&] { return FramesInput(m, s, "248"); }, "9.920", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -409,4 +412,104 @@ TEST(ChapterPastTheEnd, EveryInputThatKnowsTheLengthRefusesIt) {
         EXPECT_EQ(prompt.seen().back().caption, "Wrong input");
     }
     EXPECT_TRUE(prompt.failures().isEmpty()) << prompt.failures().join("; ").toStdString();
+}
+
+namespace {
+
+// vcdxminfo's access points of an mplex stream whose first GOP is longer and
+// whose pictures at 3.52 s and 4.12 s have no timestamp of their own.
+const std::vector<double> kAccessPoints = {0.0,  0.68, 1.28, 1.88, 2.48,
+                                           3.08, 3.52, 4.12, 5.48, 6.08};
+
+} // namespace
+
+TEST(EntryPoints, TheAccessPointsComeFromVcdxminfosList) {
+    const QStringList lines = {
+        R"(<progress operation="scan" id="" position="0" size="2104" />)",
+        "<mpeg-info src=\"p.mpg\">",
+        "      <aps-list>",
+        R"(        <aps packet-no="2">0.000000</aps>)",
+        R"(        <aps packet-no="28">0.680000</aps>)",
+        R"(        <aps packet-no="247">3.520000</aps>)",
+        R"(        <aps packet-no="x">-1</aps>)",
+        "      </aps-list>",
+        "      <playing-time>11.990200</playing-time>",
+    };
+    EXPECT_EQ(ReadAccessPoints(lines), (std::vector<double>{0.0, 0.68, 3.52}));
+    EXPECT_TRUE(ReadAccessPoints({}).empty());
+    EXPECT_EQ(AccessPointsParameters("/v/a b.mpg"), "\"/v/a b.mpg\" -i -a");
+}
+
+TEST(EntryPoints, AChapterEntersAtTheNearestAccessPointTheEarlierOfTwo) {
+    const struct {
+        double seconds;
+        double point;
+    } cases[] = {
+        {0.0, 0.0},  {0.3, 0.0},  {0.35, 0.68}, {3.3, 3.08}, {3.31, 3.52},
+        {4.7, 4.12}, {4.8, 4.12}, {4.81, 5.48}, {20, 6.08},  {-1, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(EntryAccessPoint(kAccessPoints, c.seconds), c.point);
+    }
+    // Of two as near, the earlier: 0.34 lies halfway between 0 and 0.68.
+    EXPECT_EQ(EntryAccessPoint({0.0, 0.68}, 0.34), 0.0);
+    EXPECT_EQ(EntryAccessPoint({}, 1.0), std::nullopt);
+}
+
+// Every typed input refuses a chapter that the disc would enter where it
+// enters for one the movie has; with the access points unknown, one at the
+// same frame.
+TEST_F(OneMovie, AChapterAtThePlaceOfAnotherIsRefusedWithAMessage) {
+    ChapterSettings s;
+    QStringList asked;
+    s.accessPoints = [&](const QString& file) -> std::optional<std::vector<double>> {
+        asked << file;
+        return kAccessPoints;
+    };
+    ScriptedPrompt script;
+    SecondsInput(m, s, "5");
+    script.expectMessage(pbOk, "The chapter at 5.000 seconds would start where the chapter at "
+                               "5.000 seconds starts: the disc enters the movie at the same "
+                               "picture for both. No chapter was added.");
+    SecondsInput(m, s, "5");
+    script.expectMessage(pbOk, "The chapter at 4.900 seconds would start where the chapter at "
+                               "5.000 seconds starts");
+    SecondsInput(m, s, "4.9");
+    SecondsInput(m, s, "4.7"); // 4.12's place
+    script.expectMessage(pbOk, "The chapter at 4.400 seconds would start where the chapter at "
+                               "4.700 seconds starts");
+    EXPECT_EQ(FramesInput(m, s, "110"), "110"); // 4.4 s: refused, the field keeps the number
+    script.expectMessage(pbOk, "The chapter at 4.000 seconds would start");
+    EXPECT_EQ(MinutesInput(m, s, "0:04"), "00:00");
+    EXPECT_EQ(times(), (QStringList{"5.000", "4.700"}));
+    EXPECT_EQ(asked, QStringList(6, "/v/a.mpg"));
+
+    // Without access points two chapters are at one place at one frame.
+    ChapterSettings frames;
+    script.expectMessage(pbOk, "The chapter at 8.030 seconds would start where the chapter at "
+                               "8.000 seconds starts");
+    SecondsInput(m, frames, "8");
+    SecondsInput(m, frames, "8.03"); // frame 200 at 25 frames a second, as 8 s
+    SecondsInput(m, frames, "8.04"); // frame 201
+    EXPECT_EQ(times(), (QStringList{"5.000", "4.700", "8.000", "8.040"}));
+    EXPECT_TRUE(script.allAnswered());
+    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join("; ").toStdString();
+}
+
+TEST_F(OneMovie, EveryNSecondsAgainAddsOnlyWhatIsNotThereAndSaysWhatIsLeftOut) {
+    ScriptedPrompt script;
+    EverySecondsInput(m, ChapterSettings{}, "6", "0:30");
+    EXPECT_EQ(times(), (QStringList{"6.000", "12.000", "18.000", "24.000"}));
+    script.expectMessage(pbOk, "No chapter was added at 6.000, 12.000, 18.000, 24.000 seconds: "
+                               "the disc would enter the movie there at the same picture as for "
+                               "a chapter it has.");
+    EverySecondsInput(m, ChapterSettings{}, "6", "0:30");
+    // every 4: 12 s and 24 s are there already
+    script.expectMessage(pbOk, "No chapter was added at 12.000, 24.000 seconds");
+    EverySecondsInput(m, ChapterSettings{}, "4", "0:30");
+    EXPECT_EQ(times(), (QStringList{"6.000", "12.000", "18.000", "24.000", "4.000", "8.000",
+                                    "16.000", "20.000", "28.000"}));
+    EXPECT_TRUE(script.allAnswered());
+    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join("; ").toStdString();
 }

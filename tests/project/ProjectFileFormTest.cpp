@@ -29,6 +29,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace pelm;
 using pelm::testing::WaitUntil;
@@ -319,6 +320,61 @@ TEST_F(ProjectForm, DamagedFilesGiveAMessageAndKeepTheOpenProject) {
     prompt.expectOpen(dir.filePath("gone.ppf")).expectMessage(pbNo);
     f.LoadProject1->trigger();
     EXPECT_EQ(treeTexts(), texts);
+}
+
+// No at the save question gives the changes up only for a project that
+// replaces them: when the chosen file is refused, the open project stays with
+// its changes, and the close still asks about them.
+TEST_F(ProjectForm, ANoBeforeARefusedLoadKeepsTheChangesToAskAboutAtTheClose) {
+    TForm1& f = start();
+    fill();
+    const QString mine = dir.filePath("mine.ppf");
+    App.ProjectFileName = mine;
+    f.SaveProject1Click();
+    AddMPEGFile(App.Project, "/v/added.mpg", App.Project.MainMenuNode);
+    App.Project.ProjectChanged = true;
+    const QStringList texts = treeTexts();
+
+    const QString fifo = dir.filePath("fifo.ppf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString damaged = dir.filePath("damaged.ppf");
+    QFile d(damaged);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(QByteArray(7, '\x01'));
+    d.close();
+    struct Case {
+        const char* what;
+        QString file;
+        const char* message; // nullptr: nothing is said
+    };
+    const Case cases[] = {
+        {"a pipe", fifo, "fifo.ppf could not be read: it is a pipe, not a file"},
+        {"a damaged file", damaged, "damaged"},
+        {"a file that is gone", dir.filePath("gone.ppf"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.expectOpen(c.file).expectMessage(pbNo, "Do you want to save your project?");
+        if (c.message) {
+            prompt.expectMessage(pbOk, c.message);
+        }
+        f.LoadProject1Click();
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_EQ(treeTexts(), texts);
+        EXPECT_TRUE(App.Project.ProjectChanged);
+        // Exit asks again; Escape keeps the window and the changes.
+        prompt.expectEscape("Do you want to save your project?");
+        f.Exit1->trigger();
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_TRUE(f.isVisible());
+    }
+    // The project file was never written over.
+    EXPECT_EQ(DecodeProjectFile(read(mine)).Nodes.size(), 3u);
+    // Replaced by a project that loads, the changes are gone as answered.
+    prompt.expectOpen(mine).expectMessage(pbNo, "Do you want to save your project?");
+    f.LoadProject1Click();
+    EXPECT_FALSE(App.Project.ProjectChanged);
+    EXPECT_EQ(treeTexts().size(), 4);
 }
 
 TEST_F(ProjectForm, TooLongTextIsRefusedAndTheOldFileStays) {
