@@ -4,7 +4,7 @@
 #include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
-#include "platform/StrUtils.h"
+#include "platform/Prompt.h"
 #include "production/BurnPage.h"
 #include "production/ImageBuild.h"
 #include "production/XmlPage.h"
@@ -41,8 +41,12 @@ QString PluginCommandsOnWindow::appDir() const {
 }
 
 void PluginCommandsOnWindow::startBurning() {
-    f_.BurnPage->burnbinfile->setText(
-        ChangeFileExt(f_.SettingsPage->binfile->text(), QStringLiteral(".cue")));
+    const QString cue = StartBurningCue(f_.SettingsPage->binfile->text(), App.AppDir);
+    if (cue.isEmpty()) {
+        MessageBox(NoImageToBurnMessage(), QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+        return;
+    }
+    f_.BurnPage->burnbinfile->setText(cue);
     if (OverburnNeeded(f_.PelmPage->Megabytes->text()))
         f_.BurnPage->CDRDAOOverburn->setChecked(true);
     f_.BurnPage->BURNCDClick();
