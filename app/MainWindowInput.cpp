@@ -10,6 +10,7 @@
 #include "frame/ScreenshotFile.h"
 #include "frame/SettingsPage.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PrintDialog.h"
 #include "platform/Printer.h"
 #include "platform/Prompt.h"
 #include "platform/WebLink.h"
@@ -153,10 +154,8 @@ void TForm1::SendHelpInfos(const QString& address) {
 }
 
 void TForm1::PrinterSetup1Click() {
-    PromptRequest r;
-    r.kind = PromptKind::Print;
-    r.text = PrinterSetup1->text();
-    prompts().ask(r);
+    // The covers' dialog: one printer, one record of what its dialog asked.
+    PrintDialog1->Execute(PrinterSetup1->text());
 }
 
 void TForm1::toPrinter1Click() {
@@ -164,20 +163,23 @@ void TForm1::toPrinter1Click() {
     QPrinter& printer = ProgramPrinter();
     printer.setDocName(QStringLiteral("ScreenShot PELM"));
     printer.setPageOrientation(QPageLayout::Landscape);
-    QPainter painter;
-    if (!BeginProgramPrint(painter)) {
-        MessageBox(QStringLiteral("The printer could not be started. Check it with "
-                                  "\"Printer-Setup\"."),
+    const ProgramPrint print = PrintProgramPage([&](QPainter& painter) {
+        const QRect target(300, 300, painter.device()->width() - 600,
+                           painter.device()->height() - 600);
+        painter.setPen(Qt::black);
+        painter.drawRect(target);
+        painter.drawImage(target, shot);
+    });
+    const QString why = print.why();
+    if (print.outcome == ProgramPrint::Outcome::NotStarted) {
+        MessageBox(QStringLiteral("The printer could not be started%1. Check it with "
+                                  "\"Printer-Setup\".")
+                       .arg(why),
                    QStringLiteral("PELM"), pbOk, PromptIcon::Error);
-        return;
+    } else if (print.outcome == ProgramPrint::Outcome::NotFinished) {
+        MessageBox(QStringLiteral("The screenshot could not be printed%1.").arg(why),
+                   QStringLiteral("PELM"), pbOk, PromptIcon::Error);
     }
-    const QRect target(300, 300, printer.width() - 600, printer.height() - 600);
-    painter.setPen(Qt::black);
-    painter.drawRect(target);
-    painter.drawImage(target, shot);
-    if (!painter.end())
-        MessageBox(QStringLiteral("The screenshot could not be printed."), QStringLiteral("PELM"),
-                   pbOk, PromptIcon::Error);
 }
 
 void TForm1::toFile1Click() {

@@ -1,9 +1,9 @@
 // The main window's Language menu and box: each pick runs the language loader.
-#include "services/MainWindowLanguage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
 #include "platform/HandlerGuard.h"
 #include "services/LanguageFile.h"
+#include "services/LanguageOfWindows.h"
 
 #include <QAction>
 #include <QComboBox>

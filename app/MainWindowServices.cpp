@@ -10,8 +10,8 @@
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
 #include "production/JobHandOff.h"
-#include "services/MainWindowPluginCommands.h"
 #include "services/OnlineServicesPage.h"
+#include "services/PluginCommandsOnWindow.h"
 #include "services/PluginForm.h"
 #include "services/PluginHost.h"
 #include "services/SelfUpdate.h"
@@ -66,7 +66,7 @@ void TForm1::buildServicesControls() {
     ProgramJobHost() = &pluginList;
     // The plug-in list starts empty with the window, before any plug-in loads.
     App.ProgramPlugins.reset();
-    new MainWindowPluginCommands(*this);
+    new PluginCommandsOnWindow(*this);
 
     LoadPlugin1 = PlugIns1->addAction(QStringLiteral("Load Plugin"));
     LoadPlugin1->setObjectName(QStringLiteral("LoadPlugin1"));

@@ -11,7 +11,7 @@
 #include "menugen/MovieWindow.h"
 #include "menugen/PageEditor.h"
 #include "project/SlideShowDialog.h"
-#include "services/MainWindowLanguage.h"
+#include "services/LanguageOfWindows.h"
 
 #include <QAction>
 #include <QApplication>

@@ -429,6 +429,8 @@ void TForm6::Button5Click() {
         if (!takeSideFile(printer)) {
             printer.setOutputFileName(QString()); // the choice starts from the printers
         }
+        // The dialog proposes a file named for the document: the side's own.
+        printer.setDocName(CoverSideName(showsRear()));
         host_.printDialog->Execute();
         keepSideFile(printer);
     }
@@ -453,7 +455,10 @@ void TForm6::Button2Click() {
     }
     const QString file =
         printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-    if (!file.isEmpty() && QFileInfo::exists(file) &&
+    // Asked once: the print dialog has asked already when it was set to this
+    // file while the file was there (the answer counts for this print only).
+    const bool confirmed = host_.printDialog->takeReplaceConfirmed(file);
+    if (!file.isEmpty() && QFileInfo::exists(file) && !confirmed &&
         MessageBox(QStringLiteral("The file %1 exists already. Print the cover over it?")
                        .arg(QDir::toNativeSeparators(file)),
                    QStringLiteral("PELM"), pbYesNo, PromptIcon::Question) != pbYes) {
@@ -462,17 +467,19 @@ void TForm6::Button2Click() {
     keepSideFile(printer);
     printer.setDocName(CoverPrintTitle());
     printer.setPageOrientation(QPageLayout::Portrait);
-    QPainter painter;
-    // A print that cannot start leaves the printer usable for the next one.
-    if (!BeginProgramPrint(painter)) {
-        ShowError(QStringLiteral("The printer could not start the cover's page. Check the "
+    const ProgramPrint print =
+        PrintProgramPage([&](QPainter& painter) { DrawCoverPage(painter, rect, Design); });
+    if (print.outcome == ProgramPrint::Outcome::NotStarted) {
+        ShowError(QStringLiteral("The printer could not start the cover's page%1. Check the "
                                  "printer in \"Printer Setup\" (or the file it prints to) and "
-                                 "try again."));
-        return;
+                                 "try again.")
+                      .arg(print.why()));
+    } else if (print.outcome == ProgramPrint::Outcome::NotFinished) {
+        ShowError(QStringLiteral("The printer could not finish the cover's page%1.%2")
+                      .arg(print.why(), print.file.isEmpty()
+                                            ? QString()
+                                            : QStringLiteral(" The file is as it was before.")));
     }
-    DrawCoverPage(painter, rect, Design);
-    if (!painter.end())
-        ShowError(QStringLiteral("The printer could not finish the cover's page."));
 }
 
 void TForm6::Button1Click() {

@@ -13,6 +13,10 @@ QString CoverPrintTitle() {
     return QStringLiteral("FrontCover PELM");
 }
 
+QString CoverSideName(bool rear) {
+    return rear ? QStringLiteral("RearCover PELM") : CoverPrintTitle();
+}
+
 QRect CoverPrintRect(const QString& heightText, const QString& widthText) {
     const int height = StrToInt(heightText);
     const int width = StrToInt(widthText);

@@ -15,6 +15,9 @@ class CoverDesign;
 
 // The document title of every cover print, front or rear.
 QString CoverPrintTitle(); // "FrontCover PELM"
+// The name of a side's document while its print is set up: the print dialog
+// proposes a file named for it, so the rear never proposes the front's file.
+QString CoverSideName(bool rear); // "FrontCover PELM", "RearCover PELM"
 
 // The print rectangle (300, 300) - (width, height) in printer pixels, right and
 // bottom excluded. The texts are read as whole numbers, the height first; a text

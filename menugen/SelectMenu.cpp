@@ -145,13 +145,14 @@ QHash<QString, QString> FreeMenuStems(const QString& appDir, const QStringList& 
     return stems;
 }
 
+// mplex reads -o as a printf format (to number the files of a split output).
 QString StillMoveParams(const QString& target, const QString& source) {
-    return QStringLiteral(" -f 7 -o ") + QuoteArgument(target) + QLatin1Char(' ') +
+    return QStringLiteral(" -f 7 -o ") + QuoteArgument(PrintfLiteral(target)) + QLatin1Char(' ') +
            QuoteArgument(source);
 }
 
 QString ZoomMuxParams(const QString& target, const QString& movie, const QString& sound) {
-    return QStringLiteral(" -f 4 -o ") + QuoteArgument(target) + QLatin1Char(' ') +
+    return QStringLiteral(" -f 4 -o ") + QuoteArgument(PrintfLiteral(target)) + QLatin1Char(' ') +
            QuoteArgument(movie) + QLatin1Char(' ') + QuoteArgument(sound);
 }
 

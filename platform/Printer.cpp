@@ -1,5 +1,8 @@
 #include "platform/Printer.h"
 
+#include "platform/AtomicFile.h"
+
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <new>
@@ -67,17 +70,87 @@ QPrinter& ProgramPrinter() {
     return *ThePrinter();
 }
 
-bool BeginProgramPrint(QPainter& painter) {
-    QPrinter& printer = ProgramPrinter();
-    if (painter.begin(&printer)) {
-        return true;
-    }
-    // Made anew in the same place: every reference to the program's printer
-    // (the print dialog's, a caller's) stays valid.
+namespace {
+
+// Made anew in the same place, so that every reference to the program's
+// printer (the print dialog's, a caller's) stays valid.
+void RenewPrinter(QPrinter& printer) {
     const PrinterSetup setup(printer);
     printer.~QPrinter();
     setup.applyTo(*MakePrinter(&printer));
-    return false;
+}
+
+// Whether `file` holds a whole PDF: its last line is the end mark, which the
+// writer puts last of all.
+bool WholePdf(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(qMax<qint64>(0, f.size() - 64))) {
+        return false;
+    }
+    return f.readAll().trimmed().endsWith("%%EOF");
+}
+
+// One page on the printer as it is set up, which is made anew afterwards: a
+// printer whose start failed stays "active" and refuses every later setting,
+// one whose PDF writer failed writes nothing more.
+ProgramPrint PrintPage(QPrinter& printer, const std::function<void(QPainter&)>& draw) {
+    ProgramPrint print;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        print.outcome = ProgramPrint::Outcome::NotStarted;
+    } else {
+        draw(painter);
+        if (!painter.end()) {
+            print.outcome = ProgramPrint::Outcome::NotFinished;
+        }
+    }
+    RenewPrinter(printer);
+    return print;
+}
+
+} // namespace
+
+QString ProgramPrint::why() const {
+    if (reason.isEmpty()) {
+        return {};
+    }
+    return file.isEmpty() ? QStringLiteral(" (%1)").arg(reason)
+                          : QStringLiteral(" (%1: %2)").arg(file, reason);
+}
+
+ProgramPrint PrintProgramPage(const std::function<void(QPainter&)>& draw) {
+    QPrinter& printer = ProgramPrinter();
+    const QString file =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (file.isEmpty()) {
+        return PrintPage(printer, draw);
+    }
+    ProgramPrint print;
+    bool ran = false;
+    try {
+        WriteFileAtomically(file, [&](const QString& part) {
+            printer.setOutputFileName(part);
+            ran = true;
+            print = PrintPage(printer, draw);
+            if (print.outcome == ProgramPrint::Outcome::Printed && !WholePdf(part)) {
+                print.outcome = ProgramPrint::Outcome::NotFinished;
+                print.reason = QStringLiteral("the page could not be written whole");
+            }
+            return print.outcome == ProgramPrint::Outcome::Printed;
+        });
+    } catch (const EWriteError& e) {
+        if (!ran) {
+            print.outcome = ProgramPrint::Outcome::NotStarted;
+            print.reason = e.reason();
+        } else if (print.outcome == ProgramPrint::Outcome::Printed) {
+            // Written whole, but it could not be put in place.
+            print.outcome = ProgramPrint::Outcome::NotFinished;
+            print.reason = e.reason();
+        }
+    }
+    printer.setOutputFileName(file);
+    print.file = file;
+    return print;
 }
 
 } // namespace pelm

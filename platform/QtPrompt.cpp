@@ -302,6 +302,8 @@ PromptAnswer QtPrompt::ask(const PromptRequest& r) {
     case PromptKind::Print: {
         if (auto* d = qobject_cast<TPrintDialog*>(r.form)) {
             QPrintDialog dlg(&d->printer(), owner());
+            if (!r.text.isEmpty())
+                dlg.setWindowTitle(r.text);
             const AboveKeptWindows above(dlg);
             a.accepted = dlg.exec() == QDialog::Accepted;
         } else {

@@ -1,20 +1,16 @@
 #include "production/BuildChecks.h"
 
-#include "platform/HandlerGuard.h"
+#include "platform/FileRead.h"
 #include "platform/Prompt.h"
 #include "production/DescriptionCheck.h"
-
-#include <QFile>
 
 namespace pelm {
 
 bool ConfirmBuildChecks(const QString& descriptionPath, const QString& baseDir) {
-    QFile file(descriptionPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw EInOutError(
-            QStringLiteral("Cannot read %1: %2").arg(descriptionPath, file.errorString()));
-    }
-    const BuildCheckMessages check = CheckBeforeBuild(QString::fromUtf8(file.readAll()), baseDir);
+    // A pipe named as the description would hold the window until something
+    // writes to it: it is refused unopened, as is anything but a file.
+    const BuildCheckMessages check = CheckBeforeBuild(
+        QString::fromUtf8(ReadRegularFile(descriptionPath, kMaxDiscDescriptionBytes)), baseDir);
     if (!check.Stop.isEmpty()) {
         MessageBox(check.Stop, QStringLiteral("PELM"), pbOk, PromptIcon::Error);
         return false;

@@ -1,9 +1,9 @@
 #include "production/BurnCueSheet.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "platform/HandlerGuard.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
@@ -12,6 +12,9 @@
 namespace pelm {
 
 namespace {
+
+// A cue sheet or toc holds a few lines per track.
+constexpr qint64 kMaxSheetBytes = qint64(1) << 20;
 
 // Runs `change` over every line of `sheet` without its line end; a line for
 // which it returns nothing is dropped, line ends stay as they were.
@@ -67,10 +70,14 @@ QByteArray CueWithAbsoluteDataFiles(const QByteArray& sheet, const QString& fold
 }
 
 QString CueForCdrdao(const QString& cueFile, const QString& workFile) {
-    QFile in(cueFile);
-    if (!in.open(QIODevice::ReadOnly))
+    // A pipe would hold the window here, and cdrdao after it: refused unopened.
+    RefuseSpecialFile(cueFile);
+    QByteArray sheet;
+    try {
+        sheet = ReadRegularFile(cueFile, kMaxSheetBytes);
+    } catch (const EReadError&) {
         return cueFile;
-    const QByteArray sheet = in.readAll();
+    }
     const QByteArray handed = CueWithAbsoluteDataFiles(CueWithoutChapterIndexes(sheet),
                                                        QFileInfo(cueFile).absolutePath());
     if (handed == sheet)

@@ -20,8 +20,9 @@ QByteArray CueWithAbsoluteDataFiles(const QByteArray& sheet, const QString& fold
 // The file to hand cdrdao for `cueFile`: the file itself when nothing needs
 // to change (or it cannot be read: cdrdao then reports it), otherwise
 // `workFile` written with the sheet without chapter index lines and with
-// absolute data file names. Raises EInOutError when `workFile` cannot be
-// written.
+// absolute data file names. Raises EReadError, before anything opens it, when
+// `cueFile` is a pipe, a device or a folder, and EInOutError when `workFile`
+// cannot be written.
 QString CueForCdrdao(const QString& cueFile, const QString& workFile);
 
 } // namespace pelm

@@ -262,6 +262,11 @@ bool TBurnPage::cdrdaoMayStart() {
 void TBurnPage::BURNCDClick() {
     if (!cdrdaoMayStart())
         return;
+    // cdrdao refuses the chapter index lines of vcdxbuild's sheet; it gets a
+    // copy without them (the disc's entry table keeps the chapters). A sheet
+    // that is refused leaves the displays as they were.
+    const QString cue =
+        CueForCdrdao(burnbinfile->text(), App.TempDir + QStringLiteral("pelmburn.cue"));
     host.showLog();
     BurnPanel->show(); // the log makes room for the disc picture
     Image4->hide();
@@ -298,10 +303,6 @@ void TBurnPage::BURNCDClick() {
         }
     } restore{this};
 
-    // cdrdao refuses the chapter index lines of vcdxbuild's sheet; it gets a
-    // copy without them (the disc's entry table keeps the chapters).
-    const QString cue =
-        CueForCdrdao(burnbinfile->text(), App.TempDir + QStringLiteral("pelmburn.cue"));
     runCdrdao(CdrdaoWriteParams(s, cue), QStringLiteral("Starting CDRDAO Burning process..."),
               QStringLiteral("Burn process finished"), false, QStringLiteral("Burning"));
 }

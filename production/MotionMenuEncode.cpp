@@ -17,7 +17,7 @@ ToolCommand MotionEncoderRun(const StillTools& tools, const QString& appDir, TvS
     // Only a validated number of the size edit reaches the shell script.
     const QString target = QString::number(StillTargetSize(size));
     const QString script = ShellQuote(tools.jpeg2yuv) + " -n -1 -f " + rate + " -I p -j " +
-                           ShellQuote(appDir + "/seq/seq-%0.7d.jpg") + " | " +
+                           ShellQuote(Jpeg2yuvFrames(appDir + "/seq/seq-%0.7d.jpg")) + " | " +
                            ShellQuote(tools.mpeg2enc) + " -v 1 -M0 -T " + target + format +
                            ShellQuote(stream) + " 2>&1";
     return {tools.shell, " -c " + QuoteArgument(script)};

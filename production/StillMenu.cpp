@@ -39,6 +39,16 @@ int StillTargetSize(const QString& text) {
     return size;
 }
 
+QString PrintfLiteral(const QString& text) {
+    QString out = text;
+    return out.replace(QLatin1Char('%'), QStringLiteral("%%"));
+}
+
+QString Jpeg2yuvFrames(const QString& frames) {
+    const qsizetype name = frames.lastIndexOf(QLatin1Char('/')) + 1;
+    return PrintfLiteral(frames.left(name)) + frames.mid(name);
+}
+
 ToolCommand EncoderRun(const StillTools& tools, const QString& rate, const QString& frame,
                        const QString& size, const QString& format, const QString& stream) {
     // SVCD formats refuse jpeg2yuv's square pixels unless told the display aspect.
@@ -46,15 +56,16 @@ ToolCommand EncoderRun(const StillTools& tools, const QString& rate, const QStri
     // Only a validated number of the size edit reaches the shell script.
     const QString target = QString::number(StillTargetSize(size));
     const QString script = ShellQuote(tools.jpeg2yuv) + " -n 1 -f " + rate + " -I p -j " +
-                           ShellQuote(frame) + " | " + ShellQuote(tools.mpeg2enc) + " -v 1 -T " +
-                           target + " -f " + format + aspect + " -o " + ShellQuote(stream) +
-                           " 2>&1";
+                           ShellQuote(Jpeg2yuvFrames(frame)) + " | " + ShellQuote(tools.mpeg2enc) +
+                           " -v 1 -T " + target + " -f " + format + aspect + " -o " +
+                           ShellQuote(stream) + " 2>&1";
     return {tools.shell, " -c " + QuoteArgument(script)};
 }
 
 ToolCommand MultiplexerRun(const StillTools& tools, const QString& format, const QString& target,
                            const QStringList& streams) {
-    QString params = " -f " + format + " -o " + QuoteArgument(target);
+    // mplex numbers the files of a split output through -o's printf format.
+    QString params = " -f " + format + " -o " + QuoteArgument(PrintfLiteral(target));
     for (const QString& s : streams)
         params += " " + QuoteArgument(s);
     return {tools.mplex, params};

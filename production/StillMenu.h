@@ -27,6 +27,17 @@ constexpr int kMaxStillTargetSize = 10000;
 // encoder's shell script.
 int StillTargetSize(const QString& text);
 
+// `text` as a printf format that prints `text` itself: every "%" doubled.
+// mjpegtools read some file names as formats, to number what they read or
+// write (jpeg2yuv's -j, mplex's -o): a "%" of a folder name would otherwise
+// be taken for a conversion ("a%sb" opened as "a(null)b", or a crash).
+QString PrintfLiteral(const QString& text);
+
+// jpeg2yuv's -j operand for `frames`: a file, or a file whose name (never its
+// folder) holds jpeg2yuv's number pattern ("seq-%0.7d.jpg"). jpeg2yuv reads
+// the operand as a printf format, so a "%" of the folder is doubled.
+QString Jpeg2yuvFrames(const QString& frames);
+
 // The shell pipeline jpeg2yuv | mpeg2enc that encodes one JPEG frame into an
 // elementary still stream. `format` is mpeg2enc's -f ("6" VCD, "7" SVCD); SVCD
 // formats get "-a 2" because the frames have square pixels.
@@ -47,9 +58,10 @@ struct StillJob {
     QString hiStream{}; // SVCD: the one stream; VCD: the high-resolution stream
     QString loStream{}; // VCD: the low-resolution stream
     QString target{};   // the menu MPEG
-    // The JPEG frames jpeg2yuv reads (a file or its -j number pattern): the full
-    // frame, and for a VCD the low-resolution one. Empty: "1a.jpeg" and
-    // "1l.jpeg" in workDir, where EncodeStill writes the picture's frames.
+    // The JPEG frames jpeg2yuv reads (a file, or one whose name holds its -j
+    // number pattern: see Jpeg2yuvFrames): the full frame, and for a VCD the
+    // low-resolution one. Empty: "1a.jpeg" and "1l.jpeg" in workDir, where
+    // EncodeStill writes the picture's frames.
     QString hiFrame{};
     QString loFrame{};
 };

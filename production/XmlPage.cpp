@@ -3,20 +3,20 @@
 #include "frame/CaptionLabel.h"
 #include "frame/NamedControls.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
+#include "production/BuildChecks.h"
 #include "production/DiscDescription.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 namespace pelm {
@@ -90,18 +90,17 @@ void TXmlPage::LoadXMLView() {
 
 void TXmlPage::loadDescriptionIntoViewer() {
     XMLCode->clear();
-    QFile f(DiscDescriptionPath(App.AppDir));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        throw EInOutError(QStringLiteral("Cannot read %1: %2").arg(f.fileName(), f.errorString()));
+    // A frozen description is the user's file: a pipe in its place is refused
+    // unopened instead of holding the window.
+    QString text = QString::fromUtf8(
+        ReadRegularFile(DiscDescriptionPath(App.AppDir), kMaxDiscDescriptionBytes));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(u'\n')) {
+        text.chop(1);
     }
     XMLCode->setUpdatesEnabled(false);
     const auto resume = qScopeGuard([this] { XMLCode->setUpdatesEnabled(true); });
-    QTextStream in(&f);
-    QStringList lines;
-    while (!in.atEnd()) {
-        lines << in.readLine();
-    }
-    XMLCode->setPlainText(lines.join(u'\n'));
+    XMLCode->setPlainText(text);
 }
 
 void TXmlPage::SaveXMLas1Click() {

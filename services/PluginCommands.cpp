@@ -3,6 +3,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/PictureFiles.h"
 #include "platform/StrUtils.h"
+#include "production/ImageBuild.h"
 #include "services/PluginHost.h"
 
 #include <QFileInfo>
@@ -43,6 +44,18 @@ bool OverburnNeeded(const QString& megabytesText) {
     QString number = megabytesText;
     number.remove(QStringLiteral(" MB"));
     return StrToInt(number) > 815;
+}
+
+QString StartBurningCue(const QString& binFile, const QString& appDir) {
+    if (binFile.isEmpty()) {
+        return {};
+    }
+    return MainImageTarget(binFile, appDir).cueFile;
+}
+
+QString NoImageToBurnMessage() {
+    return QStringLiteral("No image is named in the Settings (\"Output bin file\"), so there is "
+                          "no cue sheet to burn. Name the image and build it first.");
 }
 
 void* MakePictureBlock(const QImage& image) {

@@ -83,6 +83,13 @@ void RunPluginCommand(PluginHost& host, PluginCommandTarget& target, const QStri
 // "StartBurning": whether the project size text ("816 MB") asks for overburn;
 // raises EConvertError when the number is no whole number.
 bool OverburnNeeded(const QString& megabytesText);
+// "StartBurning": the cue sheet of the image `binFile` (the Settings' "Output
+// bin file") where the build leaves it: beside the image, a relative name
+// counted from `appDir`, the build's own folder (cdrdao would count it from
+// the program's start folder). Empty when no image is named.
+QString StartBurningCue(const QString& binFile, const QString& appDir);
+// What "StartBurning" says when StartBurningCue is empty.
+QString NoImageToBurnMessage();
 
 // A malloc block in the layout of PelmPicture (BGRA rows, top down); the
 // receiver frees it.

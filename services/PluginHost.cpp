@@ -2,6 +2,7 @@
 
 #include "frame/AppState.h"
 #include "frame/Settings.h"
+#include "platform/FileRead.h"
 #include "platform/HandlerGuard.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
@@ -66,6 +67,13 @@ QString PluginFileRefusal(const QString& fileName) {
             return QStringLiteral("it is a link to %1, a file outside its folder")
                 .arg(QDir::toNativeSeparators(file.symLinkTarget()));
         }
+    }
+    // The loader opens what it is given and waits: a pipe would hold the
+    // program until something writes to it.
+    try {
+        RefuseSpecialFile(fileName);
+    } catch (const EReadError& e) {
+        return e.reason();
     }
     return {};
 }

@@ -39,8 +39,9 @@ inline constexpr char kPluginFilter[] = "Pelm Plugin (*.so;*.dll;*.ppi)|*.so;*.d
 // Whether `fileName` ends in ".so", ".dll" or ".ppi" (without regard to case).
 bool IsPluginFileName(const QString& fileName);
 // Why `fileName` is not loaded, empty when it may be: a name that is no
-// plug-in name, or a link that leads out of the folder it stands in. The one
-// rule of the start-up and of "Load Plugin", since loading runs its code.
+// plug-in name, a link that leads out of the folder it stands in, or what is
+// no regular file (a pipe, a device, a folder). The one rule of the start-up
+// and of "Load Plugin", since loading runs its code.
 QString PluginFileRefusal(const QString& fileName);
 // The plug-ins that start with the program: the files of `folder` itself (no
 // sub-folder, no hidden file) that PluginFileRefusal lets load, sorted

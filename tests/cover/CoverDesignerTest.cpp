@@ -31,7 +31,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <csignal>
 #include <cstdlib>
+#include <optional>
+#include <sys/resource.h>
 
 using namespace pelm;
 using namespace pelm::testing;
@@ -599,6 +602,210 @@ TEST_F(CoverDesignerTest, EachCoverKeepsItsOwnFileAndPrintingOverAFileAsksFirst)
     delete Form6;
     form.reset();
     EXPECT_FALSE(QFile::exists(work));
+}
+
+namespace {
+
+// The files a folder holds (hidden ones too: a work file would be one).
+QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// A noisy picture: its page does not fit into a few megabytes of PDF.
+void NoisyPicture(const QString& file) {
+    QImage noise(2400, 2400, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            row[x] = 0xff000000u | (seed >> 8);
+        }
+    }
+    SaveJpeg(noise, file, 95);
+}
+
+// Files larger than `bytes` cannot be written while it lives (as on a full
+// disk): a write beyond fails instead of ending the program.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+} // namespace
+
+// A print that fails says so and leaves the file that was there; the next
+// print, also after the window was opened again, makes its whole page.
+TEST_F(CoverDesignerTest, AFailedPrintIsSaidAndTheNextPrintIsWhole) {
+    TForm1& f = start();
+    NoisyPicture(App.AppDir + "/cdfront.jpg");
+    QPrinter& printer = f.PrintDialog1->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    f.Button39->click();
+    Form6->PreviewMode->click();
+    const QString readOnly = dir.filePath("read-only.pdf");
+    const QString old = dir.filePath("old.pdf");
+    for (const QString& file : {readOnly, old}) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("the user's own " + file.toUtf8());
+    }
+    QFile(readOnly).setPermissions(QFileDevice::ReadOwner);
+    struct Case {
+        const char* name;
+        QString file;
+        const char* said;
+        bool limited; // the file system takes no more than 2 MB
+    };
+    const Case cases[] = {
+        {"a device", "/dev/full",
+         "could not start the cover's page (/dev/full: it is not a plain "
+         "file)",
+         false},
+        {"a read-only file", readOnly, "the file is read-only", false},
+        {"a full disk", old, "could not finish the cover's page", true},
+    };
+    int good = 0;
+    const auto printWhole = [&] {
+        const QString pdf = dir.filePath(QStringLiteral("good %1.pdf").arg(++good));
+        printer.setOutputFileName(pdf);
+        Form6->Button2->click();
+        QTemporaryDir pages;
+        const PrintedPage page = ReadPdf(pdf, pages.path());
+        EXPECT_TRUE(page.info.contains(QRegularExpression("Pages: +1\n")))
+            << pdf.toStdString() << ": " << page.info.toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool isFile = QFileInfo(c.file).isFile();
+        const QByteArray before = isFile ? FileBytes(c.file) : QByteArray();
+        printer.setOutputFileName(c.file);
+        prompt.expectMessage(pbYes, "exists already");
+        prompt.expectMessage(pbOk, c.said);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.limited)
+                limit.emplace(2 << 20);
+            Form6->Button2->click();
+        }
+        EXPECT_TRUE(prompt.allAnswered());
+        if (isFile)
+            EXPECT_EQ(FileBytes(c.file), before);
+        printWhole();
+    }
+    // No work file of a print stays behind.
+    EXPECT_EQ(FilesIn(dir.path()).filter(QRegularExpression("\\.pdf$")).size(), 5)
+        << FilesIn(dir.path()).join(", ").toStdString();
+    EXPECT_TRUE(FilesIn(dir.path()).filter(QRegularExpression("^\\.")).isEmpty())
+        << FilesIn(dir.path()).join(", ").toStdString();
+
+    Form6->close();
+    f.Button39->click();
+    Form6->PreviewMode->click();
+    printWhole();
+    EXPECT_TRUE(prompt.allAnswered());
+}
+
+// A print to a file that is a link writes the file the link leads to, as
+// every writer of the program does.
+TEST_F(CoverDesignerTest, APrintThroughALinkKeepsTheLink) {
+    TForm1& f = start();
+    redBackground(App.AppDir + "/cdfront.jpg");
+    const QString real = dir.filePath("covers/real.pdf");
+    const QString link = dir.filePath("covers/link.pdf");
+    QDir().mkpath(dir.filePath("covers"));
+    QFile out(real);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("an older page");
+    out.close();
+    ASSERT_TRUE(QFile::link("real.pdf", link));
+    QPrinter& printer = f.PrintDialog1->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(link);
+    f.Button39->click();
+    Form6->PreviewMode->click();
+    prompt.expectMessage(pbYes, link);
+    Form6->Button2->click();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(FilesIn(dir.filePath("covers")), QStringList({"link.pdf", "real.pdf"}));
+    QTemporaryDir pages;
+    const PrintedPage page = ReadPdf(real, pages.path());
+    EXPECT_TRUE(page.info.contains(QRegularExpression("Pages: +1\n"))) << page.info.toStdString();
+    EXPECT_TRUE(isRed(page.pixels, 1700, 1700));
+}
+
+// The print dialog asks before it takes an existing file to print to; the
+// print then does not ask again. The print after it asks, as it always does.
+TEST_F(CoverDesignerTest, PrintingOverAFileChosenInThePrintDialogAsksOnce) {
+    TForm1& f = start();
+    redBackground(App.AppDir + "/cdfront.jpg");
+    const QString pdf = dir.filePath("cover.pdf");
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("the user's page");
+    out.close();
+    f.Button39->click();
+    TForm6& d = *Form6;
+    d.PreviewMode->click();
+    QString shown;
+    prompt.expect(ChoosePdf(pdf, &shown));
+    d.Button5->click();
+    d.Button2->click();
+    const QByteArray printed = FileBytes(pdf);
+    EXPECT_TRUE(printed.startsWith("%PDF"));
+    prompt.expectMessage(pbNo, "The file " + pdf + " exists already. Print the cover over it?");
+    d.Button2->click();
+    EXPECT_EQ(FileBytes(pdf), printed);
+    // The window's own "Printer-Setup" is the same dialog.
+    prompt.expect(ChoosePdf(pdf, &shown));
+    f.PrinterSetup1->trigger();
+    d.Button2->click();
+    EXPECT_TRUE(prompt.allAnswered());
+}
+
+// "Printer Setup" of a side proposes a file named for that side: the rear
+// never starts from the front's name.
+TEST_F(CoverDesignerTest, EachSideProposesAFileOfItsOwnName) {
+    TForm1& f = start();
+    QString docName;
+    const auto setUp = [&](bool rear) {
+        (rear ? f.Button40 : f.Button39)->click();
+        Form6->PreviewMode->click();
+        prompt.expect(ScriptedStep{
+            PromptKind::Print, QString(), PromptAnswer{pbOk, true, {}, {}, 0}, [&](QObject* form) {
+                QPrinter& p = static_cast<TPrintDialog*>(form)->printer();
+                docName = p.docName();
+                p.setOutputFormat(QPrinter::PdfFormat);
+                p.setOutputFileName(dir.filePath(rear ? "rear.pdf" : "front.pdf"));
+                return int(pbOk);
+            }});
+        Form6->Button5->click();
+        Form6->Button2->click();
+        return docName;
+    };
+    EXPECT_EQ(setUp(false), "FrontCover PELM");
+    EXPECT_EQ(setUp(true), "RearCover PELM");
+    EXPECT_EQ(setUp(false), "FrontCover PELM");
+    EXPECT_TRUE(prompt.allAnswered());
+    // The page itself keeps the one title of every cover print.
+    QTemporaryDir pages;
+    EXPECT_TRUE(ReadPdf(dir.filePath("rear.pdf"), pages.path())
+                    .info.contains(QRegularExpression("Title: +FrontCover PELM")));
 }
 
 TEST_F(CoverDesignerTest, TheRearCoverPrintsAsItsPreviewShowsIt) {

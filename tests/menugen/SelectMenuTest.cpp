@@ -695,15 +695,19 @@ TEST_F(SelectMenu, AReferenceThatIsNoPlainNameIsRefusedBeforeAnythingRuns) {
 }
 
 // Each value of mplex's command line comes back from the splitter as one
-// argument, whatever quotes, blanks and backslashes it holds.
+// argument, whatever quotes, blanks and backslashes it holds; mplex reads its
+// output name as a printf format, so a "%" there is doubled.
 TEST(SelectMenuCommandLines, EveryValueStaysOneArgument) {
-    const QString odd[] = {"/m/x\" -o \"evil", "/m/two words", "/m/back\\", "/m/\\\"q\\"};
+    const QString odd[] = {"/m/x\" -o \"evil", "/m/two words", "/m/back\\", "/m/\\\"q\\",
+                           "/home %s/m/50%"};
     for (const QString& v : odd) {
         SCOPED_TRACE(v.toStdString());
+        QString output = v;
+        output.replace("%", "%%");
         EXPECT_EQ(SplitCommandLine(StillMoveParams(v, v + "s")),
-                  (QStringList{"-f", "7", "-o", v, v + "s"}));
+                  (QStringList{"-f", "7", "-o", output, v + "s"}));
         EXPECT_EQ(SplitCommandLine(ZoomMuxParams(v, v + "m", v + "a")),
-                  (QStringList{"-f", "4", "-o", v, v + "m", v + "a"}));
+                  (QStringList{"-f", "4", "-o", output, v + "m", v + "a"}));
     }
 }
 

@@ -1,10 +1,12 @@
 #include "production/BurnCueSheet.h"
+#include "platform/FileRead.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace pelm;
 
@@ -162,4 +164,14 @@ TEST(BurnCueSheet, SheetsWithoutChaptersAreHandedAsTheyAre) {
     EXPECT_EQ(RunTool("cdrdao", {"show-toc", cue}).code, 0);
     // A missing sheet is cdrdao's to report.
     EXPECT_EQ(CueForCdrdao(dir.path() + "/none.cue", work), dir.path() + "/none.cue");
+    // A pipe would hold the program, and cdrdao after it: refused unopened.
+    const QString pipe = dir.path() + "/pipe.cue";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    try {
+        CueForCdrdao(pipe, work);
+        ADD_FAILURE() << "a pipe was handed on";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.reason(), "it is a pipe, not a file");
+    }
+    EXPECT_FALSE(QFile::exists(work));
 }

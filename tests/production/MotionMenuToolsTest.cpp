@@ -267,4 +267,29 @@ TEST_F(MotionMenuTools, TheStandInEncoderMakesOneStillAndOneMotionMenu) {
     EXPECT_EQ(StreamKind(h.saveAs), "motion video stream") << h.log.join("\n").toStdString();
 }
 
+// jpeg2yuv reads its -j operand and mplex its -o operand as printf formats: a
+// program folder whose name holds "%s" and "%" still gives a still and a
+// motion menu, each read back by vcdxminfo.
+TEST_F(MotionMenuTools, AProgramFolderNamedWithPercentSignsGivesMenus) {
+    const QString home = app.path() + "/pelm %s 100%";
+    ASSERT_TRUE(QDir().mkpath(home));
+    Fixture f = EmptyProject(DiscType::Vcd20, files);
+    const QString movie = pelm::testing::numberedMovie(pelm::testing::NumberedMovie::Vcd, 10);
+    ASSERT_FALSE(movie.isEmpty());
+    page(*f.Model, movie);
+    s.appDir = home;
+    ToolsHost h(*f.Model, home, s.tempDir);
+
+    s.frameCountText = "1";
+    h.saveAs = home + "/still.mpg";
+    GenerateStillMotionMenu(MenuGen, s, h);
+    EXPECT_EQ(StreamKind(h.saveAs), "still picture stream") << h.log.join("\n").toStdString();
+
+    s.frameCountText = "30";
+    h.saveAs = home + "/motion.mpg";
+    prompt.expectMessage(pbYes, "4 secs");
+    GenerateStillMotionMenu(MenuGen, s, h);
+    EXPECT_EQ(StreamKind(h.saveAs), "motion video stream") << h.main.log.join("\n").toStdString();
+}
+
 } // namespace

@@ -1,7 +1,6 @@
 // The main window in the chosen language: the Language box and menu, the
 // loader on fixture files written as bytes, the round trip back to English,
 // and our shipped english.lang.
-#include "services/MainWindowLanguage.h"
 #include "MainWindowFixture.h"
 #include "app/MainWindowMenugen.h"
 #include "frame/AppState.h"
@@ -19,6 +18,7 @@
 #include "project/ProjectTreePage.h"
 #include "services/LanguageFile.h"
 #include "services/LanguageLoader.h"
+#include "services/LanguageOfWindows.h"
 #include "services/LanguageReads.h"
 #include "services/OnlineServicesPage.h"
 #include "services/WindowLanguageTargets.h"

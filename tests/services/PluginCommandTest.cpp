@@ -315,4 +315,22 @@ TEST(OverburnNeeded, AboveEightHundredFifteenMegabytes) {
     EXPECT_THROW(OverburnNeeded("many MB"), EConvertError);
 }
 
+// The cue sheet the build left beside its image: a relative image name counts
+// from the program folder, where the build runs, never from the folder the
+// program was started in; no image named, nothing to burn.
+TEST(StartBurningCue, IsTheCueTheBuildLeft) {
+    const struct {
+        const char* bin;
+        const char* cue;
+    } cases[] = {
+        {"/out/disc.bin", "/out/disc.cue"},  {"/out/my disc", "/out/my disc.cue"},
+        {"disc.bin", "/app dir/disc.cue"},   {"sub/../out/disc.bin", "/app dir/out/disc.cue"},
+        {"-disc.bin", "/app dir/-disc.cue"}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bin);
+        EXPECT_EQ(StartBurningCue(QString::fromUtf8(c.bin), "/app dir"), QString::fromUtf8(c.cue));
+    }
+}
+
 } // namespace pelm::testing

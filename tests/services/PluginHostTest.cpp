@@ -17,6 +17,7 @@
 #include "project/ProjectFixture.h"
 #include "project/ProjectItems.h"
 #include "project/ProjectTreePage.h"
+#include "services/PluginCommands.h"
 #include "services/PluginForm.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <sys/stat.h>
 
 namespace pelm::testing {
 
@@ -132,6 +134,59 @@ TEST_F(PluginHostWindow, StartLoadsThePlugInFolderAndSkipsWhatIsNoPlugIn) {
     f.LoadPlugin1->trigger();
     EXPECT_EQ(items().last(), "Minimal:4");
     EXPECT_TRUE(prompt.allAnswered());
+}
+
+// The loader opens what it is given and waits on a pipe until something
+// writes to it: only a regular file reaches it, chosen by hand or at start.
+TEST_F(PluginHostWindow, WhatIsNoFileIsRefusedBeforeTheLoaderOpensIt) {
+    QDir().mkpath(plugins());
+    const QString pipe = plugins() + "/pipe.so";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    ASSERT_TRUE(QDir().mkpath(plugins() + "/folder.dll"));
+    ASSERT_TRUE(QFile::link("pipe.so", plugins() + "/to pipe.ppi"));
+    TForm1& f = start();
+    EXPECT_TRUE(items().isEmpty());
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"pipe.so", "it is a pipe, not a file"},
+        {"to pipe.ppi", "it is a pipe, not a file"},
+        {"folder.dll", "it is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = plugins() + "/" + c.name;
+        EXPECT_EQ(PluginFileRefusal(file), c.reason);
+        prompt.expectOpen(file).expectMessage(pbOk, "The plug-in " + file +
+                                                        " was not loaded: " + c.reason);
+        f.LoadPlugin1->trigger();
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_TRUE(items().isEmpty());
+    }
+}
+
+// "StartBurning" burns the cue sheet the build left: beside the image, a
+// relative image name counted from the program folder as the build counts
+// it. With no image named there is nothing to burn, and cdrdao never starts.
+TEST_F(PluginHostWindow, StartBurningBurnsTheCueOfTheBuiltImage) {
+    TForm1& f = start();
+    f.PelmPage->Megabytes->setText("700 MB");
+    f.SettingsPage->binfile->setText("my disc.bin");
+    // No CD writer here: the burn itself fails, after the cue was named.
+    prompt.expectMessage(pbOk, "Burning failed");
+    ::FromPlugin("StartBurning", 0, 0, 0);
+    EXPECT_EQ(f.BurnPage->burnbinfile->text(), App.AppDir + "/my disc.cue");
+    EXPECT_TRUE(prompt.allAnswered());
+
+    f.BurnPage->burnbinfile->setText("/earlier/disc.cue");
+    f.SettingsPage->binfile->setText(QString());
+    const int logged = f.LogPage->LogLines().size();
+    prompt.expectMessage(pbOk, NoImageToBurnMessage());
+    ::FromPlugin("StartBurning", 0, 0, 0);
+    EXPECT_TRUE(prompt.allAnswered());
+    EXPECT_EQ(f.BurnPage->burnbinfile->text(), "/earlier/disc.cue");
+    EXPECT_EQ(f.LogPage->LogLines().size(), logged) << "cdrdao never started";
 }
 
 TEST_F(PluginHostWindow, DontLoadPlugInsLeavesTheFolderYetLoadPluginWorks) {

@@ -1,6 +1,8 @@
 #pragma once
-// The main window's language: its loader, and the loaders of the menu
-// generator's windows. The window's Language menu and box call the loader.
+// The language of the program's windows: the main window's loader, the
+// loaders of the menu generator's windows and our english.lang put in place.
+// The main window's Language menu and box (app/MainWindowLanguage.cpp) call
+// the loader.
 #include <QList>
 #include <QString>
 

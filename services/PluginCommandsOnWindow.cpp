@@ -1,10 +1,10 @@
-#include "services/MainWindowPluginCommands.h"
+#include "services/PluginCommandsOnWindow.h"
 
 #include "frame/AppState.h"
 #include "frame/LogPage.h"
 #include "frame/PelmMain.h"
 #include "frame/SettingsPage.h"
-#include "platform/StrUtils.h"
+#include "platform/Prompt.h"
 #include "production/BurnPage.h"
 #include "production/ImageBuild.h"
 #include "production/XmlPage.h"
@@ -27,53 +27,57 @@
 
 namespace pelm {
 
-MainWindowPluginCommands::MainWindowPluginCommands(TForm1& form) : QObject(&form), f_(form) {
+PluginCommandsOnWindow::PluginCommandsOnWindow(TForm1& form) : QObject(&form), f_(form) {
     App.ProgramPlugins.setTarget(this);
 }
 
-MainWindowPluginCommands::~MainWindowPluginCommands() {
+PluginCommandsOnWindow::~PluginCommandsOnWindow() {
     if (App.ProgramPlugins.target() == this)
         App.ProgramPlugins.setTarget(nullptr);
 }
 
-QString MainWindowPluginCommands::appDir() const {
+QString PluginCommandsOnWindow::appDir() const {
     return App.AppDir;
 }
 
-void MainWindowPluginCommands::startBurning() {
-    f_.BurnPage->burnbinfile->setText(
-        ChangeFileExt(f_.SettingsPage->binfile->text(), QStringLiteral(".cue")));
+void PluginCommandsOnWindow::startBurning() {
+    const QString cue = StartBurningCue(f_.SettingsPage->binfile->text(), App.AppDir);
+    if (cue.isEmpty()) {
+        MessageBox(NoImageToBurnMessage(), QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+        return;
+    }
+    f_.BurnPage->burnbinfile->setText(cue);
     if (OverburnNeeded(f_.PelmPage->Megabytes->text()))
         f_.BurnPage->CDRDAOOverburn->setChecked(true);
     f_.BurnPage->BURNCDClick();
 }
 
-void MainWindowPluginCommands::startVCDxBuild() {
+void PluginCommandsOnWindow::startVCDxBuild() {
     f_.plusBurn->setChecked(false);
     f_.CreateCUIBIN(ImageBuildRequest::Build);
 }
 
-void MainWindowPluginCommands::startPreview() {
+void PluginCommandsOnWindow::startPreview() {
     if (f_.TreePage->PreviewMode->isEnabled())
         f_.PreviewModeClick();
 }
 
 // The language items belong to the language files; a command does nothing
 // while its item does not exist.
-void MainWindowPluginCommands::triggerItem(const char* name) {
+void PluginCommandsOnWindow::triggerItem(const char* name) {
     if (auto* item = f_.findChild<QAction*>(QString::fromLatin1(name)))
         item->trigger();
 }
 
-void MainWindowPluginCommands::frontCoverGen() {
+void PluginCommandsOnWindow::frontCoverGen() {
     f_.MakeCDFrontCover1Click();
 }
 
-void MainWindowPluginCommands::rearCoverGen() {
+void PluginCommandsOnWindow::rearCoverGen() {
     f_.CDRearCoverGenerator1Click();
 }
 
-void MainWindowPluginCommands::language(PluginCommand word) {
+void PluginCommandsOnWindow::language(PluginCommand word) {
     static const char* const items[] = {
         "englishoriginalbyBrank1",    "germantranslatedbyBrank1",
         "hebrewtranslatedbyOskel1",   "spanishtranslatedbyDrennet1",
@@ -85,19 +89,19 @@ void MainWindowPluginCommands::language(PluginCommand word) {
         triggerItem(items[i]);
 }
 
-void MainWindowPluginCommands::closeWindow() {
+void PluginCommandsOnWindow::closeWindow() {
     f_.Exit1->trigger();
 }
 
-QRect MainWindowPluginCommands::windowFrame() const {
+QRect PluginCommandsOnWindow::windowFrame() const {
     return f_.frameGeometry();
 }
 
-QStringList MainWindowPluginCommands::xmlLines() const {
+QStringList PluginCommandsOnWindow::xmlLines() const {
     return f_.XmlPage->XMLCode->toPlainText().split(QLatin1Char('\n'));
 }
 
-void MainWindowPluginCommands::setVCDType(int param) {
+void PluginCommandsOnWindow::setVCDType(int param) {
     QRadioButton* choice = param == 1   ? f_.SettingsPage->VCD1
                            : param == 2 ? f_.SettingsPage->VCD
                            : param == 3 ? f_.SettingsPage->SVCD
@@ -106,7 +110,7 @@ void MainWindowPluginCommands::setVCDType(int param) {
         choice->setChecked(true);
 }
 
-void MainWindowPluginCommands::setTVType(int param) {
+void PluginCommandsOnWindow::setTVType(int param) {
     QRadioButton* choice = param == 1   ? f_.SettingsPage->sPAL
                            : param == 2 ? f_.SettingsPage->sNTSC
                                         : nullptr;
@@ -114,7 +118,7 @@ void MainWindowPluginCommands::setTVType(int param) {
         choice->setChecked(true);
 }
 
-void MainWindowPluginCommands::selectPage(int param) {
+void PluginCommandsOnWindow::selectPage(int param) {
     QTabWidget* pages = f_.PageControl1;
     {
         // The refresh runs once below, also when the page was already active.
@@ -125,12 +129,12 @@ void MainWindowPluginCommands::selectPage(int param) {
     f_.PageControl1Change(pages);
 }
 
-bool MainWindowPluginCommands::movieSelected() const {
+bool PluginCommandsOnWindow::movieSelected() const {
     TreeNode* node = OwningItem(App.Project.Tree.selected());
     return IsMovieNode(node) && node->data();
 }
 
-ChapterImportSettings MainWindowPluginCommands::chapterImportSettings() const {
+ChapterImportSettings PluginCommandsOnWindow::chapterImportSettings() const {
     const TChapterInputPage& page = *f_.ChapterInputPage;
     ChapterImportSettings s;
     s.offset = page.ImportOffset->text();
@@ -142,11 +146,11 @@ ChapterImportSettings MainWindowPluginCommands::chapterImportSettings() const {
     return s;
 }
 
-void MainWindowPluginCommands::addChapter(std::unique_ptr<aDetail> chapter) {
+void PluginCommandsOnWindow::addChapter(std::unique_ptr<aDetail> chapter) {
     AddChapterToMPEG(App.Project, f_.chapterSettings(), std::move(chapter));
 }
 
-void MainWindowPluginCommands::log(const QString& line) {
+void PluginCommandsOnWindow::log(const QString& line) {
     f_.LogPage->AddLogLine(line);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// Carries out the plug-ins' FromPlugin commands on the main window's controls.
+// Carries out the plug-ins' FromPlugin commands on the main window's
+// controls: the window's side of services/PluginCommands.h, reaching the
+// window through its pages, never through a method of its own.
 #include "services/PluginCommands.h"
 
 #include <QObject>
@@ -9,11 +11,11 @@ namespace pelm {
 class TForm1;
 
 // Lives as a child of the window and is the plug-in host's target while it exists.
-class MainWindowPluginCommands : public QObject, public PluginCommandTarget {
+class PluginCommandsOnWindow : public QObject, public PluginCommandTarget {
     Q_OBJECT
 public:
-    explicit MainWindowPluginCommands(TForm1& form);
-    ~MainWindowPluginCommands() override;
+    explicit PluginCommandsOnWindow(TForm1& form);
+    ~PluginCommandsOnWindow() override;
 
     QString appDir() const override;
     void startBurning() override;

@@ -1,4 +1,4 @@
-#include "services/MainWindowLanguage.h"
+#include "services/LanguageOfWindows.h"
 
 #include "frame/AppState.h"
 #include "menugen/ChapterItemDialog.h"
