@@ -2,6 +2,7 @@
 // editor's matrix commands, on the started main window.
 #include "FakeGeneratorHost.h"
 #include "MenuGenWindows.h"
+#include "QStringPrint.h"
 
 #include "frame/AppState.h"
 #include "frame/ColorBox.h"
@@ -357,6 +358,7 @@ TEST_F(MatrixCommands, SaveAndLoadAMatrix) {
     // cancelled dialog writes nothing.
     prompt.expectCancel(PromptKind::SaveFile);
     editor->SaveMatrixClick();
+    ASSERT_EQ(prompt.seen().size(), 1u);
     EXPECT_EQ(prompt.seen().back().fileName, "pelm.mx2");
     EXPECT_FALSE(QFile::exists(App.AppDir + "/matrix/noname.mx"));
     EXPECT_EQ(editor->windowTitle(), "Pelm Menu Generator - noname.mx");
@@ -468,6 +470,7 @@ TEST_F(MatrixCommands, ANewLayoutForgetsTheMatrixFileAndItsSaveAsksForAName) {
         const QString other = App.AppDir + QStringLiteral("/matrix/other%1.mx2").arg(++saved);
         prompt.expectSave(other);
         editor->SaveMatrix->click();
+        ASSERT_FALSE(prompt.seen().empty());
         EXPECT_EQ(prompt.seen().back().kind, PromptKind::SaveFile);
         ASSERT_TRUE(read.open(QIODevice::ReadOnly));
         EXPECT_EQ(read.readAll(), origBytes) << "the loaded matrix was written over";

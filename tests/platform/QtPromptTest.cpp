@@ -3,6 +3,7 @@
 // Escape or a message box's close button leave a Yes/No question undecided
 // (Cancel), never answered No; the font dialog opened on an item's font.
 #include "platform/QtPrompt.h"
+#include "QStringPrint.h"
 #include "menugen/MMFont.h"
 #include "platform/HandlerGuard.h"
 
