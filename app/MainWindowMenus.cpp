@@ -14,6 +14,7 @@
 #include "project/ChapterTab.h"
 #include "project/DiscFormatChoice.h"
 #include "project/IntroExtro.h"
+#include "project/MenuMadeAgain.h"
 #include "project/Menus.h"
 #include "project/PelmPage.h"
 #include "project/ProjectTreePage.h"
@@ -193,7 +194,8 @@ void TForm1::AddMenu1Click() {
 }
 
 // A menu file the menu generator made joins the project as "Add Menu" adds
-// one; its audio is multiplexed on the Log tab.
+// one, or takes the node of the menu it was made over; its audio is
+// multiplexed on the Log tab.
 TreeNode* TForm1::addGeneratedMenu(int still, const QString& fileName) {
     ProjectModel& m = App.Project;
     m.ProjectChanged = true;
@@ -202,7 +204,7 @@ TreeNode* TForm1::addGeneratedMenu(int still, const QString& fileName) {
         return RunToolFrame(FramedRun(command, QStringLiteral("Starting Multiplexing process..."),
                                       QStringLiteral("Multiplexing finished")));
     };
-    return AddMenuToProject(m, still, fileName, add);
+    return AddGeneratedMenuFile(m, still, fileName, add);
 }
 
 void TForm1::AddAudioClick() {

@@ -45,7 +45,11 @@ QFont TMMFont::qfont() const {
 }
 
 void TMMFont::assign(const QFont& font, unsigned colour) {
-    setName(font.family());
+    // A stored face keeps its name when the family chosen is the one that
+    // draws it: the dialog shows "MS Sans Serif" as DejaVu Sans.
+    if (FontStandIn(name_).compare(font.family(), Qt::CaseInsensitive) != 0) {
+        setName(font.family());
+    }
     if (font.pixelSize() > 0) {
         Height = -font.pixelSize();
     } else if (font.pointSize() > 0) {

@@ -41,7 +41,8 @@ public:
     // height as a pixel size, a positive one as the cell height in pixels.
     QFont qfont() const;
     // Takes a chosen font and colour (the font dialog's answer); the face name
-    // is the chosen family, the size its pixel size (or points at PPI).
+    // is the chosen family (the stored face stays when that family is its
+    // stand-in), the size its pixel size (or points at PPI).
     void assign(const QFont& font, unsigned colour);
 
     // The font as one line of text, "Size;Charset;Color;Height;Name;Pitch;

@@ -269,10 +269,14 @@ QString MatrixSaveFilter(int count) {
 }
 
 QString ResolveMatrixFile(const QString& name, const QString& appDir) {
-    if (name.contains(QLatin1Char('/'))) {
+    if (MatrixFileChosen(name)) {
         return name;
     }
     return MatrixFolder(appDir) + QLatin1Char('/') + name;
+}
+
+bool MatrixFileChosen(const QString& name) {
+    return name.contains(QLatin1Char('/'));
 }
 
 MatrixLayout ReadMatrix(const IniFile& ini, int count, const std::vector<pChapter>& current,

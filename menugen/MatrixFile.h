@@ -31,6 +31,10 @@ QString MatrixLoadFilter(int count);
 QString MatrixSaveFilter(int count);
 // Where a matrix name without a folder (the first "noname.mx") lives.
 QString ResolveMatrixFile(const QString& name, const QString& appDir);
+// True when `name` is a file that a matrix dialog gave (a path), false for
+// the bare name of a layout that no file was chosen for: Save Matrix then
+// asks for a name instead of writing over a file of another layout.
+bool MatrixFileChosen(const QString& name);
 
 // Reads the whole layout of `count` buttons before anything is applied: each
 // button starts from `current[i]` (which keeps what a matrix does not store,

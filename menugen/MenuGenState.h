@@ -18,6 +18,9 @@ namespace pelm {
 // Entries of each item array.
 inline constexpr int kMenuItems = 101;
 
+// The matrix name of a layout that no file was chosen for.
+inline const QString kUnnamedMatrix = QStringLiteral("noname.mx");
+
 struct MenuGenState {
     std::array<pChapter, kMenuItems> ChapterItems;
     std::array<pTexte, kMenuItems> TextItems;
@@ -45,7 +48,10 @@ struct MenuGenState {
     int SeqDigits = 7;
     QString SeqExt = QStringLiteral(".*");
 
-    QString MatrixFileName = QStringLiteral("noname.mx");
+    // The matrix file of the layout: a bare name (the default) until Load
+    // Matrix or Save Matrix as names a file, and again once the layout
+    // starts anew (New, the window opened again).
+    QString MatrixFileName = kUnnamedMatrix;
 
     // The page editor's rubber band (page pixels) and drag.
     int BandLeft = 0;

@@ -215,6 +215,9 @@ void TForm2::FormShow() {
         LanguageChange(*this);
     }
     reported_.clear();
+    // The chapter items start anew below: the matrix of the last opening is
+    // not this layout's file.
+    forgetMatrixFile();
     discardTextItems();
     CheckListBox2->clear();
     MenuGen.TextCount = 0;
@@ -634,6 +637,7 @@ void TForm2::SavePreviewWindowas1Click() {
 // ---- menu items ---------------------------------------------------------------
 
 void TForm2::New1Click() {
+    forgetMatrixFile();
     rebuildChapterList(ChapterReset::New);
     AktualisiereForm();
 }

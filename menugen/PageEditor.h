@@ -250,6 +250,8 @@ private:
     PageView pageView(int page) const;
     void rebuildChapterList(ChapterReset why);
     void setStillLayout(bool still);
+    // The layout starts anew: no matrix file is its own yet (see MatrixFileChosen).
+    void forgetMatrixFile();
     void prepareStillPlayer();
     void restoreMainPlayer();
     void discardTextItems();

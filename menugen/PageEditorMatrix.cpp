@@ -74,7 +74,19 @@ void TForm2::LoadMatrixClick() {
     ProgressBar1->setValue(0);
 }
 
+void TForm2::forgetMatrixFile() {
+    MenuGen.MatrixFileName = kUnnamedMatrix;
+    ShowMatrixCaption(*this);
+}
+
 void TForm2::SaveMatrixClick() {
+    // A layout that no file is its own yet gets a name first: the file of
+    // the matrix loaded before New, or before the window was opened again,
+    // belongs to another layout.
+    if (!MatrixFileChosen(MenuGen.MatrixFileName)) {
+        SaveMatrixas1Click();
+        return;
+    }
     const int n = CheckListBox1->count();
     const QString file = ResolveMatrixFile(MenuGen.MatrixFileName, App.AppDir);
     QDir().mkpath(QFileInfo(file).absolutePath());

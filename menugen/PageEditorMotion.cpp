@@ -24,7 +24,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
@@ -90,14 +89,9 @@ public:
         QImage page = form_.PageImage->Picture();
         QPainter p(&page);
         p.drawImage(frame.grabRect.topLeft(), frame.grab);
-        if (!item.Name.isEmpty()) {
-            const QFont f = item.Font.qfont();
-            p.setFont(f);
-            p.setPen(item.Font.qcolor());
-            const int nw = QFontMetrics(f).horizontalAdvance(item.Name);
-            DrawTextAt(p, item.XPos + frame.grab.width() / 2 - nw / 2,
-                       item.YPos + 4 + frame.grab.height(), item.Name);
-        }
+        // The page already shows the name where the redraw put it: written
+        // anywhere else it would show twice.
+        DrawChapterName(p, item);
         p.end();
         form_.PageImage->setPicture(page);
         form_.PageImage->repaint();

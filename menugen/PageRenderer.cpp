@@ -64,6 +64,20 @@ void DrawTextItemLines(QPainter& p, const pTexte& item, bool plain) {
     p.restore();
 }
 
+void DrawChapterName(QPainter& p, const pChapter& c) {
+    if (c.Name.isEmpty()) {
+        return;
+    }
+    const QFont nf = c.Font.qfont();
+    p.save();
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(nf);
+    p.setPen(c.Font.qcolor());
+    const int nw = QFontMetrics(nf).horizontalAdvance(c.Name);
+    DrawTextAt(p, c.XPos + (c.PicWidth - 5) / 2 - nw / 2, c.YPos + c.PicHeight - 1, c.Name);
+    p.restore();
+}
+
 void DrawGuides(QPainter& p, TvSystem tv, const TMMFont& font) {
     const bool pal = tv == TvSystem::Pal;
     p.save();
@@ -186,11 +200,7 @@ private:
                 p.setPen(Qt::white);
                 DrawTextAt(p, c.XPos + 3, c.YPos + 3, label);
             }
-            const QFont nf = c.Font.qfont();
-            p.setFont(nf);
-            p.setPen(c.Font.qcolor());
-            const int nw = QFontMetrics(nf).horizontalAdvance(c.Name);
-            DrawTextAt(p, c.XPos + (c.PicWidth - 5) / 2 - nw / 2, c.YPos + c.PicHeight - 1, c.Name);
+            DrawChapterName(p, c);
             labelFace = c.Font.Name();
         }
     }

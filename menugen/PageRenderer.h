@@ -69,6 +69,11 @@ void DrawTextAt(QPainter& p, int x, int y, const QString& text);
 // says, or (plain) one under the other from the top-left corner.
 void DrawTextItemLines(QPainter& p, const pTexte& item, bool plain);
 
+// The item's name in its font, centred under its box. The page and the
+// preview of a Create Menu run both write it here, so that the run's
+// preview covers the page's name instead of writing a second one beside it.
+void DrawChapterName(QPainter& p, const pChapter& c);
+
 // The "Visible TV" frame and the "Menu Heading" band with their labels in
 // white, labels in `font`.
 void DrawGuides(QPainter& p, TvSystem tv, const TMMFont& font);

@@ -401,9 +401,31 @@ private:
         return r;
     }
 
-    // The menu joins the project with one selection per line of the chapter list.
+    // The menu joins the project with one selection per line of the chapter
+    // list, and the chapters come back to it.
     void addWithReferences(int still, const QString& menu) {
-        AnnounceGeneratedMenu(host.addMenu(still, menu), references());
+        TreeNode* s = workNode();
+        TreeNode* node = host.addMenu(still, menu);
+        if (node != nullptr) {
+            comeBackTo(s, node);
+        }
+        AnnounceGeneratedMenu(node, references());
+    }
+
+    // Every item under `s`, the node the menu was made from (its chapters),
+    // returns to the menu `node`: the disc writes no keys for a movie, so
+    // without these Returns no player would reach a menu made under it. `s`
+    // is selected again.
+    void comeBackTo(TreeNode* s, TreeNode* node) {
+        if (s == nullptr || s == node || node->data() == nullptr) {
+            return;
+        }
+        for (int c = 0; c < s->count(); ++c) {
+            if (aDetail* d = s->child(c)->data(); d && s->child(c) != node) {
+                d->Return = node->data()->SelectionId;
+            }
+        }
+        host.project().Tree.select(s);
     }
 
     // Motion mode, mpeg2enc: the frames become the menu on the Log tab.
@@ -521,7 +543,6 @@ private:
     }
 
     void stillHandOver(const QString& menu) {
-        ProjectModel& m = host.project();
         if (set.stillMenuMode == 0) {
             TreeNode* s = workNode();
             TreeNode* node = host.addMenu(1, menu);
@@ -529,14 +550,7 @@ private:
                 return;
             }
             SelectMenuTargets(*node, references());
-            if (s != nullptr && s != node) {
-                for (int c = 0; c < s->count(); ++c) {
-                    if (aDetail* d = s->child(c)->data(); d && s->child(c) != node) {
-                        d->Return = node->data()->SelectionId;
-                    }
-                }
-                m.Tree.select(s);
-            }
+            comeBackTo(s, node);
         } else if (TreeNode* node = workNode(); node && node->data()) {
             for (int i = 0; i < std::clamp(state.TextCount, 0, kMenuItems); ++i) {
                 const pTexte& t = state.TextItems[size_t(i)];

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -11,11 +12,32 @@
 
 namespace pelm {
 
+namespace {
+
+// `font` named by the style of the face that draws it ("Book", "Bold"...).
+// Without a style name the dialog looks for "Normal" or "Regular", finds
+// neither in a family that calls its upright face otherwise, and falls back
+// to the first style listed, which may be "Oblique" or "Bold".
+QFont WithFaceStyle(QFont font) {
+    const QString style = QFontInfo(font).styleName();
+    if (!style.isEmpty()) {
+        font.setStyleName(style);
+    }
+    return font;
+}
+
+} // namespace
+
 FontColourDialog::FontColourDialog(const QFont& font, const QColor& colour, QWidget* parent)
-    : QDialog(parent) {
-    fonts_ = new QFontDialog(font, this);
+    : QDialog(parent), given_(font) {
+    fonts_ = new QFontDialog(this);
     fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts_->setWindowFlags(Qt::Widget);
+    fonts_->setCurrentFont(WithFaceStyle(font));
+    // The lists show sizes in points and only the faces installed: what they
+    // give back may differ from the font in pixels, or in a style no face of
+    // the family has, although the user changed nothing.
+    shown_ = fonts_->currentFont();
     colourButton_ = new QPushButton(tr("Colour..."), this);
     colourButton_->setObjectName(QStringLiteral("FontColour"));
     connect(colourButton_, &QPushButton::clicked, this, &FontColourDialog::chooseColour);
@@ -34,7 +56,8 @@ FontColourDialog::FontColourDialog(const QFont& font, const QColor& colour, QWid
 }
 
 QFont FontColourDialog::selectedFont() const {
-    return fonts_->currentFont();
+    const QFont current = fonts_->currentFont();
+    return current == shown_ ? given_ : current;
 }
 
 void FontColourDialog::setColour(const QColor& colour) {

@@ -15,6 +15,8 @@ class FontColourDialog : public QDialog {
 public:
     FontColourDialog(const QFont& font, const QColor& colour, QWidget* parent = nullptr);
 
+    // The font chosen; the font the dialog was opened on, unchanged, while
+    // the user has chosen nothing else.
     QFont selectedFont() const;
     QColor selectedColour() const { return colour_; }
     void setColour(const QColor& colour);
@@ -23,6 +25,8 @@ private:
     void chooseColour();
 
     QFontDialog* fonts_ = nullptr;
+    QFont given_; // the font the dialog was opened on
+    QFont shown_; // what the dialog's lists showed of it at the start
     QPushButton* colourButton_ = nullptr;
     QColor colour_;
 };

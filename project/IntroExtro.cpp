@@ -247,9 +247,10 @@ DeleteOutcome DeleteItem(ProjectModel& m, TreeNode* node, const DeleteHooks& hoo
     DeleteOutcome outcome;
     if (!node || !IsDeletable(node))
         return outcome;
+    // Only a movie's parent closes the gap of its keys (DeleteMPEG); the keys
+    // that lead to anything else stay as they are, and those that led to what
+    // goes are dropped with every other link to it.
     const RemovedLinks removed = LinksUnder(node);
-    if (!IsPlayItem(node) && !m.isRoot(node->parent()))
-        CloseSelectGap(node);
     switch (node->ImageIndex) {
     case imgMenu: {
         DeleteSubItems(m, node, hooks);

@@ -51,8 +51,9 @@ QString DeleteQuestion(const TreeNode* node);
 bool ConfirmDeleteItem(const TreeNode* node);
 // "Delete Item" on `node` (the selected node when the command starts). Every
 // reference to a removed id (item or chapter) leaves every record and the
-// target list: a Previous or Next bridges over it, other links are dropped,
-// the parent's selection keys close the gap.
+// target list: a Previous or Next bridges over it, other links are dropped.
+// A movie's parent closes the gap of its selection keys (DeleteMPEG); the
+// keys of any other parent that lead elsewhere stay where they are.
 DeleteOutcome DeleteItem(ProjectModel& m, TreeNode* node, const DeleteHooks& hooks);
 
 } // namespace pelm

@@ -2,6 +2,7 @@
 // editor's matrix commands, on the started main window.
 #include "FakeGeneratorHost.h"
 #include "MenuGenWindows.h"
+#include "QStringPrint.h"
 
 #include "frame/AppState.h"
 #include "frame/ColorBox.h"
@@ -27,6 +28,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <functional>
 
 using namespace pelm;
 using namespace pelm::testing;
@@ -352,11 +354,14 @@ TEST_F(MatrixCommands, SaveAndLoadAMatrix) {
     MenuGen.ChapterItems[0].XPos = 300;
     MenuGen.ChapterItems[0].FrameNo = 55;
     editor->CDName->setText("Holiday");
-    // The first save goes to the bare name's place in the program folder.
+    // No file is the layout's own yet: the first save asks for a name, and a
+    // cancelled dialog writes nothing.
+    prompt.expectCancel(PromptKind::SaveFile);
     editor->SaveMatrixClick();
-    const QString bare = App.AppDir + "/matrix/noname.mx";
-    ASSERT_TRUE(QFile::exists(bare));
-    EXPECT_EQ(IniFile(bare).readInteger("Matrix1", "XPos", 0), 300);
+    ASSERT_EQ(prompt.seen().size(), 1u);
+    EXPECT_EQ(prompt.seen().back().fileName, "pelm.mx2");
+    EXPECT_FALSE(QFile::exists(App.AppDir + "/matrix/noname.mx"));
+    EXPECT_EQ(editor->windowTitle(), "Pelm Menu Generator - noname.mx");
 
     const QString file = App.AppDir + "/matrix/pelm.mx2";
     prompt.expectSave(file);
@@ -425,6 +430,61 @@ TEST_F(MatrixCommands, AFileThatIsNoMatrixIsRefusedAndTheLayoutStays) {
         EXPECT_EQ(editor->windowTitle(), title);
         EXPECT_EQ(MenuGen.MatrixFileName, good);
     }
+}
+
+// A layout started anew (New, or the window opened again) is no longer the
+// loaded matrix's: the caption stops naming that file, and the next save asks
+// for a name instead of writing over it.
+TEST_F(MatrixCommands, ANewLayoutForgetsTheMatrixFileAndItsSaveAsksForAName) {
+    openOn(2);
+    const QString orig = matrixFile("orig.mx2", "[Matrix]\nCDName=Holiday\n[Matrix1]\nXPos=400\n");
+    QFile read(orig);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray origBytes = read.readAll();
+    read.close();
+    struct Case {
+        const char* how;
+        std::function<void()> startAnew;
+    };
+    const Case cases[] = {
+        {"Matrix > New", [&] { editor->New1->trigger(); }},
+        {"the generator opened again",
+         [&] {
+             editor->close();
+             editor->show();
+             QApplication::processEvents();
+         }},
+    };
+    int saved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        prompt.expectOpen(orig);
+        prompt.expectMessage(pbNo, QString::fromUtf8("Leave MPEGs FrameNo´s ?"));
+        editor->LoadMatrix->click();
+        ASSERT_EQ(editor->windowTitle(), "Pelm Menu Generator - orig.mx2");
+        ASSERT_EQ(MenuGen.ChapterItems[0].XPos, 400);
+
+        c.startAnew();
+        EXPECT_EQ(editor->windowTitle(), "Pelm Menu Generator - noname.mx");
+        MenuGen.ChapterItems[0].XPos = 123;
+        const QString other = App.AppDir + QStringLiteral("/matrix/other%1.mx2").arg(++saved);
+        prompt.expectSave(other);
+        editor->SaveMatrix->click();
+        ASSERT_FALSE(prompt.seen().empty());
+        EXPECT_EQ(prompt.seen().back().kind, PromptKind::SaveFile);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        EXPECT_EQ(read.readAll(), origBytes) << "the loaded matrix was written over";
+        read.close();
+        EXPECT_EQ(IniFile(other).readInteger("Matrix1", "XPos", 0), 123);
+        EXPECT_EQ(editor->windowTitle(),
+                  QStringLiteral("Pelm Menu Generator - other%1.mx2").arg(saved));
+
+        // The name chosen is the layout's own now: the next save asks nothing.
+        MenuGen.ChapterItems[0].XPos = 124;
+        editor->SaveMatrix1->trigger();
+        EXPECT_EQ(IniFile(other).readInteger("Matrix1", "XPos", 0), 124);
+    }
+    EXPECT_TRUE(prompt.allAnswered());
 }
 
 TEST_F(MatrixCommands, AFailedSaveSaysSo) {

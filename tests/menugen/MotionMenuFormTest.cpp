@@ -5,6 +5,8 @@
 
 #include "frame/ALProgressBarWidget.h"
 #include "frame/LogPage.h"
+#include "frame/MMImage.h"
+#include "menugen/MMFont.h"
 #include "menugen/MenuGenState.h"
 #include "menugen/MenuTypeDialog.h"
 #include "menugen/MovieWindow.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -104,6 +107,45 @@ TEST_F(MotionMenuForm, ASecondCreateMenuStillWorksOnTheMovieItWasOpenedOn) {
     EXPECT_FALSE(MenuGen.PageBitmap.isNull());
     EXPECT_EQ(Form2->workNode(), node);
     EXPECT_TRUE(prompt.allAnswered());
+}
+
+// After a run the page shows what the run previewed: each chapter's picture
+// with its name under it, once. The name is red on the black page, drawn
+// without smoothing: the band under the picture must hold the same red pixels
+// as the page redrawn from the model.
+TEST_F(MotionMenuForm, APagePreviewedByARunShowsEachChapterNameOnce) {
+    pChapter& item = MenuGen.ChapterItems[0];
+    item.Name = QStringLiteral("Chapter One");
+    item.Font = TMMFont(QStringLiteral("MS Sans Serif"), -19, 0x0000FF);
+    item.FilterY1 = 0;
+    item.FilterY2 = 0;
+    Form2->AktualisiereForm();
+    const QFontMetrics fm(item.Font.qfont());
+    const QRect band(item.XPos - 10, item.YPos + item.PicHeight - 4, item.PicWidth + 20,
+                     fm.height() + 10);
+    auto redIn = [&band](const QImage& page) {
+        QList<QPoint> red;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x) {
+                if (page.pixel(x, y) == qRgb(255, 0, 0)) {
+                    red << QPoint(x, y);
+                }
+            }
+        }
+        return red;
+    };
+    const QList<QPoint> drawn = redIn(Form2->PageImage->Picture());
+    ASSERT_FALSE(drawn.isEmpty()) << "the name is not in the band";
+
+    Form13->FrameCount->setText("1");
+    Form13->PlusFrames->setText("0");
+    Form2->Encodewithmpeg2enc1->setChecked(true);
+    prompt.expectCancel(PromptKind::SaveFile);
+    MenuGen.PageBitmap = QImage();
+    Form2->Button3Click();
+    ASSERT_TRUE(prompt.allAnswered());
+    ASSERT_FALSE(MenuGen.PageBitmap.isNull()) << "nothing was grabbed: no preview";
+    EXPECT_EQ(redIn(Form2->PageImage->Picture()), drawn);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The prompt layer with real Qt dialogs, offscreen: where the file dialogs
 // open, what their filters show and how a typed name comes back; and that
 // Escape or a message box's close button leave a Yes/No question undecided
-// (Cancel), never answered No.
+// (Cancel), never answered No; the font dialog opened on an item's font.
 #include "platform/QtPrompt.h"
+#include "QStringPrint.h"
+#include "menugen/MMFont.h"
 #include "platform/HandlerGuard.h"
 
 #include <QAbstractButton>
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -237,4 +240,62 @@ TEST(QtPrompt, WhatAHandlerAsksComesOverTheWindowWhoseHandlerAsks) {
     }
     setPrompts(before);
     QtPrompt::setOwner(nullptr);
+}
+
+// The font dialog opens on the item's own font, in the style of the face that
+// draws it, and OK without a change gives that font back: the item's font
+// string stays as it was (an upright font does not turn oblique or bold, a
+// size in pixels stays in pixels, a Windows face keeps its name). A style the
+// user picks does come back.
+TEST(QtPrompt, TheFontDialogOpensOnTheItemsFontAndOkWithoutAChangeKeepsIt) {
+    QtPrompt qt;
+    Prompt* before = setPrompts(&qt);
+    struct Case {
+        const char* what;
+        TMMFont font;
+        bool pickBold; // the user picks the family's bold face
+    };
+    const Case cases[] = {
+        {"upright", TMMFont("MS Sans Serif", -19, 0xFFFFFF), false},
+        {"bold", TMMFont("Arial", -13, 0x00FF00, TMMFont::Bold), false},
+        {"italic", TMMFont("Times New Roman", -25, 0x0000FF, TMMFont::Italic), false},
+        {"bold and underlined",
+         TMMFont("Courier New", -16, 0x808080, TMMFont::Bold | TMMFont::Underline), false},
+        {"upright, bold picked", TMMFont("MS Sans Serif", -19, 0xFFFFFF), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QFont given = c.font.qfont();
+        QFont shown;
+        QTimer::singleShot(0, [&] {
+            QWidget* open = QApplication::activeModalWidget();
+            ASSERT_NE(open, nullptr);
+            auto* fonts = open->findChild<QFontDialog*>();
+            ASSERT_NE(fonts, nullptr);
+            shown = fonts->currentFont();
+            if (c.pickBold) {
+                QFont bold = shown;
+                bold.setStyleName(QString());
+                bold.setBold(true);
+                fonts->setCurrentFont(bold);
+            }
+            QMetaObject::invokeMethod(open, "accept");
+        });
+        const FontChoice answer = PromptFont(QStringLiteral("Font"), given, unsigned(c.font.Color));
+        ASSERT_TRUE(answer.accepted);
+        EXPECT_EQ(shown.family(), given.family());
+        EXPECT_EQ(shown.bold(), given.bold()) << shown.styleName().toStdString();
+        if (!given.italic()) {
+            EXPECT_FALSE(shown.italic()) << shown.styleName().toStdString();
+        }
+        TMMFont kept = c.font;
+        kept.assign(answer.font, answer.colour);
+        if (c.pickBold) {
+            EXPECT_EQ(kept.Style, TMMFont::Bold);
+            EXPECT_EQ(kept.Name(), c.font.Name());
+        } else {
+            EXPECT_EQ(kept.FontToINIString(), c.font.FontToINIString());
+        }
+    }
+    setPrompts(before);
 }

@@ -198,11 +198,21 @@ TEST(Deleting, NoRecordOrTargetListKeepsWhatIsGoneAndTheRestStaysReachable) {
         const char* what;
         int victim; // child of the main menu
         QStringList gone;
+        // The main menu's keys afterwards: a movie's keys close up (what was
+        // behind the gap answers the key before it); the keys of another item
+        // that goes are dropped and every other key stays where it was.
+        QStringList keys;
     };
     const Case cases[] = {
-        {"the sub menu with its movie", 1, {"smenu-1", "selection-m2-0"}},
-        {"a movie with chapters", 0, {"selection-m1-0", "selection-m1-1", "selection-m1-2"}},
-        {"the last movie", 2, {"selection-m3-0"}},
+        {"the sub menu with its movie",
+         1,
+         {"smenu-1", "selection-m2-0"},
+         {"selection-m1-0", "", "selection-m3-0"}},
+        {"a movie with chapters",
+         0,
+         {"selection-m1-0", "selection-m1-1", "selection-m1-2"},
+         {"smenu-1", "selection-m3-0"}},
+        {"the last movie", 2, {"selection-m3-0"}, {"selection-m1-0", "smenu-1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -233,11 +243,10 @@ TEST(Deleting, NoRecordOrTargetListKeepsWhatIsGoneAndTheRestStaysReachable) {
                     EXPECT_EQ(DanglingLinks(*chapter, known), QStringList());
             }
         }
-        // The main menu's keys close up: what was behind the gap answers the key
-        // before it.
-        EXPECT_EQ(main->data()->lastSelect(), 2);
-        for (int k = 1; k <= 2; ++k)
-            EXPECT_EQ(main->data()->select(k), main->child(k - 1)->data()->SelectionId);
+        QStringList keys;
+        for (int k = 1; k <= main->data()->lastSelect(); ++k)
+            keys << main->data()->select(k);
+        EXPECT_EQ(keys, c.keys);
         DiscDescriptionSettings settings;
         const PlaybackCheck check = CheckPlaybackControl(BuildDiscDescription(p.m, settings).Text);
         EXPECT_EQ(check.Errors, QStringList());
