@@ -410,7 +410,8 @@ TEST_F(SelectMenu, BreakStopsEveryZoomEncodeAtOnceAndAddsNothing) {
     EXPECT_EQ(r.message, "The select menu was stopped with Break: nothing was added to the "
                          "project.");
     // The pages the run had made are gone again, the other project's stay.
-    EXPECT_EQ(Listing(app.filePath("menues")), menuesBefore);
+    EXPECT_EQ(Listing(app.filePath("menues")).join('\n').toStdString(),
+              menuesBefore.join('\n').toStdString());
     EXPECT_EQ(generatedMenus(), 0);
     EXPECT_EQ(prepared, 2);
     // Two encoders with a child each.
@@ -481,7 +482,8 @@ TEST_F(SelectMenu, ARunThatAddsNothingTakesBackWhatItWroteAndNothingElse) {
         EXPECT_FALSE(r.message.isEmpty());
         // The pages were made before the zoom movies failed.
         EXPECT_TRUE(tools.runs.join('\n').contains("encoder|")) << tools.runs.join('\n').toStdString();
-        EXPECT_EQ(Listing(app.filePath("menues")), before);
+        EXPECT_EQ(Listing(app.filePath("menues")).join('\n').toStdString(),
+                  before.join('\n').toStdString());
         EXPECT_EQ(generatedMenus(), 0);
         EXPECT_EQ(ReadAll(sound),
                   c.soundThere ? QByteArray("an earlier chapter sound") : QByteArray());
