@@ -6,6 +6,7 @@
 #include "frame/MMImage.h"
 #include "frame/MainControls.h"
 #include "frame/NamedControls.h"
+#include "menugen/ButtonReferences.h"
 #include "menugen/CropOffsetDialog.h"
 #include "menugen/FilterListDialog.h"
 #include "menugen/GeneratorHost.h"
@@ -19,7 +20,6 @@
 #include "platform/PictureFiles.h"
 #include "platform/Prompt.h"
 #include "platform/StrUtils.h"
-#include "project/PlainId.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -327,7 +327,11 @@ void TForm3::MakePreview() {
     const int cropBottom = StrToIntDecimal(FilterX2->text());
     const int frameNo = StrToIntDecimal(FrameNo->text());
     const QString reference = Reference->currentText();
-    if (const QString why = ReferenceRefusal(reference); !why.isEmpty()) {
+    if (const QString why =
+            EditedButtonRefusal(MenuGen, editor_.CheckListBox1->count(),
+                                editor_.CheckListBox1->currentRow(), reference,
+                                ShowChapter->isChecked(), page);
+        !why.isEmpty()) {
         throw Exception(why);
     }
 

@@ -1,4 +1,5 @@
 #include "menugen/SelectMenu.h"
+#include "menugen/ButtonReferences.h"
 #include "menugen/MenuItemModel.h"
 #include "menugen/MoviePanel.h"
 #include "menugen/StillMotionMenu.h"
@@ -12,7 +13,6 @@
 #include "project/ChapterPlayer.h"
 #include "project/Chapters.h"
 #include "project/Menus.h"
-#include "project/PlainId.h"
 #include "project/ProjectModel.h"
 
 #include <QDir>
@@ -57,6 +57,13 @@ QString ZoomMenuFile(const QString& appDir, const QString& stem) {
 
 bool Made(const QString& file) {
     return QFileInfo(file).size() > 0;
+}
+
+// A name taken on disk: a file, a folder or a link, even one that leads
+// nowhere (a write would follow it).
+bool Taken(const QString& file) {
+    const QFileInfo info(file);
+    return info.exists() || info.isSymLink();
 }
 
 SelectMenuResult Refused(const QString& why) {
@@ -133,8 +140,7 @@ QHash<QString, QString> FreeMenuStems(const QString& appDir, const QStringList& 
             continue;
         }
         QString stem = reference;
-        for (int n = 2; QFileInfo::exists(MenuFile(appDir, stem)) ||
-                        QFileInfo::exists(ZoomMenuFile(appDir, stem)) ||
+        for (int n = 2; Taken(MenuFile(appDir, stem)) || Taken(ZoomMenuFile(appDir, stem)) ||
                         (stem != reference && taken.contains(stem));
              ++n) {
             stem = reference + QStringLiteral("_") + QString::number(n);
@@ -165,7 +171,25 @@ public:
         : state_(state), project_(project), s_(s), panel_(panel), host_(host),
           seq_(SeqDirOf(s.appDir)), page_(seq_ + QStringLiteral("seq-0000000.bmp")) {}
 
+    // A run that adds no menu, however it ends, takes back the files it wrote
+    // into the menu folder: nothing names them.
     SelectMenuResult run() {
+        struct TakeBack {
+            SelectMenuRun& run;
+            bool keep = false;
+            ~TakeBack() {
+                if (!keep) {
+                    run.removeWritten();
+                }
+            }
+        } takeBack{*this};
+        SelectMenuResult r = make();
+        takeBack.keep = r.made;
+        return r;
+    }
+
+private:
+    SelectMenuResult make() {
         if (const QString why = refusal(); !why.isEmpty()) {
             return Refused(why);
         }
@@ -225,7 +249,6 @@ public:
         return r;
     }
 
-private:
     // ---- before anything is written
 
     QString refusal() {
@@ -233,11 +256,9 @@ private:
         if (items_.empty()) {
             return NoChapterPlacedMessage(s_.look.page);
         }
-        for (int index : items_) {
-            if (QString why = ReferenceRefusal(state_.ChapterItems[size_t(index)].Reference);
-                !why.isEmpty()) {
-                return why;
-            }
+        // Each button's reference names its menu files and its page.
+        if (QString why = PageButtonsRefusal(state_, items_, s_.look.page); !why.isEmpty()) {
+            return why;
         }
         fps_ = MenuFrameRate(s_.tv, s_.ntscRate);
         movie_ = s_.movie ? s_.movie : project_.Tree.selected();
@@ -406,6 +427,7 @@ private:
         for (int index : items_) {
             const StillJob job = stillJob(index);
             const QString target = job.target;
+            writing(target);
             const StillResult r =
                 EncodeStill(StillPicture(seq_, index + 1), options, s_.stillTools, job, host_.run);
             if (!r.ok && !stillFailures_.contains(QDir::toNativeSeparators(target))) {
@@ -449,6 +471,7 @@ private:
         for (int index : items_) {
             const QString source = StillStream(seq_, index + 1);
             const QString target = MenuFile(s_.appDir, stemOf(index));
+            writing(target);
             if (s_.disc == DiscType::Svcd) {
                 host_.run({s_.mplex, StillMoveParams(target, source)});
             } else {
@@ -520,16 +543,19 @@ private:
             // The encoder made a VCD program stream: it is the zoom movie.
             for (int k : items_) {
                 const QString target = ZoomMenuFile(s_.appDir, stemOf(k));
+                writing(target);
                 CopyOver(ZoomStream(seq_, k), target);
                 zoomFiles << target;
             }
         } else if (s_.multiAudio) {
             const QString sound = s_.appDir + QStringLiteral("/chapter.mp2");
             if (!Made(sound)) {
+                writing(sound);
                 makeChapterSound(sound);
             }
             for (int k : items_) {
                 const QString target = ZoomMenuFile(s_.appDir, stemOf(k));
+                writing(target);
                 host_.run({s_.mplex, ZoomMuxParams(target, ZoomStream(seq_, k), sound)});
                 zoomFiles << target;
             }
@@ -560,21 +586,30 @@ private:
         page.entry = [this](const QString& reference, const QString& target) {
             return SelectionEntry(s_.zoom, s_.appDir, stems_.value(reference), target);
         };
-        const GeneratedMenuAdded added = AddGeneratedSelectMenu(project_, page);
-        removeReplacedPages(added.unnamedFiles);
-        return added.node;
+        // The earlier make's pages stay: a project saved apart from this one
+        // may name them, and no project knows the others.
+        return AddGeneratedSelectMenu(project_, page).node;
     }
 
-    // The pages of an earlier make of this menu that nothing names any more:
-    // only what the generator wrote into its own folder goes.
-    void removeReplacedPages(const QStringList& files) const {
-        const QString folder = QDir::cleanPath(MenuDirOf(s_.appDir));
-        for (const QString& file : files) {
+    // ---- what the run wrote outside its work folder
+
+    // Notes `file` as this run's before a tool or copy writes it. Its name
+    // was free when the run began (FreeMenuStems); one taken since then is
+    // not this run's to take back.
+    void writing(const QString& file) {
+        if (!Taken(file) && !written_.contains(file)) {
+            written_ << file;
+        }
+    }
+
+    void removeWritten() {
+        for (const QString& file : written_) {
             const QFileInfo info(file);
-            if (QDir::cleanPath(info.path()) == folder && info.isFile() && !info.isSymLink()) {
+            if (info.isFile() && !info.isSymLink()) {
                 QFile::remove(file);
             }
         }
+        written_.clear();
     }
 
     MenuGenState& state_;
@@ -591,6 +626,7 @@ private:
     QHash<QString, QString> stems_; // reference -> name of its menu files
     QStringList stillFailures_;     // menu files the still pipeline did not make
     bool stoppedWithBreak_ = false; // Break ended the zoom movies' encodes
+    QStringList written_;           // files this run made outside its work folder
     WorkFiles ownWork_;
 };
 

@@ -7,7 +7,10 @@
 // menu whose selections name the stills and their targets.
 //
 // Every file the run makes is checked (present, not empty) before the
-// project changes: a failure is reported by name and adds nothing.
+// project changes: a failure is reported by name and adds nothing, and a run
+// that adds nothing (failed, refused or stopped with Break) removes the menu
+// files it wrote and no other. The pages of an earlier make stay: another
+// project may name them.
 #include "menugen/MenuGenState.h"
 #include "menugen/SelectPage.h"
 #include "menugen/WorkFiles.h"
@@ -99,7 +102,8 @@ QString SelectionEntry(bool zoom, const QString& appDir, const QString& stem,
                        const QString& target);
 
 // The name of each reference's menu files (<stem>a.mpg and gsc<stem>.mpg in
-// <appDir>/menues): the reference itself while neither file exists, else the
+// <appDir>/menues): the reference itself while neither name is taken on disk
+// (by a file, a folder or a link, one that leads nowhere too), else the
 // reference with "_2", "_3" ... added. The folder is shared by every project
 // of the program, so a file there may be another project's page: it is never
 // replaced. No stem is another reference of the list.

@@ -328,37 +328,6 @@ std::vector<TreeNode*> EarlierMakes(const ProjectModel& m, const SelectPageAdd& 
     return earlier;
 }
 
-// The files a generated menu's pages name.
-QStringList PageFilesOf(const aDetail& menu) {
-    QStringList files;
-    for (const GeneratedPage& page : GeneratedPagesOf(menu)) {
-        if (ExtractFilePath(page.picture).isEmpty()) {
-            continue; // no folder: nothing the generator wrote
-        }
-        files << page.picture;
-        if (page.zoom) {
-            files << GeneratedZoomMovie(page, QString());
-        }
-    }
-    return files;
-}
-
-// Every file a record of the project names.
-QSet<QString> NamedFiles(const ProjectModel& m) {
-    QSet<QString> named;
-    for (const aDetail* d : OwnedRecords(m.Tree.nodes())) {
-        for (const QString& f : {d->FileName, d->AudioFile, d->PictureFile, d->VfapiFile}) {
-            named.insert(f);
-        }
-        if (d->Kind == kindGeneratedMenu) {
-            for (const QString& f : PageFilesOf(*d)) {
-                named.insert(f);
-            }
-        }
-    }
-    return named;
-}
-
 // The earlier makes of a menu, taken out of the project before the new one
 // is laid out.
 struct Replaced {
@@ -366,7 +335,6 @@ struct Replaced {
     TreeNode* parent = nullptr; // where the outermost of them was
     int index = -1;
     QSet<QString> ids; // their ids and the ids of their pages
-    QStringList files; // what their pages name
     bool selectedGone = false;
 };
 
@@ -392,7 +360,6 @@ Replaced TakeOut(ProjectModel& m, const SelectPageAdd& page) {
         for (const QString& id : GeneratedPageIds(*n->data())) {
             r.ids.insert(id);
         }
-        r.files << PageFilesOf(*n->data());
     }
     // The deepest first, the outermost last: each goes back into its own
     // parent, and the outermost's place is known when it goes.
@@ -560,12 +527,6 @@ GeneratedMenuAdded AddGeneratedSelectMenu(ProjectModel& m, const SelectPageAdd& 
 
     GeneratedMenuAdded added;
     added.node = node;
-    const QSet<QString> named = NamedFiles(m);
-    for (const QString& file : replaced.files) {
-        if (!named.contains(file) && !added.unnamedFiles.contains(file)) {
-            added.unnamedFiles << file;
-        }
-    }
     return added;
 }
 

@@ -97,9 +97,6 @@ struct SelectPageAdd {
 // What AddGeneratedSelectMenu did.
 struct GeneratedMenuAdded {
     TreeNode* node = nullptr; // the new "GeneratedMenu" node
-    // Page files (pictures and zoom movies) of the menus the new one replaced
-    // that no record of the project names any more.
-    QStringList unnamedFiles;
 };
 
 // Adds the page as a "GeneratedMenu" node with the id "genmenu-<n>-" (the
@@ -113,7 +110,9 @@ struct GeneratedMenuAdded {
 // A generated menu whose pages lead to one of the same items, or that holds
 // nothing but the movie of a chapter menu, is an earlier make of this one:
 // the new menu replaces it, with its id and in its place, and every link to
-// it or to one of its pages leads to the new menu.
+// it or to one of its pages leads to the new menu. The earlier make's page
+// files stay where they are: a project saved apart from this one ("Save
+// Project as") may still name them, and no project knows the others.
 GeneratedMenuAdded AddGeneratedSelectMenu(ProjectModel& m, const SelectPageAdd& page);
 
 // Takes the generated select menu `node` out of the project: the items under

@@ -374,6 +374,53 @@ TEST_F(ItemDialogs, ChapterDialogRefusesAReferenceThatIsNoPlainName) {
     EXPECT_EQ(MenuGen.ChapterItems[0].Name, "changed");
 }
 
+// Two buttons of one page with one reference would write one's menu files
+// over the other's, and a button without one has no files to name: both are
+// refused where the reference is typed. A hidden item, or one on another
+// page, is no button of the page.
+TEST_F(ItemDialogs, ChapterDialogRefusesAReferenceAnotherButtonOfThePageHasOrNone) {
+    for (int i = 0; i < 3; ++i) {
+        distinct(MenuGen.ChapterItems[size_t(i)], i);
+        MenuGen.ChapterItems[size_t(i)].Visible = true;
+        MenuGen.ChapterItems[size_t(i)].Reference = QStringLiteral("chapter-%1").arg(i);
+    }
+    auto d = chapterDialog(2);
+    d->ChapterDesc->setText("changed");
+    const struct {
+        const char* name;
+        const char* reference;
+        bool shown;
+        const char* page;
+        const char* refused; // part of the message; empty: taken
+    } cases[] = {
+        {"the reference of another button of the page", "chapter-0", true, "1",
+         "Chapter buttons 1 and 3 on menu page 1 have the same reference \"chapter-0\""},
+        {"no reference", "", true, "1", "Chapter button 3 on menu page 1 has no reference"},
+        {"the reference of a button on another page", "chapter-1", true, "2", ""},
+        {"no reference on a hidden item", "", false, "1", ""},
+        {"a reference of its own", "chapter-2b", true, "1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pChapter before = MenuGen.ChapterItems[2];
+        d->Reference->setEditText(c.reference);
+        d->ShowChapter->setChecked(c.shown);
+        d->MenuPage->setText(c.page);
+        if (QString(c.refused).isEmpty()) {
+            d->Button2->click(); // Preview writes the dialog into the item
+            EXPECT_EQ(MenuGen.ChapterItems[2].Reference, c.reference);
+            EXPECT_EQ(MenuGen.ChapterItems[2].MenuPage, QString(c.page).toInt());
+            continue;
+        }
+        prompt.expectMessage(pbOk, c.refused);
+        d->Ok->click();
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
+        EXPECT_EQ(MenuGen.ChapterItems[2].Reference, before.Reference);
+        EXPECT_EQ(MenuGen.ChapterItems[2].Name, before.Name) << "nothing written";
+    }
+}
+
 TEST_F(ItemDialogs, ChapterDialogBackgroundsAndTheListCheckMark) {
     MenuGen.ChapterItems[0].Background = "/x/none.bmp";
     MenuGen.ChapterItems[0].Visible = false;

@@ -104,9 +104,9 @@ TEST_F(SelectMenuForm, AnEncoderThatWritesNothingIsNamedAndAddsNothing) {
     EXPECT_EQ(movie->parent(), App.Project.RootNode);
 }
 
-// "Create SMenu" twice over one movie: the second menu replaces the first
-// and its pages. Delete Item on it asks first and gives the movie back to
-// the disc.
+// "Create SMenu" twice over one movie: the second menu replaces the first in
+// the project, under page names of its own; the first make's pages stay.
+// Delete Item on it asks first and gives the movie back to the disc.
 TEST_F(SelectMenuForm, MadeAgainTheMenuReplacesTheFirstAndDeleteItemTakesItAway) {
     openOnMovie();
     standInEncoder(true);
@@ -123,9 +123,15 @@ TEST_F(SelectMenuForm, MadeAgainTheMenuReplacesTheFirstAndDeleteItemTakesItAway)
         EXPECT_EQ(generatedMenus(), 1);
         EXPECT_EQ(movie->parent()->parent(), App.Project.RootNode);
         const QStringList pages = menues.entryList(QDir::Files, QDir::Name);
-        EXPECT_EQ(pages.size(), 2) << pages.join(' ').toStdString();
+        EXPECT_EQ(pages.size(), 2 * make) << pages.join(' ').toStdString();
         for (const QString& page : firstPages) {
-            EXPECT_FALSE(pages.contains(page)) << page.toStdString();
+            EXPECT_TRUE(pages.contains(page)) << page.toStdString();
+        }
+        for (int k = 1; k <= 2; ++k) {
+            const QString page = QFileInfo(movie->parent()->data()->Select[k].section('(', 0, 0))
+                                     .fileName();
+            EXPECT_FALSE(firstPages.contains(page)) << page.toStdString();
+            EXPECT_TRUE(pages.contains(page)) << page.toStdString();
         }
         firstPages = pages;
     }

@@ -10,11 +10,13 @@
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
+#include "project/IntroExtro.h"
 #include "production/AudioBatchJobs.h"
 #include "production/BatchFile.h"
 #include "production/DiscDescription.h"
 #include "project/ProjectItems.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +38,21 @@ void WriteAll(const QString& file, const QByteArray& bytes) {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
     f.write(bytes);
+}
+
+// Every entry of `folder` with the MD5 of its bytes, in name order: a folder
+// that is as it was lists the same.
+QStringList Listing(const QString& folder) {
+    QStringList lines;
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                       QDir::Name)) {
+        lines << name + " " +
+                     QCryptographicHash::hash(ReadAll(dir.filePath(name)), QCryptographicHash::Md5)
+                         .toHex();
+    }
+    return lines;
 }
 
 QString JobName(const BatchItem& job, const QByteArray& property) {
@@ -64,7 +81,9 @@ struct RecordingTools {
     QList<QStringList> jobs; // source names of each batch file's jobs
     QByteArray lastBatch;
     bool encoderWrites = true;
+    bool zoomWrites = true;    // the encoder makes the zoom movies
     bool mplexWrites = true;
+    bool zoomMuxWrites = true; // mplex multiplexes a zoom movie with its sound
     int stillSize = 60000;
 
     int operator()(const QString& program, const QString& params) {
@@ -76,14 +95,16 @@ struct RecordingTools {
             QStringList sources;
             for (const BatchItem& job : BatchJobs(file)) {
                 sources << JobName(job, "Video.SourceFileName");
-                if (encoderWrites) {
-                    WriteAll(JobName(job, "Job.OutputFileName"), EncodedStill(stillSize));
+                const QString output = JobName(job, "Job.OutputFileName");
+                const bool zoom = QFileInfo(output).fileName().startsWith("chapter");
+                if (encoderWrites && (zoomWrites || !zoom)) {
+                    WriteAll(output, EncodedStill(stillSize));
                 }
             }
             jobs << sources;
             return 0;
         }
-        if (program == "mplex" && mplexWrites) {
+        if (program == "mplex" && mplexWrites && (zoomMuxWrites || !params.startsWith(" -f 4"))) {
             const QStringList args = SplitCommandLine(params);
             QByteArray joined;
             for (int i = 4; i < args.size(); ++i) {
@@ -142,6 +163,14 @@ public: // the failure cases change the fixture from outside
         };
     }
     void TearDown() override { setClock(nullptr); }
+    // The fixture as it was before the case of a table before this one ran.
+    void fresh() {
+        work.removeAll();
+        state.reset();
+        s = SelectMenuSettings();
+        tools = RecordingTools();
+        SetUp();
+    }
 
     QString reference(int i) const {
         const aDetail& d = *movie->data();
@@ -371,10 +400,18 @@ TEST_F(SelectMenu, BreakStopsEveryZoomEncodeAtOnceAndAddsNothing) {
             }
         });
     };
+    // Another project's pages lie where this run's first would go.
+    QDir().mkpath(app.filePath("menues"));
+    WriteAll(menu(1), "the page of another project");
+    WriteAll(app.filePath("menues/gsc" + reference(1) + ".mpg"), "its zoom movie");
+    const QStringList menuesBefore = Listing(app.filePath("menues"));
     const SelectMenuResult r = create();
     EXPECT_FALSE(r.made);
     EXPECT_EQ(r.message, "The select menu was stopped with Break: nothing was added to the "
                          "project.");
+    // The pages the run had made are gone again, the other project's stay.
+    EXPECT_EQ(Listing(app.filePath("menues")).join('\n').toStdString(),
+              menuesBefore.join('\n').toStdString());
     EXPECT_EQ(generatedMenus(), 0);
     EXPECT_EQ(prepared, 2);
     // Two encoders with a child each.
@@ -383,6 +420,107 @@ TEST_F(SelectMenu, BreakStopsEveryZoomEncodeAtOnceAndAddsNothing) {
     EXPECT_EQ(ReaperPending(), 0);
     EXPECT_EQ(QDir(app.filePath("seq")).entryList({"zoom-*"}, QDir::Dirs | QDir::Hidden),
               QStringList());
+}
+
+// A run that fails or raises an error after its pages were made adds nothing
+// and takes back every file it wrote into the menu folder and the chapter
+// sound it made; the files it found there stay as they were.
+TEST_F(SelectMenu, ARunThatAddsNothingTakesBackWhatItWroteAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::function<void(SelectMenu&)> setUp;
+        bool soundThere; // a chapter sound an earlier run made
+    };
+    const Case cases[] = {
+        {"a VCD zoom movie is not made",
+         [](SelectMenu& t) { t.tools.zoomWrites = false; }, false},
+        {"an SVCD zoom movie is not multiplexed",
+         [](SelectMenu& t) {
+             t.s.disc = DiscType::Svcd;
+             t.s.multiAudio = true;
+             t.tools.zoomMuxWrites = false;
+         },
+         false},
+        {"the same beside a chapter sound made before",
+         [](SelectMenu& t) {
+             t.s.disc = DiscType::Svcd;
+             t.s.multiAudio = true;
+             t.tools.zoomMuxWrites = false;
+         },
+         true},
+        {"the zoom encodes raise an error",
+         [](SelectMenu& t) {
+             t.host.runSideBySide = [](const SideBySideRuns&) -> std::vector<ToolRunResult> {
+                 throw EInOutError("Cannot make a folder for the zoom frames");
+             };
+         },
+         false},
+    };
+    const QString sound = app.filePath("chapter.mp2");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(app.filePath("menues")).removeRecursively();
+        QFile::remove(sound);
+        QDir().mkpath(app.filePath("menues"));
+        WriteAll(menu(1), "the page of another project");
+        WriteAll(app.filePath("menues/gsc" + reference(2) + "_2.mpg"), "another zoom movie");
+        if (c.soundThere) {
+            WriteAll(sound, "an earlier chapter sound");
+        }
+        const QStringList before = Listing(app.filePath("menues"));
+        fresh();
+        show({1, 2});
+        s.zoom = true;
+        c.setUp(*this);
+        SelectMenuResult r;
+        try {
+            r = create();
+        } catch (const Exception& e) {
+            r.message = e.message();
+        }
+        EXPECT_FALSE(r.made);
+        EXPECT_FALSE(r.message.isEmpty());
+        // The pages were made before the zoom movies failed.
+        EXPECT_TRUE(tools.runs.join('\n').contains("encoder|")) << tools.runs.join('\n').toStdString();
+        EXPECT_EQ(Listing(app.filePath("menues")).join('\n').toStdString(),
+                  before.join('\n').toStdString());
+        EXPECT_EQ(generatedMenus(), 0);
+        EXPECT_EQ(ReadAll(sound),
+                  c.soundThere ? QByteArray("an earlier chapter sound") : QByteArray());
+        EXPECT_EQ(QFileInfo::exists(sound), c.soundThere);
+    }
+}
+
+// The menu made again over the same movie: the earlier make's pages and zoom
+// movies stay as they were (a project saved apart may name them, and the
+// intro of this one names a page), and the new make writes under names that
+// nothing on disk has.
+TEST_F(SelectMenu, MadeAgainTheEarlierPagesStayAndTheNewMakeTakesFreeNames) {
+    show({0, 1});
+    s.zoom = true;
+    const SelectMenuResult first = create();
+    ASSERT_TRUE(first.made) << first.message.toStdString();
+    const QStringList firstListing = Listing(app.filePath("menues"));
+    ASSERT_EQ(firstListing.size(), 4) << firstListing.join('\n').toStdString();
+    IntroFields intro;
+    AddIntro(project, intro, menu(0));
+    project.Tree.select(movie);
+
+    const SelectMenuResult again = create();
+    ASSERT_TRUE(again.made) << again.message.toStdString();
+    const QStringList listing = Listing(app.filePath("menues"));
+    for (const QString& line : firstListing) {
+        EXPECT_TRUE(listing.contains(line)) << line.toStdString() << " is not as it was";
+    }
+    EXPECT_EQ(listing.size(), 8) << listing.join('\n').toStdString();
+    for (int i = 1; i <= 2; ++i) {
+        const QString entry = again.node->data()->Select[i];
+        const QString page = QFileInfo(entry.mid(2, entry.lastIndexOf('(') - 2)).fileName();
+        for (const QString& line : firstListing) {
+            EXPECT_FALSE(line.startsWith(page + " ")) << page.toStdString();
+        }
+        EXPECT_TRUE(page.endsWith("_2a.mpg")) << page.toStdString();
+    }
 }
 
 TEST_F(SelectMenu, ZoomChaptersOnVcdBecomeTheZoomMenuFiles) {
@@ -437,8 +575,8 @@ TEST_F(SelectMenu, TheRecordLinksTheMovieAndItsChaptersToThePages) {
     EXPECT_EQ(project.TargetList.last(), "genmenu-0-");
     EXPECT_EQ(project.ItemDetail, &d);
 
-    // Made again, the menu replaces the first: its id and place, and the
-    // first make's pages and zoom movies, which no record names any more.
+    // Made again, the menu replaces the first: its id and place. The first
+    // make's pages and zoom movies stay (a project saved apart may name them).
     QStringList firstFiles;
     for (int k = 1; k <= d.lastSelect(); ++k) {
         const QString page = d.Select[k].mid(2).section('(', 0, 0);
@@ -457,7 +595,7 @@ TEST_F(SelectMenu, TheRecordLinksTheMovieAndItsChaptersToThePages) {
     EXPECT_EQ(second.node->parent(), project.RootNode);
     EXPECT_EQ(movie->parent(), second.node);
     for (const QString& file : firstFiles) {
-        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     }
     const aDetail& again = *second.node->data();
     for (int k = 1; k <= again.lastSelect(); ++k) {
@@ -694,6 +832,51 @@ TEST_F(SelectMenu, AReferenceThatIsNoPlainNameIsRefusedBeforeAnythingRuns) {
     EXPECT_FALSE(QFileInfo::exists(s.appDir + "/seq"));
 }
 
+// Each button's reference names its menu files and its page: two buttons of
+// the page with one reference, or a button without one, are refused before
+// anything is written or run. A hidden item or one on another page is no
+// button of this page.
+TEST_F(SelectMenu, ButtonsWithOneReferenceOrNoneAreRefusedBeforeAnythingIsWritten) {
+    const struct {
+        const char* name;
+        QString second; // the reference of item 2 beside item 1's "dup"
+        bool secondShown;
+        int secondPage;
+        const char* refused; // part of the message; empty: made
+    } cases[] = {
+        {"two buttons with one reference", "dup", true, 1,
+         "Chapter buttons 2 and 3 on menu page 1 have the same reference \"dup\""},
+        {"a button without a reference", "", true, 1,
+         "Chapter button 3 on menu page 1 has no reference"},
+        {"the same reference on a hidden item", "dup", false, 1, ""},
+        {"the same reference on another page", "dup", true, 2, ""},
+        {"no reference on a hidden item", "", false, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(app.filePath("menues")).removeRecursively();
+        QDir(app.filePath("seq")).removeRecursively();
+        fresh();
+        show({1});
+        state.ChapterItems[1].Reference = "dup";
+        state.ChapterItems[2].Reference = c.second;
+        state.ChapterItems[2].Visible = c.secondShown;
+        state.ChapterItems[2].MenuPage = c.secondPage;
+        const SelectMenuResult r = create();
+        if (QString(c.refused).isEmpty()) {
+            EXPECT_TRUE(r.made) << r.message.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(r.made);
+        EXPECT_TRUE(r.message.contains(c.refused)) << r.message.toStdString();
+        EXPECT_TRUE(tools.runs.isEmpty()) << tools.runs.join('\n').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(app.filePath("menues")));
+        EXPECT_EQ(QDir(app.filePath("seq")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList());
+        EXPECT_EQ(generatedMenus(), 0);
+    }
+}
+
 // Each value of mplex's command line comes back from the splitter as one
 // argument, whatever quotes, blanks and backslashes it holds; mplex reads its
 // output name as a printf format, so a "%" there is doubled.
@@ -726,6 +909,8 @@ TEST(SelectMenuFiles, AFreeNameIsTakenWhereAFileOfThePatternExists) {
         QStringList existing; // in the menues folder
         QStringList references;
         QStringList stems;
+        QStringList links = {};   // that lead nowhere
+        QStringList folders = {}; // of the page's name
     } cases[] = {
         {"nothing there", {}, {"play-1-", "play-1-1"}, {"play-1-", "play-1-1"}},
         {"another project's page",
@@ -739,6 +924,8 @@ TEST(SelectMenuFiles, AFreeNameIsTakenWhereAFileOfThePatternExists) {
          {"play-1-_4"}},
         {"a number that another button is named", {"xa.mpg"}, {"x", "x_2"}, {"x_3", "x_2"}},
         {"a button named twice shares its files", {"xa.mpg"}, {"x", "x"}, {"x_2", "x_2"}},
+        {"a link that leads nowhere", {}, {"x", "y"}, {"x_2", "y_2"}, {"xa.mpg", "gscy.mpg"}},
+        {"a folder of the page's name", {}, {"x"}, {"x_2"}, {}, {"xa.mpg"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -747,6 +934,12 @@ TEST(SelectMenuFiles, AFreeNameIsTakenWhereAFileOfThePatternExists) {
         QDir().mkpath(app.filePath("menues"));
         for (const QString& name : c.existing) {
             WriteAll(app.filePath("menues/" + name), "another project's page");
+        }
+        for (const QString& name : c.links) {
+            ASSERT_TRUE(QFile::link(app.filePath("gone"), app.filePath("menues/" + name)));
+        }
+        for (const QString& name : c.folders) {
+            ASSERT_TRUE(QDir().mkpath(app.filePath("menues/" + name)));
         }
         const QHash<QString, QString> stems = FreeMenuStems(app.path(), c.references);
         for (int i = 0; i < c.references.size(); ++i) {

@@ -13,6 +13,8 @@
 #include "production/DiscDescription.h"
 #include "production/StreamInfo.h"
 #include "project/Menus.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectFileModel.h"
 #include "project/ProjectItems.h"
 
 #include <QDir>
@@ -24,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -183,10 +186,12 @@ QStringList ReturnsThatDoNotLeadBack(const QString& videocdXml, bool topAtTheEnd
 // A movie with one chapter after its entry; both get a thumbnail on page 1
 // (no texts: a tool test has no font system). With `mainMenu` the movie is
 // first put under a still main menu whose keys lead to it. The menu is made
-// `makes` times over the movie, as a user makes it again.
+// `makes` times over the movie, as a user makes it again; `afterMake` sees
+// the project after each make.
 Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descriptionDisc,
               bool mainMenu = false, bool build = true, bool mpeg2enc = false, int makes = 1,
-              int encodesAtOnce = 0) {
+              int encodesAtOnce = 0,
+              const std::function<void(int make, const ProjectModel&)>& afterMake = {}) {
     Made made;
     const QString movie =
         pelm::testing::numberedMovie(disc == DiscType::Svcd ? pelm::testing::NumberedMovie::Svcd
@@ -266,6 +271,9 @@ Made MakeMenu(const QString& appDir, DiscType disc, bool zoom, DiscType descript
                             << log.join('\n').toStdString();
         if (!r.made) {
             return made;
+        }
+        if (afterMake) {
+            afterMake(make, m);
         }
     }
     made.stills = PageFiles(*r.node->data());
@@ -369,9 +377,10 @@ TEST(SelectMenuTools, AVcdSelectMenuUnderAStillMainMenuIsReachableFromIt) {
 }
 
 // "Select Still Menu with Zoom Chapters" made three times over one movie
-// under a main menu: one menu stands for the movie, the menu folder keeps
-// only the last make's pages and zoom movies, and the disc built from the
-// project has every page reachable and a way back from each.
+// under a main menu: one menu stands for the movie, and the disc built from
+// the project has every page reachable and a way back from each. The menu
+// folder keeps every make's pages and zoom movies (a project saved apart may
+// name the earlier ones), each make under names of its own.
 TEST(SelectMenuTools, AMenuMadeThreeTimesBuildsFromTheLastMakeAlone) {
     QTemporaryDir app;
     ASSERT_TRUE(app.isValid());
@@ -394,9 +403,11 @@ TEST(SelectMenuTools, AMenuMadeThreeTimesBuildsFromTheLastMakeAlone) {
     for (const QString& name : menues.entryList(QDir::Files, QDir::Name)) {
         kept << menues.filePath(name);
     }
-    QStringList last = made.stills + made.zooms;
-    last.sort();
-    EXPECT_EQ(kept, last);
+    // Two pages and two zoom movies a make.
+    EXPECT_EQ(kept.size(), 3 * 4) << kept.join('\n').toStdString();
+    for (const QString& file : made.stills + made.zooms) {
+        EXPECT_TRUE(kept.contains(file)) << file.toStdString();
+    }
 }
 
 namespace {
@@ -444,6 +455,95 @@ TEST(SelectMenuTools, ASecondProjectLeavesTheFirstOnesPagesAndItsDiscStaysAVcd) 
     };
     EXPECT_EQ(StreamKindMisfits(xml, app.filePath("rip"), reader), QStringList{});
     EXPECT_GE(kinds.size(), 3) << xml.toStdString(); // the movie and the pages at least
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
+        EXPECT_EQ(it.value(), MpegVideoKind::Mpeg1) << it.key().toStdString();
+    }
+}
+
+// A project with a select menu with zoom chapters is saved as p1, then saved
+// as p2 ("Save Project as"), and p2's menu is made again; then a new SVCD
+// project makes its own select menu in the same program folder. p1, loaded
+// from its file, still names its own pages, which are as they were, and
+// builds a VCD that plays them: vcdxbuild takes it, vcd-info finds its two
+// pages, and the playback control that vcdxrip reads back reaches every list
+// through MPEG-1 streams only.
+TEST(SelectMenuTools, AProjectSavedApartBuildsWithItsOwnPagesWhenTheOtherMakesItsMenuAgain) {
+    QTemporaryDir app;
+    ASSERT_TRUE(app.isValid());
+    pelm::testing::MakeCdiFolder(app.path());
+    QByteArray p1File;
+    std::map<QString, QByteArray> p1Pages;
+    const auto saveP1 = [&](int make, const ProjectModel& m) {
+        if (make != 1) {
+            return;
+        }
+        ProjectFileData data;
+        data.Nodes = ProjectNodes(m);
+        p1File = EncodeProjectFile(data);
+        for (const TreeNode* n : m.Tree.nodes()) {
+            if (n->ImageIndex != imgGeneratedMenu) {
+                continue;
+            }
+            for (const QString& page : PageFiles(*n->data())) {
+                p1Pages[page] = Bytes(page);
+                const QString zoom = QFileInfo(page).path() + "/gsc" +
+                                     QFileInfo(page).fileName().chopped(5) + ".mpg";
+                p1Pages[zoom] = Bytes(zoom);
+            }
+        }
+    };
+    const Made p2 = MakeMenu(app.path(), DiscType::Vcd20, true, DiscType::Vcd20, false, false,
+                             false, 2, 0, saveP1);
+    ASSERT_TRUE(p2.ok);
+    ASSERT_EQ(p1Pages.size(), 4u);
+    const Made svcd = MakeMenu(app.path(), DiscType::Svcd, true, DiscType::Svcd, false, false);
+    ASSERT_TRUE(svcd.ok);
+    for (const QString& file : p2.stills + p2.zooms + svcd.stills + svcd.zooms) {
+        EXPECT_EQ(p1Pages.count(file), 0u) << file.toStdString() << " is one of p1's";
+    }
+    for (const auto& [file, bytes] : p1Pages) {
+        EXPECT_FALSE(bytes.isEmpty()) << file.toStdString();
+        EXPECT_TRUE(Bytes(file) == bytes) << file.toStdString() << " is not as p1 left it";
+    }
+
+    // p1 opened again.
+    pelm::testing::FixtureFiles files;
+    files.AppDir = app.path();
+    Made p1;
+    p1.project = std::make_shared<pelm::testing::Fixture>(
+        pelm::testing::EmptyProject(DiscType::Vcd20, files));
+    const ProjectFileData data = DecodeProjectFile(p1File);
+    BuildProjectFromFile(*p1.project->Model, data, PlanProjectLoad(data), {});
+    std::vector<const aDetail*> menus;
+    for (const TreeNode* n : p1.project->Model->Tree.nodes()) {
+        if (n->ImageIndex == imgGeneratedMenu) {
+            menus.push_back(n->data());
+        }
+    }
+    ASSERT_EQ(menus.size(), 1u);
+    for (const QString& page : PageFiles(*menus.front())) {
+        EXPECT_EQ(p1Pages.count(page), 1u) << page.toStdString();
+    }
+    EXPECT_EQ(MissingZoomMovies(*p1.project->Model, app.path()), QStringList());
+
+    ASSERT_TRUE(BuildDisc(p1, app.path())) << p1.buildOutput.toStdString();
+    EXPECT_FALSE(p1.buildOutput.contains("MPEG2")) << p1.buildOutput.toStdString();
+    QString info;
+    pelm::testing::RunTool("vcd-info", {"--no-banner", "--show-info-all", "--cue-file", "x.cue"},
+                           app.path(), &info);
+    EXPECT_TRUE(info.contains("number of segments: 2")) << info.toStdString();
+    EXPECT_EQ(UnreachableLists(app.filePath("rip/videocd.xml")).join(", ").toStdString(), "");
+    QFile ripped(app.filePath("rip/videocd.xml"));
+    ASSERT_TRUE(ripped.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(ripped.readAll());
+    const PlaybackCheck walked = CheckPlaybackControl(xml);
+    EXPECT_TRUE(walked.ok()) << (walked.Errors + walked.Unreachable).join(", ").toStdString();
+    QMap<QString, MpegVideoKind> kinds;
+    const StreamKindReader reader = [&](const QString& file) {
+        return kinds[file] = MpegVideoKindOf(file);
+    };
+    EXPECT_EQ(StreamKindMisfits(xml, app.filePath("rip"), reader), QStringList{});
+    EXPECT_GE(kinds.size(), 3) << xml.toStdString();
     for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
         EXPECT_EQ(it.value(), MpegVideoKind::Mpeg1) << it.key().toStdString();
     }

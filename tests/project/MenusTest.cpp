@@ -602,8 +602,7 @@ SelectPageAdd PageOver(TreeNode* movie, std::vector<SelectPageButton> buttons, b
 } // namespace
 
 // "Select Still Menu" made three times over one movie: one generated menu,
-// never one inside another, every id of the disc once, every page reachable;
-// each make hands back the page files of the one it replaced.
+// never one inside another, every id of the disc once, every page reachable.
 TEST(GeneratedSelectMenu, MadeAgainItReplacesTheEarlierMake) {
     struct Case {
         const char* name;
@@ -633,18 +632,7 @@ TEST(GeneratedSelectMenu, MadeAgainItReplacesTheEarlierMake) {
 
         GeneratedMenuAdded made = AddGeneratedSelectMenu(p.m, PageOver(movie, all, c.zoom, 1));
         ASSERT_NE(made.node, nullptr);
-        EXPECT_EQ(made.unnamedFiles, QStringList());
         const int place = made.node->index();
-        const QStringList firstFiles = [&] {
-            QStringList files;
-            for (const auto& b : all) {
-                files << "/app/menues/" + b.reference + "_1a.mpg";
-                if (c.zoom) {
-                    files << "/app/menues/gsc" + b.reference + "_1.mpg";
-                }
-            }
-            return files;
-        }();
         if (c.nestedBefore) {
             // An older version put the second make inside the first.
             TreeNode* inner =
@@ -688,26 +676,11 @@ TEST(GeneratedSelectMenu, MadeAgainItReplacesTheEarlierMake) {
             EXPECT_EQ(a.Chapters[1]->Timeout, "genmenu-0-");
             EXPECT_EQ(a.Chapters[2]->Return, "g" + a.Chapters[2]->SelectionId);
             EXPECT_EQ(DiscFaults(p.m), QStringList());
-            if (make == 2) {
-                // The first make's files, once each (a nested project's two
-                // menus name them both).
-                EXPECT_EQ(made.unnamedFiles, firstFiles);
-            } else {
-                QStringList second;
-                for (const auto& b : fewer) {
-                    second << "/app/menues/" + b.reference + "_2a.mpg";
-                    if (c.zoom) {
-                        second << "/app/menues/gsc" + b.reference + "_2.mpg";
-                    }
-                }
-                EXPECT_EQ(made.unnamedFiles, second);
-            }
         }
     }
 }
 
-// A file another record still names is never handed back, and the tracks a
-// menu of tracks leads to go back and come under the new make.
+// The tracks a menu of tracks leads to go back and come under the new make.
 TEST(GeneratedSelectMenu, TrackMenuMadeAgainKeepsWhatOtherItemsName) {
     MenuProject p;
     TreeNode* main = p.menu();
@@ -731,7 +704,6 @@ TEST(GeneratedSelectMenu, TrackMenuMadeAgainKeepsWhatOtherItemsName) {
     EXPECT_EQ(again.node->parent(), main);
     EXPECT_EQ(a->parent(), again.node);
     EXPECT_EQ(b->parent(), again.node);
-    EXPECT_EQ(again.unnamedFiles, QStringList{"/app/menues/" + idB + "_1a.mpg"});
     EXPECT_EQ(DiscFaults(p.m), QStringList());
 }
 
