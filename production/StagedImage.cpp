@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
 #include "production/DescriptionCheck.h"
+#include "production/ImageBuild.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,12 +58,6 @@ QString ImageTargetRefusal(const ImageTarget& target, const QString& description
                               "image a name ending in \".bin\".")
             .arg(target.image);
     }
-    if (!target.cueFile.isEmpty() && !cueSheetCanName(target.binInCue)) {
-        return QStringLiteral("The image cannot be named %1: its cue sheet cannot hold a double "
-                              "quote or a line break in the name. Please choose another output "
-                              "bin file.")
-            .arg(target.binInCue);
-    }
     for (const QString& file : {target.image, target.cueFile}) {
         if (file.isEmpty()) {
             continue;
@@ -92,6 +87,12 @@ QString ImageTargetRefusal(const ImageTarget& target, const QString& description
                     .arg(file);
             }
         }
+    }
+    if (!target.cueFile.isEmpty() && !cueSheetCanName(target.binInCue)) {
+        return QStringLiteral("The image cannot be named %1: its cue sheet cannot hold a double "
+                              "quote or a line break in the name. Please choose another output "
+                              "bin file.")
+            .arg(target.binInCue);
     }
     return {};
 }
@@ -124,7 +125,13 @@ StagedImage::StagedImage(const ImageTarget& target)
     : target_(target), outputs_(QStringLiteral(".pelm-build-")) {
     image_ = outputs_.add(target.image);
     if (!image_.isEmpty() && !target.cueFile.isEmpty()) {
-        cueFile_ = outputs_.add(target.cueFile);
+        // vcdxbuild is told to write the cue sheet beside the bin it is given,
+        // named after it: beside the work bin, which may stand in another
+        // folder than the cue sheet's when the bin's name is a link.
+        cueFile_ = CueFileOf(image_);
+        if (!outputs_.place(cueFile_, target.cueFile)) {
+            cueFile_.clear();
+        }
     }
     error_ = outputs_.error();
 }

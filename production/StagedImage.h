@@ -58,8 +58,10 @@ public:
     StagedImage& operator=(const StagedImage&) = delete;
 
     QString error() const { return error_; }
-    // The names vcdxbuild is given: the image's and the cue sheet's own file
-    // names in the work folder (the cue sheet empty for a Nero image).
+    // The names vcdxbuild is given: the image under the name of the file its
+    // name reaches, in the work folder beside that file, and the cue sheet
+    // beside it named after it (CueFileOf), as the command line names it;
+    // the cue sheet empty for a Nero image.
     QString image() const { return image_; }
     QString cueFile() const { return cueFile_; }
 

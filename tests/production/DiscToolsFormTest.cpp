@@ -302,25 +302,30 @@ TEST_F(ToolsTab, ABuildThatDoesNotSucceedLeavesThePreviousImageAsItWas) {
 
 // A bin name that is a link: the link stays, the file it leads to takes the
 // image, the user's older cue sheet is replaced whole, and nothing else in
-// either folder changes.
+// the folders changes.
 TEST_F(ToolsTab, AnImageNamedThroughALinkIsWrittenThroughIt) {
+    using pelm::testing::FolderContents;
+    const QString out = dir.filePath("out");
     pelm::testing::WriteTestFile(dir.filePath("images/real.bin"), "old image");
-    ASSERT_TRUE(QFile::link(dir.filePath("images/real.bin"), source + "/out.bin"));
-    writeFile(source + "/out.cue", "old cue");
-    QMap<QString, QByteArray> expected = pelm::testing::FolderContents(source);
-    form->SettingsPage->binfile->setText(source + "/out.bin");
+    pelm::testing::WriteTestFile(out + "/out.cue", "old cue");
+    pelm::testing::WriteTestFile(out + "/notes.txt", "the user's");
+    ASSERT_TRUE(QFile::link(dir.filePath("images/real.bin"), out + "/out.bin"));
+    QMap<QString, QByteArray> expected = FolderContents(out);
+    const QMap<QString, QByteArray> sourceBefore = FolderContents(source);
+    form->SettingsPage->binfile->setText(out + "/out.bin");
     build(source + "/disc.xml");
     const QStringList log = form->LogPage->LogLines();
-    EXPECT_EQ(log.last(), "Image written: " + source + "/out.bin") << log.join("\n").toStdString();
-    EXPECT_TRUE(QFileInfo(source + "/out.bin").isSymLink());
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last(), "Image written: " + out + "/out.bin") << log.join("\n").toStdString();
+    EXPECT_TRUE(QFileInfo(out + "/out.bin").isSymLink());
     EXPECT_GT(QFile(dir.filePath("images/real.bin")).size(), 100000);
-    EXPECT_EQ(pelm::testing::FolderContents(dir.filePath("images")).keys(),
-              QStringList{"real.bin"});
-    const QByteArray cue = bytesOf(source + "/out.cue");
-    EXPECT_TRUE(cue.startsWith("FILE \"" + QFile::encodeName(source + "/out.bin") + "\""))
+    EXPECT_EQ(FolderContents(dir.filePath("images")).keys(), QStringList{"real.bin"});
+    const QByteArray cue = bytesOf(out + "/out.cue");
+    EXPECT_TRUE(cue.startsWith("FILE \"" + QFile::encodeName(out + "/out.bin") + "\""))
         << cue.toStdString();
     expected["out.cue"] = cue;
-    EXPECT_EQ(pelm::testing::FolderContents(source), expected);
+    EXPECT_EQ(FolderContents(out), expected);
+    EXPECT_EQ(FolderContents(source), sourceBefore);
 }
 
 TEST_F(ToolsTab, RefusesARipWithoutNamesAndReportsAFailedRip) {
