@@ -155,14 +155,16 @@ void TForm1::CreateCUIBIN(ImageBuildRequest request) {
         MessageBox(NothingToBuildMessage(), QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
         return;
     }
-    if (!CheckedBeforeBuild(path)) {
-        return;
-    }
-
+    // Refused before any question: the image may replace none of the files
+    // the build reads.
     const QString binFile = SettingsPage->binfile->text();
     const ImageTarget target = MainImageTarget(binFile, App.AppDir);
-    if (const QString refusal = ImageTargetRefusal(target, path); !refusal.isEmpty()) {
+    if (const QString refusal = ImageTargetRefusal(target, path, App.AppDir);
+        !refusal.isEmpty()) {
         MessageBox(refusal, QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
+        return;
+    }
+    if (!CheckedBeforeBuild(path)) {
         return;
     }
     // vcdxbuild writes under work names; the previous image stays until the

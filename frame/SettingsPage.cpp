@@ -85,6 +85,10 @@ void TSettingsPage::build(const SettingsPageBoxes& boxes) {
     paths->addRow(pathRow(Pathtotmpgenc, Button5));
     paths->addRow(pathRow(binfile, Button1));
     paths->addRow(pathRow(cygwinUtils, Button23));
+    // A new image's name is typed as well as chosen: it names a file that
+    // need not exist yet.
+    binfile->setReadOnly(false);
+    connect(binfile, &QLineEdit::textEdited, this, [this] { changed(); });
     grid->addWidget(pathBox, 0, 1, 1, 2);
 
     boxes.tvSystem->setTitle(QStringLiteral("TV System"));
@@ -237,8 +241,9 @@ void TSettingsPage::build(const SettingsPageBoxes& boxes) {
 
 void TSettingsPage::Button1Click() {
     changed();
-    QString name = PromptOpenFile(QString(), QStringLiteral("cue/bin-File|*.bin"), QString(),
-                                  QStringLiteral("cd.bin"));
+    // The image is made by the build: a save dialog, which takes a new name.
+    QString name = PromptSaveFile(QString(), QStringLiteral("cue/bin-File|*.bin"),
+                                  QStringLiteral("cd.bin"), QStringLiteral(".bin"));
     if (name.isEmpty()) {
         return;
     }

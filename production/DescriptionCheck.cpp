@@ -190,6 +190,17 @@ QStringList MissingSourceFiles(const QString& descriptionXml, const QString& bas
     return missing;
 }
 
+QStringList DescriptionInputFiles(const QString& descriptionXml, const QString& baseDir) {
+    QStringList inputs;
+    for (const QString& source : ReadFacts(descriptionXml).sources) {
+        const QString file = QDir::cleanPath(QFileInfo(QDir(baseDir), source).absoluteFilePath());
+        if (!source.isEmpty() && !inputs.contains(file)) {
+            inputs << file;
+        }
+    }
+    return inputs;
+}
+
 QStringList StreamKindMisfits(const QString& descriptionXml, const QString& baseDir,
                               const StreamKindReader& kindOf) {
     const DescriptionFacts facts = ReadFacts(descriptionXml);

@@ -44,6 +44,13 @@ PlaybackCheck CheckPlaybackControl(const QString& descriptionXml, PlaybackWalk w
 // vcdxbuild runs in. Each named once, in the description's order.
 QStringList MissingSourceFiles(const QString& descriptionXml, const QString& baseDir);
 
+// Every file the description takes (its `src` attributes: movies, menus,
+// stills, extra files), as absolute names with relative ones counted from
+// `baseDir`; each once, in the description's order. What a build reads, so
+// that none of them is taken as its output. A description that cannot be
+// read names the files up to where it breaks.
+QStringList DescriptionInputFiles(const QString& descriptionXml, const QString& baseDir);
+
 // Reads the kind of a stream file.
 using StreamKindReader = std::function<MpegVideoKind(const QString& file)>;
 

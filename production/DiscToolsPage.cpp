@@ -217,7 +217,7 @@ void TDiscToolsPage::Button9Click() {
     }
     const QString xml = ToolFileOperand(EXMLFile->text());
     const ChosenBuild b = ChosenBuildRun(host.binFile(), xml, NeroFormat->isChecked());
-    if (const QString refusal = ImageTargetRefusal(b.target, xml); !refusal.isEmpty()) {
+    if (const QString refusal = ImageTargetRefusal(b.target, xml, b.folder); !refusal.isEmpty()) {
         MessageBox(refusal, QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
         return;
     }

@@ -1,12 +1,14 @@
 #include "production/StagedImage.h"
 
-#include "platform/StrUtils.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
+#include "production/DescriptionCheck.h"
+#include "production/ImageBuild.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace pelm {
 
@@ -18,46 +20,79 @@ QString reachedFile(const QString& name) {
     return f.exists() ? f.canonicalFilePath() : QDir::cleanPath(f.absoluteFilePath());
 }
 
+// Whether two names reach one file: for files that exist, the same file on
+// the disk (through links, hard links or a letter case the file system
+// ignores), else the same name once links and dots are resolved.
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+        ::stat(QFile::encodeName(b).constData(), &sb) == 0) {
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    }
+    return reachedFile(a) == reachedFile(b);
+}
+
 // A cue sheet of a Video CD holds a few lines per track: anything larger is
 // not the file vcdxbuild wrote.
 constexpr qint64 kMaxCueSheet = 1 << 20;
 
-// Writes the file's data through to the disc, so that a crash right after the
-// rename cannot leave an empty image in place of the previous one.
-QString syncFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        return f.errorString();
-    }
-    if (::fsync(f.handle()) != 0) {
-        return QStringLiteral("cannot write it through to the disc");
-    }
-    return {};
-}
+// A description names a few files per item: anything larger is no
+// description of a disc.
+constexpr qint64 kMaxDescription = qint64(64) << 20;
 
-QString moveInPlace(const QString& from, const QString& to) {
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(),
-                            QFile::encodeName(to).toStdString(), ec);
-    return ec ? QString::fromStdString(ec.message()) : QString();
+// The FILE line holds the name between double quotes, one line long: cdrdao
+// and vcdxrip would read a quote or a line break in it as the end of the
+// name or of the line. Both take any other character (measured with a tab,
+// form feed, escape and delete in the name).
+bool cueSheetCanName(const QString& bin) {
+    return !bin.contains(u'"') && !bin.contains(u'\r') && !bin.contains(u'\n');
 }
 
 } // namespace
 
-QString ImageTargetRefusal(const ImageTarget& target, const QString& description) {
-    const QString image = reachedFile(target.image);
-    if (!target.cueFile.isEmpty() && reachedFile(target.cueFile) == image) {
+QString ImageTargetRefusal(const ImageTarget& target, const QString& description,
+                           const QString& baseDir) {
+    if (!target.cueFile.isEmpty() && sameFile(target.cueFile, target.image)) {
         return QStringLiteral("The image %1 and its cue sheet would be one file. Please give the "
                               "image a name ending in \".bin\".")
             .arg(target.image);
     }
-    const QString read = reachedFile(description);
     for (const QString& file : {target.image, target.cueFile}) {
-        if (!file.isEmpty() && reachedFile(file) == read) {
+        if (file.isEmpty()) {
+            continue;
+        }
+        try {
+            ReplacedFile(QFileInfo(file).absoluteFilePath());
+        } catch (const EWriteError& e) {
+            return QStringLiteral("The image cannot be written as %1: %2. Please choose another "
+                                  "output bin file.")
+                .arg(file, e.reason());
+        }
+    }
+    for (const QString& file : {target.image, target.cueFile}) {
+        if (!file.isEmpty() && sameFile(file, description)) {
             return QStringLiteral("The image would be written over the XML file %1 it is built "
                                   "from. Please choose another output bin file.")
                 .arg(description);
         }
+    }
+    const QStringList inputs = DescriptionInputFiles(
+        QString::fromUtf8(ReadRegularFile(description, kMaxDescription)), baseDir);
+    for (const QString& file : {target.image, target.cueFile}) {
+        for (const QString& input : inputs) {
+            if (!file.isEmpty() && sameFile(file, input)) {
+                return QStringLiteral("The image would be written over %1, a file of the disc it "
+                                      "is built from. Please choose another output bin file.")
+                    .arg(file);
+            }
+        }
+    }
+    if (!target.cueFile.isEmpty() && !cueSheetCanName(target.binInCue)) {
+        return QStringLiteral("The image cannot be named %1: its cue sheet cannot hold a double "
+                              "quote or a line break in the name. Please choose another output "
+                              "bin file.")
+            .arg(target.binInCue);
     }
     return {};
 }
@@ -87,17 +122,18 @@ std::optional<QByteArray> CueSheetNaming(const QByteArray& cue, const QString& s
 }
 
 StagedImage::StagedImage(const ImageTarget& target)
-    : target_(target),
-      dir_(QFileInfo(target.image).absolutePath() + QStringLiteral("/.pelm-build-XXXXXX")) {
-    if (!dir_.isValid()) {
-        error_ = QStringLiteral("Cannot write in the folder %1 (%2).")
-                     .arg(QFileInfo(target.image).absolutePath(), dir_.errorString());
-        return;
+    : target_(target), outputs_(QStringLiteral(".pelm-build-")) {
+    image_ = outputs_.add(target.image);
+    if (!image_.isEmpty() && !target.cueFile.isEmpty()) {
+        // vcdxbuild is told to write the cue sheet beside the bin it is given,
+        // named after it: beside the work bin, which may stand in another
+        // folder than the cue sheet's when the bin's name is a link.
+        cueFile_ = CueFileOf(image_);
+        if (!outputs_.place(cueFile_, target.cueFile)) {
+            cueFile_.clear();
+        }
     }
-    image_ = dir_.filePath(QFileInfo(target.image).fileName());
-    if (!target.cueFile.isEmpty()) {
-        cueFile_ = dir_.filePath(QFileInfo(target.cueFile).fileName());
-    }
+    error_ = outputs_.error();
 }
 
 QString StagedImage::commit() {
@@ -117,25 +153,12 @@ QString StagedImage::commit() {
                 .arg(image_);
         }
         if (!cue.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            cue.write(*text) != text->size() || !cue.flush() || ::fsync(cue.handle()) != 0) {
+            cue.write(*text) != text->size() || !cue.flush()) {
             return QStringLiteral("Cannot write the cue sheet %1: %2")
                 .arg(cueFile_, cue.errorString());
         }
     }
-    if (const QString why = syncFile(image_); !why.isEmpty()) {
-        return QStringLiteral("Cannot write the image %1: %2").arg(image_, why);
-    }
-    if (const QString why = moveInPlace(image_, target_.image); !why.isEmpty()) {
-        return QStringLiteral("Cannot put the image in place as %1: %2").arg(target_.image, why);
-    }
-    if (!cueFile_.isEmpty()) {
-        if (const QString why = moveInPlace(cueFile_, target_.cueFile); !why.isEmpty()) {
-            return QStringLiteral("The image %1 was made, but its cue sheet cannot be put in "
-                                  "place as %2: %3")
-                .arg(target_.image, target_.cueFile, why);
-        }
-    }
-    return {};
+    return outputs_.commit();
 }
 
 } // namespace pelm

@@ -3,9 +3,10 @@
 // beside the image, and the result replaces the previous image only once the
 // build is whole. A build that fails, is stopped or never starts leaves the
 // previous image, or whatever file its names reach, as it was.
+#include "platform/StagedOutput.h"
+
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <optional>
 
 namespace pelm {
@@ -20,9 +21,15 @@ struct ImageTarget {
 };
 
 // Why the image may not go to `target`; empty when it may. The image and its
-// cue sheet must be two files, and neither may be the description the build
-// reads (it would be replaced by the image).
-QString ImageTargetRefusal(const ImageTarget& target, const QString& description);
+// cue sheet must be two files that may be replaced (no folder, pipe or
+// read-only file; a link is followed to its file), the cue sheet's FILE line
+// must be able to hold the bin's name (no double quote, no line break), and
+// neither may be a file the build reads: the description `description` or
+// any file it names (relative names count from `baseDir`, where vcdxbuild
+// runs), since the build would replace what it reads. Raises EReadError when
+// the description cannot be read.
+QString ImageTargetRefusal(const ImageTarget& target, const QString& description,
+                           const QString& baseDir);
 
 // The log's closing lines of a build that ended well: the cue sheet (none for
 // a Nero image) and the image.
@@ -37,31 +44,36 @@ QString PreviousImageUnchanged();
 std::optional<QByteArray> CueSheetNaming(const QByteArray& cue, const QString& stagedBin,
                                          const QString& binInCue);
 
+// The image and its cue sheet as the outputs of one run (StagedOutputs): the
+// work folder ".pelm-build-XXXXXX" beside each, and the two put in place
+// together or not at all.
 class StagedImage {
 public:
-    // Makes the work folder in the image's folder (so that the move into
-    // place is a rename); error() says why when it could not be made.
+    // Takes the image and its cue sheet as outputs; error() says why when one
+    // may not be written or its work folder could not be made.
     explicit StagedImage(const ImageTarget& target);
-    // Removes the work folder with all the run left in it.
+    // Removes the work folders with all the run left in them.
     ~StagedImage() = default;
     StagedImage(const StagedImage&) = delete;
     StagedImage& operator=(const StagedImage&) = delete;
 
     QString error() const { return error_; }
-    // The names vcdxbuild is given: the image's and the cue sheet's own file
-    // names in the work folder (the cue sheet empty for a Nero image).
+    // The names vcdxbuild is given: the image under the name of the file its
+    // name reaches, in the work folder beside that file, and the cue sheet
+    // beside it named after it (CueFileOf), as the command line names it;
+    // the cue sheet empty for a Nero image.
     QString image() const { return image_; }
     QString cueFile() const { return cueFile_; }
 
-    // Puts the finished image in place: the cue sheet's FILE line then names
-    // the image as `target.binInCue`, as a build straight to the image's
-    // name would have written it. Empty on success, else why not; when the
-    // image itself could not be moved the previous one is unchanged.
+    // Puts the finished image and its cue sheet in place, both or neither:
+    // the cue sheet's FILE line then names the image as `target.binInCue`,
+    // as a build straight to the image's name would have written it. Empty
+    // on success, else why not; the previous files are then unchanged.
     QString commit();
 
 private:
     ImageTarget target_;
-    QTemporaryDir dir_;
+    StagedOutputs outputs_;
     QString error_;
     QString image_;
     QString cueFile_;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace pelm::testing {
@@ -23,6 +24,22 @@ inline void WriteTestFile(const QString& path, qint64 size) {
 inline QByteArray ReadTestFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every entry of `folder`, hidden ones too, with its bytes (a link as its
+// target, a folder as "<folder>"), so that a comparison shows a file that
+// changed, appeared or went.
+inline QMap<QString, QByteArray> FolderContents(const QString& folder) {
+    QMap<QString, QByteArray> map;
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QFileInfo fi(dir.filePath(name));
+        map[name] = fi.isSymLink() ? "-> " + QFile::encodeName(fi.symLinkTarget())
+                    : fi.isDir()   ? QByteArray("<folder>")
+                                   : ReadTestFile(fi.filePath());
+    }
+    return map;
 }
 
 // A shell script running `body`, which its owner may run.

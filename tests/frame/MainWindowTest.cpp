@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -414,15 +415,32 @@ TEST_F(MainWindowStart, AFailingStepIsReportedAndTheLaterStepsStillRun) {
 
 TEST_F(MainWindowStart, PathButtons) {
     TForm1& f = start();
-    // "Output bin file": an extension is added when the name has none
-    prompt.expectOpen(dir.filePath("image"));
+    // "Output bin file" names a new file: a save dialog. An extension is
+    // added when the name has none.
+    prompt.expectSave(dir.filePath("image"));
     f.SettingsPage->Button1Click();
     EXPECT_EQ(f.SettingsPage->binfile->text(), dir.filePath("image.bin"));
+    EXPECT_EQ(prompt.seen().back().filter, "cue/bin-File|*.bin");
+    EXPECT_EQ(prompt.seen().back().fileName, "cd.bin");
+    EXPECT_EQ(prompt.seen().back().defaultExt, ".bin");
     App.Project.ProjectChanged = false;
-    prompt.expectCancel(PromptKind::OpenFile);
+    prompt.expectCancel(PromptKind::SaveFile);
     f.SettingsPage->Button1Click();
     EXPECT_EQ(f.SettingsPage->binfile->text(), dir.filePath("image.bin"));
     EXPECT_TRUE(App.Project.ProjectChanged);
+    // The name may be typed: it changes the project and reaches the settings
+    // file.
+    App.Project.ProjectChanged = false;
+    f.SettingsPage->binfile->clear();
+    for (const QChar ch : QStringLiteral("/discs/typed.bin")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(f.SettingsPage->binfile, &press);
+    }
+    EXPECT_EQ(f.SettingsPage->binfile->text(), "/discs/typed.bin");
+    EXPECT_TRUE(App.Project.ProjectChanged);
+    f.WriteSettings();
+    EXPECT_EQ(IniFile(dir.filePath("pelm.ini")).readString("PELM", "StandartBIN", ""),
+              "/discs/typed.bin");
     // "TMPGEnc20 +" enables its controls even when cancelled
     f.MultiplexPage->SaveWAV->setEnabled(false);
     prompt.expectCancel(PromptKind::OpenFile);

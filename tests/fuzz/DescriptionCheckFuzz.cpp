@@ -34,6 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (QSet<QString>(missing.begin(), missing.end()).size() != missing.size()) {
         __builtin_trap();
     }
+    // The inputs of a build are absolute names, each once.
+    const QStringList inputs = DescriptionInputFiles(xml, QStringLiteral("/nonexistent-pelm-fuzz"));
+    for (const QString& input : inputs) {
+        if (!input.startsWith(u'/')) {
+            __builtin_trap();
+        }
+    }
+    if (QSet<QString>(inputs.begin(), inputs.end()).size() != inputs.size()) {
+        __builtin_trap();
+    }
     // The kinds come from the names, so that no file of the machine is read.
     const StreamKindReader kindOf = [](const QString& file) {
         return MpegVideoKind(qHash(file) % 3);

@@ -18,19 +18,8 @@ using pelm::testing::WriteTestFile;
 
 namespace {
 
-// Every entry of `folder`, hidden ones too, with its bytes, so that a
-// comparison shows a file that changed, appeared or went.
 QMap<QString, QByteArray> Contents(const QString& folder) {
-    QMap<QString, QByteArray> map;
-    const QDir dir(folder);
-    for (const QString& name :
-         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QFileInfo fi(dir.filePath(name));
-        map[name] = fi.isSymLink() ? "-> " + QFile::encodeName(fi.symLinkTarget())
-                    : fi.isDir()   ? QByteArray("<folder>")
-                                   : ReadTestFile(fi.filePath());
-    }
-    return map;
+    return pelm::testing::FolderContents(folder);
 }
 
 unsigned Mode(const QString& path) {

@@ -6,6 +6,7 @@
 #include "DiscMedia.h"
 #include "MainWindowFixture.h"
 #include "QStringPrint.h"
+#include "TestFiles.h"
 
 #include "frame/ALProgressBarWidget.h"
 #include "frame/LogPage.h"
@@ -221,6 +222,16 @@ TEST_F(ToolsTab, ABuildThatDoesNotSucceedLeavesThePreviousImageAsItWas) {
     writeFile(source + "/nodtd.xml", "<videocd>no description</videocd>\n");
     writeFile(source + "/cut.xml", description("movie.mpg").left(200));
     QDir().mkpath(dir.filePath("no tools"));
+    // Names the image may not take: the movie the XML names (also through a
+    // link, or relative to the XML's folder), an older image that is
+    // read-only, a cue sheet that is a folder, a name its cue sheet cannot
+    // hold.
+    ASSERT_TRUE(QFile::link(source + "/movie.mpg", source + "/movie.bin"));
+    writeFile(source + "/locked.bin", "old image");
+    QFile::setPermissions(source + "/locked.bin", QFileDevice::ReadOwner);
+    writeFile(source + "/x.bin", "old image");
+    QDir(source).mkdir("x.cue");
+    const QMap<QString, QByteArray> before = pelm::testing::FolderContents(source);
     struct Case {
         const char* what;
         QString xml;
@@ -239,6 +250,23 @@ TEST_F(ToolsTab, ABuildThatDoesNotSucceedLeavesThePreviousImageAsItWas) {
          false, false, tools},
         {"the image named as the XML itself: refused", "disc.xml", source + "/disc.xml",
          "The image would be written over the XML file", false, false, tools},
+        {"the image named as the movie the XML names: refused", "disc.xml",
+         source + "/movie.mpg",
+         "The image would be written over " + source +
+             "/movie.mpg, a file of the disc it is built from. Please choose another output bin "
+             "file.",
+         false, false, tools},
+        {"the image named as a link to that movie: refused", "disc.xml", source + "/movie.bin",
+         "a file of the disc it is built from", false, false, tools},
+        {"the image named as that movie relative to the XML: refused", "disc.xml", "movie.mpg",
+         "a file of the disc it is built from", false, false, tools},
+        {"a read-only older image: refused", "disc.xml", source + "/locked.bin",
+         "The image cannot be written as " + source + "/locked.bin: the file is read-only.",
+         false, false, tools},
+        {"a cue sheet that is a folder: refused", "disc.xml", source + "/x.bin",
+         "cannot be written as " + source + "/x.cue: it is a folder", false, false, tools},
+        {"a double quote in the name: refused", "disc.xml", source + "/a\"b.bin",
+         "cannot hold a double quote or a line break", false, false, tools},
         {"an XML vcdxbuild refuses while parsing", "nodtd.xml", "",
          "The cue/bin image was not made", true, true, tools},
         {"a file vcdxbuild cannot take", "notes.xml", "", "The cue/bin image was not made", true,
@@ -268,7 +296,36 @@ TEST_F(ToolsTab, ABuildThatDoesNotSucceedLeavesThePreviousImageAsItWas) {
         EXPECT_TRUE(bytesOf(source + "/disc.xml") == xml);
         EXPECT_FALSE(QFile::exists(source + "/disc.cue"));
         EXPECT_TRUE(workFolders(source).isEmpty());
+        EXPECT_EQ(pelm::testing::FolderContents(source), before);
     }
+}
+
+// A bin name that is a link: the link stays, the file it leads to takes the
+// image, the user's older cue sheet is replaced whole, and nothing else in
+// the folders changes.
+TEST_F(ToolsTab, AnImageNamedThroughALinkIsWrittenThroughIt) {
+    using pelm::testing::FolderContents;
+    const QString out = dir.filePath("out");
+    pelm::testing::WriteTestFile(dir.filePath("images/real.bin"), "old image");
+    pelm::testing::WriteTestFile(out + "/out.cue", "old cue");
+    pelm::testing::WriteTestFile(out + "/notes.txt", "the user's");
+    ASSERT_TRUE(QFile::link(dir.filePath("images/real.bin"), out + "/out.bin"));
+    QMap<QString, QByteArray> expected = FolderContents(out);
+    const QMap<QString, QByteArray> sourceBefore = FolderContents(source);
+    form->SettingsPage->binfile->setText(out + "/out.bin");
+    build(source + "/disc.xml");
+    const QStringList log = form->LogPage->LogLines();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last(), "Image written: " + out + "/out.bin") << log.join("\n").toStdString();
+    EXPECT_TRUE(QFileInfo(out + "/out.bin").isSymLink());
+    EXPECT_GT(QFile(dir.filePath("images/real.bin")).size(), 100000);
+    EXPECT_EQ(FolderContents(dir.filePath("images")).keys(), QStringList{"real.bin"});
+    const QByteArray cue = bytesOf(out + "/out.cue");
+    EXPECT_TRUE(cue.startsWith("FILE \"" + QFile::encodeName(out + "/out.bin") + "\""))
+        << cue.toStdString();
+    expected["out.cue"] = cue;
+    EXPECT_EQ(FolderContents(out), expected);
+    EXPECT_EQ(FolderContents(source), sourceBefore);
 }
 
 TEST_F(ToolsTab, RefusesARipWithoutNamesAndReportsAFailedRip) {

@@ -8,6 +8,7 @@
 #include "DiscMedia.h"
 #include "MainWindowFixture.h"
 #include "QStringPrint.h"
+#include "TestFiles.h"
 #include "Waits.h"
 
 #include "frame/ALProgressBarWidget.h"
@@ -257,6 +258,89 @@ TEST_F(CreateCueBin, AFailedBuildSaysSoAndLeavesEveryFileAsItWas) {
         if (c.started)
             expectWindowUsable();
     }
+}
+
+// The image may replace no file the disc is built from and no file that may
+// not be replaced, and its cue sheet must be able to name it: such a name is
+// refused before vcdxbuild runs, and the user's folder stays byte for byte.
+// A name that is a link is written through it; an older image of the user's
+// is replaced whole, and nothing else in its folder changes.
+TEST_F(CreateCueBin, TheImageNeverReplacesTheDiscsInputsOrAFileThatMayNotBeReplaced) {
+    using pelm::testing::FolderContents;
+    using pelm::testing::WriteTestFile;
+    const QString user = dir.filePath("user");
+    ASSERT_TRUE(QDir().mkpath(user));
+    ASSERT_TRUE(QFile::copy(pelm::testing::TestMedium(pelm::testing::Media::VcdMovie),
+                            user + "/m3.mpg"));
+    ASSERT_TRUE(QFile::copy(pelm::testing::TestMedium(pelm::testing::Media::VcdStill),
+                            user + "/menu.mpg"));
+    TreeNode* menu = pelm::testing::AddMenuNode(App.Project, nullptr, 1, user + "/menu.mpg");
+    AddMPEGFile(App.Project, user + "/m3.mpg", menu);
+    WriteTestFile(user + "/locked.bin", "old image");
+    QFile::setPermissions(user + "/locked.bin", QFileDevice::ReadOwner);
+    WriteTestFile(user + "/x.bin", "old image");
+    QDir(user).mkdir("x.cue");
+    ASSERT_TRUE(QFile::link(user + "/m3.mpg", user + "/movie.bin"));
+    const QString readOnly = "The image cannot be written as " + user +
+                             "/locked.bin: the file is read-only. Please choose another output "
+                             "bin file.";
+    const struct {
+        const char* what;
+        QString image;   // the Settings' output bin file
+        QString message; // the refusal
+    } refused[] = {
+        {"the movie of the disc", user + "/m3.mpg",
+         "The image would be written over " + user +
+             "/m3.mpg, a file of the disc it is built from. Please choose another output bin "
+             "file."},
+        {"the menu's still", user + "/menu.mpg", "over " + user + "/menu.mpg, a file of the disc"},
+        {"a link to the movie", user + "/movie.bin", "over " + user + "/movie.bin, a file of"},
+        {"the description", dir.filePath("PELM.xml"), "over the XML file"},
+        {"a read-only older image", user + "/locked.bin", readOnly},
+        {"a cue sheet that is a folder", user + "/x.bin",
+         "cannot be written as " + user + "/x.cue: it is a folder"},
+        {"a double quote in the name", user + "/a\"b.bin", "cannot hold a double quote"},
+        {"a line break in the name", user + "/a\nb.bin", "cannot hold a double quote"},
+    };
+    const QMap<QString, QByteArray> before = FolderContents(user);
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        form->LogPage->Memo5->clear();
+        form->SettingsPage->binfile->setText(c.image);
+        prompt.expectMessage(pbOk, c.message);
+        form->CreateCUIBINClick();
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_TRUE(form->LogPage->LogLines().isEmpty())
+            << form->LogPage->LogLines().join("\n").toStdString();
+        EXPECT_EQ(FolderContents(user), before);
+        EXPECT_FALSE(form->BlinkPhase);
+    }
+
+    // Through a link to an older image elsewhere: the link stays, the file it
+    // leads to takes the image, and the user's other files are as they were.
+    WriteTestFile(dir.filePath("images/real.bin"), "old image");
+    ASSERT_TRUE(QFile::link(dir.filePath("images/real.bin"), user + "/disc.bin"));
+    WriteTestFile(user + "/disc.cue", "old cue");
+    QMap<QString, QByteArray> expected = FolderContents(user);
+    form->SettingsPage->binfile->setText(user + "/disc.bin");
+    form->CreateCUIBINClick();
+    EXPECT_TRUE(form->LogPage->LogLines().contains("Image written: " + user + "/disc.bin"))
+        << form->LogPage->LogLines().join("\n").toStdString();
+    EXPECT_TRUE(QFileInfo(user + "/disc.bin").isSymLink());
+    EXPECT_GT(QFileInfo(dir.filePath("images/real.bin")).size(), 100000);
+    EXPECT_EQ(QDir(dir.filePath("images")).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs |
+                                                     QDir::NoDotAndDotDot),
+              QStringList{"real.bin"});
+    const QByteArray cue = readAll(user + "/disc.cue");
+    EXPECT_TRUE(cue.startsWith("FILE \"" + QFile::encodeName(user + "/disc.bin") + "\""))
+        << cue.toStdString();
+    expected["disc.cue"] = cue;
+    EXPECT_EQ(FolderContents(user), expected);
+    QString info;
+    EXPECT_EQ(pelm::testing::RunTool("vcd-info", {"--no-banner", "--cue-file", user + "/disc.cue"},
+                                     dir.path(), &info),
+              0)
+        << info.toStdString();
 }
 
 TEST_F(CreateCueBin, ThePlaybackControlIsWalkedBeforeTheToolRuns) {
