@@ -82,7 +82,11 @@ void TForm1::FormCreate() {
         App.HelpFile = programDir + QStringLiteral("/PELM.HLP");
         App.ChmHelpFile = programDir + QStringLiteral("/PELM.CHM");
     });
-    runStep("temp folder", [&] { App.TempDir = MakeRunTempDir(); });
+    runStep("temp folder", [&] {
+        // A run that was killed could not take its work folder away.
+        RemoveEndedRunTempDirs();
+        App.TempDir = MakeRunTempDir();
+    });
     runStep("icons", [&] {
         IconImage2 = makeIcon(QColor(0, 0, 200));
         IconImage3 = makeIcon(QColor(200, 0, 0));
