@@ -11,6 +11,7 @@
 #include "frame/Splash.h"
 #include "frame/credits.h"
 #include "menugen/MenuGenPage.h"
+#include "menugen/WorkFiles.h"
 #include "platform/AppFolders.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
@@ -116,6 +117,7 @@ void TForm1::FormCreate() {
     runStep("work folders", [&] {
         for (const char* sub : {"plugins", "slideshow", "menues"})
             QDir(App.AppDir).mkpath(QString::fromLatin1(sub)); // a failure is not reported
+        RemoveEndedMenuRuns(App.AppDir);
     });
     runStep("project name", [&] {
         App.ProjectFileName =

@@ -2,6 +2,7 @@
 // A run of the program as far as its run folder goes (the program
 // tests/platform/RunFolderOwner.cpp): it makes its run folder as the program
 // does at its start and holds it until it is told to end or killed.
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <gtest/gtest.h>
@@ -31,5 +32,17 @@ struct RunningOwner {
         process.waitForFinished(-1);
     }
 };
+
+// Two runs, each with a work file "motion.m1v" in its folder: `killed` is
+// killed, `live` goes on.
+inline void StartKilledAndLiveRuns(RunningOwner& killed, RunningOwner& live) {
+    killed.start();
+    live.start();
+    for (const QString& folder : {killed.folder, live.folder}) {
+        QFile f(folder + QStringLiteral("motion.m1v"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    killed.kill();
+}
 
 } // namespace pelm::testing

@@ -225,13 +225,7 @@ TEST_F(MainWindowStart, TheRunsWorkFilesGoWithTheWindow) {
 // folders of such names that the program did not make, stay.
 TEST_F(MainWindowStart, TheStartTakesAwayTheRunFoldersOfKilledRunsOnly) {
     pelm::testing::RunningOwner killed, live;
-    killed.start();
-    live.start();
-    for (const QString& folder : {killed.folder, live.folder}) {
-        QFile f(folder + "motion.m1v");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    killed.kill();
+    ASSERT_NO_FATAL_FAILURE(pelm::testing::StartKilledAndLiveRuns(killed, live));
     const QString temp = QFileInfo(live.folder.chopped(1)).path() + "/";
     const QString mine = temp + "run-mine00/";
     ASSERT_TRUE(QDir().mkpath(mine));

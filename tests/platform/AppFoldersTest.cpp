@@ -168,14 +168,7 @@ TEST(PrivateTemp, TheStartRemovesTheFoldersOfEndedRunsOnly) {
     ScopedEnv tmpdir("TMPDIR", tmp.path());
     const QString shared = MakePrivateTempDir();
     pelm::testing::RunningOwner dead, live;
-    dead.start();
-    live.start();
-    for (const QString& folder : {dead.folder, live.folder}) {
-        QFile f(folder + "motion.m1v");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("work");
-    }
-    dead.kill();
+    ASSERT_NO_FATAL_FAILURE(pelm::testing::StartKilledAndLiveRuns(dead, live));
     // Made by someone else: no lock of a run inside.
     ASSERT_TRUE(QDir().mkpath(shared + "run-mine00"));
     // A link to a folder that looks like an ended run's.
