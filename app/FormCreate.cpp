@@ -11,6 +11,7 @@
 #include "frame/Splash.h"
 #include "frame/credits.h"
 #include "menugen/MenuGenPage.h"
+#include "menugen/WorkFiles.h"
 #include "platform/AppFolders.h"
 #include "platform/HandlerGuard.h"
 #include "platform/StrUtils.h"
@@ -82,7 +83,11 @@ void TForm1::FormCreate() {
         App.HelpFile = programDir + QStringLiteral("/PELM.HLP");
         App.ChmHelpFile = programDir + QStringLiteral("/PELM.CHM");
     });
-    runStep("temp folder", [&] { App.TempDir = MakeRunTempDir(); });
+    runStep("temp folder", [&] {
+        // A run that was killed could not take its work folder away.
+        RemoveEndedRunTempDirs();
+        App.TempDir = MakeRunTempDir();
+    });
     runStep("icons", [&] {
         IconImage2 = makeIcon(QColor(0, 0, 200));
         IconImage3 = makeIcon(QColor(200, 0, 0));
@@ -112,6 +117,7 @@ void TForm1::FormCreate() {
     runStep("work folders", [&] {
         for (const char* sub : {"plugins", "slideshow", "menues"})
             QDir(App.AppDir).mkpath(QString::fromLatin1(sub)); // a failure is not reported
+        RemoveEndedMenuRuns(App.AppDir);
     });
     runStep("project name", [&] {
         App.ProjectFileName =

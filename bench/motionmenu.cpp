@@ -267,8 +267,8 @@ int main(int argc, char** argv) {
 
     // mpeg2enc's encode of the frames just made, as the worker would run it.
     const MotionMenuJob job =
-        PlanMotionMenu(FindStillTools(), dir.path(), dir.path() + "/", dir.path() + "/menu.mpv",
-                       TvSystem::Pal, DiscType::Vcd20, "120", "");
+        PlanMotionMenu(FindStillTools(), dir.path() + "/seq/", dir.path() + "/",
+                       dir.path() + "/menu.mpv", TvSystem::Pal, DiscType::Vcd20, "120", "");
     QElapsedTimer te;
     const double encodeCpuBefore = ChildrenCpuMs();
     te.start();

@@ -1,6 +1,7 @@
 #include "frame/ToolRun.h"
 
 #include "frame/AppState.h"
+#include "platform/EscapeKey.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
 #include "platform/ToolNames.h"
@@ -134,11 +135,11 @@ QString RunRefusal() {
 }
 
 // Takes the guard for a run: no other starts until the returned guard goes.
-auto TakeRun() {
+QScopeGuard<void (*)()> TakeRun() {
     busyFlag() = true;
     App.Production.ToolAbortRequested = false;
     breakFlag() = false;
-    return qScopeGuard(endRun);
+    return qScopeGuard(&endRun);
 }
 
 bool BreakPressed() {
@@ -169,6 +170,39 @@ TConsoleLineEvent GuardedReader(const TConsoleLineEvent& onLine, const std::func
     };
 }
 
+// What every run shares from its start to its end: it is the one run going
+// on, Break is reset as it starts, and its reader passes Break on and keeps
+// an exception of the caller's reader, raised again once the runner has let
+// go of the tools.
+class RunScope {
+public:
+    RunScope(const TConsoleLineEvent& onLine, const std::function<void()>& pump)
+        : release_(TakeRun()), reader_(GuardedReader(onLine, pump, error_)) {}
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+    const TConsoleLineEvent& reader() const { return reader_; }
+    bool readerFailed() const { return bool(error_); }
+    void raiseReaderError() const {
+        if (error_) {
+            std::rethrow_exception(error_);
+        }
+    }
+
+private:
+    const QScopeGuard<void (*)()> release_;
+    std::exception_ptr error_;
+    const TConsoleLineEvent reader_;
+};
+
+// A run refused because another is going on (RunRefusal's reason).
+ToolRunResult RefusedRun(const QString& why) {
+    ToolRunResult r;
+    r.refused = true;
+    r.error = why;
+    return r;
+}
+
 // The tool is found from the program's own folder; only the run itself
 // happens in its working folder. Raises when that folder is not there: this
 // program's current folder stays as it is while the window's events go on
@@ -188,17 +222,13 @@ QString ProgramToRun(const QString& tool, const QString& workingDir) {
 ToolRunResult RunTool(const QString& tool, const QString& params, const TConsoleLineEvent& onLine,
                       const std::function<void()>& pump, const QString& workingDir,
                       const QStringList& environment) {
-    ToolRunResult result;
     if (const QString why = RunRefusal(); !why.isEmpty()) {
-        result.refused = true;
-        result.error = why;
-        return result;
+        return RefusedRun(why);
     }
-    const auto release = TakeRun();
-    std::exception_ptr readerError;
-    const TConsoleLineEvent guarded = GuardedReader(onLine, pump, readerError);
+    ToolRunResult result;
+    const RunScope scope(onLine, pump);
     const TConsoleLineEvent reader = [&](qint64 handle, const QString& line, bool& abort) {
-        guarded(handle, line, abort);
+        scope.reader()(handle, line, abort);
         if (abort) {
             result.aborted = true;
         }
@@ -216,38 +246,29 @@ ToolRunResult RunTool(const QString& tool, const QString& params, const TConsole
         // The runner raises only before anything was started.
         result.error = e.message();
     }
-    if (readerError) {
-        std::rethrow_exception(readerError);
-    }
+    scope.raiseReaderError();
     return result;
 }
 
 std::vector<ToolRunResult> RunToolsSideBySide(const SideBySideRuns& runs,
                                               const TConsoleLineEvent& onLine,
                                               const std::function<void()>& pump) {
-    std::vector<ToolRunResult> results(size_t(std::max(0, runs.count)));
+    const size_t count = size_t(std::max(0, runs.count));
     if (const QString why = RunRefusal(); !why.isEmpty()) {
-        for (ToolRunResult& r : results) {
-            r.refused = true;
-            r.error = why;
-        }
-        return results;
+        return std::vector<ToolRunResult>(count, RefusedRun(why));
     }
-    const auto release = TakeRun();
-    std::exception_ptr readerError;
-    const TConsoleLineEvent reader = GuardedReader(onLine, pump, readerError);
-    // A key already down when the run starts was pressed for something else.
-    bool keyWasDown = runs.stopKeyDown && runs.stopKeyDown();
+    std::vector<ToolRunResult> results(count);
+    const RunScope scope(onLine, pump);
+    const TConsoleLineEvent& reader = scope.reader();
+    // Only a press while these run counts.
+    const EscapeWatch escape;
     const auto stopAsked = [&] {
-        const bool keyDown = runs.stopKeyDown && runs.stopKeyDown();
-        const bool pressed = keyDown && !keyWasDown;
-        keyWasDown = keyDown;
-        if (pressed) {
+        if (runs.escapeStops && escape.pressed()) {
             RequestToolBreak();
         }
-        return BreakPressed() || readerError;
+        return BreakPressed() || scope.readerFailed();
     };
-    ConsoleAppRuns going([&] { return BreakPressed() || readerError; });
+    ConsoleAppRuns going([&] { return BreakPressed() || scope.readerFailed(); });
     const auto report = [&](int i) {
         if (runs.ended) {
             runs.ended(i, results[size_t(i)]);
@@ -269,9 +290,7 @@ std::vector<ToolRunResult> RunToolsSideBySide(const SideBySideRuns& runs,
             stopped = true;
             take(going.endAll());
         }
-        if (readerError) {
-            std::rethrow_exception(readerError);
-        }
+        scope.raiseReaderError();
         if (!stopped && next < runs.count && going.going() < std::max(1, runs.atOnce)) {
             const int i = next++;
             const ToolCommand c = runs.prepare(i);

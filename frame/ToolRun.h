@@ -93,9 +93,9 @@ struct SideBySideRuns {
     std::function<ToolCommand(int i)> prepare;
     // Called once command i has ended, or could not start, with how it went.
     std::function<void(int i, const ToolRunResult&)> ended;
-    // A key held to stop (Escape): a press that begins while the commands
-    // run stops them as Break does; a key already down at the start does not.
-    std::function<bool()> stopKeyDown;
+    // Escape pressed while the commands run (EscapeWatch) stops them as
+    // Break does; a press from before the run does not.
+    bool escapeStops = false;
 };
 
 // Runs `runs` under the rules of RunTool: refused as a whole while another

@@ -169,9 +169,8 @@ void TForm2::runMenu(const std::function<void()>& body) {
     stopRun_ = false;
     programStop_ = false;
     const auto ended = qScopeGuard([this] {
-        // A run's frames go with it, however it ended: a long run stopped
-        // midway would leave thousands of them, which the next run would
-        // refuse to write over. Only what it wrote goes.
+        // A run's folder goes with it, however it ended: a long run stopped
+        // midway would leave thousands of frames.
         runFiles_.removeAll();
         if (Form5) {
             Form5->setWindowTitle(QStringLiteral("MenuGenerator Movie"));

@@ -271,7 +271,7 @@ private:
     bool quiet_ = false;     // list changes made by code, not by the user
     bool bandShown_ = false;
     bool opened_ = false;
-    WorkFiles runFiles_;         // what the run writes into the work folder
+    WorkFiles runFiles_;         // the run's own work folder
     bool running_ = false;       // a Create Menu run is going on
     bool stopRun_ = false;       // the user stopped the last run by closing the window
     bool closeAfterRun_ = false; // the window closes once the run has ended

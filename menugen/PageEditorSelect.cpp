@@ -28,8 +28,6 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 
-#include <memory>
-
 namespace pelm {
 
 namespace {
@@ -175,10 +173,7 @@ void TForm2::CreateSelectMenu() {
     host.runSideBySide = [this](const SideBySideRuns& runs) {
         SideBySideSpec spec;
         spec.runs = runs;
-        // Only an Escape pressed while these encodes run stops them.
-        spec.runs.stopKeyDown = [escape = std::make_shared<EscapeWatch>()] {
-            return escape->pressed();
-        };
+        spec.runs.escapeStops = true;
         spec.startLine = QStringLiteral("Starting the encoder for the zoom chapters...");
         spec.endLine = QStringLiteral("The zoom chapters' encoder finished");
         const std::vector<ToolRunResult> r = this->host().runToolsSideBySide(spec);

@@ -36,6 +36,13 @@ const QString kCaption = QStringLiteral("MenuGenerator Movie");
 QString SeqDirOf(const QString& appDir) {
     return appDir + QStringLiteral("/seq/");
 }
+// A name as long as the run's folder (WorkFiles), before it is made.
+QString RunFolderStandIn(const QString& appDir) {
+    return SeqDirOf(appDir) + QStringLiteral("menu-XXXXXX/");
+}
+QString PageFile(const QString& seq) {
+    return seq + QStringLiteral("seq-0000000.bmp");
+}
 QString MenuDirOf(const QString& appDir) {
     return appDir + QStringLiteral("/menues/");
 }
@@ -169,7 +176,7 @@ public:
     SelectMenuRun(MenuGenState& state, ProjectModel& project, const SelectMenuSettings& s,
                   MoviePanel& panel, const SelectMenuHost& host)
         : state_(state), project_(project), s_(s), panel_(panel), host_(host),
-          seq_(SeqDirOf(s.appDir)), page_(seq_ + QStringLiteral("seq-0000000.bmp")) {}
+          seq_(RunFolderStandIn(s.appDir)), page_(PageFile(seq_)) {}
 
     // A run that adds no menu, however it ends, takes back the files it wrote
     // into the menu folder: nothing names them.
@@ -193,7 +200,10 @@ private:
         if (const QString why = refusal(); !why.isEmpty()) {
             return Refused(why);
         }
-        QDir().mkpath(seq_);
+        // A folder of the run's own: no file of the user's, nor one that a
+        // killed run left, is written over or read as a page.
+        seq_ = work().folder(SeqDirOf(s_.appDir));
+        page_ = PageFile(seq_);
         QDir().mkpath(MenuDirOf(s_.appDir));
         QStringList references;
         for (int index : items_) {
@@ -201,9 +211,6 @@ private:
         }
         // Another project's pages may lie there under the same names.
         stems_ = FreeMenuStems(s_.appDir, references);
-        if (const QString why = work().claim(seq_, workFiles()); !why.isEmpty()) {
-            return Refused(why);
-        }
         panel_.keepInFront();
         if (s_.chapterMode) {
             panel_.open(PlayerFileOf(*movie_->data(), s_.vfapi));
@@ -278,16 +285,14 @@ private:
         }
         if (s_.sequence) {
             SequenceMask mask = ChosenSequence(state_);
-            if (const QString why = SequenceUnderWorkNames(state_, true, seq_); !why.isEmpty()) {
-                return why;
-            }
             if (ResolveSequence(mask)) {
                 firstBackground_ = mask.dir + mask.firstName + mask.ext;
             }
         } else {
             firstBackground_ = state_.BackgroundFile;
         }
-        // The batch file holds every name behind one length byte.
+        // The batch file holds every name behind one length byte (the run's
+        // folder is not made yet: a name of its length stands in).
         QStringList names{page_};
         for (int i : items_) {
             names << StillPicture(seq_, i + 1) << StillStream(seq_, i + 1);
@@ -311,27 +316,6 @@ private:
     }
 
     WorkFiles& work() { return s_.work ? *s_.work : ownWork_; }
-
-    // Every file the run writes into the work folder, claimed before the
-    // first is written, so that none of the user's files there is written
-    // over or read as a page. The zoom frames go into folders of their own,
-    // made new for each zoom movie.
-    QStringList workFiles() {
-        QStringList files{page_, seq_ + QStringLiteral("basepic.bmp")};
-        for (int index : items_) {
-            files << StillPicture(seq_, index + 1);
-            if (s_.mpeg2enc) {
-                const StillJob job = stillJob(index);
-                files << job.hiFrame << job.loFrame << job.hiStream << job.loStream;
-            } else {
-                files << StillStream(seq_, index + 1);
-            }
-            if (s_.zoom) {
-                files << ZoomStream(seq_, index);
-            }
-        }
-        return files;
-    }
 
     // The still pipeline's files of item `index`, in the work folder.
     StillJob stillJob(int index) const {
@@ -617,8 +601,8 @@ private:
     const SelectMenuSettings& s_;
     MoviePanel& panel_;
     const SelectMenuHost& host_;
-    const QString seq_;
-    const QString page_;
+    QString seq_;  // the run's own folder, in the generator's work folder
+    QString page_; // the page with every thumbnail, unmarked
     std::vector<int> items_;
     double fps_ = 25;
     TreeNode* movie_ = nullptr; // the selected node

@@ -61,8 +61,8 @@ struct SelectMenuSettings {
     // The node the generator works on: the movie (chapter mode) or the
     // track the menu goes beside; the tree's selected node when none is given.
     TreeNode* movie = nullptr;
-    // The work files of the run, which its caller removes when the run has
-    // ended; none given: the run's own, left for the caller to look at.
+    // The run's own work folder, which its caller removes when the run has
+    // ended; none given: one that stays behind until the next start.
     WorkFiles* work = nullptr;
 };
 

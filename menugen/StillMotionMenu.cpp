@@ -113,11 +113,11 @@ private:
 class Worker {
 public:
     Worker(MenuGenState& s, const StillMotionSettings& c, StillMotionHost& h)
-        : state(s), set(c), host(h), seqDir(c.appDir + QStringLiteral("/seq/")) {}
+        : state(s), set(c), host(h), seqFolder(c.appDir + QStringLiteral("/seq/")) {}
 
     void run() {
         if (state.SeqDir.isEmpty()) {
-            state.SeqDir = seqDir;
+            state.SeqDir = seqFolder;
         }
         if (state.SeqPrefix.isEmpty()) {
             state.SeqPrefix = QStringLiteral("seq-");
@@ -146,11 +146,6 @@ private:
                        QStringLiteral("Frames"), pbOk, PromptIcon::Warning);
             return false;
         }
-        if (const QString why = SequenceUnderWorkNames(state, set.sequence, seqDir);
-            !why.isEmpty()) {
-            MessageBox(why, QStringLiteral("Create Menu"), pbOk, PromptIcon::Warning);
-            return false;
-        }
         if (PlanMenuFrames(state, set.lines, set.view.page, 1).items.empty()) {
             MessageBox(NoChapterPlacedMessage(set.view.page), QStringLiteral("Create Menu"), pbOk,
                        PromptIcon::Warning);
@@ -174,9 +169,9 @@ private:
             }
         }
         const MenuFramePlan plan = PlanMenuFrames(state, set.lines, set.view.page, N);
-        if (!claimFrames(plan)) {
-            return false;
-        }
+        // A folder of the run's own: no file of the user's, nor one that a
+        // killed run left, is written over or read as one of its frames.
+        seqDir = work.folder(seqFolder);
         inFront(true);
         // The layers composed on other cores read the page as it is now,
         // whatever the window does while the movie steps.
@@ -318,19 +313,6 @@ private:
         return seqDir + QStringLiteral("seq-") + PadFrameNo(f) + ext;
     }
 
-    // Every file of the run is claimed before the first is written: a file of
-    // the user's under one of these names stops the run instead of being
-    // written over (or read as one of its frames).
-    bool claimFrames(const MenuFramePlan& plan) {
-        QDir().mkpath(seqDir);
-        const QString why = work.claim(seqDir, MotionRunFiles(seqDir, plan, N, P, set.view));
-        if (!why.isEmpty()) {
-            MessageBox(why, QStringLiteral("Create Menu"), pbOk, PromptIcon::Warning);
-            return false;
-        }
-        return true;
-    }
-
     void copyLastFrame() {
         if (P <= 0) {
             return;
@@ -347,7 +329,7 @@ private:
         host.progress(0, P);
         for (int j = 1; j <= P; ++j) {
             for (const QString& source : sources) {
-                // A frame of this run's (MotionRunFiles): no file of the user's.
+                // A frame in the run's own folder: no file of the user's.
                 const QString target =
                     source.left(source.size() - 11) + PadFrameNo(k + j) + source.right(4);
                 QFile::remove(target);
@@ -432,7 +414,7 @@ private:
     void motionMpeg2enc() {
         const QString audio = set.menuWithAudio ? set.menuAudioFile : QString();
         const MotionMenuJob job =
-            PlanMotionMenu(FindStillTools(), set.appDir, set.tempDir, out, set.view.disc.tv,
+            PlanMotionMenu(FindStillTools(), seqDir, set.tempDir, out, set.view.disc.tv,
                            set.view.disc.disc, set.motionSize, audio);
         if (host.encodeMotionMenu(job, N + P) && set.addAsMenu) {
             addWithReferences(0, job.menu);
@@ -573,7 +555,8 @@ private:
     MenuGenState& state;
     const StillMotionSettings& set;
     StillMotionHost& host;
-    const QString seqDir;
+    const QString seqFolder; // the generator's work folder, AppDir/seq/
+    QString seqDir;          // the run's own folder in it, where its frames go
     WorkFiles ownWork;
     WorkFiles& work = set.work ? *set.work : ownWork;
     PictureCache pictures;
@@ -641,41 +624,6 @@ void WritePanelStill(const QImage& panel, const QSize& page, const QString& targ
     } catch (const EInOutError&) {
         throw EInOutError(QStringLiteral("Datei %1 kann nicht erstellt werden").arg(target));
     }
-}
-
-QString SequenceUnderWorkNames(const MenuGenState& state, bool sequence, const QString& seqDir) {
-    const QString inWorkFolder =
-        sequence && SameFile(state.SeqDir, seqDir) ? state.SeqPrefix : QString();
-    if (inWorkFolder.compare(QLatin1String("seq-"), Qt::CaseInsensitive) != 0) {
-        return QString();
-    }
-    return QStringLiteral("The background sequence lies in the menu generator's work folder %1 "
-                          "under the names of its work files, which the menu would overwrite: "
-                          "move the sequence to another folder first.")
-        .arg(QDir::toNativeSeparators(seqDir));
-}
-
-QStringList MotionRunFiles(const QString& seqDir, const MenuFramePlan& plan, int frameCount,
-                           int copies, const MenuFrameView& view) {
-    QStringList files;
-    // One number past the last, too: the encoder reads frames until a number
-    // is missing.
-    for (int f = 0; f <= frameCount + copies; ++f) {
-        const QString frame =
-            seqDir + QStringLiteral("seq-") + PadFrameNo(f) + QStringLiteral(".bmp");
-        if (view.saveAlsoBmp) {
-            files << frame;
-        }
-        for (const DeliveryFile& d : DeliveryFiles(frame, frameCount == 1, view.disc)) {
-            files << d.fileName;
-        }
-        if (f < frameCount && size_t(f) < plan.frames.size()) {
-            for (int index : plan.frames[size_t(f)]) {
-                files << LayerFile(frame, index);
-            }
-        }
-    }
-    return files;
 }
 
 void GenerateStillMotionMenu(MenuGenState& state, const StillMotionSettings& settings,

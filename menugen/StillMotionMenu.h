@@ -62,8 +62,8 @@ struct StillMotionSettings {
     // The node the generator works on (the movie, or the still menu item);
     // the tree's selected node when none is given.
     TreeNode* node = nullptr;
-    // The work files of the run, which its caller removes when the run has
-    // ended; none given: the run's own, left for the caller to look at.
+    // The run's own work folder, which its caller removes when the run has
+    // ended; none given: one that stays behind until the next start.
     WorkFiles* work = nullptr;
 };
 
@@ -124,18 +124,6 @@ ItemSeek SeekForItem(int frameNo);
 
 // The movie window's caption while frame f (from 0) of item i (from 1) is made.
 QString MenuMovieCaption(int item, int lines, int frame, const QString& frameCountText);
-
-// A background sequence in the work folder under the work files' own names
-// ("seq-" + number): a run would write its frames over the user's pictures.
-// The message that refuses such a run; empty when there is none.
-QString SequenceUnderWorkNames(const MenuGenState& state, bool sequence, const QString& seqDir);
-
-// The files a motion menu of `frameCount` frames and `copies` copies of the
-// last one writes into `seqDir` with `plan`: the frames, their delivery files
-// and the layers below the last of a frame; and the frame number after the
-// last, which must stay free for the encoder to stop there.
-QStringList MotionRunFiles(const QString& seqDir, const MenuFramePlan& plan, int frameCount,
-                           int copies, const MenuFrameView& view);
 
 // The still page "Update Screen" takes of the movie: the grab of the movie
 // panel without its 2-pixel border, on a black page of `page` size.

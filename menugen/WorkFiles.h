@@ -1,10 +1,12 @@
 #pragma once
-// The files one menu run writes into the generator's work folder. The folder
-// may hold the user's own files (a background picture, notes, pictures under
-// names like the work files'): a run claims every name before it writes it,
-// never writes over a file it did not make, and at its end removes what it
-// claimed and nothing else.
-#include <QSet>
+// The folder one menu run writes its work files into: a fresh folder of its
+// own in the generator's work folder (`AppDir`/seq), so that neither the
+// user's files there (a background sequence, pictures, notes) nor what a run
+// that was killed left behind are ever in the way, and the run's end takes
+// the whole folder away. The folder is an OwnedFolder: when the program dies
+// during a run, the next start removes it (RemoveEndedMenuRuns).
+#include "platform/OwnedFolder.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,21 +14,24 @@ namespace pelm {
 
 class WorkFiles {
 public:
-    // Claims `files`, all in the work folder `folder`, for this run. Refused
-    // (nothing claimed) when a file of one of these names is there that this
-    // run did not claim, or when the folder is a link: the message says which.
-    // Empty when claimed.
-    QString claim(const QString& folder, const QStringList& files);
+    // The run's folder with a trailing "/", made in `parent` (created when
+    // missing) on the first call; later calls give the same folder until
+    // removeAll(). Raises EInOutError when it cannot be made.
+    QString folder(const QString& parent);
 
-    // Removes every file claimed, however the run ended. Through a work
-    // folder that has become a link nothing is removed.
+    // The folder made, with a trailing "/"; empty when none is.
+    QString path() const { return folder_.path(); }
+
+    // Takes the folder away with everything the run wrote into it, however
+    // the run ended.
     void removeAll();
 
 private:
-    void removeOne(const QString& file);
-
-    QStringList order_;
-    QSet<QString> claimed_;
+    OwnedFolder folder_;
 };
+
+// The work folders of menu runs in `AppDir`/seq whose program no longer
+// lives; called at the start. Returns the folders removed.
+QStringList RemoveEndedMenuRuns(const QString& appDir);
 
 } // namespace pelm

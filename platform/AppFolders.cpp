@@ -2,18 +2,21 @@
 
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
+#include "platform/OwnedFolder.h"
 #include "platform/StrUtils.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pelm {
 
@@ -39,6 +42,15 @@ bool usablePrivateDir(const QByteArray& path) {
         return false;
     return true;
 }
+
+// The run folders this process made: locked for as long as it lives, so that
+// no later start takes one away while its run goes on.
+std::vector<OwnedFolder>& runFolders() {
+    static std::vector<OwnedFolder> folders;
+    return folders;
+}
+
+const QString kRunPrefix = QStringLiteral("run-");
 
 } // namespace
 
@@ -78,13 +90,12 @@ QString MakePrivateTempDir() {
 }
 
 QString MakeRunTempDir() {
-    const QString base = MakePrivateTempDir();
-    QByteArray pattern = QFile::encodeName(base + QStringLiteral("run-XXXXXX"));
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw EInOutError(QStringLiteral("Cannot create the work folder in \"%1\": %2")
-                              .arg(base, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    return QFile::decodeName(pattern) + QLatin1Char('/');
+    runFolders().push_back(OwnedFolder::make(MakePrivateTempDir(), kRunPrefix));
+    return runFolders().back().path();
+}
+
+QStringList RemoveEndedRunTempDirs() {
+    return RemoveEndedRunsFolders(MakePrivateTempDir(), kRunPrefix);
 }
 
 void RemoveRunTempDir(const QString& runDir, const QString& keep) {
@@ -95,6 +106,16 @@ void RemoveRunTempDir(const QString& runDir, const QString& keep) {
         st.st_uid != ::getuid()) {
         return;
     }
+    // The lock goes with the folder; a folder kept for a file stays as it is.
+    const auto unlock = qScopeGuard([&dir] {
+        std::vector<OwnedFolder>& folders = runFolders();
+        for (auto f = folders.begin(); f != folders.end(); ++f) {
+            if (QDir::cleanPath(f->path()) == dir) {
+                folders.erase(f);
+                return;
+            }
+        }
+    });
     const QString kept = keep.isEmpty() ? QString() : QDir::cleanPath(keep);
     if (kept.isEmpty() || QFileInfo(kept).path() != dir) {
         QDir(dir).removeRecursively();

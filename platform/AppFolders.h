@@ -5,6 +5,7 @@
 // the temporary folder is private to this user, so that the fixed work-file
 // names cannot be reached by another user or through a planted link.
 #include <QString>
+#include <QStringList>
 
 namespace pelm {
 
@@ -30,8 +31,14 @@ QString MakePrivateTempDir();
 // The work folder of this run: a new folder "run-XXXXXX" (mode 0700) in
 // MakePrivateTempDir(), with a trailing "/", so that two runs of the program
 // never share their fixed work-file names and each run can take its own work
-// files away. Raises EInOutError when it cannot be made.
+// files away. The folder is an OwnedFolder, locked while this process lives.
+// Raises EInOutError when it cannot be made.
 QString MakeRunTempDir();
+// The run folders of MakePrivateTempDir() whose program no longer lives
+// (killed, crashed): taken away at the start, as nothing else ever would.
+// Folders of runs going on, and whatever the program did not make, stay.
+// Returns the folders removed.
+QStringList RemoveEndedRunTempDirs();
 // Takes the run's work folder away at the end of the run, with everything in
 // it, except the file `keep` (a script that runs after the program ended); the
 // folder stays while it holds that file. Acts only on a folder of this user

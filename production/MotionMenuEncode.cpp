@@ -9,7 +9,7 @@
 
 namespace pelm {
 
-ToolCommand MotionEncoderRun(const StillTools& tools, const QString& appDir, TvSystem tv,
+ToolCommand MotionEncoderRun(const StillTools& tools, const QString& frameDir, TvSystem tv,
                              DiscType disc, const QString& size, const QString& stream) {
     const QString rate = tv == TvSystem::Pal ? QStringLiteral("25") : QStringLiteral("29.97");
     const QString format = disc == DiscType::Svcd ? QStringLiteral(" -f 4 -a 2 -s -o ")
@@ -17,7 +17,7 @@ ToolCommand MotionEncoderRun(const StillTools& tools, const QString& appDir, TvS
     // Only a validated number of the size edit reaches the shell script.
     const QString target = QString::number(StillTargetSize(size));
     const QString script = ShellQuote(tools.jpeg2yuv) + " -n -1 -f " + rate + " -I p -j " +
-                           ShellQuote(Jpeg2yuvFrames(appDir + "/seq/seq-%0.7d.jpg")) + " | " +
+                           ShellQuote(Jpeg2yuvFrames(frameDir + "seq-%0.7d.jpg")) + " | " +
                            ShellQuote(tools.mpeg2enc) + " -v 1 -M0 -T " + target + format +
                            ShellQuote(stream) + " 2>&1";
     return {tools.shell, " -c " + QuoteArgument(script)};
@@ -41,13 +41,13 @@ QString MotionStreamFile(const QString& target, DiscType disc, const QString& te
            (disc == DiscType::Svcd ? QStringLiteral("motion.m2v") : QStringLiteral("motion.m1v"));
 }
 
-MotionMenuJob PlanMotionMenu(const StillTools& tools, const QString& appDir, const QString& tempDir,
-                             const QString& target, TvSystem tv, DiscType disc, const QString& size,
-                             const QString& audio) {
+MotionMenuJob PlanMotionMenu(const StillTools& tools, const QString& frameDir,
+                             const QString& tempDir, const QString& target, TvSystem tv,
+                             DiscType disc, const QString& size, const QString& audio) {
     MotionMenuJob job;
     job.menu = ChangeFileExt(target, QStringLiteral(".mpg"));
     job.stream = MotionStreamFile(target, disc, tempDir);
-    job.encode = MotionEncoderRun(tools, appDir, tv, disc, size, job.stream);
+    job.encode = MotionEncoderRun(tools, frameDir, tv, disc, size, job.stream);
     job.mux = MotionMultiplexerRun(tools, disc, job.menu, job.stream, audio);
     return job;
 }

@@ -10,11 +10,12 @@
 
 namespace pelm {
 
-// The shell pipeline that encodes the frames `<appDir>/seq/seq-NNNNNNN.jpg` into
+// The shell pipeline that encodes the frames `<frameDir>seq-NNNNNNN.jpg` (the
+// folder of one menu run, with its trailing "/") into
 // `stream`: 25 frames/s for PAL, else 29.97; an SVCD is encoded as MPEG-2 (with
 // "-a 2", the frames having square pixels), a VCD as MPEG-1. `size` is the
 // target size edit's text, which must hold a whole number.
-ToolCommand MotionEncoderRun(const StillTools& tools, const QString& appDir, TvSystem tv,
+ToolCommand MotionEncoderRun(const StillTools& tools, const QString& frameDir, TvSystem tv,
                              DiscType disc, const QString& size, const QString& stream);
 // mplex making `menu` from `stream` and, when not empty, `audio`: "-f 4" for
 // SVCD, "-f 1" for VCD (a VCD must not hold the MPEG-2 stream "-f 4" makes).
@@ -32,9 +33,9 @@ struct MotionMenuJob {
     QString stream; // what mpeg2enc writes
     QString menu;   // Target with the extension ".mpg", what mplex writes
 };
-MotionMenuJob PlanMotionMenu(const StillTools& tools, const QString& appDir, const QString& tempDir,
-                             const QString& target, TvSystem tv, DiscType disc, const QString& size,
-                             const QString& audio);
+MotionMenuJob PlanMotionMenu(const StillTools& tools, const QString& frameDir,
+                             const QString& tempDir, const QString& target, TvSystem tv,
+                             DiscType disc, const QString& size, const QString& audio);
 
 struct MotionMenuResult {
     QString missing;      // the file that is missing or empty, "" when the menu was made

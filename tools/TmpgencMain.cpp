@@ -1,9 +1,13 @@
 // pelm-tmpgenc /batch "<file>": carries out every job of an encoder batch file
 // with ffmpeg (sound) and jpeg2yuv, mpeg2enc and mplex (pictures), one line per
 // job. Exit code 0 only when every job wrote a non-empty output file; 1 when a
-// job was refused or failed; 2 when the batch file cannot be read.
+// job was refused or failed; 2 when the batch file cannot be read. Stopped by
+// SIGTERM (the program stops a run that way), SIGINT or SIGHUP, it ends the
+// programs it started, takes its temporary folder away and then ends by that
+// signal.
 #include "platform/FileRead.h"
 #include "platform/PictureFiles.h"
+#include "platform/StopSignals.h"
 #include "production/BatchFile.h"
 #include "production/Multiplex.h"
 #include "production/TmpgencJobs.h"
@@ -29,12 +33,36 @@ void Say(const QString& line) {
     std::fflush(stdout);
 }
 
+QString Stopped() {
+    return QStringLiteral("stopped");
+}
+
+// Waits for `p` to end; a stop signal ends it at once (a stop sent to the
+// whole process group has reached it already).
+void WaitForEnd(QProcess& p) {
+    // How often the wait looks for a stop signal, which does not end it.
+    constexpr int kStopCheckMs = 100;
+    while (!p.waitForFinished(kStopCheckMs)) {
+        if (p.state() == QProcess::NotRunning) {
+            return;
+        }
+        if (StopSignal() != 0) {
+            p.kill();
+            p.waitForFinished(-1);
+            return;
+        }
+    }
+}
+
 // Why `p` did not run to a clean end; empty when it did.
 QString RunProblem(QProcess& p, const QString& program) {
     if (!p.waitForStarted(-1)) {
         return QStringLiteral("%1 could not be started (%2)").arg(program, p.errorString());
     }
-    p.waitForFinished(-1);
+    WaitForEnd(p);
+    if (StopSignal() != 0) {
+        return Stopped();
+    }
     if (p.exitStatus() != QProcess::NormalExit) {
         return QStringLiteral("%1 crashed").arg(program);
     }
@@ -64,6 +92,9 @@ QString RunVideo(const TmpgencJobPlan& plan) {
     const QStringList pictures =
         plan.still ? QStringList{plan.source} : NumberedPictures(plan.source);
     for (int k = 0; k < pictures.size(); ++k) {
+        if (StopSignal() != 0) {
+            return Stopped();
+        }
         const QImage picture = LoadToBitmap(pictures[k]);
         if (picture.isNull()) {
             return QStringLiteral("the picture %1 cannot be read").arg(pictures[k]);
@@ -98,7 +129,7 @@ QString RunVideo(const TmpgencJobPlan& plan) {
     if (!encodeProblem.isEmpty()) {
         return encodeProblem;
     }
-    if (plan.multiplex) {
+    if (plan.multiplex && StopSignal() == 0) {
         // mplex can end a VCD still with exit code 1 on an under-run warning and
         // still write a usable stream: the output file decides.
         Run("mplex", MplexArguments(plan, stream));
@@ -124,6 +155,8 @@ QString BatchFileArgument(const QStringList& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Caught before anything is written, so that no stop leaves work files.
+    CatchStopSignals();
     QCoreApplication app(argc, argv);
     const QString fileName = BatchFileArgument(app.arguments().mid(1));
     if (fileName.isEmpty()) {
@@ -167,6 +200,12 @@ int main(int argc, char** argv) {
             problem = plan.kind == TmpgencJobKind::Video ? RunVideo(plan) : RunAudio(plan);
         } catch (const Exception& e) {
             problem = e.message();
+        }
+        if (StopSignal() != 0) {
+            // The temporary folder went with RunVideo; the output is left
+            // to the caller, who judges it by its time.
+            Say(head + QStringLiteral("stopped"));
+            EndByStopSignal();
         }
         if (problem.isEmpty() && !OutputWritten(plan.output, before)) {
             problem = QStringLiteral("no output was written to %1").arg(plan.output);

@@ -3,6 +3,7 @@
 // buttons, the program mode and the skins.
 #include "MainWindowFixture.h"
 #include "QStringPrint.h"
+#include "RunningOwner.h"
 #include "frame/AppState.h"
 #include "frame/LogPage.h"
 #include "frame/MMForm.h"
@@ -218,6 +219,22 @@ TEST_F(MainWindowStart, TheRunsWorkFilesGoWithTheWindow) {
     EXPECT_FALSE(QFileInfo::exists(work));
     // The private folder that held it stays, for this user only.
     EXPECT_EQ(QFileInfo(QFileInfo(work.chopped(1)).path()).permissions() & 0x0077, 0);
+}
+
+// A program that was killed keeps its run folder, which nothing else would
+// ever take away: the next start does. The folder of a run that goes on, and
+// folders of such names that the program did not make, stay.
+TEST_F(MainWindowStart, TheStartTakesAwayTheRunFoldersOfKilledRunsOnly) {
+    pelm::testing::RunningOwner killed, live;
+    ASSERT_NO_FATAL_FAILURE(pelm::testing::StartKilledAndLiveRuns(killed, live));
+    const QString temp = QFileInfo(live.folder.chopped(1)).path() + "/";
+    const QString mine = temp + "run-mine00/";
+    ASSERT_TRUE(QDir().mkpath(mine));
+    start();
+    EXPECT_FALSE(QFileInfo::exists(killed.folder)) << killed.folder.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(live.folder + "motion.m1v"));
+    EXPECT_TRUE(QFileInfo(mine).isDir());
+    EXPECT_NE(App.TempDir, killed.folder);
 }
 
 TEST_F(MainWindowStart, PbcGridHas109RowsWithTheirLabels) {

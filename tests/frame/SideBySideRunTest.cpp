@@ -5,9 +5,11 @@
 // leave each of them alone.
 #include "TestFiles.h"
 #include "frame/ToolRun.h"
+#include "platform/EscapeKey.h"
 #include "platform/Process.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QMap>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -143,35 +145,47 @@ TEST_F(SideBySide, BreakEndsEveryToolAtOnceAndStartsNoFurtherOne) {
     EXPECT_FALSE(ToolRunBusy());
 }
 
-TEST_F(SideBySide, TheStopKeyCountsOnlyWhenPressedDuringTheRun) {
+TEST_F(SideBySide, EscapeStopsThemOnlyWhenPressedDuringTheRun) {
+    // Escape as the application's key filter sees it.
+    const auto pressEscape = [] {
+        EscapeKeyFilter filter;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        filter.eventFilter(nullptr, &press);
+    };
     const struct {
         const char* what;
-        bool downAtStart;
+        bool escapeStops;
+        bool pressedBefore;
         bool pressedDuring;
         bool stopped;
     } cases[] = {
-        {"held since before the run", true, false, false},
-        {"pressed while the tools run", false, true, true},
-        {"never pressed", false, false, false},
+        {"pressed before the run", true, true, false, false},
+        {"pressed while the tools run", true, false, true, true},
+        {"never pressed", true, false, false, false},
+        {"pressed, but Escape does not stop these", false, false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(dir.filePath("started"));
         pelm::testing::WriteTestFile(dir.filePath("hold"), "until every tool has started");
-        bool key = c.downAtStart;
+        if (c.pressedBefore) {
+            pressEscape();
+        }
         int startedTools = 0;
         SideBySideRuns runs;
         runs.count = 2;
         runs.atOnce = 2;
         runs.prepare = [&](int i) { return together(i + 1, 2); };
-        runs.stopKeyDown = [&] { return key; };
-        // The tools hold until both have started: then the key goes down (or
+        runs.escapeStops = c.escapeStops;
+        // The tools hold until both have started: then Escape is pressed (or
         // not) and they may end.
         const std::vector<ToolRunResult> results = RunToolsSideBySide(runs, nullptr, [&] {
             if (startedTools == 0 && startedLines() == 2) {
                 startedTools = 2;
-                key = key || c.pressedDuring;
-                if (!c.pressedDuring) {
+                if (c.pressedDuring) {
+                    pressEscape();
+                }
+                if (!c.stopped) {
                     QFile::remove(dir.filePath("hold"));
                 }
             }

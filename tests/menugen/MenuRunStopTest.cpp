@@ -139,8 +139,10 @@ protected:
         }
         return mine;
     }
+    // Everything in the work folder: the run's own folder is gone too.
     static QStringList seqFolder() {
-        QStringList names = QDir(App.AppDir + "/seq").entryList(QDir::Files);
+        QStringList names = QDir(App.AppDir + "/seq")
+                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         names.sort();
         return names;
     }
@@ -171,7 +173,7 @@ TEST_F(MenuRunStop, BreakEndsTheWholeEncoderPipelineAndAddsNothing) {
                           form->LogPage->Button14->click();
                       });
     EXPECT_FALSE(RunMotionMenu(*generatorHost(),
-                               PlanMotionMenu(FindStillTools(), App.AppDir, App.TempDir, target,
+                               PlanMotionMenu(FindStillTools(), seq, App.TempDir, target,
                                               TvSystem::Pal, DiscType::Vcd20, "120", ""),
                                frames));
 
@@ -281,12 +283,16 @@ TEST_F(MenuRunStop, ClosingTheGeneratorMidRunStopsTheRunAndKeepsTheProject) {
         {"select menu while grabbing the chapters", true, false, false, "1", "0",
          [] { return Form2->ALProgressBar1->Position() >= 1; }},
         {"zoom chapters while composing the zoom", true, true, false, "1", "0",
-         // Each zoom movie's frames lie in a folder of their own in seq.
+         // Each zoom movie's frames lie in a folder of their own in the
+         // run's folder in seq.
          [] {
              const QDir seq(App.AppDir + "/seq");
-             for (const QString& zoom : seq.entryList({"zoom-*"}, QDir::Dirs)) {
-                 if (QFile::exists(seq.filePath(zoom + "/seq-0000010.bmp"))) {
-                     return true;
+             for (const QString& run : seq.entryList({"menu-*"}, QDir::Dirs)) {
+                 const QDir runFolder(seq.filePath(run));
+                 for (const QString& zoom : runFolder.entryList({"zoom-*"}, QDir::Dirs)) {
+                     if (QFile::exists(runFolder.filePath(zoom + "/seq-0000010.bmp"))) {
+                         return true;
+                     }
                  }
              }
              return false;

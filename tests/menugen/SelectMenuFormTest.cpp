@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\necho \"encoder $*\"\n");
         if (writes) {
-            f.write("for p in \"$PELM_HOME\"/seq/seq-*a.bmp; do head -c 30000 \"$p\" > "
+            f.write("for p in \"$PELM_HOME\"/seq/menu-*/seq-*a.bmp; do head -c 30000 \"$p\" > "
                     "\"${p%.bmp}.mpv\"; done\n");
         }
         f.close();

@@ -186,7 +186,10 @@ public: // the failure cases change the fixture from outside
         work.removeAll();
         return CreateSelectMenu(state, project, s, panel, host);
     }
-    QString seq(const QString& name) const { return app.filePath("seq/" + name); }
+    // A file of the run's own folder, which stays until the next run.
+    QString seq(const QString& name) const { return work.path() + name; }
+    // A file of the generator's work folder, where the user may keep files.
+    QString userSeq(const QString& name) const { return app.filePath("seq/" + name); }
     QString menu(int i) const { return app.filePath("menues/" + reference(i) + "a.mpg"); }
     int generatedMenus() const {
         int n = 0;
@@ -354,7 +357,7 @@ TEST_F(SelectMenu, ZoomChaptersOnSvcdAreMultiplexedWithTheChapterSound) {
         ASSERT_EQ(tools.jobs[movie].size(), 1);
         const QFileInfo first(tools.jobs[movie][0]);
         EXPECT_EQ(first.fileName(), "seq-0000000.bmp");
-        EXPECT_EQ(QFileInfo(first.path()).path(), app.filePath("seq"));
+        EXPECT_EQ(QFileInfo(first.path()).path() + "/", work.path());
         EXPECT_FALSE(QFileInfo::exists(first.path())) << first.path().toStdString();
     }
     EXPECT_NE(tools.jobs[1], tools.jobs[2]);
@@ -418,8 +421,7 @@ TEST_F(SelectMenu, BreakStopsEveryZoomEncodeAtOnceAndAddsNothing) {
     EXPECT_EQ(ReadAll(app.filePath("pids")).count('\n'), 4);
     EXPECT_TRUE(pelm::testing::ProcessesEnded(app.filePath("pids")));
     EXPECT_EQ(ReaperPending(), 0);
-    EXPECT_EQ(QDir(app.filePath("seq")).entryList({"zoom-*"}, QDir::Dirs | QDir::Hidden),
-              QStringList());
+    EXPECT_EQ(QDir(work.path()).entryList({"zoom-*"}, QDir::Dirs | QDir::Hidden), QStringList());
 }
 
 // A run that fails or raises an error after its pages were made adds nothing
@@ -640,78 +642,70 @@ TEST_F(SelectMenu, MpegsModeMovesTheTracksBesideTheSelectionUnderTheMenu) {
 }
 
 // The work folder may hold the user's own files, the page background among
-// them: the run uses them and leaves them as they were, and one under a name
-// the run would write stops it before anything is written or run.
-TEST_F(SelectMenu, TheUsersFilesInTheWorkFolderStayAndNoneIsWrittenOver) {
+// them, and what a run that was killed left there (under the names of the
+// work files, as runs once wrote them there, or in a folder of its own): the
+// run writes into a fresh folder of its own, uses the user's files and leaves
+// them as they were, and its end takes only its own folder away. A folder of
+// a killed run goes at the next start.
+TEST_F(SelectMenu, NeitherTheUsersFilesNorAKilledRunsLeftoversAreInTheWay) {
     QImage green(704, 576, QImage::Format_RGB32);
     green.fill(Qt::green);
-    ASSERT_TRUE(green.save(seq("seq-background.bmp"), "BMP"));
-    state.BackgroundFile = seq("seq-background.bmp");
-    // Zoom frames are made in folders of their own: a file named as one stays.
-    const QStringList mine = {"chapter9.mpv",    "hseq-mine.jpg",   "notes.txt",
-                              "seq-0000010.bmp", "seq-0000500.jpg", "seq-background.bmp"};
+    ASSERT_TRUE(green.save(userSeq("seq-background.bmp"), "BMP"));
+    state.BackgroundFile = userSeq("seq-background.bmp");
+    const QStringList mine = {"basepic.bmp",     "chapter1.mpv",    "chapter9.mpv",
+                              "hseq-mine.jpg",   "notes.txt",       "seq-0000000.bmp",
+                              "seq-0000010.bmp", "seq-0000500.jpg", "seq-1a.bmp",
+                              "seq-2a.bmp",      "seq-2a.mpv",      "seq-background.bmp"};
     for (const QString& name : mine) {
-        if (!QFileInfo::exists(seq(name))) {
-            WriteAll(seq(name), name.toUtf8());
+        if (!QFileInfo::exists(userSeq(name))) {
+            WriteAll(userSeq(name), name.toUtf8());
         }
     }
     QHash<QString, QByteArray> before;
     for (const QString& name : mine) {
-        before.insert(name, ReadAll(seq(name)));
+        before.insert(name, ReadAll(userSeq(name)));
     }
+    // A run of this program that was killed: its folder, nobody's any more.
+    WorkFiles killed;
+    const QString leftover = killed.folder(app.filePath("seq"));
+    WriteAll(leftover + "seq-0000000.bmp", "left over");
+    killed = WorkFiles();
     show({1, 2});
     s.zoom = true;
     const SelectMenuResult made = create();
     ASSERT_TRUE(made.made) << made.message.toStdString();
+    EXPECT_TRUE(work.path().startsWith(app.filePath("seq/menu-"))) << work.path().toStdString();
     EXPECT_EQ(QImage(seq("seq-2a.bmp")).pixelColor(5, 5), QColor(Qt::green));
-    for (const QString& name : mine) {
-        EXPECT_EQ(ReadAll(seq(name)), before.value(name)) << name.toStdString();
-    }
+    EXPECT_TRUE(QFileInfo::exists(seq("basepic.bmp")));
     work.removeAll(); // as the run's caller does when it has ended
+    EXPECT_FALSE(QFileInfo::exists(seq("basepic.bmp")));
 
-    for (const char* taken : {"basepic.bmp", "seq-2a.mpv", "chapter1.mpv"}) {
-        SCOPED_TRACE(taken);
-        QDir(app.filePath("seq")).removeRecursively();
-        QDir(app.filePath("menues")).removeRecursively();
-        QDir().mkpath(app.filePath("seq"));
-        WriteAll(seq(taken), "mine");
-        tools = RecordingTools();
-        project.Tree.select(movie);
-        state.BackgroundFile.clear();
-        const SelectMenuResult r = create();
-        EXPECT_FALSE(r.made);
-        EXPECT_TRUE(r.message.contains(QString("did not make: ") + taken))
-            << r.message.toStdString();
-        EXPECT_TRUE(tools.runs.isEmpty());
-        EXPECT_EQ(QDir(app.filePath("seq")).entryList(QDir::Files), QStringList{taken});
-        EXPECT_EQ(ReadAll(seq(taken)), "mine");
+    EXPECT_EQ(RemoveEndedMenuRuns(app.path()), QStringList{QDir::cleanPath(leftover)});
+    EXPECT_EQ(QDir(app.filePath("seq"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              mine);
+    for (const QString& name : mine) {
+        EXPECT_EQ(ReadAll(userSeq(name)), before.value(name)) << name.toStdString();
     }
 }
 
-// The caller removes what the run wrote once it has ended, and nothing else;
-// a work folder that is a link is neither written nor cleared through.
-TEST_F(SelectMenu, OnlyWhatTheRunWroteIsRemovedAndALinkedWorkFolderIsRefused) {
+// A work folder that is a link: the run's folder is made in the folder it
+// names, and only the run's own folder is taken away through it.
+TEST_F(SelectMenu, ThroughALinkedWorkFolderOnlyTheRunsOwnFolderIsRemoved) {
     const QStringList mine = {"chapter9.mpv", "notes.txt", "seq-0000500.jpg", "seq-mine.bmp"};
+    ASSERT_TRUE(QDir(app.path()).rename("seq", "elsewhere"));
+    ASSERT_TRUE(QFile::link(app.filePath("elsewhere"), app.filePath("seq")));
     for (const QString& name : mine) {
-        WriteAll(seq(name), name.toUtf8());
+        WriteAll(app.filePath("elsewhere/" + name), name.toUtf8());
     }
     show({1, 2});
     s.zoom = true;
     ASSERT_TRUE(create().made);
-    EXPECT_TRUE(QFileInfo::exists(seq("basepic.bmp")));
     work.removeAll();
-    EXPECT_EQ(QDir(app.filePath("seq")).entryList(QDir::Files, QDir::Name), mine);
-
-    ASSERT_TRUE(QDir(app.path()).rename("seq", "elsewhere"));
-    ASSERT_TRUE(QFile::link(app.filePath("elsewhere"), app.filePath("seq")));
-    project.Tree.select(movie);
-    tools = RecordingTools();
-    const SelectMenuResult r = create();
-    EXPECT_FALSE(r.made);
-    EXPECT_TRUE(r.message.contains("is a link")) << r.message.toStdString();
-    EXPECT_TRUE(tools.runs.isEmpty());
-    work.removeAll();
-    EXPECT_EQ(QDir(app.filePath("elsewhere")).entryList(QDir::Files, QDir::Name), mine);
+    EXPECT_EQ(QDir(app.filePath("elsewhere"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              mine);
+    EXPECT_TRUE(QFileInfo(app.filePath("seq")).isSymLink());
 }
 
 // The page starts from the background picture even when list item 1 does
@@ -778,13 +772,6 @@ TEST_F(SelectMenu, FailuresAreReportedAndAddNothing) {
              t.project.Tree.select(t.project.RootNode);
          },
          "Select the movie"},
-        {"sequence under the work names",
-         [](SelectMenu& t) {
-             t.show({1});
-             t.s.sequence = true;
-             t.state.SeqDir = t.app.filePath("seq") + "/";
-         },
-         "move the sequence"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -900,7 +887,7 @@ TEST_F(SelectMenu, AnNtscRateOfZeroIsRefusedBeforeAnythingRuns) {
     s.ntscRate = "0";
     EXPECT_THROW(create(), EConvertError);
     EXPECT_TRUE(tools.runs.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(seq("seq-0000000.bmp")));
+    EXPECT_TRUE(QDir(app.filePath("seq")).isEmpty());
 }
 
 TEST(SelectMenuFiles, AFreeNameIsTakenWhereAFileOfThePatternExists) {

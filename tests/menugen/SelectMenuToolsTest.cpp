@@ -566,8 +566,9 @@ TEST(SelectMenuTools, ZoomMoviesEncodedSideBySideAreTheOnesEncodedOneAfterAnothe
                 movies[atOnce] << Bytes(zoom);
                 EXPECT_FALSE(movies[atOnce].back().isEmpty()) << zoom.toStdString();
             }
-            EXPECT_EQ(QDir(app.filePath("seq")).entryList({"zoom-*"}, QDir::Dirs | QDir::Hidden),
-                      QStringList());
+            // The run's folder, with the zoom frames' folders, is gone.
+            EXPECT_TRUE(QDir(app.filePath("seq"))
+                            .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
         }
         EXPECT_TRUE(movies[1] == movies[2]);
     }

@@ -37,6 +37,7 @@ public:
     std::vector<QImage> panels; // every grab, in the order taken
     std::function<void(const ToolCommand&)> onTool;
     std::function<void()> onEncoder;
+    std::function<void()> onPump;
     QString saveAs;
     int escapeAfter = -1; // Escape is down from this grab on
     struct Enc {
@@ -61,7 +62,11 @@ public:
     }
     void setMovieCaption(const QString& c) override { captions << c; }
     void alwaysInFront(bool) override {}
-    void pumpEvents() override {}
+    void pumpEvents() override {
+        if (onPump) {
+            onPump();
+        }
+    }
     bool escapeDown() override { return escapeAfter >= 0 && int(grabbed.size()) > escapeAfter; }
     void progress(int, int) override {}
     void preview(const ComposedFrame&, const pChapter&) override {}
@@ -149,7 +154,10 @@ protected:
         work.removeAll();
         GenerateStillMotionMenu(MenuGen, s, host);
     }
-    QString seq(const QString& name) const { return app.filePath("seq/" + name); }
+    // A file of the run's own folder, which stays until the next run.
+    QString seq(const QString& name) const { return work.path() + name; }
+    // A file of the generator's work folder, where the user may keep files.
+    QString userSeq(const QString& name) const { return app.filePath("seq/" + name); }
 
     QString movie;
     QTemporaryDir app;
@@ -203,7 +211,7 @@ TEST_F(StillMotionMenuTest, EachItemShowsItsFramesAndTheLastLayerDelivers) {
     EXPECT_FALSE(QFile::exists(seq("seq-0000004.jpg")));
     ASSERT_EQ(host.mpeg2encs.size(), 1u);
     ExpectJob(host.mpeg2encs[0].job,
-              PlanMotionMenu(FindStillTools(), s.appDir, s.tempDir, host.saveAs, TvSystem::Pal,
+              PlanMotionMenu(FindStillTools(), work.path(), s.tempDir, host.saveAs, TvSystem::Pal,
                              DiscType::Vcd20, s.motionSize, ""));
     EXPECT_EQ(host.mpeg2encs[0].frames, 4);
     // Not to be added as a menu: the project stays as it was.
@@ -297,7 +305,7 @@ TEST_F(StillMotionMenuTest, FramesComposedAlongsideTheMovieMatchOneLayerAtATime)
         }
     }
     // No layer file is left behind.
-    EXPECT_EQ(QDir(app.filePath("seq")).entryList({"seq-*-*"}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(work.path()).entryList({"seq-*-*"}, QDir::Files), QStringList());
 }
 
 // A layer that cannot be written, while other layers are on their way on other
@@ -305,8 +313,13 @@ TEST_F(StillMotionMenuTest, FramesComposedAlongsideTheMovieMatchOneLayerAtATime)
 TEST_F(StillMotionMenuTest, ALayerThatCannotBeWrittenStopsTheRunWithItsName) {
     s.frameCountText = "8";
     prompt.expectMessage(pbYes, "4 secs");
-    // A folder where frame 5's lowest layer would be written.
-    ASSERT_TRUE(QDir().mkpath(seq("seq-0000005-0.bmp")));
+    // A folder where frame 5's lowest layer would be written, once the run's
+    // folder is there.
+    host.onPump = [&] {
+        if (!work.path().isEmpty()) {
+            QDir().mkpath(seq("seq-0000005-0.bmp"));
+        }
+    };
     try {
         generate();
         ADD_FAILURE() << "the run went on";
@@ -381,12 +394,14 @@ TEST_F(StillMotionMenuTest, StillPipelinesOfEveryDiscAndTheHandOver) {
         QStringList commands;
         bool xsvcd = false;
     };
+    // The frames lie in the run's folder, made when the run starts.
+    const QString runFolder = "<run folder>/";
     auto pipe = [&](const QString& rate, const QString& frames, const QString& size,
                     const QString& format, const QString& stream) {
         const QString aspect = format == "7" || format == "4" ? " -a 2" : "";
         return QString("sh| -c \"'jpeg2yuv' -n 1 -f %1 -I p -j '%2' | 'mpeg2enc' -v 1 -T %3 "
                        "-f %4%5 -o '%6' 2>&1\"")
-            .arg(rate, seq(frames), size, format, aspect, s.tempDir + stream);
+            .arg(rate, runFolder + frames, size, format, aspect, s.tempDir + stream);
     };
     const QString menu = app.filePath("out/menu.mpg");
     const Case cases[] = {
@@ -437,6 +452,7 @@ TEST_F(StillMotionMenuTest, StillPipelinesOfEveryDiscAndTheHandOver) {
         QStringList want = c.commands;
         for (QString& w : want) {
             w.replace(QRegularExpression("'[^']*/(jpeg2yuv|mpeg2enc)'"), "'\\1'");
+            w.replace(runFolder, work.path());
         }
         for (QString& n : names) {
             n.replace(QRegularExpression("'[^']*/(jpeg2yuv|mpeg2enc)'"), "'\\1'");
@@ -553,63 +569,43 @@ TEST_F(StillMotionMenuTest, StillModeDrawsThePageBesideTheItemAndSelectsTextRefe
     EXPECT_TRUE(host.grabbed.empty());
 }
 
-// The work folder may hold the user's own files. One under a name the run
-// would write, or read as its frame, stops the run before anything is
-// written; the others stay through the run.
-TEST_F(StillMotionMenuTest, AUsersFileUnderAWorkNameStopsTheRunAndNoneIsWrittenOver) {
-    s.frameCountText = "4";
-    s.plusFramesText = "1";
-    QDir().mkpath(seq(""));
-    // Names like the work files' that a run of four frames and a copy never uses.
-    const QStringList mine = {"seq-0000500.jpg", "seq-0000006.jpg", "hseq-0000000.jpg",
-                              "basepic.bmp", "seq-back.bmp"};
-    for (const QString& name : mine) {
-        Write(seq(name), name.toUtf8());
-    }
-    // A frame, the copy of the last, a layer, and the number the encoder stops at.
-    for (const char* taken :
-         {"seq-0000002.jpg", "seq-0000004.jpg", "seq-0000003-1.bmp", "seq-0000005.jpg"}) {
-        SCOPED_TRACE(taken);
-        Write(seq(taken), "mine");
-        prompt.expectMessage(pbYes, "4 secs");
-        prompt.expectMessage(pbOk, QString("would write over or read as its own and did not "
-                                           "make: ") +
-                                       taken);
-        generate();
-        EXPECT_TRUE(host.grabbed.empty());
-        EXPECT_TRUE(host.mpeg2encs.empty());
-        EXPECT_EQ(Read(seq(taken)), "mine");
-        QFile::remove(seq(taken));
-        EXPECT_FALSE(QFile::exists(seq("seq-0000000.jpg")));
-    }
-    prompt.expectMessage(pbYes, "4 secs");
-    generate();
-    EXPECT_EQ(host.mpeg2encs.size(), 1u);
-    for (const QString& name : mine) {
-        EXPECT_EQ(Read(seq(name)), name.toUtf8()) << name.toStdString();
-    }
-}
-
-// The caller removes what the run wrote once it has ended: every frame, copy
-// and layer, and nothing of the user's.
-TEST_F(StillMotionMenuTest, OnlyWhatTheRunWroteIsRemoved) {
+// The work folder may hold the user's own files, and what a run that was
+// killed left there (under the names of the work files, as runs once wrote
+// them there, or in a folder of its own): the run writes into a fresh folder
+// of its own and its end takes only that folder away. A folder of a killed
+// run goes at the next start.
+TEST_F(StillMotionMenuTest, NeitherTheUsersFilesNorAKilledRunsLeftoversAreInTheWay) {
     s.frameCountText = "4";
     s.plusFramesText = "2";
     s.view.saveAlsoBmp = true;
-    QDir().mkpath(seq(""));
-    const QStringList mine = {"basepic.bmp", "hseq-0000000.jpg", "notes.txt", "seq-0000500.jpg",
+    QDir().mkpath(userSeq(""));
+    // The run's own names among them: frames, a copy of the last, a layer, the
+    // number the encoder stops at.
+    const QStringList mine = {"basepic.bmp",     "hseq-0000000.jpg", "notes.txt",
+                              "seq-0000000.jpg", "seq-0000002.jpg",  "seq-0000003-1.bmp",
+                              "seq-0000004.jpg", "seq-0000007.jpg",  "seq-0000500.jpg",
                               "seq-back.bmp"};
     for (const QString& name : mine) {
-        Write(seq(name), name.toUtf8());
+        Write(userSeq(name), name.toUtf8());
     }
+    WorkFiles killed;
+    const QString leftover = killed.folder(userSeq(""));
+    Write(leftover + "seq-0000000.jpg", "left over");
+    killed = WorkFiles(); // its program is gone
     prompt.expectMessage(pbYes, "4 secs");
     generate();
+    ASSERT_EQ(host.mpeg2encs.size(), 1u);
+    EXPECT_TRUE(host.mpeg2encs[0].job.encode.parameters.contains(work.path() + "seq-%0.7d.jpg"));
+    EXPECT_TRUE(work.path().startsWith(userSeq("menu-"))) << work.path().toStdString();
     EXPECT_TRUE(QFile::exists(seq("seq-0000005.jpg")));
     EXPECT_TRUE(QFile::exists(seq("seq-0000005.bmp")));
     work.removeAll();
-    EXPECT_EQ(QDir(seq("")).entryList(QDir::Files, QDir::Name), mine);
+    EXPECT_EQ(RemoveEndedMenuRuns(app.path()), QStringList{QDir::cleanPath(leftover)});
+    EXPECT_EQ(QDir(userSeq(""))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              mine);
     for (const QString& name : mine) {
-        EXPECT_EQ(Read(seq(name)), name.toUtf8()) << name.toStdString();
+        EXPECT_EQ(Read(userSeq(name)), name.toUtf8()) << name.toStdString();
     }
 }
 

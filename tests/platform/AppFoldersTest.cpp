@@ -2,7 +2,9 @@
 // folder: made with mode 0700, and never a folder or link of someone else.
 #include "platform/AppFolders.h"
 #include "platform/HandlerGuard.h"
+#include "platform/OwnedFolder.h"
 
+#include "RunningOwner.h"
 #include "ScopedEnv.h"
 
 #include <QDir>
@@ -156,4 +158,34 @@ TEST(PrivateTemp, EachRunHasItsOwnWorkFolderThatItsEndTakesAway) {
     RemoveRunTempDir(link + "/");
     RemoveRunTempDir(elsewhere.path() + "/");
     EXPECT_TRUE(QFileInfo::exists(outside));
+}
+
+// A run killed (or crashed) keeps its work folder; the next start takes it
+// away. A run that goes on, a folder someone else made there under a run's
+// name, and a link named like a run folder stay as they are.
+TEST(PrivateTemp, TheStartRemovesTheFoldersOfEndedRunsOnly) {
+    QTemporaryDir tmp, elsewhere;
+    ScopedEnv tmpdir("TMPDIR", tmp.path());
+    const QString shared = MakePrivateTempDir();
+    pelm::testing::RunningOwner dead, live;
+    ASSERT_NO_FATAL_FAILURE(pelm::testing::StartKilledAndLiveRuns(dead, live));
+    // Made by someone else: no lock of a run inside.
+    ASSERT_TRUE(QDir().mkpath(shared + "run-mine00"));
+    // A link to a folder that looks like an ended run's.
+    ASSERT_TRUE(QDir().mkpath(elsewhere.filePath("target")));
+    QFile lock(elsewhere.filePath("target/" + OwnedFolderLockName()));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("target"), shared + "run-linked"));
+
+    EXPECT_EQ(RemoveEndedRunTempDirs(), QStringList{QDir::cleanPath(dead.folder)});
+
+    EXPECT_FALSE(QFileInfo::exists(dead.folder));
+    EXPECT_TRUE(QFileInfo::exists(live.folder + "motion.m1v"));
+    EXPECT_TRUE(QFileInfo(shared + "run-mine00").isDir());
+    EXPECT_TRUE(QFileInfo(shared + "run-linked").isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(lock.fileName()));
+    // Once the live run has ended too, its folder goes at the next start.
+    live.kill();
+    EXPECT_EQ(RemoveEndedRunTempDirs(), QStringList{QDir::cleanPath(live.folder)});
 }

@@ -30,7 +30,7 @@ TEST(MotionMenuEncode, CommandLinesByTvSystemAndDisc) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << int(c.tv) << " " << int(c.disc));
         const ToolCommand run =
-            MotionEncoderRun(kTools, "/app dir", c.tv, c.disc, "200", "/m/menu.mpv");
+            MotionEncoderRun(kTools, "/app dir/seq/", c.tv, c.disc, "200", "/m/menu.mpv");
         EXPECT_EQ(run.program, "/bin/sh");
         // Built by joining: the frame pattern's "%0" is no place marker here.
         EXPECT_EQ(run.parameters, QString(" -c \"'/usr/bin/jpeg2yuv' -n -1 -f ") + c.rate +

@@ -170,6 +170,8 @@ TEST_F(MotionMenuTools, VcdMotionMenuShowsEachItemsFramesAndBuildsADisc) {
     s.view.saveAlsoBmp = true; // lossless pages to read the frame numbers from
     ToolsHost h(m, app.path(), s.tempDir);
     h.saveAs = app.path() + "/motion.mpg";
+    WorkFiles work; // the frames stay until it is removed
+    s.work = &work;
     prompt.expectMessage(pbYes, "Motion Menu has to be 4 secs at least (>100 frames)");
     prompt.expectMessage(pbOk, "The menu has been generated!");
     GenerateStillMotionMenu(MenuGen, s, h);
@@ -186,7 +188,7 @@ TEST_F(MotionMenuTools, VcdMotionMenuShowsEachItemsFramesAndBuildsADisc) {
     EXPECT_EQ(h.main.bars.front().Max, 30);
     EXPECT_EQ(h.main.bars.back().Position, 30);
     for (int f = 0; f < 30; f += 7) {
-        const QImage frame(app.path() + "/seq/seq-" + PadFrameNo(f) + ".bmp");
+        const QImage frame(work.path() + "seq-" + PadFrameNo(f) + ".bmp");
         ASSERT_FALSE(frame.isNull()) << f;
         for (int i = 0; i < 2; ++i) {
             const pChapter& c = MenuGen.ChapterItems[size_t(i)];

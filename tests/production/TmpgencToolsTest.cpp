@@ -12,7 +12,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 using namespace pelm;
 using namespace pelm::testing;
@@ -210,4 +213,65 @@ TEST(TmpgencTools, MotionPalSvcdJobOnNumberedBitmapsIsAMotionStream) {
                          "stream=nb_read_frames", "-of", "default=nw=1:nk=1", es})
             .output.trimmed(),
         "30");
+}
+
+// The program stops a run with SIGTERM to the run's process group; a terminal
+// sends SIGINT or SIGHUP, and a stop may reach the encoder program alone.
+// Whichever way, the folder of JPEGs it made in the temporary folder goes.
+TEST(TmpgencTools, AStoppedRunLeavesNoTemporaryFolderBehind) {
+    QTemporaryDir tmp;
+    // Enough frames that the encode is still going when the stop comes.
+    constexpr int kFrames = 400;
+    for (int k = 0; k < kFrames; ++k) {
+        ASSERT_TRUE(Picture(k % 30).save(
+            tmp.filePath(QStringLiteral("seq-%1.bmp").arg(k, 7, 10, QLatin1Char('0'))), "BMP"));
+    }
+    const QString batch = BatchFileName(tmp.path() + "/");
+    WriteBatchFile(
+        batch,
+        EncodeBatchFile(BatchFileWithJobs(
+            6965, {PictureJob({"MPEG_OutputStreamType_VideoOnly",
+                               "MPEGVideoEncoder_StreamType_MPEG2", 480, 576, 3, 5, 2},
+                              tmp.filePath("seq-0000000.bmp"), tmp.filePath("chapter0.mpv"))})));
+    const struct {
+        const char* what;
+        int signal;
+        bool wholeGroup;
+    } cases[] = {
+        {"SIGTERM to the run's group, as the program stops it", SIGTERM, true},
+        {"SIGINT to the group, from a terminal", SIGINT, true},
+        {"SIGHUP to the encoder program alone", SIGHUP, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir temp; // the tool's temporary folder, looked at afterwards
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", temp.path());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setChildProcessModifier([] { ::setpgid(0, 0); });
+        p.start(PELM_TMPGENC, {"/batch", batch});
+        ASSERT_TRUE(p.waitForStarted(-1));
+        // The encoder's lines come once every picture is in the folder.
+        QByteArray output;
+        while (!output.contains("[mpeg2enc]") && p.waitForReadyRead(-1)) {
+            output += p.readAll();
+        }
+        ASSERT_TRUE(output.contains("[mpeg2enc]")) << output.toStdString();
+        ASSERT_EQ(QDir(temp.path()).entryList({"pelm-tmpgenc-*"}, QDir::Dirs).size(), 1);
+        const pid_t pid = pid_t(p.processId());
+        ASSERT_EQ(::kill(c.wholeGroup ? -pid : pid, c.signal), 0);
+        p.waitForFinished(-1);
+        output += p.readAll();
+        EXPECT_FALSE(output.contains("Job 1 of 1: finished")) << "stopped before its end";
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(
+            QDir(temp.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList())
+            << output.toStdString();
+        // Every program of the run has ended with it.
+        EXPECT_NE(::kill(-pid, 0), 0);
+    }
 }
