@@ -4,7 +4,9 @@
 // job was refused or failed; 2 when the batch file cannot be read.
 #include "platform/FileRead.h"
 #include "platform/PictureFiles.h"
+#include "platform/StagedOutput.h"
 #include "production/BatchFile.h"
+#include "production/DiscTools.h"
 #include "production/Multiplex.h"
 #include "production/TmpgencJobs.h"
 
@@ -159,17 +161,28 @@ int main(int argc, char** argv) {
             continue;
         }
         Say(head + plan.describe());
-        // A file of an earlier run must not pass for this job's result, yet
-        // it is the user's: it is judged by its time, never deleted.
-        const qint64 before = OutputStamp(plan.output);
-        QString problem;
-        try {
-            problem = plan.kind == TmpgencJobKind::Video ? RunVideo(plan) : RunAudio(plan);
-        } catch (const Exception& e) {
-            problem = e.message();
+        // The job writes under a work name beside its output, which keeps the
+        // file it names (the user's, or an earlier run's) until a whole new
+        // one replaces it; a job never writes over what it reads.
+        QString problem = OutputNamesInput(plan.output, PlanInputs(plan));
+        StagedOutputs staged(QStringLiteral(".pelm-tmpgenc-"));
+        const QString work = problem.isEmpty() ? staged.add(plan.output) : QString();
+        if (problem.isEmpty() && work.isEmpty()) {
+            problem = staged.error();
         }
-        if (problem.isEmpty() && !OutputWritten(plan.output, before)) {
+        if (problem.isEmpty()) {
+            const TmpgencJobPlan run = PlanWritingTo(plan, work);
+            try {
+                problem = run.kind == TmpgencJobKind::Video ? RunVideo(run) : RunAudio(run);
+            } catch (const Exception& e) {
+                problem = e.message();
+            }
+        }
+        if (problem.isEmpty() && !OutputWritten(work, -1)) {
             problem = QStringLiteral("no output was written to %1").arg(plan.output);
+        }
+        if (problem.isEmpty()) {
+            problem = staged.commit();
         }
         if (problem.isEmpty()) {
             Say(head + QStringLiteral("finished: ") + plan.output);
