@@ -55,7 +55,8 @@ TEST(TmpgencJobs, AudioJobsBecomeFfmpegRuns) {
     // Run under a work name, only the output changes.
     const TmpgencJobPlan work = PlanWritingTo(mp2, "/m/.work/c.mpa");
     EXPECT_EQ(work.output, "/m/.work/c.mpa");
-    EXPECT_EQ(work.ffmpegArguments.mid(0, 17), mp2.ffmpegArguments.mid(0, 17));
+    EXPECT_EQ(work.ffmpegArguments.size(), mp2.ffmpegArguments.size());
+    EXPECT_EQ(work.ffmpegArguments.mid(0, 16), mp2.ffmpegArguments.mid(0, 16));
     EXPECT_EQ(work.ffmpegArguments.last(), "file:/m/.work/c.mpa");
     EXPECT_EQ(PlanInputs(mp2), QStringList{"/m/c.mpg"});
 
