@@ -68,6 +68,8 @@ inline QStringList FolderByteMap(const QString& folder) {
             what = "link to " + f.symLinkTarget();
         } else if (f.isDir()) {
             what = "folder";
+        } else if (!f.isFile()) {
+            what = "not a file"; // a pipe is never opened: a read would wait for a writer
         } else {
             what = QString::fromLatin1(
                 QCryptographicHash::hash(ReadTestFile(path), QCryptographicHash::Md5).toHex());

@@ -28,6 +28,8 @@ QMap<QString, QByteArray> Contents(const QString& folder) {
         const QFileInfo fi(dir.filePath(name));
         map[name] = fi.isSymLink() ? "-> " + QFile::encodeName(fi.symLinkTarget())
                     : fi.isDir()   ? QByteArray("<folder>")
+                    // a pipe is never opened: a read would wait for a writer
+                    : !fi.isFile() ? QByteArray("<not a file>")
                                    : ReadTestFile(fi.filePath());
     }
     return map;
