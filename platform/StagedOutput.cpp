@@ -144,6 +144,11 @@ QStringList StagedOutputs::existingTargets() const {
     return list;
 }
 
+void StagedOutputs::discard() {
+    outputs_.clear();
+    folders_.clear();
+}
+
 QString StagedOutputs::commit() {
     if (!error_.isEmpty()) {
         return error_;

@@ -57,6 +57,11 @@ public:
     // else why not, naming the file.
     QString commit();
 
+    // Takes the work folders away now with all in them, as the end of a run
+    // that stopped before its commit: for a program that ends without
+    // unwinding (a stop signal).
+    void discard();
+
 private:
     struct Output {
         QString target;   // as the caller named it

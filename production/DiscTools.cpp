@@ -1,6 +1,7 @@
 #include "production/DiscTools.h"
 
 #include "platform/Process.h"
+#include "platform/StagedOutput.h"
 #include "platform/StrUtils.h"
 #include "production/ImageBuild.h"
 
@@ -72,6 +73,27 @@ QString RipFailure(const ToolRunResult& run) {
 QStringList RipWrittenLines(const RipSettings& s) {
     return {QStringLiteral("Description written: ") + QFileInfo(RipXMLName(s)).absoluteFilePath(),
             QStringLiteral("Tracks written to: ") + RipFolder(s)};
+}
+
+RipSettings RipInWorkFolder(const RipSettings& s, const QString& workFolder) {
+    RipSettings w = s;
+    w.xml = workFolder + u'/' + QFileInfo(RipXMLName(s)).fileName();
+    w.image = QDir(RipFolder(s)).absoluteFilePath(s.image);
+    return w;
+}
+
+QString TakeRipFiles(const RipSettings& s, const QString& workFolder, StagedOutputs& staged) {
+    const QString image = QDir(RipFolder(s)).absoluteFilePath(s.image);
+    QStringList inputs{image};
+    if (ExtractFileExt(image) != QLatin1String(".nrg")) {
+        inputs << CueFileOf(image);
+    }
+    return TakeFilesMade(workFolder, RipFolder(s), inputs, staged);
+}
+
+QString RipNotPlacedLine(const QString& folder) {
+    return QStringLiteral("The rip was not put in place: the files in %1 are as they were.")
+        .arg(folder);
 }
 
 ChosenBuild ChosenBuildRun(const QString& binFile, const QString& xml, bool nero) {
@@ -174,6 +196,36 @@ QString OutputNamesInput(const QString& output, const QStringList& inputs) {
         }
     }
     return {};
+}
+
+QString TakeFilesMade(const QString& workFolder, const QString& targetFolder,
+                      const QStringList& inputs, StagedOutputs& staged) {
+    const QFileInfoList made = QDir(workFolder).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDir::Name);
+    if (made.isEmpty()) {
+        return QStringLiteral("No file was made.");
+    }
+    for (const QFileInfo& file : made) {
+        const QString target = targetFolder + u'/' + file.fileName();
+        if (!file.isFile() || file.isSymLink()) {
+            return QStringLiteral("%1 was made, which is not a file.").arg(target);
+        }
+        if (!OutputNamesInput(target, inputs).isEmpty()) {
+            return QStringLiteral("%1 would be written over, and it is an input of the run.")
+                .arg(target);
+        }
+        if (!staged.place(file.absoluteFilePath(), target)) {
+            return staged.error();
+        }
+    }
+    return {};
+}
+
+QString ReplaceFilesQuestion(const QString& run, const QStringList& existing) {
+    return QStringLiteral("%1 would replace these files:\n%2\nReplace them? With No none of its "
+                          "files is put in place.")
+        .arg(run, existing.join(u'\n'));
 }
 
 } // namespace pelm

@@ -12,6 +12,8 @@
 
 namespace pelm {
 
+class StagedOutputs;
+
 // The controls of the "VCDxRip" group.
 struct RipSettings {
     QString image;      // RipImageFile: a .bin with its .cue beside it, or a Nero .nrg
@@ -37,6 +39,17 @@ QString RipFailure(const ToolRunResult& run);
 // The log's closing lines of a rip that ended well: where the description
 // and the tracks went.
 QStringList RipWrittenLines(const RipSettings& s);
+// The same rip made in `workFolder` instead of RipFolder(s): the description
+// is named there and the image as an absolute path (a relative one counts
+// from RipFolder(s), where vcdxrip ran before).
+RipSettings RipInWorkFolder(const RipSettings& s, const QString& workFolder);
+// Takes every file a rip wrote in `workFolder` (one of `staged`'s) as the
+// output of the same name in RipFolder(s); the image and its cue sheet are
+// never among them. Returns why the rip cannot be put in place; empty when
+// every file is taken.
+QString TakeRipFiles(const RipSettings& s, const QString& workFolder, StagedOutputs& staged);
+// The log's line when the rip was not put in place.
+QString RipNotPlacedLine(const QString& folder);
 
 // The image build of a description the user chose.
 struct ChosenBuild {
@@ -75,5 +88,18 @@ QString Cdxa2mpegFailure(const ToolRunResult& run, qint64 outputSize, const QStr
 // The refusal when `output` names one of `inputs` (the tool would read what
 // it overwrites); empty otherwise. Names are compared as the files they reach.
 QString OutputNamesInput(const QString& output, const QStringList& inputs);
+
+// Takes every file a tool that names its outputs itself (a rip, a split
+// multiplex) wrote in `workFolder`, one of `staged`'s, as the output of the
+// same name in `targetFolder`. Returns why they cannot be put in place (a
+// file that would be one of `inputs`, a target that may not be written, a
+// tool that wrote nothing or something else than files); empty when every
+// file is taken.
+QString TakeFilesMade(const QString& workFolder, const QString& targetFolder,
+                      const QStringList& inputs, StagedOutputs& staged);
+// The one question before a run's outputs replace the files of `existing`:
+// they are one result, put in place whole or not at all. `run` names the run
+// ("The rip").
+QString ReplaceFilesQuestion(const QString& run, const QStringList& existing);
 
 } // namespace pelm

@@ -5,6 +5,7 @@
 #include "frame/NamedControls.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
+#include "platform/StagedOutput.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
 #include "production/BarDisplay.h"
@@ -185,15 +186,42 @@ void TDiscToolsPage::DoxRipClick() {
         MessageBox(refusal, QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
         return;
     }
+    // vcdxrip writes its tracks into its current folder, over whatever is
+    // there: it rips into a work folder of its own, and the files are put in
+    // place once the rip is whole.
+    const QString folder = RipFolder(s);
+    StagedOutputs staged(QStringLiteral(".pelm-rip-"));
+    const QString work = staged.workFolder(folder);
+    if (work.isEmpty()) {
+        MessageBox(staged.error(), QStringLiteral("VCDxRip"), pbOk, PromptIcon::Error);
+        return;
+    }
     TBuildDisplay display;
     const ToolRunResult run = host.runBuildTool(
-        {toolsFolder() + QStringLiteral("vcdxrip"), VcdxripParams(s), RipFolder(s)},
+        {toolsFolder() + QStringLiteral("vcdxrip"), VcdxripParams(RipInWorkFolder(s, work)), work},
         QStringLiteral("Starting VCDxRip process..."), QStringLiteral("VCDxRip finished"), display);
     if (!run.started) {
         return;
     }
     if (const QString failure = RipFailure(run); !failure.isEmpty()) {
+        host.addLogLine(RipNotPlacedLine(folder));
         host.reportToolFailure(failure, QStringLiteral("VCDxRip"));
+        return;
+    }
+    QString why = TakeRipFiles(s, work, staged);
+    if (why.isEmpty()) {
+        if (const QStringList existing = staged.existingTargets();
+            !existing.isEmpty() &&
+            MessageBox(ReplaceFilesQuestion(QStringLiteral("The rip"), existing), QStringLiteral("VCDxRip"), pbYesNo,
+                       PromptIcon::Question) != pbYes) {
+            host.addLogLine(RipNotPlacedLine(folder));
+            return;
+        }
+        why = staged.commit();
+    }
+    if (!why.isEmpty()) {
+        host.addLogLine(RipNotPlacedLine(folder));
+        host.reportToolFailure(why, QStringLiteral("VCDxRip"));
         return;
     }
     for (const QString& line : RipWrittenLines(s)) {
@@ -374,23 +402,29 @@ void TDiscToolsPage::Button41Click() {
         MessageBox(refusal, QStringLiteral("CDXA2MPEG"), pbOk, PromptIcon::Warning);
         return;
     }
-    const qint64 before = OutputStamp(out);
+    // cdxa2mpeg empties its output before it knows whether it can convert: it
+    // writes under a work name, and the file named stays until a whole new
+    // one replaces it.
+    StagedOutputs staged;
+    const QString work = staged.add(out);
+    if (work.isEmpty()) {
+        MessageBox(staged.error(), QStringLiteral("CDXA2MPEG"), pbOk, PromptIcon::Error);
+        return;
+    }
     QStringList lines;
     const ToolRunResult run = host.runTool(
-        UnloggedRun({toolsFolder() + QStringLiteral("cdxa2mpeg"), Cdxa2mpegParams(in, out)},
+        UnloggedRun({toolsFolder() + QStringLiteral("cdxa2mpeg"), Cdxa2mpegParams(in, work)},
                     [&lines](qint64, const QString& line, bool&) { lines << line; }));
     if (!run.started) {
         return;
     }
-    const QString failure = Cdxa2mpegFailure(run, FileSize64(out), lines);
+    QString failure = Cdxa2mpegFailure(run, FileSize64(work), lines);
     if (failure.isEmpty()) {
-        return;
+        failure = staged.commit();
     }
-    // What the failed run left under the output name is no MPEG file.
-    if (OutputStamp(out) != before || FileSize64(out) == 0) {
-        QFile::remove(out);
+    if (!failure.isEmpty()) {
+        MessageBox(failure, QStringLiteral("CDXA2MPEG"), pbOk, PromptIcon::Error);
     }
-    MessageBox(failure, QStringLiteral("CDXA2MPEG"), pbOk, PromptIcon::Error);
 }
 
 } // namespace pelm

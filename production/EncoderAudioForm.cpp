@@ -18,22 +18,26 @@ void TMultiplexPage::runEncoderAudioJob(const QString& filter, const QString& ex
     if (out.isEmpty()) {
         return;
     }
-    QByteArray bytes;
     try {
-        bytes = EncodeBatchFile(job(out));
+        EncodeBatchFile(job(out));
     } catch (const EBatchFileError& e) {
         // Nothing is written: an older batch file stays as it was.
         MessageBox(e.message(), QStringLiteral("TMPGEnc"), pbOk, PromptIcon::Warning);
         return;
     }
-    // A failure to write raises, so nothing starts on an old or half file.
-    WriteBatchFile(BatchFileName(App.TempDir), bytes);
-    runDplexJob(FramedRun({TmpgencProgram(host.tmpgencPath()), BatchRunParameters(App.TempDir),
-                           QString(), ToolsFolderFirstEnvironment()},
-                          QStringLiteral("Starting TMPGEnc batch job..."),
-                          QStringLiteral("TMPGEnc finished")),
-                out, QStringLiteral("The TMPGEnc job"), QStringLiteral("TMPGEnc"),
-                QStringLiteral("TMPGEnc"));
+    // The batch file names the output the encoder writes: the chosen file for
+    // job control, a work name for a run here.
+    runDplexJob(
+        [&](const QString& output) {
+            // A failure to write raises, so nothing starts on an old or half file.
+            WriteBatchFile(BatchFileName(App.TempDir), EncodeBatchFile(job(output)));
+            return FramedRun({TmpgencProgram(host.tmpgencPath()), BatchRunParameters(App.TempDir),
+                              QString(), ToolsFolderFirstEnvironment()},
+                             QStringLiteral("Starting TMPGEnc batch job..."),
+                             QStringLiteral("TMPGEnc finished"));
+        },
+        out, QStringLiteral("The TMPGEnc job"), QStringLiteral("TMPGEnc"),
+        QStringLiteral("TMPGEnc"));
 }
 
 void TMultiplexPage::SaveWAVClick() {

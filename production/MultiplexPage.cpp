@@ -4,6 +4,7 @@
 #include "frame/NamedControls.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Prompt.h"
+#include "platform/StagedOutput.h"
 #include "platform/StrUtils.h"
 #include "platform/ToolNames.h"
 #include "production/AudioBatchJobs.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -313,9 +315,24 @@ void TMultiplexPage::MPlexStartClick() {
     if (host.handOverJob(MplexJobText(program, params))) {
         return;
     }
-    const QString first = MplexFirstOutput(s);
-    const qint64 before = OutputStamp(first);
-    auto spec = FramedRun({program, params}, QStringLiteral("Starting Multiplexing process..."),
+    // mplex writes under work names beside the output; the files named are
+    // replaced only once the multiplex is whole.
+    StagedOutputs staged;
+    MplexSettings w = s;
+    QString work;
+    if (SplitsOutput(s)) {
+        // mplex names the parts itself: they are made in the work folder.
+        work = staged.workFolder(QFileInfo(s.output).absolutePath());
+        w.output = work + u'/' + QFileInfo(s.output).fileName();
+    } else {
+        w.output = work = staged.add(s.output);
+    }
+    if (work.isEmpty()) {
+        MessageBox(staged.error(), QStringLiteral("Multiplex"), pbOk, PromptIcon::Error);
+        return;
+    }
+    auto spec = FramedRun({program, MplexParams(w)},
+                          QStringLiteral("Starting Multiplexing process..."),
                           QStringLiteral("Multiplexing finished"),
                           [this](qint64 handle, const QString& line, bool& abort) {
                               host.burnUpdate(handle, line, abort);
@@ -326,14 +343,35 @@ void TMultiplexPage::MPlexStartClick() {
     if (run.refused) {
         return;
     }
-    const bool written = run.started && OutputWritten(first, before);
-    host.showRunBar(RunEndBar(written));
-    if (!run.started || written) {
+    if (!run.started) {
+        host.showRunBar(RunEndBar(false));
         return;
     }
-    host.reportToolFailure(NoOutputFailure(QStringLiteral("Multiplexing"), QStringLiteral("mplex"),
-                                           run.exitCode, first),
-                           QStringLiteral("Multiplex"));
+    // mplex may end with exit code 1 and a usable file: the first file decides.
+    QString why;
+    QStringList unasked; // files it replaces that the save dialog did not name
+    if (!OutputWritten(MplexFirstOutput(w), -1)) {
+        why = NoOutputFailure(QStringLiteral("Multiplexing"), QStringLiteral("mplex"),
+                              run.exitCode, MplexFirstOutput(s));
+    } else if (SplitsOutput(s)) {
+        why = TakeFilesMade(work, QFileInfo(s.output).absolutePath(), {s.mpv, s.mpa}, staged);
+        unasked = staged.existingTargets();
+    }
+    if (why.isEmpty() && !unasked.isEmpty() &&
+        MessageBox(ReplaceFilesQuestion(QStringLiteral("The multiplex"), unasked),
+                   QStringLiteral("Multiplex"), pbYesNo, PromptIcon::Question) != pbYes) {
+        host.showRunBar(RunEndBar(false));
+        host.addLogLine(QStringLiteral("The multiplex was not put in place: the files it would "
+                                       "replace are as they were."));
+        return;
+    }
+    if (why.isEmpty()) {
+        why = staged.commit();
+    }
+    host.showRunBar(RunEndBar(why.isEmpty()));
+    if (!why.isEmpty()) {
+        host.reportToolFailure(why, QStringLiteral("Multiplex"));
+    }
 }
 
 void TMultiplexPage::OpenStreamClick() {
@@ -384,23 +422,36 @@ QString TMultiplexPage::demuxOutput(const QString& filter, const QString& ext,
     return out;
 }
 
-void TMultiplexPage::runDplexJob(const ToolRunSpec& spec, const QString& out, const QString& what,
-                                 const QString& tool, const QString& caption) {
-    if (host.handOverJob(DplexJobText(spec.command.program, spec.command.parameters))) {
+void TMultiplexPage::runDplexJob(const std::function<ToolRunSpec(const QString& output)>& specFor,
+                                 const QString& out, const QString& what, const QString& tool,
+                                 const QString& caption) {
+    const ToolRunSpec handedOver = specFor(out);
+    if (host.handOverJob(
+            DplexJobText(handedOver.command.program, handedOver.command.parameters))) {
         return;
     }
-    const qint64 before = OutputStamp(out);
+    StagedOutputs staged;
+    const QString work = staged.add(out);
+    if (work.isEmpty()) {
+        MessageBox(staged.error(), caption, pbOk, PromptIcon::Error);
+        return;
+    }
     host.showRunBar(RunStartBar());
-    const ToolRunResult run = host.runTool(spec);
+    const ToolRunResult run = host.runTool(specFor(work));
     if (run.refused) {
         return;
     }
-    const bool written = run.started && run.exitCode == 0 && OutputWritten(out, before);
-    host.showRunBar(RunEndBar(written));
-    if (!run.started || written) {
+    QString why;
+    if (run.started && (run.exitCode != 0 || !OutputWritten(work, -1))) {
+        why = NoOutputFailure(what, tool, run.exitCode, out);
+    } else if (run.started) {
+        why = staged.commit();
+    }
+    host.showRunBar(RunEndBar(run.started && why.isEmpty()));
+    if (!run.started || why.isEmpty()) {
         return;
     }
-    host.reportToolFailure(NoOutputFailure(what, tool, run.exitCode, out), caption);
+    host.reportToolFailure(why, caption);
 }
 
 void TMultiplexPage::demultiplex(const QString& filter, const QString& ext,
@@ -409,16 +460,21 @@ void TMultiplexPage::demultiplex(const QString& filter, const QString& ext,
     if (out.isEmpty()) {
         return;
     }
-    auto spec = FramedRun({toolProgram(QStringLiteral("bbDMUX.exe")),
-                           BbdmuxParams(DePlexStream->text(), streamId, out)},
-                          QStringLiteral("Starting Demultiplexing process..."),
-                          QStringLiteral("Demultiplexing finished"),
-                          [this](qint64 handle, const QString& line, bool& abort) {
-                              host.burnUpdate(handle, line, abort);
-                          });
-    spec.showBreak = false;
-    runDplexJob(spec, out, QStringLiteral("Demultiplexing"), QStringLiteral("bbDMUX"),
-                QStringLiteral("Demultiplex"));
+    const QString stream = DePlexStream->text();
+    runDplexJob(
+        [&](const QString& output) {
+            auto spec = FramedRun({toolProgram(QStringLiteral("bbDMUX.exe")),
+                                   BbdmuxParams(stream, streamId, output)},
+                                  QStringLiteral("Starting Demultiplexing process..."),
+                                  QStringLiteral("Demultiplexing finished"),
+                                  [this](qint64 handle, const QString& line, bool& abort) {
+                                      host.burnUpdate(handle, line, abort);
+                                  });
+            spec.showBreak = false;
+            return spec;
+        },
+        out, QStringLiteral("Demultiplexing"), QStringLiteral("bbDMUX"),
+        QStringLiteral("Demultiplex"));
 }
 
 } // namespace pelm

@@ -139,10 +139,13 @@ private:
     // save dialog; "" when cancelled, when no stream is chosen or when it would
     // be the stream itself (the user is told, under `caption`).
     QString demuxOutput(const QString& filter, const QString& ext, const QString& caption);
-    // Hands the run to job control as a "[dplex]" job, or runs it on the Log
-    // tab and reports a run that fails or leaves `out` unwritten as `what` of `tool`.
-    void runDplexJob(const ToolRunSpec& spec, const QString& out, const QString& what,
-                     const QString& tool, const QString& caption);
+    // Hands the run `specFor(out)` to job control as a "[dplex]" job, or runs
+    // `specFor(work name)` on the Log tab: `out` is replaced only by a whole
+    // new file, and a run that fails or writes nothing, reported as `what` of
+    // `tool`, leaves it as it was.
+    void runDplexJob(const std::function<ToolRunSpec(const QString& output)>& specFor,
+                     const QString& out, const QString& what, const QString& tool,
+                     const QString& caption);
     // Asks for the output, writes the batch job `job(output)` and runs the
     // encoder on it (or hands it to job control); failures are reported.
     void runEncoderAudioJob(const QString& filter, const QString& ext,

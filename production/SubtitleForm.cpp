@@ -3,6 +3,7 @@
 #include "frame/AppState.h"
 #include "frame/NamedControls.h"
 #include "platform/Prompt.h"
+#include "platform/StagedOutput.h"
 #include "platform/ToolNames.h"
 #include "production/MultiplexPage.h"
 #include "production/Subtitles.h"
@@ -142,6 +143,14 @@ void TMultiplexPage::Button22Click() {
         throw EInOutError(QStringLiteral("No work folder for the subtitles in %1: %2")
                               .arg(App.TempDir, work.errorString()));
     }
+    // The last pass writes under a work name beside the file chosen, which
+    // stays as it was until the whole chain has made a new one.
+    StagedOutputs staged;
+    const QString finalWork = staged.add(final);
+    if (finalWork.isEmpty()) {
+        MessageBox(staged.error(), QStringLiteral("Subtitles"), pbOk, PromptIcon::Error);
+        return;
+    }
     host.showLog();
     host.clearLog();
     const auto run = [this](const ToolCommand& command) {
@@ -153,10 +162,14 @@ void TMultiplexPage::Button22Click() {
         host.showLog();
         return r;
     };
-    const SubtitleChainResult result =
-        RunSubtitlePasses(SubtitlePasses(Subtitles.SubtitleMpegFile, subtitles, final, work.path()),
-                          toolsFolder() + QStringLiteral("submux.exe"), CVDOption->isChecked(), run,
-                          [this](const QString& line) { host.addLogLine(line); });
+    SubtitleChainResult result = RunSubtitlePasses(
+        SubtitlePasses(Subtitles.SubtitleMpegFile, subtitles, finalWork, work.path()),
+        toolsFolder() + QStringLiteral("submux.exe"), CVDOption->isChecked(), run,
+        [this](const QString& line) { host.addLogLine(line); });
+    if (result.ok) {
+        result.message = staged.commit();
+        result.ok = result.message.isEmpty();
+    }
     if (!result.ok) {
         host.reportToolFailure(result.message, QStringLiteral("Subtitles"));
     }

@@ -230,6 +230,23 @@ TmpgencJobPlan PlanTmpgencJob(const BatchItem& job) {
                       .arg(QString::fromLatin1(streamType)));
 }
 
+TmpgencJobPlan PlanWritingTo(const TmpgencJobPlan& plan, const QString& output) {
+    TmpgencJobPlan p = plan;
+    p.output = output;
+    // ffmpeg's output ends its arguments.
+    if (!p.ffmpegArguments.isEmpty()) {
+        p.ffmpegArguments.last() = FfmpegFileArgument(output);
+    }
+    return p;
+}
+
+QStringList PlanInputs(const TmpgencJobPlan& plan) {
+    if (plan.kind == TmpgencJobKind::Video && !plan.still) {
+        return NumberedPictures(plan.source);
+    }
+    return {plan.source};
+}
+
 QStringList NumberedPictures(const QString& first) {
     const QFileInfo info(first);
     const QString base = info.completeBaseName();

@@ -45,6 +45,11 @@ struct TmpgencJobPlan {
 
 // The plan of `job` (an item of the batch file's "List").
 TmpgencJobPlan PlanTmpgencJob(const BatchItem& job);
+// `plan` writing `output` instead of its own output: the work name under which
+// the job is made before it takes the name the batch file gives.
+TmpgencJobPlan PlanWritingTo(const TmpgencJobPlan& plan, const QString& output);
+// The files `plan` reads: its source, and for a motion the pictures after it.
+QStringList PlanInputs(const TmpgencJobPlan& plan);
 
 // The pictures of a numbered run: `first` and the files that follow it by
 // number (the digits that end the name before its extension, their width

@@ -1,9 +1,12 @@
 #pragma once
 // Small files written by tests, with the folders they need.
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace pelm::testing {
@@ -37,6 +40,8 @@ inline QMap<QString, QByteArray> FolderContents(const QString& folder) {
         const QFileInfo fi(dir.filePath(name));
         map[name] = fi.isSymLink() ? "-> " + QFile::encodeName(fi.symLinkTarget())
                     : fi.isDir()   ? QByteArray("<folder>")
+                    // a pipe is never opened: a read would wait for a writer
+                    : !fi.isFile() ? QByteArray("<not a file>")
                                    : ReadTestFile(fi.filePath());
     }
     return map;
@@ -64,6 +69,34 @@ inline bool ProcessesEnded(const QString& pids) {
         }
     }
     return true;
+}
+
+// What a folder holds, hidden entries and subfolders too, one sorted line
+// per entry: its relative name and the md5 of its bytes ("folder" for a
+// folder, "link to <target>" for a link). Equal lists before and after a run
+// show that it left every file as it was.
+inline QStringList FolderByteMap(const QString& folder) {
+    QStringList lines;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo f(path);
+        QString what;
+        if (f.isSymLink()) {
+            what = "link to " + f.symLinkTarget();
+        } else if (f.isDir()) {
+            what = "folder";
+        } else if (!f.isFile()) {
+            what = "not a file"; // a pipe is never opened: a read would wait for a writer
+        } else {
+            what = QString::fromLatin1(
+                QCryptographicHash::hash(ReadTestFile(path), QCryptographicHash::Md5).toHex());
+        }
+        lines << QDir(folder).relativeFilePath(path) + " " + what;
+    }
+    lines.sort();
+    return lines;
 }
 
 } // namespace pelm::testing

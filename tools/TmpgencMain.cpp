@@ -7,8 +7,10 @@
 // signal.
 #include "platform/FileRead.h"
 #include "platform/PictureFiles.h"
+#include "platform/StagedOutput.h"
 #include "platform/StopSignals.h"
 #include "production/BatchFile.h"
+#include "production/DiscTools.h"
 #include "production/Multiplex.h"
 #include "production/TmpgencJobs.h"
 
@@ -192,23 +194,35 @@ int main(int argc, char** argv) {
             continue;
         }
         Say(head + plan.describe());
-        // A file of an earlier run must not pass for this job's result, yet
-        // it is the user's: it is judged by its time, never deleted.
-        const qint64 before = OutputStamp(plan.output);
-        QString problem;
-        try {
-            problem = plan.kind == TmpgencJobKind::Video ? RunVideo(plan) : RunAudio(plan);
-        } catch (const Exception& e) {
-            problem = e.message();
+        // The job writes under a work name beside its output, which keeps the
+        // file it names (the user's, or an earlier run's) until a whole new
+        // one replaces it; a job never writes over what it reads.
+        QString problem = OutputNamesInput(plan.output, PlanInputs(plan));
+        StagedOutputs staged(QStringLiteral(".pelm-tmpgenc-"));
+        const QString work = problem.isEmpty() ? staged.add(plan.output) : QString();
+        if (problem.isEmpty() && work.isEmpty()) {
+            problem = staged.error();
+        }
+        if (problem.isEmpty()) {
+            const TmpgencJobPlan run = PlanWritingTo(plan, work);
+            try {
+                problem = run.kind == TmpgencJobKind::Video ? RunVideo(run) : RunAudio(run);
+            } catch (const Exception& e) {
+                problem = e.message();
+            }
         }
         if (StopSignal() != 0) {
-            // The temporary folder went with RunVideo; the output is left
-            // to the caller, who judges it by its time.
+            // The temporary folder went with RunVideo; the work folder beside
+            // the output goes here, so the output stays as it was.
+            staged.discard();
             Say(head + QStringLiteral("stopped"));
             EndByStopSignal();
         }
-        if (problem.isEmpty() && !OutputWritten(plan.output, before)) {
+        if (problem.isEmpty() && !OutputWritten(work, -1)) {
             problem = QStringLiteral("no output was written to %1").arg(plan.output);
+        }
+        if (problem.isEmpty()) {
+            problem = staged.commit();
         }
         if (problem.isEmpty()) {
             Say(head + QStringLiteral("finished: ") + plan.output);

@@ -61,6 +61,18 @@ QByteArray description(const QString& movie) {
 )";
 }
 
+// The same with two files on the disc: README.TXT and X.BIN, which vcdxrip
+// writes as "_readme.txt" and "_x.bin".
+QByteArray descriptionWithFiles(const QString& movie, const QString& file) {
+    QByteArray xml = description(movie);
+    xml.replace("<sequence-items>", "<filesystem><file src=\"" + file.toUtf8() +
+                                        "\"><name>README.TXT</name></file><file src=\"" +
+                                        file.toUtf8() +
+                                        "\"><name>X.BIN</name></file></filesystem>\n  "
+                                        "<sequence-items>");
+    return xml;
+}
+
 // A RIFF/CDXA file of the raw sectors of track 2 of a VideoCD image, as a
 // system without raw CD access sees the track's file.
 QByteArray cdxaOfTrack2(const QByteArray& bin) {
@@ -406,4 +418,133 @@ TEST_F(ToolsTab, ConvertsACdxaFileAndReportsAPlainMpeg) {
     prompt.expectOpen(cdxa).expectSave(cdxa).expectMessage(pbOk, "also an input");
     form->DiscToolsPage->Button41->click();
     EXPECT_GT(QFile(cdxa).size(), 0);
+}
+
+// A rip into a folder that holds the user's own avseq01.mpg and _readme.txt:
+// vcdxrip rips into a work folder there, and its files replace the user's
+// only after one Yes that names them. A rip that fails, is stopped, is
+// declined or would write over its own image leaves every file as it was.
+TEST_F(ToolsTab, ARipReplacesTheUsersFilesOnlyAfterAYesThatNamesThem) {
+    using pelm::testing::FolderByteMap;
+    writeFile(source + "/notes.txt", "the disc's notes\n");
+    writeFile(source + "/files.xml", descriptionWithFiles("movie.mpg", "notes.txt"));
+    // The image is named as vcdxrip names the disc's X.BIN.
+    form->SettingsPage->binfile->setText(source + "/_x.bin");
+    build(source + "/files.xml");
+    ASSERT_GT(QFile(source + "/_x.bin").size(), 0) << form->LogPage->LogLines().join("\n").toStdString();
+    const QString into = dir.filePath("rip here");
+    ASSERT_TRUE(QDir().mkpath(into));
+    writeFile(into + "/avseq01.mpg", "the user's movie");
+    writeFile(into + "/_readme.txt", "the user's notes");
+    writeFile(dir.filePath("broken.bin"), QByteArray(2352 * 20, 'x'));
+    writeFile(dir.filePath("broken.cue"),
+              "FILE \"" + dir.filePath("broken.bin").toUtf8() +
+                  "\" BINARY\r\n  TRACK 01 MODE2/2352\r\n    INDEX 01 00:00:00\r\n");
+    form->DiscToolsPage->RipFiles->setChecked(true);
+
+    bool stop = false, pressed = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (stop && !pressed && ToolRunBusy()) {
+            pressed = true;
+            form->LogPage->Button14->click();
+        }
+    });
+    timer.start(0);
+    struct Case {
+        const char* what;
+        QString image, folder;
+        bool stop;
+        int answer;      // to the question naming the files; 0: none is asked
+        QString message; // the message box after the run, if any
+    };
+    const Case cases[] = {
+        {"an image vcdxrip cannot read", dir.filePath("broken.bin"), into, false, 0,
+         "VCDxRip failed"},
+        {"a rip stopped with Break", source + "/_x.bin", into, true, 0, "VCDxRip was stopped"},
+        {"No to the question", source + "/_x.bin", into, false, pbNo, ""},
+        {"a rip into the image's folder, whose X.BIN would be the image", source + "/_x.bin",
+         source, false, 0, "it is an input of the run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->LogPage->Memo5->clear();
+        const QStringList before = FolderByteMap(c.folder);
+        stop = c.stop;
+        pressed = false;
+        if (c.answer) {
+            prompt.expectMessage(c.answer, into + "/_readme.txt");
+        }
+        if (!c.message.isEmpty()) {
+            prompt.expectMessage(pbOk, c.message);
+        }
+        form->DiscToolsPage->RipImageFile->setText(c.image);
+        form->DiscToolsPage->RipXMLFile->setText(c.folder + "/disc.xml");
+        form->DiscToolsPage->DoxRip->click();
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_EQ(pressed, c.stop);
+        EXPECT_EQ(FolderByteMap(c.folder), before);
+        EXPECT_TRUE(form->LogPage->LogLines().contains(
+            "The rip was not put in place: the files in " + c.folder + " are as they were."))
+            << form->LogPage->LogLines().join("\n").toStdString();
+    }
+    timer.stop();
+    // The question names both files, and Yes puts the whole rip in place.
+    const QStringList asked = prompt.messages().filter("The rip would replace");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(into + "/avseq01.mpg")) << asked[0].toStdString();
+    prompt.expectMessage(pbYes, into + "/_readme.txt");
+    form->LogPage->Memo5->clear();
+    form->DiscToolsPage->RipImageFile->setText(source + "/_x.bin");
+    form->DiscToolsPage->RipXMLFile->setText(into + "/disc.xml");
+    form->DiscToolsPage->DoxRip->click();
+    EXPECT_TRUE(bytesOf(into + "/avseq01.mpg") == bytesOf(movie));
+    EXPECT_EQ(bytesOf(into + "/_readme.txt"), "the disc's notes\n");
+    EXPECT_EQ(bytesOf(into + "/_x.bin"), "the disc's notes\n");
+    EXPECT_TRUE(QFile::exists(into + "/disc.xml"));
+    EXPECT_EQ(QDir(into).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"_readme.txt", "_x.bin", "avseq01.mpg", "disc.xml"}));
+    EXPECT_EQ(form->LogPage->LogLines().last(), "Tracks written to: " + into);
+}
+
+// CD-XA convert onto a movie of the user's (the save dialog asked): the
+// movie stays as it was until a whole new one replaces it, whatever the
+// input; an input named as the output, through a link too, is refused.
+TEST_F(ToolsTab, ACdxaConvertReplacesAnExistingMovieOnlyWithAWholeNewOne) {
+    using pelm::testing::FolderByteMap;
+    build(source + "/disc.xml");
+    const QString folder = dir.filePath("convert");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString cdxa = folder + "/AVSEQ01.DAT";
+    writeFile(cdxa, cdxaOfTrack2(bytesOf(source + "/videocd.bin")));
+    const QString mine = folder + "/mine.mpg";
+    writeFile(mine, "the user's movie");
+    writeFile(folder + "/notes.dat", "no CD-XA here\n");
+    ASSERT_TRUE(QFile::link(cdxa, folder + "/link to input.mpg"));
+    ASSERT_TRUE(QFile::link(mine, folder + "/link to mine.mpg"));
+    struct Case {
+        const char* what;
+        QString in, out, message;
+    };
+    const Case cases[] = {
+        {"a plain MPEG, which cdxa2mpeg turns into nothing", movie, mine, "made no MPEG file"},
+        {"a file that is no CD-XA file", folder + "/notes.dat", mine, "made no MPEG file"},
+        {"the output a link to the input", cdxa, folder + "/link to input.mpg", "also an input"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = FolderByteMap(folder);
+        prompt.expectOpen(c.in).expectSave(c.out).expectMessage(pbOk, c.message);
+        form->DiscToolsPage->Button41->click();
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_EQ(FolderByteMap(folder), before);
+    }
+    // A conversion that succeeds replaces the movie, through the link.
+    prompt.expectOpen(cdxa).expectSave(folder + "/link to mine.mpg");
+    form->DiscToolsPage->Button41->click();
+    EXPECT_TRUE(bytesOf(mine) == bytesOf(movie));
+    EXPECT_TRUE(QFileInfo(folder + "/link to mine.mpg").isSymLink());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"AVSEQ01.DAT", "link to input.mpg", "link to mine.mpg", "mine.mpg",
+                           "notes.dat"}));
 }

@@ -1,6 +1,8 @@
 // Command lines and result checks of the Tools tab's runs: rip, build of a
 // chosen description and CD-XA conversion.
 #include "production/DiscTools.h"
+#include "QStringPrint.h"
+#include "platform/StagedOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,4 +131,55 @@ TEST(DiscTools, AnOutputThatIsAnInputIsRefused) {
     EXPECT_FALSE(OutputNamesInput(dir.filePath("sub/../in.mpg"), {"", in}).isEmpty());
     EXPECT_FALSE(OutputNamesInput(dir.filePath("link.mpg"), {in}).isEmpty());
     EXPECT_TRUE(OutputNamesInput(dir.filePath("out.mpg"), {in}).isEmpty());
+}
+
+// The files a rip or a split multiplex names itself are taken from its work
+// folder under the same names beside it; one that would be an input of the
+// run, anything but a file, or nothing at all stops them all.
+TEST(DiscTools, FilesMadeInAWorkFolderAreTakenUnderTheirNames) {
+    QTemporaryDir dir;
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(dir.filePath("image.bin"), "image");
+    write(dir.filePath("avseq01.mpg"), "the user's");
+    struct Case {
+        const char* what;
+        QStringList made; // in the work folder; a name ending in "/" is a folder
+        QString refusal;  // empty: every file is taken
+    };
+    const Case cases[] = {
+        {"a rip's files", {"avseq01.mpg", "_readme.txt", "rip.xml"}, ""},
+        {"a file that would be the image", {"avseq01.mpg", "image.bin"}, "an input of the run"},
+        {"a folder", {"avseq01.mpg", "sub/"}, "which is not a file"},
+        {"nothing", {}, "No file was made."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StagedOutputs staged;
+        const QString work = staged.workFolder(dir.path());
+        ASSERT_FALSE(work.isEmpty());
+        for (const QString& name : c.made) {
+            if (name.endsWith('/')) {
+                QDir().mkpath(work + "/" + name);
+            } else {
+                write(work + "/" + name, name.toUtf8());
+            }
+        }
+        const QString why =
+            TakeFilesMade(work, dir.path(), {"", dir.filePath("image.bin")}, staged);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(why, QString());
+            EXPECT_EQ(staged.existingTargets(), QStringList{dir.filePath("avseq01.mpg")});
+            EXPECT_EQ(staged.targets().size(), c.made.size());
+            EXPECT_TRUE(ReplaceFilesQuestion("The rip", staged.existingTargets())
+                            .contains(dir.filePath("avseq01.mpg")));
+        } else {
+            EXPECT_TRUE(why.contains(c.refusal)) << why.toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"avseq01.mpg", "image.bin"}));
 }

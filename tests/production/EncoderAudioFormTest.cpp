@@ -13,6 +13,7 @@
 #include "platform/ScriptedPrompt.h"
 #include "production/AudioBatchJobs.h"
 #include "production/MultiplexPage.h"
+#include "production/TmpgencJobs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,6 +48,10 @@ protected:
         }
     }
     QString batchFile() const { return App.TempDir + "pelm.tbe"; }
+    // The output the job of the batch file names.
+    QString batchOutput() const {
+        return PlanTmpgencJob(BatchJobs(DecodeBatchFile(ReadTestFile(batchFile())))[0]).output;
+    }
     QString movie;
     RecordingHost host;
 };
@@ -75,7 +80,12 @@ TEST_F(EncoderAudioTab, SaveWavWritesTheJobAndRunsTheEncoderOnIt) {
     f.MultiplexPage->SaveWAV->click();
     EXPECT_EQ(prompt.seen()[0].filter, "WAV Files (*.wav)|*.wav");
     EXPECT_EQ(prompt.seen()[0].fileName, ChangeFileExt(movie, ".wav"));
-    EXPECT_EQ(ReadTestFile(batchFile()), EncodeBatchFile(WaveBatchJob(movie, wav)));
+    // Run here, the job writes a work file beside the chosen one, which it
+    // replaces once whole.
+    EXPECT_EQ(ReadTestFile(batchFile()), EncodeBatchFile(WaveBatchJob(movie, batchOutput())));
+    EXPECT_EQ(QFileInfo(batchOutput()).fileName(), "clip.wav");
+    EXPECT_TRUE(QFileInfo(batchOutput()).path().startsWith(dir.filePath(".pelm-work-")))
+        << batchOutput().toStdString();
     const QString log = f.LogPage->Memo5->toPlainText();
     EXPECT_TRUE(log.contains("[/batch]\n[" + batchFile() + "]")) << log.toStdString();
 
@@ -91,6 +101,8 @@ TEST_F(EncoderAudioTab, SaveWavWritesTheJobAndRunsTheEncoderOnIt) {
               "[dplex]\"" PELM_FIXTURES "/tools/print-args\" /batch \"" + batchFile() + "\"");
     EXPECT_TRUE(f.LogPage->Memo5->toPlainText().isEmpty());
     EXPECT_TRUE(QFile::exists(batchFile()));
+    // Job control runs it later: its job names the chosen file.
+    EXPECT_EQ(ReadTestFile(batchFile()), EncodeBatchFile(WaveBatchJob(movie, wav)));
 
     // The batch file cannot be written: the user is told and nothing starts.
     const QString tempDir = App.TempDir;
@@ -138,7 +150,10 @@ TEST_F(EncoderAudioTab, OurEncoderConvertsTheSoundAndFailuresAreReported) {
     EXPECT_EQ(prompt.seen()[0].filter,
               "All Files (*.mpa;*.mp2)|*.mpa;*.mp2|mpa Files|*.mpa|mp2 Files|*.mp2");
     EXPECT_GT(QFileInfo(mpa).size(), 0);
-    EXPECT_TRUE(f.LogPage->Memo5->toPlainText().contains("Job 1 of 1: finished: " + mpa));
+    EXPECT_TRUE(f.LogPage->Memo5->toPlainText().contains("Job 1 of 1: finished: " +
+                                                         batchOutput()));
+    EXPECT_EQ(QFileInfo(batchOutput()).fileName(), "clip.mpa");
+    EXPECT_FALSE(QFileInfo::exists(batchOutput())); // moved into place
 
     // No bit rate chosen: the job is refused and the user told.
     f.MultiplexPage->mpaBit->setCurrentIndex(-1);
@@ -154,6 +169,49 @@ TEST_F(EncoderAudioTab, OurEncoderConvertsTheSoundAndFailuresAreReported) {
     prompt.expectSave(tooLong).expectMessage(pbOk, "bytes long");
     f.MultiplexPage->CovertTo->click();
     EXPECT_EQ(ReadTestFile(batchFile()), old);
+}
+
+// The encoder's jobs onto a WAV file of the user's, named through a link: a
+// job that fails leaves it as it was, one that succeeds replaces the file the
+// link leads to; the stream itself is never the output.
+TEST_F(EncoderAudioTab, AJobReplacesTheUsersFileOnlyWithAWholeNewOne) {
+    TForm1& f = *form;
+    f.SettingsPage->Pathtotmpgenc->setText(QString());
+    const QString folder = dir.filePath("sound");
+    WriteTestFile(folder + "/mine.wav", "the user's sound");
+    ASSERT_TRUE(QFile::link(folder + "/mine.wav", folder + "/link.wav"));
+    const QString silent = makeMovie("encoder-audio-silent.mpg",
+                                     {"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t",
+                                      "1", "-target", "pal-vcd", "-an"});
+    ASSERT_FALSE(silent.isEmpty());
+    const QString stream = folder + "/stream.mpg";
+    ASSERT_TRUE(QFile::copy(movie, stream));
+    ASSERT_TRUE(QFile::link(stream, folder + "/link to stream.wav"));
+    struct Case {
+        const char* what;
+        QString stream, output, message;
+    };
+    const Case cases[] = {
+        {"a stream without sound", silent, folder + "/link.wav", "wrote no"},
+        {"the stream itself, through a link", stream, folder + "/link to stream.wav",
+         "also an input"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = FolderByteMap(folder);
+        f.MultiplexPage->DePlexStream->setText(c.stream);
+        prompt.expectSave(c.output).expectMessage(pbOk, c.message);
+        f.MultiplexPage->SaveWAV->click();
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_EQ(FolderByteMap(folder), before);
+    }
+    f.MultiplexPage->DePlexStream->setText(stream);
+    prompt.expectSave(folder + "/link.wav");
+    f.MultiplexPage->SaveWAV->click();
+    EXPECT_TRUE(QFileInfo(folder + "/link.wav").isSymLink());
+    EXPECT_EQ(ReadTestFile(folder + "/mine.wav").left(4), "RIFF");
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"link to stream.wav", "link.wav", "mine.wav", "stream.mpg"}));
 }
 
 TEST_F(EncoderAudioTab, SubtitlesRunOnePassEachThroughSubmux) {
@@ -191,7 +249,12 @@ TEST_F(EncoderAudioTab, SubtitlesRunOnePassEachThroughSubmux) {
     const QStringList runs = QString::fromUtf8(ReadTestFile(log)).trimmed().split('\n');
     ASSERT_EQ(runs.size(), 3);
     EXPECT_TRUE(runs[0].startsWith("[-P][-s][0][" + mpeg + "][" + subs[0] + "]["));
-    EXPECT_TRUE(runs[2].endsWith("][" + subs[2] + "][" + final + "]"));
+    // The last pass writes a work file beside the final one, which takes the
+    // final name once the chain is whole.
+    const QString last = runs[2].split("][").last().chopped(1);
+    EXPECT_TRUE(runs[2].endsWith("][" + subs[2] + "][" + last + "]"));
+    EXPECT_EQ(QFileInfo(last).fileName(), "out.mpg");
+    EXPECT_TRUE(last.startsWith(dir.filePath(".pelm-work-"))) << last.toStdString();
     const QString work = runs[0].split("][")[5].chopped(1);
     EXPECT_EQ(QFileInfo(work).fileName(), "pelm.tmp");
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(work).path())); // the work folder is gone
@@ -222,4 +285,16 @@ TEST_F(EncoderAudioTab, SubtitlesRunOnePassEachThroughSubmux) {
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     }
     EXPECT_TRUE(f.MultiplexPage->Button2->isEnabled() && f.MultiplexPage->Button37->isEnabled());
+
+    // A final file of the user's stays as it was when the last pass fails.
+    prompt.expectOpen(mpeg).expectOpen(subs[0]).expectOpen(subs[3]);
+    f.MultiplexPage->Button2->click();
+    f.MultiplexPage->Button24->click();
+    f.MultiplexPage->Button26->click();
+    WriteTestFile(final, "the user's movie");
+    prompt.expectSave(final).expectMessage(pbOk, "subtitle 2");
+    f.MultiplexPage->Button22->click();
+    EXPECT_EQ(ReadTestFile(final), "the user's movie");
+    EXPECT_EQ(QDir(dir.path()).entryList({".pelm-*"}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
 }

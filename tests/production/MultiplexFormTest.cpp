@@ -4,6 +4,7 @@
 #include "JobHostFixture.h"
 #include "MainWindowFixture.h"
 #include "QStringPrint.h"
+#include "TestFiles.h"
 
 #include "frame/ALProgressBarWidget.h"
 #include "frame/LogPage.h"
@@ -29,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "MediaFixtures.h"
@@ -359,4 +361,89 @@ TEST_F(MplexTab, UserParametersAreEnabledOnlyWithUserRateAndKeepTheirValues) {
         QCoreApplication::sendEvent(form->MultiplexPage->Split, &press);
     }
     EXPECT_EQ(form->MultiplexPage->Split->text(), "012");
+}
+
+// Every output of the tab reaches the name the user gave only whole: a run
+// that fails leaves the file there as it was, a link stays a link to the file
+// it replaces, an input is never an output, and the parts of a split
+// multiplex, which no dialog named, replace files only after a Yes.
+TEST_F(MplexTab, OutputsReplaceTheUsersFilesOnlyWhole) {
+    using pelm::testing::FolderByteMap;
+    using pelm::testing::WriteTestFile;
+    TMultiplexPage& page = *form->MultiplexPage;
+    const QString muxed = folder + "/movie.mpg";
+    chooseStreams(muxed);
+    page.MVCD->setChecked(true);
+    WriteTestFile(muxed, "the user's movie");
+    WriteTestFile(folder + "/split_1.mpg", "the user's first part");
+    WriteTestFile(folder + "/notes.mpv", "no video\n");
+    WriteTestFile(folder + "/sound.mpa", "the user's sound");
+    ASSERT_TRUE(QFile::link(folder + "/sound.mpa", folder + "/link to sound.mpa"));
+    const QString videoOnly = folder + "/video only.mpg";
+    int rc = -1;
+    runTool("mplex", {"-v", "0", "-f", "1", "-o", videoOnly, video}, &rc);
+    ASSERT_GT(QFile(videoOnly).size(), 0);
+    ASSERT_TRUE(QFile::link(videoOnly, folder + "/link to input.mpv"));
+
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"mplex fails on a stream that is no MPEG",
+         [&] {
+             page.mpv->setText(folder + "/notes.mpv");
+             prompt.expectMessage(pbOk, "Multiplexing failed");
+             page.MPlexStart->click();
+             page.mpv->setText(video);
+         }},
+        {"No to the parts of a split multiplex",
+         [&] {
+             page.Outputfile->setText(folder + "/split.mpg");
+             page.Split->setText("1");
+             prompt.expectMessage(pbNo, folder + "/split_1.mpg");
+             page.MPlexStart->click();
+             EXPECT_EQ(form->LogPage->LogLines().last(),
+                       "The multiplex was not put in place: the files it would replace are as "
+                       "they were.");
+             page.Split->setText("0");
+             page.Outputfile->setText(muxed);
+         }},
+        {"a demultiplex that finds no audio, onto a link",
+         [&] {
+             page.DePlexStream->setText(videoOnly);
+             prompt.expectSave(folder + "/link to sound.mpa")
+                 .expectMessage(pbOk, "Demultiplexing failed");
+             page.SaveMPA->click();
+         }},
+        {"a demultiplex onto its stream through a link",
+         [&] {
+             page.DePlexStream->setText(videoOnly);
+             prompt.expectSave(folder + "/link to input.mpv").expectMessage(pbOk, "also an input");
+             page.SaveMPV->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = FolderByteMap(folder);
+        c.run();
+        EXPECT_TRUE(prompt.allAnswered());
+        EXPECT_EQ(FolderByteMap(folder), before);
+    }
+
+    // Runs that succeed replace the files, through the link.
+    page.MPlexStart->click();
+    EXPECT_TRUE(runTool("vcdxminfo", {muxed, "-i"}).contains("<video-stream"));
+    page.Outputfile->setText(folder + "/split.mpg");
+    page.Split->setText("1");
+    prompt.expectMessage(pbYes, folder + "/split_1.mpg");
+    page.MPlexStart->click();
+    EXPECT_TRUE(runTool("vcdxminfo", {folder + "/split_1.mpg", "-i"}).contains("<video-stream"));
+    page.DePlexStream->setText(muxed);
+    prompt.expectSave(folder + "/link to sound.mpa");
+    page.SaveMPA->click();
+    EXPECT_TRUE(QFileInfo(folder + "/link to sound.mpa").isSymLink());
+    EXPECT_TRUE(bytesOf(folder + "/sound.mpa") == bytesOf(audio));
+    EXPECT_TRUE(prompt.allAnswered());
+    EXPECT_TRUE(QDir(folder).entryList({".pelm-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }

@@ -52,6 +52,14 @@ TEST(TmpgencJobs, AudioJobsBecomeFfmpegRuns) {
         (QStringList{"-nostdin", "-y", "-i", "file:/m/c.mpg", "-map", "0:a:0", "-c:a", "mp2",
                      "-b:a", "128000", "-ar", "44100", "-ac", "2", "-f", "mp2", "file:/m/c.mpa"}));
 
+    // Run under a work name, only the output changes.
+    const TmpgencJobPlan work = PlanWritingTo(mp2, "/m/.work/c.mpa");
+    EXPECT_EQ(work.output, "/m/.work/c.mpa");
+    EXPECT_EQ(work.ffmpegArguments.size(), mp2.ffmpegArguments.size());
+    EXPECT_EQ(work.ffmpegArguments.mid(0, 16), mp2.ffmpegArguments.mid(0, 16));
+    EXPECT_EQ(work.ffmpegArguments.last(), "file:/m/.work/c.mpa");
+    EXPECT_EQ(PlanInputs(mp2), QStringList{"/m/c.mpg"});
+
     const TmpgencJobPlan none =
         PlanTmpgencJob(BatchJobs(ConvertBatchJob("/m/c.mpg", "/m/c.mpa", 0))[0]);
     EXPECT_EQ(none.kind, TmpgencJobKind::Refused);

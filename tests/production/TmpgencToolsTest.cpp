@@ -2,6 +2,7 @@
 // picture jobs through jpeg2yuv, mpeg2enc and mplex, judged by ffprobe and
 // vcdxminfo.
 #include "MediaFixtures.h"
+#include "TestFiles.h"
 #include "production/AudioBatchJobs.h"
 #include "production/VideoJobFixture.h"
 
@@ -271,7 +272,63 @@ TEST(TmpgencTools, AStoppedRunLeavesNoTemporaryFolderBehind) {
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList())
             << output.toStdString();
+        EXPECT_TRUE(QDir(tmp.path()).entryList({".pelm-*"}, QDir::AllEntries | QDir::Hidden).isEmpty())
+            << "nor a work folder beside its output";
         // Every program of the run has ended with it.
         EXPECT_NE(::kill(-pid, 0), 0);
     }
+}
+
+// Each job writes under a work name beside its output. A job that fails after
+// its tool opened the output (a bit rate mp2 does not take) leaves the file
+// that was there as it was, and a job whose output is one of the files it
+// reads is refused before anything runs; a job that succeeds replaces the file.
+TEST(TmpgencTools, AJobThatFailsOrWouldWriteOverItsInputLeavesEveryFileAsItWas) {
+    const QString movie = numberedMovie(NumberedMovie::Vcd, 5);
+    ASSERT_FALSE(movie.isEmpty());
+    QTemporaryDir tmp;
+    const QString keep = tmp.filePath("keep.mp2");
+    WriteTestFile(keep, "the user's sound");
+    for (int k = 0; k < 10; ++k) {
+        ASSERT_TRUE(Picture(k).save(
+            tmp.filePath(QStringLiteral("seq-%1.bmp").arg(k, 7, 10, QLatin1Char('0'))), "BMP"));
+    }
+    ASSERT_TRUE(QFile::link(tmp.filePath("seq-0000000.bmp"), tmp.filePath("page.mpg")));
+    struct Case {
+        const char* what;
+        BatchFile batch;
+        QString said;
+    };
+    const Case cases[] = {
+        {"mp2 at 400 kbit/s", ConvertBatchJob(movie, keep, 400000), "ffmpeg ended with exit code"},
+        {"a still onto its own picture, through a link",
+         BatchFileWithJobs(6947, {PictureJob({"MPEG_OutputStreamType_System_VideoOnly",
+                                              "MPEGVideoEncoder_StreamType_MPEG1", 352, 240, 4, 0,
+                                              0},
+                                             tmp.filePath("seq-0000000.bmp"),
+                                             tmp.filePath("page.mpg"))}),
+         "is also an input"},
+        {"a motion onto a later picture of its run",
+         BatchFileWithJobs(6965, {PictureJob({"MPEG_OutputStreamType_VideoOnly",
+                                              "MPEGVideoEncoder_StreamType_MPEG2", 480, 576, 3, 5,
+                                              2},
+                                             tmp.filePath("seq-0000000.bmp"),
+                                             tmp.filePath("seq-0000005.bmp"))}),
+         "is also an input"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBatchFile(BatchFileName(tmp.path() + "/"), EncodeBatchFile(c.batch));
+        const QStringList before = FolderByteMap(tmp.path());
+        const ToolRun r = Tool(PELM_TMPGENC, {"/batch", BatchFileName(tmp.path() + "/")});
+        EXPECT_EQ(r.exitCode, 1) << r.output.toStdString();
+        EXPECT_TRUE(r.output.contains("Job 1 of 1: failed: ")) << r.output.toStdString();
+        EXPECT_TRUE(r.output.contains(c.said)) << r.output.toStdString();
+        EXPECT_EQ(FolderByteMap(tmp.path()), before);
+    }
+    const ToolRun r = Tmpgenc(tmp.path(), ConvertBatchJob(movie, keep, MpaBitRate("224")));
+    EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains("Job 1 of 1: finished: " + keep)) << r.output.toStdString();
+    EXPECT_TRUE(Probe(keep, "stream=codec_name").contains("mp2"));
+    EXPECT_TRUE(QDir(tmp.path()).entryList({".pelm-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
