@@ -83,29 +83,32 @@ int main(int argc, char** argv) {
     const int rounds = 15;
     bench::Checks checks;
     PictureCache shared;
-    const std::vector<bench::Times> t = bench::inTurns(
-        rounds, {[&] {
-                     for (const QString& f : files) {
-                         checks.expect(!LoadToBitmap(f).isNull(), "decoding " + f);
-                     }
-                 },
-                 [&] {
-                     PictureCache fresh;
-                     const RenderedPage page = RenderPage(state, view, fresh);
-                     checks.expect(page.failed.isEmpty() && fresh.decodes() == files.size(),
-                                   QStringLiteral("the cold redraw decoded %1 of %2 pictures: %3")
-                                       .arg(fresh.decodes())
-                                       .arg(files.size())
-                                       .arg(page.failed.join(", ")));
-                 },
-                 [&] {
-                     const RenderedPage page = RenderPage(state, view, shared);
-                     checks.expect(page.failed.isEmpty() && shared.decodes() == files.size(),
-                                   QStringLiteral("the warm redraws decoded %1 pictures of %2: %3")
-                                       .arg(shared.decodes())
-                                       .arg(files.size())
-                                       .arg(page.failed.join(", ")));
-                 }});
+    // A redraw did its work when every picture was drawn and its cache
+    // decoded each picture once. (The failure's text is made only on a
+    // failure: the check is timed with the redraw.)
+    const auto drawn = [&](const RenderedPage& page, const PictureCache& cache, const char* which) {
+        if (page.failed.isEmpty() && cache.decodes() == files.size()) {
+            return;
+        }
+        checks.expect(false, QStringLiteral("the %1 redraw: %2 decodings of %3 pictures: %4")
+                                 .arg(QLatin1String(which))
+                                 .arg(cache.decodes())
+                                 .arg(files.size())
+                                 .arg(page.failed.join(", ")));
+    };
+    const std::vector<bench::Times> t =
+        bench::inTurns(rounds, {[&] {
+                                    for (const QString& f : files) {
+                                        if (LoadToBitmap(f).isNull()) {
+                                            checks.expect(false, "decoding " + f);
+                                        }
+                                    }
+                                },
+                                [&] {
+                                    PictureCache fresh;
+                                    drawn(RenderPage(state, view, fresh), fresh, "cold");
+                                },
+                                [&] { drawn(RenderPage(state, view, shared), shared, "warm"); }});
     if (checks.failed()) {
         return checks.refuseRatios();
     }
