@@ -150,12 +150,16 @@ bool StretchOpaquePicture(QPainter& p, QImage& page, const QRect& target, const 
                           area.height(), slack, rows)) {
         return false;
     }
+    for (int& column : columns) {
+        column *= 3; // the byte of the pixel in its row
+    }
+    const size_t width = columns.size();
     for (int j = 0; j < area.height(); ++j) {
         const uchar* from = picture.constScanLine(rows[size_t(j)]);
-        auto* to = reinterpret_cast<QRgb*>(page.scanLine(area.top() + j)) + area.left();
-        for (int i = 0; i < area.width(); ++i) {
-            const uchar* rgb = from + 3 * columns[size_t(i)];
-            to[i] = qRgb(rgb[0], rgb[1], rgb[2]);
+        QRgb* to = reinterpret_cast<QRgb*>(page.scanLine(area.top() + j)) + area.left();
+        for (size_t i = 0; i < width; ++i) {
+            const uchar* rgb = from + columns[i];
+            to[i] = 0xff000000u | (uint(rgb[0]) << 16) | (uint(rgb[1]) << 8) | uint(rgb[2]);
         }
     }
     return true;
