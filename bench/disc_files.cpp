@@ -3,6 +3,7 @@
 // window repainting between files, against a QDirIterator walk that reads
 // the same names and sizes, in turns. Prints the warm medians, the first runs
 // and their ratios.
+#include "BenchChecks.h"
 #include "BenchTiming.h"
 #include "project/DiscFiles.h"
 #include "project/NewProject.h"
@@ -38,14 +39,18 @@ int main(int argc, char** argv) {
     }
 
     qint64 walked = 0;
+    int walkedFiles = 0;
     const auto walk = [&] {
         walked = 0;
+        walkedFiles = 0;
         QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
-            if (it.fileInfo().isFile())
+            if (it.fileInfo().isFile()) {
                 walked += it.fileInfo().size() + it.fileName().size();
+                ++walkedFiles;
+            }
         }
     };
 
@@ -72,6 +77,15 @@ int main(int argc, char** argv) {
         iso.setNodeTree(nullptr);
     };
     const std::vector<bench::Times> t = bench::inTurns(runs, {walk, add});
+    bench::Checks checks;
+    checks.expect(walkedFiles == 100 * 100,
+                  QStringLiteral("the walk found %1 files of 10000").arg(walkedFiles));
+    // Every file's bytes are in the project: 1 to 100 bytes in each folder.
+    checks.expect(added == 100LL * (100 * 101 / 2),
+                  QStringLiteral("Add Folder added %1 bytes").arg(added));
+    if (checks.failed()) {
+        return checks.refuseRatios();
+    }
 
     std::printf("files: 10000 in 100 folders, bytes walked %lld, added %lld\n",
                 static_cast<long long>(walked), static_cast<long long>(added));

@@ -7,6 +7,7 @@
 // operation is one per process, so it is held against the first call.
 //   cmake --build build --target filters && build/bench/filters
 #include "../tests/menugen/FilterOracle.h"
+#include "BenchChecks.h"
 #include "BenchTiming.h"
 #include "menugen/ImageFilters.h"
 
@@ -45,16 +46,11 @@ bool MagickFound() {
 }
 
 // One `convert` on one thread reading `input`, doing `op` (none: the read
-// alone) and writing nothing.
-void RunMagick(const QString& input, const QStringList& op) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("convert"),
-            QStringList{"-limit", "thread", "1", input} + op + QStringList{"null:"});
-    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-        std::fprintf(stderr, "convert %s failed: %s\n", qPrintable(op.join(' ')),
-                     p.readAll().constData());
-    }
+// alone) and writing nothing; false when it failed.
+bool RunMagick(const QString& input, const QStringList& op) {
+    return bench::RanCleanly(QStringLiteral("convert"),
+                             QStringList{"-limit", "thread", "1", input} + op +
+                                 QStringList{"null:"});
 }
 
 // An effect that writes a second picture, timed from the source into the
@@ -206,6 +202,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const std::vector<Effect> effects = Effects();
     const bool magick = MagickFound();
+    bench::Checks checks;
     const int rounds = 9;
     std::printf("warm: median of %d calls after the first, in turns with the plain loop and\n"
                 "ImageMagick; cold: median of %d first calls, each in a fresh process.\n",
@@ -243,16 +240,28 @@ int main(int argc, char** argv) {
             const bool withMagick = magick && !e.magick.isEmpty();
             const std::vector<bench::Times> t = bench::inTurns(
                 rounds, {[&] { RunEffect(e, source); },
-                         [&] { cold.push_back(bench::coldMs(self, coldArgs)); },
+                         [&] {
+                             cold.push_back(bench::coldMs(self, coldArgs));
+                             checks.expect(cold.back() >= 0,
+                                           QStringLiteral("the cold call of %1").arg(e.name));
+                         },
                          e.plain ? std::function<void()>([&] {
                              oracle::Picture p = start;
                              e.plain(p);
                          })
                                  : std::function<void()>(),
-                         withMagick ? std::function<void()>([&] { RunMagick(bmp, e.magick); })
+                         withMagick ? std::function<void()>([&] {
+                             checks.expect(RunMagick(bmp, e.magick),
+                                           "convert " + e.magick.join(' '));
+                         })
                                     : std::function<void()>(),
-                         withMagick ? std::function<void()>([&] { RunMagick(bmp, {}); })
+                         withMagick ? std::function<void()>([&] {
+                             checks.expect(RunMagick(bmp, {}), "convert reading " + bmp);
+                         })
                                     : std::function<void()>()});
+            if (checks.failed()) {
+                return checks.refuseRatios();
+            }
             const double warm = t[0].warm();
             const double coldMs = bench::median(cold);
             const double plain = e.plain ? t[2].warm() : -1;

@@ -2,15 +2,15 @@
 // backgrounds, 10 text items) against decoding the same 13 JPEGs in the same
 // run. The main figure is the cold redraw, the one a user meets on opening a
 // page: it decodes every picture with a new cache, and should stay near the
-// cost of one decoding of them. The warm redraws share one cache and decode
-// nothing; they and the first redraw of the process are shown apart. The
-// three are taken in turns.
+// cost of one decoding of them (at most 1.5 times). The warm redraws share one
+// cache and decode nothing. The three are taken in turns; each shows the
+// median of its runs after the first beside its first run in the process.
+#include "BenchChecks.h"
 #include "BenchTiming.h"
 #include "menugen/MenuItemModel.h"
 #include "menugen/PageRenderer.h"
 #include "platform/PictureFiles.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -77,53 +77,56 @@ int main(int argc, char** argv) {
     view.heading = QStringLiteral("Benchmark Menu");
     view.chapterLines = 12;
 
-    const int runs = 15;
-    std::vector<double> decode, redraw, cold;
-    PictureCache cache;
-    // The first redraw of all decodes every picture and meets this process's
-    // memory and Qt's caches empty, as on opening the first page.
-    const double first = bench::timeMs([&] { RenderPage(state, view, cache); });
-    for (int run = 0; run < runs; ++run) {
-        {
-            PictureCache fresh;
-            QElapsedTimer t;
-            t.start();
-            const RenderedPage page = RenderPage(state, view, fresh);
-            cold.push_back(t.nsecsElapsed() / 1e6);
-            if (!page.failed.isEmpty() || fresh.decodes() != files.size()) {
-                std::fprintf(stderr, "the cold redraw decoded %d of %lld pictures\n",
-                             fresh.decodes(), static_cast<long long>(files.size()));
-                return 1;
-            }
+    // In turns: the decoding of the 13 JPEGs; the redraw with a fresh cache,
+    // which decodes every picture, as on opening a page (the figure); the
+    // redraw with one shared cache, which decodes them in its first run only.
+    const int rounds = 15;
+    bench::Checks checks;
+    PictureCache shared;
+    // A redraw did its work when every picture was drawn and its cache
+    // decoded each picture once. (The failure's text is made only on a
+    // failure: the check is timed with the redraw.)
+    const auto drawn = [&](const RenderedPage& page, const PictureCache& cache, const char* which) {
+        if (page.failed.isEmpty() && cache.decodes() == files.size()) {
+            return;
         }
-        QElapsedTimer t;
-        t.start();
-        for (const QString& f : files) {
-            const QImage image = LoadToBitmap(f);
-            if (image.isNull()) {
-                return 1;
-            }
-        }
-        decode.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
-        const RenderedPage page = RenderPage(state, view, cache);
-        redraw.push_back(t.nsecsElapsed() / 1e6);
-        if (!page.failed.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(page.failed.join('\n')));
-            return 1;
-        }
+        checks.expect(false, QStringLiteral("the %1 redraw: %2 decodings of %3 pictures: %4")
+                                 .arg(QLatin1String(which))
+                                 .arg(cache.decodes())
+                                 .arg(files.size())
+                                 .arg(page.failed.join(", ")));
+    };
+    const std::vector<bench::Times> t =
+        bench::inTurns(rounds, {[&] {
+                                    for (const QString& f : files) {
+                                        if (LoadToBitmap(f).isNull()) {
+                                            checks.expect(false, "decoding " + f);
+                                        }
+                                    }
+                                },
+                                [&] {
+                                    PictureCache fresh;
+                                    drawn(RenderPage(state, view, fresh), fresh, "cold");
+                                },
+                                [&] { drawn(RenderPage(state, view, shared), shared, "warm"); }});
+    if (checks.failed()) {
+        return checks.refuseRatios();
     }
-    const double d = bench::median(decode);
-    const double r = bench::median(redraw);
-    const double c = bench::median(cold);
-    // The redraw a user meets on opening a page decodes its pictures: that is
-    // the figure. The warm redraws share one cache and decode nothing.
-    std::printf("decoding the 13 JPEGs:                     %.2f ms\n", d);
-    std::printf("one page redraw, cold cache (decodes all): %.2f ms\n", c);
-    std::printf("ratio cold redraw / decode: %.2f (goal: at most 1.5)\n", c / d);
-    std::printf("warm redraw, shared cache (decodes none):  %.2f ms, ratio to decode %.2f\n", r,
-                r / d);
-    std::printf("first redraw of the process: %.2f ms, ratio to decode %.2f\n", first, first / d);
-    std::printf("decodings in the cache: %d\n", cache.decodes());
+    const bench::Times& decode = t[0];
+    const bench::Times& cold = t[1];
+    const bench::Times& warm = t[2];
+    std::printf("%d rounds in turns; median: of the runs after the first; first: the first run "
+                "in this process\n",
+                rounds);
+    std::printf("decoding the 13 JPEGs:                     %6.2f ms median, %6.2f ms first\n",
+                decode.warm(), decode.first());
+    std::printf("one page redraw, cold cache (decodes all): %6.2f ms median, %6.2f ms first\n",
+                cold.warm(), cold.first());
+    std::printf("ratio cold redraw / decode: %.2f median, %.2f first (goal: at most 1.5)\n",
+                cold.warm() / decode.warm(), cold.first() / decode.first());
+    std::printf("warm redraw, shared cache (decodes none):  %6.2f ms median, ratio to decode "
+                "%.2f; its first run decodes all: %6.2f ms, ratio %.2f\n",
+                warm.warm(), warm.warm() / decode.warm(), warm.first(),
+                warm.first() / decode.first());
     return 0;
 }

@@ -7,6 +7,7 @@
 // over a 1000-frame run with six thumbnails. The frames' layers are
 // composed and written on other cores while the movie steps on: the ratio is
 // of wall times, and the CPU time on all cores is printed beside it.
+#include "BenchChecks.h"
 #include "MediaFixtures.h"
 #include "frame/ToolRun.h"
 #include "menugen/FrameFiles.h"
@@ -29,6 +30,7 @@
 #include <QThread>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -76,6 +78,9 @@ public:
     long rssPeak = 0;
     long rssLastPeak = 0; // from the last item's 100th frame on
     int progressCalls = 0;
+    // The encode the run asked for, done by the benchmark after the run.
+    MotionMenuJob job;
+    bool encodeAsked = false;
 
     MediaPlayer& player() override { return mp; }
     void showMovieWindow() override {}
@@ -124,7 +129,11 @@ public:
         return ran;
     }
     void runEncoder(const QString&, const QString&) override {}
-    bool encodeMotionMenu(const MotionMenuJob&, int) override { return true; }
+    bool encodeMotionMenu(const MotionMenuJob& asked, int) override {
+        job = asked;
+        encodeAsked = true;
+        return true;
+    }
     TreeNode* addMenu(int, const QString&) override { return nullptr; }
     ProjectModel& project() override { return model; }
     void showGenerator() override {}
@@ -153,9 +162,12 @@ void Layout(MenuGenState& state, const QString& background) {
 }
 
 // Our part of a run of `frames` frames, in ms of wall time (and in `cpuMs` the
-// CPU time of all our threads); the host keeps the stage times.
+// CPU time of all our threads); the host keeps the stage times and the encode
+// the run asked for. `withFrames` runs once the run has ended, while its
+// frames are still there.
 double RunMenu(BenchHost& host, MenuGenState& state, const QString& app, const QString& movie,
-               int frames, double* cpuMs = nullptr) {
+               int frames, double* cpuMs = nullptr,
+               const std::function<void()>& withFrames = nullptr) {
     StillMotionSettings s;
     s.frameCountText = QString::number(frames);
     s.lines = kItems;
@@ -178,23 +190,19 @@ double RunMenu(BenchHost& host, MenuGenState& state, const QString& app, const Q
         *cpuMs = CpuMs() - cpu;
     }
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (withFrames) {
+        withFrames();
+    }
     // As the generator window does when a run has ended: the next run finds
     // the work folder free.
     work.removeAll();
     return ms;
 }
 
-double RunMs(const QString& program, const QStringList& args) {
+double RunMs(bench::Checks& checks, const QString& program, const QStringList& args) {
     QElapsedTimer t;
     t.start();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
-                     p.readAll().right(400).constData());
-    }
+    checks.expect(bench::RanCleanly(program, args), program + " made no menu");
     return double(t.nsecsElapsed()) / 1e6;
 }
 
@@ -262,22 +270,28 @@ int main(int argc, char** argv) {
     MenuGenState state;
     Layout(state, background);
     BenchHost host;
+    bench::Checks checks;
     double ourCpuMs = 0;
-    const double ourMs = RunMenu(host, state, dir.path(), movie, frames, &ourCpuMs);
-
-    // mpeg2enc's encode of the frames just made, as the worker would run it.
-    const MotionMenuJob job =
-        PlanMotionMenu(FindStillTools(), dir.path() + "/seq/", dir.path() + "/",
-                       dir.path() + "/menu.mpv", TvSystem::Pal, DiscType::Vcd20, "120", "");
-    QElapsedTimer te;
-    const double encodeCpuBefore = ChildrenCpuMs();
-    te.start();
-    const ToolRunner run = [](const ToolCommand& c) { return pelm::RunTool(c); };
-    const QString missing = EncodeMotionMenu(job, run, run).missing;
-    const double encodeMs = double(te.nsecsElapsed()) / 1e6;
-    const double encodeCpuMs = ChildrenCpuMs() - encodeCpuBefore;
-    if (!missing.isEmpty()) {
-        std::fprintf(stderr, "encode failed: %s missing\n", qPrintable(missing));
+    // mpeg2enc's encode of the frames just made, as the worker would run it,
+    // while they are there.
+    double encodeMs = 0;
+    double encodeCpuMs = 0;
+    const double ourMs = RunMenu(host, state, dir.path(), movie, frames, &ourCpuMs, [&] {
+        if (!checks.expect(host.encodeAsked, "the run asked for no mpeg2enc encode")) {
+            return;
+        }
+        QElapsedTimer te;
+        const double encodeCpuBefore = ChildrenCpuMs();
+        te.start();
+        const ToolRunner run = [](const ToolCommand& c) { return pelm::RunTool(c); };
+        const QString missing = EncodeMotionMenu(host.job, run, run).missing;
+        encodeMs = double(te.nsecsElapsed()) / 1e6;
+        encodeCpuMs = ChildrenCpuMs() - encodeCpuBefore;
+        checks.expect(missing.isEmpty(), "the mpeg2enc encode: " + missing + " missing");
+    });
+    checks.expect(host.progressCalls > 0, "our run made no frame");
+    if (checks.failed()) {
+        return checks.refuseRatios();
     }
 
     // ffmpeg making a like menu: 6 scaled copies of the movie over the background.
@@ -302,10 +316,15 @@ int main(int argc, char** argv) {
                  out + (i + 1 < kItems ? ";" : "");
         last = out;
     }
-    const double ffmpegMs = RunMs("ffmpeg", {"-v", "error", "-y", "-i", movie, "-loop", "1", "-i",
-                                             background, "-filter_complex", graph, "-map", "[v]",
-                                             "-frames:v", QString::number(frames), "-target",
-                                             "pal-vcd", "-an", dir.path() + "/ff.mpg"});
+    const double ffmpegMs =
+        RunMs(checks, "ffmpeg",
+              {"-v", "error", "-y", "-i", movie, "-loop", "1", "-i", background, "-filter_complex",
+               graph, "-map", "[v]", "-frames:v", QString::number(frames), "-target", "pal-vcd",
+               "-an", dir.path() + "/ff.mpg"});
+
+    if (checks.failed()) {
+        return checks.refuseRatios();
+    }
 
     const double per = frames;
     const double composeMs = ourMs - stepMs - host.grabMs;

@@ -7,6 +7,7 @@
 // first run. A seek counts
 // as exact when the picture it shows is ffmpeg's decode of that frame (their
 // checksums agree), not when the player merely says it is at that frame.
+#include "BenchChecks.h"
 #include "BenchTiming.h"
 #include "MediaFixtures.h"
 #include "platform/MediaPlayer.h"
@@ -32,11 +33,9 @@ using pelm::bench::median;
 
 namespace {
 
-void ffmpegDecode(const QString& file, int frames) {
-    QProcess p;
-    p.start("ffmpeg",
-            {"-v", "error", "-i", file, "-frames:v", QString::number(frames), "-f", "null", "-"});
-    p.waitForFinished(-1);
+bool ffmpegDecode(const QString& file, int frames) {
+    return pelm::bench::RanCleanly("ffmpeg", {"-v", "error", "-i", file, "-frames:v",
+                                              QString::number(frames), "-f", "null", "-"});
 }
 
 // The first `frames` frames of `file` decoded in this process on one thread:
@@ -88,7 +87,9 @@ QStringList FfmpegFrameSums(const QString& file) {
     QProcess p;
     p.start("ffmpeg", {"-v", "error", "-i", file, "-map", "0:v", "-fps_mode", "passthrough",
                        "-sws_flags", "bilinear", "-pix_fmt", "bgra", "-f", "framemd5", "-"});
-    p.waitForFinished(-1);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        return {};
+    }
     QStringList sums;
     for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
         if (line.startsWith('#') || line.trimmed().isEmpty()) {
@@ -125,12 +126,11 @@ int main(int argc, char** argv) {
     // The same work on both sides: ffmpeg opens the file and decodes its
     // first 1000 frames; the player opens it (showing the first frame), steps
     // 999 times and is closed. The open alone is timed in its own turn.
-    bool failed = false;
+    pelm::bench::Checks checks;
     const auto openAndStep = [&](bool shown) {
         MediaPlayer player;
-        if (!player.open(file)) {
-            std::fprintf(stderr, "%s\n", qPrintable(player.errorMessage()));
-            failed = true;
+        const bool opened = player.open(file);
+        if (!checks.expect(opened, "the player's open: " + player.errorMessage())) {
             return;
         }
         for (int i = 1; i < frames; ++i) {
@@ -141,22 +141,21 @@ int main(int argc, char** argv) {
             }
         }
     };
-    const std::vector<pelm::bench::Times> t =
-        pelm::bench::inTurns(5, {[&] {
-                                     if (!inProcessDecode(file, frames)) {
-                                         std::fprintf(stderr, "libavcodec could not decode the "
-                                                              "benchmark movie\n");
-                                         failed = true;
-                                     }
-                                 },
-                                 [&] { ffmpegDecode(file, frames); },
-                                 [&] {
-                                     MediaPlayer player;
-                                     failed |= !player.open(file);
-                                 },
-                                 [&] { openAndStep(false); }, [&] { openAndStep(true); }});
-    if (failed) {
-        return 1;
+    const std::vector<pelm::bench::Times> t = pelm::bench::inTurns(
+        5, {[&] {
+                checks.expect(inProcessDecode(file, frames),
+                              "libavcodec's decode of the benchmark movie");
+            },
+            [&] {
+                checks.expect(ffmpegDecode(file, frames), "ffmpeg's decode of the benchmark movie");
+            },
+            [&] {
+                MediaPlayer player;
+                checks.expect(player.open(file), "the player's open");
+            },
+            [&] { openAndStep(false); }, [&] { openAndStep(true); }});
+    if (checks.failed()) {
+        return checks.refuseRatios();
     }
 
     MediaPlayer player;
@@ -164,6 +163,10 @@ int main(int argc, char** argv) {
     std::mt19937 random(20261212);
     std::uniform_int_distribution<int> any(0, player.length() - 1);
     const QStringList sums = FfmpegFrameSums(file);
+    // The seeks are judged by ffmpeg's decode of every frame.
+    if (!checks.expect(!sums.isEmpty(), "ffmpeg's checksums of the frames")) {
+        return checks.refuseRatios();
+    }
     std::vector<double> seeks;
     int exact = 0;
     int otherFrame = 0;

@@ -8,6 +8,7 @@
 // list holds every line of the file with its text (a count and a checksum);
 // freeing the list is timed with the run.
 //   cmake --build build --target runner && build/bench/runner
+#include "BenchChecks.h"
 #include "BenchTiming.h"
 #include "frame/ConsoleApp.h"
 #include "frame/ToolRun.h"
@@ -129,8 +130,19 @@ double RunWay(Way way, const QString& file, const Expected& expected) {
         }
         return ms;
     }
-    case Way::ToolRun:
-        return timeMs([&] { RunTool("cat", params, [&](qint64, const QString&, bool&) {}); });
+    case Way::ToolRun: {
+        qint64 lines = 0;
+        ToolRunResult ran;
+        const double ms = timeMs(
+            [&] { ran = RunTool("cat", params, [&](qint64, const QString&, bool&) { ++lines; }); });
+        // Every line of the file reached the reader (an empty last one may follow).
+        if (!ran.started || ran.exitCode != 0 || lines < expected.lines) {
+            std::fprintf(stderr, "RunTool ended with %d after %lld lines, the file has %lld: %s\n",
+                         ran.exitCode, lines, expected.lines, qPrintable(ran.error));
+            return -1;
+        }
+        return ms;
+    }
     case Way::List: {
         QElapsedTimer t;
         t.start();
@@ -181,27 +193,30 @@ int main(int argc, char** argv) {
     const Expected expected = ReadExpected(file);
     const QString self = QCoreApplication::applicationFilePath();
 
-    bool failed = false;
+    bench::Checks checks;
     std::vector<double> cold[kWays];
     std::vector<std::function<void()>> works = {[&] {
         QProcess cat;
         cat.setStandardOutputFile(QProcess::nullDevice());
         cat.start("cat", {file});
-        cat.waitForFinished(-1);
+        checks.expect(cat.waitForFinished(-1) && cat.exitStatus() == QProcess::NormalExit &&
+                          cat.exitCode() == 0,
+                      "cat > /dev/null");
     }};
     for (int w = 0; w < kWays; ++w) {
-        works.push_back([&, w] { failed |= RunWay(Way(w), file, expected) < 0; });
+        works.push_back(
+            [&, w] { checks.expect(RunWay(Way(w), file, expected) >= 0, kWayNames[w]); });
         works.push_back([&, w] {
             const double ms = bench::coldMs(self, {"--cold", kWayNames[w], file});
-            failed |= ms < 0;
+            checks.expect(ms >= 0, QStringLiteral("%1, cold").arg(kWayNames[w]));
             cold[w].push_back(ms);
         });
     }
     // The warm runs' figures are the times of their own calls; the cold runs'
     // are what their processes printed, not the processes' own times.
     const std::vector<bench::Times> times = bench::inTurns(runs, works);
-    if (failed) {
-        return 1;
+    if (checks.failed()) {
+        return checks.refuseRatios();
     }
     const double reference = times[0].warm();
     std::printf("20 MB of 60-character lines (%lld lines), %d runs of each in turns\n",

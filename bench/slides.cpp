@@ -3,6 +3,7 @@
 // loading, scaling and JPEG frames included), against the same StillCommands
 // lines run by /bin/sh from one script over frames prepared beforehand.
 // Both run in turns; prints the warm medians, the first runs and their ratios.
+#include "BenchChecks.h"
 #include "BenchTiming.h"
 #include "platform/PictureFiles.h"
 #include "platform/Process.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -64,13 +66,17 @@ int main(int argc, char** argv) {
     // The reference: every picture's frames made beforehand, then the encoder
     // lines alone in one shell script.
     const QString work = dir.path() + "/reference";
+    // Judged as the program judges a still: by its files, not by exit codes
+    // (mplex may end with 1 and a usable still).
     QString script;
+    QStringList referenceMade;
     for (int i = 0; i < pictures.size(); ++i) {
         const QString d = work + QStringLiteral("/%1").arg(i);
         QDir().mkpath(d);
         SaveJpeg(LoadToJPEG(pictures[i], 1, false), d + "/1a.jpeg", options.jpegQuality);
         SaveJpeg(LoadToJPEG(pictures[i], 3, false), d + "/1l.jpeg", options.jpegQuality);
         const StillJob job{d, d + "/stillh.m1v", d + "/stilll.m1v", d + "/still.mpg"};
+        referenceMade << job.target;
         for (const ToolCommand& c : StillCommands(tools, options, job))
             script += ShellLine(c);
     }
@@ -83,23 +89,32 @@ int main(int argc, char** argv) {
         }
         f.write(script.toUtf8());
     }
-    size_t failed = 0;
+    bench::Checks checks;
     const QString appDir = dir.path() + "/app";
     const std::vector<bench::Times> t = bench::inTurns(
         runs, {[&] {
+                   for (const QString& made : referenceMade) {
+                       QFile::remove(made);
+                   }
                    QProcess sh;
                    sh.start(QStringLiteral("/bin/sh"), {scriptFile});
                    sh.waitForFinished(-1);
+                   for (const QString& made : referenceMade) {
+                       checks.expect(QFileInfo(made).size() > 0,
+                                     "the encoder lines run by /bin/sh made no " + made);
+                   }
                },
                [&] {
-                   failed +=
+                   const size_t failed =
                        ConvertSlideShow(pictures, appDir, options, tools, [](const ToolCommand& c) {
                            return pelm::RunTool(c);
                        }).size();
+                   checks.expect(failed == 0, QStringLiteral("ConvertSlideShow: %1 pictures were "
+                                                             "not encoded")
+                                                  .arg(failed));
                }});
-    if (failed != 0) {
-        std::fprintf(stderr, "%zu pictures were not encoded\n", failed);
-        return 1;
+    if (checks.failed()) {
+        return checks.refuseRatios();
     }
     std::printf("20 pictures 1920x1080 to VCD stills, %d runs of each in turns\n", runs);
     std::printf("warm: median of the runs after the first; first: the first run in this process\n");

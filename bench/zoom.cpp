@@ -3,6 +3,7 @@
 // against writing the same 704 x 576 BMPs alone, and the encoder's time per
 // frame for the same movie (our pelm-tmpgenc on the motion PAL VCD job), all
 // measured in the same run; the zoom and the writes alone in turns.
+#include "BenchChecks.h"
 #include "BenchTiming.h"
 #include "MediaFixtures.h"
 #include "menugen/MoviePanel.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 using namespace pelm;
@@ -83,15 +85,23 @@ int main(int argc, char** argv) {
     WriteBatchFile(BatchFileName(tempDir),
                    EncodeBatchFile(MenuBatchFile(MenuBatchSet::MotionPalVcd,
                                                  {{ZoomFrameFile(seq, 0), seq + "chapter0.mpv"}})));
+    bench::Checks checks;
+    checks.expect(frames > 0 && std::none_of(composed.begin(), composed.end(),
+                                             [](const QImage& i) { return i.isNull(); }),
+                  QStringLiteral("the zoom of %1 steps made %2 files, not all readable")
+                      .arg(steps)
+                      .arg(frames));
     QElapsedTimer t;
     t.start();
-    QProcess encoder;
-    encoder.setProcessChannelMode(QProcess::MergedChannels);
-    encoder.start(QStringLiteral(PELM_TMPGENC), {"/batch", BatchFileName(tempDir)});
-    encoder.waitForFinished(-1);
+    const bool ran =
+        bench::RanCleanly(QStringLiteral(PELM_TMPGENC), {"/batch", BatchFileName(tempDir)});
     const double encodeMs = t.nsecsElapsed() / 1e6;
     const double perEncode = encodeMs / frames;
-    const bool encoded = encoder.exitCode() == 0 && QFileInfo(seq + "chapter0.mpv").size() > 0;
+    checks.expect(ran && QFileInfo(seq + "chapter0.mpv").size() > 0,
+                  "pelm-tmpgenc made no " + seq + "chapter0.mpv");
+    if (checks.failed()) {
+        return checks.refuseRatios();
+    }
 
     std::printf("zoom of one PAL chapter: %d steps, %d files\n", steps, frames);
     std::printf("  warm: median of 3 runs in turns with the writes alone, after a first run\n");
@@ -99,7 +109,7 @@ int main(int argc, char** argv) {
                 firstZoomMs / steps);
     std::printf("  the same BMPs written alone: %8.2f ms per file  (zoom/alone %.2f)\n", perWrite,
                 perStep / perWrite);
-    std::printf("  encoder (pelm-tmpgenc):      %8.2f ms per frame (zoom step/encode %.2f)%s\n",
-                perEncode, perStep / perEncode, encoded ? "" : "  [encoder failed]");
-    return encoded ? 0 : 1;
+    std::printf("  encoder (pelm-tmpgenc):      %8.2f ms per frame (zoom step/encode %.2f)\n",
+                perEncode, perStep / perEncode);
+    return 0;
 }

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
+#include <vector>
 
 namespace pelm {
 
@@ -22,6 +24,22 @@ QPoint CenteredLinePos(int line, int width, int lineHeight, int lines, int boxWi
 
 void OutlineRect(QPainter& p, const QRect& r, const QColor& colour) {
     if (r.width() <= 0 || r.height() <= 0) {
+        return;
+    }
+    // An opaque outline of at least 2 x 2 pixels wholly on an untransformed
+    // canvas is four one-pixel bands, the very pixels the rectangle's pen
+    // draws, without the pen's set-up. (The pen's clipping at the canvas's
+    // edges and its one-pixel case differ.)
+    const QPaintDevice* canvas = p.device();
+    if (colour.alpha() == 255 && r.width() >= 2 && r.height() >= 2 && canvas != nullptr &&
+        canvas->devType() == QInternal::Image && canvas->devicePixelRatio() == 1.0 &&
+        QRect(0, 0, canvas->width(), canvas->height()).contains(r) && !p.hasClipping() &&
+        p.transform().isIdentity() && p.compositionMode() == QPainter::CompositionMode_SourceOver &&
+        p.opacity() == 1.0) {
+        p.fillRect(QRect(r.x(), r.y(), r.width(), 1), colour);
+        p.fillRect(QRect(r.x(), r.bottom(), r.width(), 1), colour);
+        p.fillRect(QRect(r.x(), r.y(), 1, r.height()), colour);
+        p.fillRect(QRect(r.right(), r.y(), 1, r.height()), colour);
         return;
     }
     p.save();
@@ -91,6 +109,75 @@ void DrawGuides(QPainter& p, TvSystem tv, const TMMFont& font) {
 }
 
 namespace {
+
+// The pixel of a picture `source` pixels long that each of `count` pixels from
+// `first` on, of a span `target` long, shows when the picture is stretched
+// over the span as the raster engine does without smoothing: the picture's
+// pixel under the pixel's centre, taken a hair before the centre (so a centre
+// on a pixel border takes the pixel before it). The engine reaches the centre
+// in fixed point, a little short of it: where a centre lies so near a border
+// that the engine's figure could fall on either side of it (within `slack`
+// pixels of the page), there is no sure answer and the list stays unmade.
+bool StretchedSamples(int source, int target, int first, int count, int slackPixels,
+                      std::vector<int>& samples) {
+    samples.resize(size_t(count));
+    // The centre of pixel i is (2i + 1) * source / (2 * target) in the
+    // picture; below `slack` (in those units) past a border, unsure.
+    const qint64 den = 2LL * target;
+    const qint64 slack = (qint64(slackPixels) + 2) * den / 65536 + 2LL * source / 65536 + 2;
+    for (int i = 0; i < count; ++i) {
+        const qint64 num = (2LL * (first + i) + 1) * source;
+        qint64 pixel = num / den;
+        const qint64 past = num % den;
+        if (past == 0) {
+            --pixel;
+        } else if (past <= slack) {
+            return false;
+        }
+        samples[size_t(i)] = int(std::clamp<qint64>(pixel, 0, source - 1));
+    }
+    return true;
+}
+
+// Draws the 24-bit `picture` stretched over `target` on the 32-bit page that
+// `p` paints untransformed and unclipped, the same pixels as p.drawImage
+// draws, which samples a 24-bit picture pixel by pixel through its general
+// path. False, with nothing drawn, where that is not sure: then the caller
+// draws it with the painter.
+bool StretchOpaquePicture(QPainter& p, QImage& page, const QRect& target, const QImage& picture) {
+    if (picture.format() != QImage::Format_RGB888 || page.format() != QImage::Format_RGB32 ||
+        !page.isDetached() || !p.transform().isIdentity() || p.hasClipping() ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1.0 ||
+        picture.width() * picture.height() <= 1) {
+        return false;
+    }
+    const QRect area = target & page.rect();
+    if (area.isEmpty()) {
+        return true;
+    }
+    const int slack = std::max(page.width(), page.height());
+    std::vector<int> columns;
+    std::vector<int> rows;
+    if (!StretchedSamples(picture.width(), target.width(), area.left() - target.left(),
+                          area.width(), slack, columns) ||
+        !StretchedSamples(picture.height(), target.height(), area.top() - target.top(),
+                          area.height(), slack, rows)) {
+        return false;
+    }
+    for (int& column : columns) {
+        column *= 3; // the byte of the pixel in its row
+    }
+    const size_t width = columns.size();
+    for (int j = 0; j < area.height(); ++j) {
+        const uchar* from = picture.constScanLine(rows[size_t(j)]);
+        QRgb* to = reinterpret_cast<QRgb*>(page.scanLine(area.top() + j)) + area.left();
+        for (size_t i = 0; i < width; ++i) {
+            const uchar* rgb = from + columns[i];
+            to[i] = 0xff000000u | (uint(rgb[0]) << 16) | (uint(rgb[1]) << 8) | uint(rgb[2]);
+        }
+    }
+    return true;
+}
 
 class Renderer {
 public:
@@ -176,9 +263,9 @@ private:
             const pChapter& c = state.ChapterItems[size_t(i)];
             if (!c.Background.isEmpty()) {
                 const QImage bg = picture(c.Background);
-                if (!bg.isNull()) {
-                    p.drawImage(QRect(c.XPos - 10, c.YPos - 10, c.PicWidth + 15, c.PicHeight + 15),
-                                bg);
+                const QRect box(c.XPos - 10, c.YPos - 10, c.PicWidth + 15, c.PicHeight + 15);
+                if (!bg.isNull() && !StretchOpaquePicture(p, out.page, box, bg)) {
+                    p.drawImage(box, bg);
                 }
             }
             OutlineRect(

@@ -342,3 +342,174 @@ TEST(PageTextItems, RotationTurnsTheLineCounterClockwiseAboutItsStart) {
     EXPECT_LE(up.second, start.y() + 1) << "every ink above the start";
     EXPECT_EQ(InkRows(turned, QRect(0, 0, start.x() - 1, 200)).first, -1) << "none left of it";
 }
+
+namespace {
+
+// A picture of noise, so that a pixel taken from the wrong place shows.
+void NoisePicture(const QString& file, const QSize& size, quint32 seed) {
+    QImage image(size, QImage::Format_RGB32);
+    quint32 value = seed;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            value = value * 1664525u + 1013904223u;
+            line[x] = 0xff000000u | (value >> 8);
+        }
+    }
+    if (file.endsWith(".bmp")) {
+        ASSERT_TRUE(image.save(file, "BMP"));
+    } else {
+        SaveJpeg(image, file, 95);
+    }
+}
+
+// The outline as the painter's pen draws it: the plain way.
+void PenOutline(QPainter& p, const QRect& r) {
+    if (r.width() <= 0 || r.height() <= 0) {
+        return;
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::white, 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
+    p.restore();
+}
+
+// "x,y" of the first pixel where `a` and `b` differ; "" when none does.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return "sizes differ";
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                return std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+// The redraw draws the chapter items' pictures and outlines its own quicker
+// way: the page holds the very pixels the painter draws them with (the picture
+// stretched around the box, the outline by the pen), whatever the sizes, for
+// items partly off the page and over each other, from JPEG and BMP pictures.
+TEST(PageChapters, PicturesAndOutlinesAreThePixelsThePainterDraws) {
+    struct Item {
+        QSize picture;
+        QRect box; // XPos, YPos, PicWidth, PicHeight
+        int cropTop = 0;
+        int cropBottom = 0;
+    };
+    struct Case {
+        const char* name;
+        const char* type; // the pictures' file type
+        std::vector<Item> items;
+    };
+    std::vector<Item> benchmarkGrid; // the menu page benchmark's twelve items
+    for (int i = 0; i < 12; ++i) {
+        benchmarkGrid.push_back(
+            {QSize(160, 120), QRect(40 + (i % 4) * 165, 80 + (i / 4) * 150, 140, 100)});
+    }
+    const std::vector<Case> cases = {
+        {"twelve pictures shrunk a little", "jpg", benchmarkGrid},
+        {"pictures stretched many times",
+         "jpg",
+         {{QSize(7, 3), QRect(20, 30, 300, 200)},
+          {QSize(40, 30), QRect(350, 40, 174, 126)},
+          {QSize(97, 61), QRect(100, 300, 577, 260)}}},
+        {"pictures shrunk many times",
+         "jpg",
+         {{QSize(704, 576), QRect(50, 50, 100, 80)}, {QSize(1500, 31), QRect(300, 200, 155, 115)}}},
+        {"items off the page's edges and over each other",
+         "jpg",
+         {{QSize(160, 120), QRect(-40, -30, 174, 126)},
+          {QSize(160, 120), QRect(600, 500, 174, 126)},
+          {QSize(90, 70), QRect(100, 60, 174, 126)},
+          {QSize(200, 150), QRect(150, 100, 174, 126), 10, 20}}},
+        {"one-pixel pictures and thin boxes",
+         "jpg",
+         {{QSize(1, 1), QRect(30, 30, 50, 40)},
+          {QSize(1, 40), QRect(200, 30, 6, 6)},
+          {QSize(30, 1), QRect(300, 30, 7, 90)}}},
+        {"BMP pictures",
+         "bmp",
+         {{QSize(160, 120), QRect(40, 80, 140, 100)}, {QSize(33, 17), QRect(300, 80, 190, 140)}}},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuGenState s = Page();
+        QImage expected(s.PageWidth, s.PageHeight, QImage::Format_RGB32);
+        expected.fill(kBlue);
+        QPainter plain(&expected);
+        for (size_t i = 0; i < c.items.size(); ++i) {
+            const Item& item = c.items[i];
+            const QString file = dir.filePath(QStringLiteral("%1-%2.%3")
+                                                  .arg(&c - cases.data())
+                                                  .arg(i)
+                                                  .arg(QLatin1String(c.type)));
+            NoisePicture(file, item.picture, quint32(i + 1));
+            pChapter& ch = s.ChapterItems[i];
+            ch.Visible = true;
+            ch.MenuPage = 1;
+            ch.XPos = item.box.x();
+            ch.YPos = item.box.y();
+            ch.PicWidth = item.box.width();
+            ch.PicHeight = item.box.height();
+            ch.FilterY1 = item.cropTop;
+            ch.FilterY2 = item.cropBottom;
+            ch.Background = file;
+            plain.drawImage(QRect(ch.XPos - 10, ch.YPos - 10, ch.PicWidth + 15, ch.PicHeight + 15),
+                            LoadToBitmap(file));
+            PenOutline(plain, QRect(QPoint(ch.XPos, ch.YPos + ch.FilterY1),
+                                    QPoint(ch.XPos + ch.PicWidth - 5,
+                                           ch.YPos + ch.PicHeight - 5 - ch.FilterY2) -
+                                        QPoint(1, 1)));
+        }
+        plain.end();
+        PageView v = View();
+        v.design = false; // no labels: the page holds the pictures and the outlines only
+        v.chapterLines = int(c.items.size());
+        PictureCache cache;
+        const RenderedPage page = RenderPage(s, v, cache);
+        EXPECT_EQ(page.failed.join(", ").toStdString(), "");
+        EXPECT_EQ(FirstDifference(page.page, expected), "");
+    }
+}
+
+// An outline is the rectangle the pen draws, on and off the canvas, however
+// small, and on a turned canvas.
+TEST(PageGuides, OutlinesAreTheRectanglesThePenDraws) {
+    const std::vector<QRect> rects = {QRect(10, 10, 100, 50), QRect(0, 0, 200, 150),
+                                      QRect(5, 5, 2, 2),      QRect(5, 5, 1, 1),
+                                      QRect(5, 5, 1, 30),     QRect(5, 5, 30, 1),
+                                      QRect(-20, 30, 60, 40), QRect(170, 120, 60, 60),
+                                      QRect(0, 0, 0, 10),     QRect(-5, -5, 300, 300)};
+    for (const bool turned : {false, true}) {
+        for (const QRect& r : rects) {
+            SCOPED_TRACE(std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+                         std::to_string(r.width()) + "x" + std::to_string(r.height()) +
+                         (turned ? " turned" : ""));
+            QImage ours(200, 150, QImage::Format_RGB32);
+            ours.fill(kBlue);
+            QImage pen = ours;
+            for (QImage* image : {&ours, &pen}) {
+                QPainter p(image);
+                if (turned) {
+                    p.translate(100, 75);
+                    p.rotate(30);
+                }
+                if (image == &ours) {
+                    OutlineRect(p, r, Qt::white);
+                } else {
+                    PenOutline(p, r);
+                }
+            }
+            EXPECT_EQ(FirstDifference(ours, pen), "");
+        }
+    }
+}
