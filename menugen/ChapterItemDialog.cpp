@@ -327,10 +327,9 @@ void TForm3::MakePreview() {
     const int cropBottom = StrToIntDecimal(FilterX2->text());
     const int frameNo = StrToIntDecimal(FrameNo->text());
     const QString reference = Reference->currentText();
-    if (const QString why =
-            EditedButtonRefusal(MenuGen, editor_.CheckListBox1->count(),
-                                editor_.CheckListBox1->currentRow(), reference,
-                                ShowChapter->isChecked(), page);
+    if (const QString why = EditedButtonRefusal(MenuGen, editor_.CheckListBox1->count(),
+                                                editor_.CheckListBox1->currentRow(), reference,
+                                                ShowChapter->isChecked(), page);
         !why.isEmpty()) {
         throw Exception(why);
     }

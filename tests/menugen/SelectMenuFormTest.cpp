@@ -128,8 +128,8 @@ TEST_F(SelectMenuForm, MadeAgainTheMenuReplacesTheFirstAndDeleteItemTakesItAway)
             EXPECT_TRUE(pages.contains(page)) << page.toStdString();
         }
         for (int k = 1; k <= 2; ++k) {
-            const QString page = QFileInfo(movie->parent()->data()->Select[k].section('(', 0, 0))
-                                     .fileName();
+            const QString page =
+                QFileInfo(movie->parent()->data()->Select[k].section('(', 0, 0)).fileName();
             EXPECT_FALSE(firstPages.contains(page)) << page.toStdString();
             EXPECT_TRUE(pages.contains(page)) << page.toStdString();
         }

@@ -10,10 +10,10 @@
 #include "platform/Clock.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Process.h"
-#include "project/IntroExtro.h"
 #include "production/AudioBatchJobs.h"
 #include "production/BatchFile.h"
 #include "production/DiscDescription.h"
+#include "project/IntroExtro.h"
 #include "project/ProjectItems.h"
 
 #include <QCryptographicHash>
@@ -45,9 +45,8 @@ void WriteAll(const QString& file, const QByteArray& bytes) {
 QStringList Listing(const QString& folder) {
     QStringList lines;
     const QDir dir(folder);
-    for (const QString& name :
-         dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                       QDir::Name)) {
+    for (const QString& name : dir.entryList(
+             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name)) {
         lines << name + " " +
                      QCryptographicHash::hash(ReadAll(dir.filePath(name)), QCryptographicHash::Md5)
                          .toHex();
@@ -81,7 +80,7 @@ struct RecordingTools {
     QList<QStringList> jobs; // source names of each batch file's jobs
     QByteArray lastBatch;
     bool encoderWrites = true;
-    bool zoomWrites = true;    // the encoder makes the zoom movies
+    bool zoomWrites = true; // the encoder makes the zoom movies
     bool mplexWrites = true;
     bool zoomMuxWrites = true; // mplex multiplexes a zoom movie with its sound
     int stillSize = 60000;
@@ -433,23 +432,15 @@ TEST_F(SelectMenu, ARunThatAddsNothingTakesBackWhatItWroteAndNothingElse) {
         std::function<void(SelectMenu&)> setUp;
         bool soundThere; // a chapter sound an earlier run made
     };
+    const auto svcdMuxFails = [](SelectMenu& t) {
+        t.s.disc = DiscType::Svcd;
+        t.s.multiAudio = true;
+        t.tools.zoomMuxWrites = false;
+    };
     const Case cases[] = {
-        {"a VCD zoom movie is not made",
-         [](SelectMenu& t) { t.tools.zoomWrites = false; }, false},
-        {"an SVCD zoom movie is not multiplexed",
-         [](SelectMenu& t) {
-             t.s.disc = DiscType::Svcd;
-             t.s.multiAudio = true;
-             t.tools.zoomMuxWrites = false;
-         },
-         false},
-        {"the same beside a chapter sound made before",
-         [](SelectMenu& t) {
-             t.s.disc = DiscType::Svcd;
-             t.s.multiAudio = true;
-             t.tools.zoomMuxWrites = false;
-         },
-         true},
+        {"a VCD zoom movie is not made", [](SelectMenu& t) { t.tools.zoomWrites = false; }, false},
+        {"an SVCD zoom movie is not multiplexed", svcdMuxFails, false},
+        {"the same beside a chapter sound made before", svcdMuxFails, true},
         {"the zoom encodes raise an error",
          [](SelectMenu& t) {
              t.host.runSideBySide = [](const SideBySideRuns&) -> std::vector<ToolRunResult> {
@@ -483,7 +474,8 @@ TEST_F(SelectMenu, ARunThatAddsNothingTakesBackWhatItWroteAndNothingElse) {
         EXPECT_FALSE(r.made);
         EXPECT_FALSE(r.message.isEmpty());
         // The pages were made before the zoom movies failed.
-        EXPECT_TRUE(tools.runs.join('\n').contains("encoder|")) << tools.runs.join('\n').toStdString();
+        EXPECT_TRUE(tools.runs.join('\n').contains("encoder|"))
+            << tools.runs.join('\n').toStdString();
         EXPECT_EQ(Listing(app.filePath("menues")).join('\n').toStdString(),
                   before.join('\n').toStdString());
         EXPECT_EQ(generatedMenus(), 0);
