@@ -284,6 +284,7 @@ TEST_F(MotionMenuTools, AProgramFolderNamedWithPercentSignsGivesMenus) {
 
     s.frameCountText = "1";
     h.saveAs = home + "/still.mpg";
+    prompt.expectMessage(pbOk, "The menu has been generated!");
     GenerateStillMotionMenu(MenuGen, s, h);
     EXPECT_EQ(StreamKind(h.saveAs), "still picture stream") << h.log.join("\n").toStdString();
 
