@@ -193,7 +193,11 @@ QStringList MissingSourceFiles(const QString& descriptionXml, const QString& bas
 QStringList DescriptionInputFiles(const QString& descriptionXml, const QString& baseDir) {
     QStringList inputs;
     for (const QString& source : ReadFacts(descriptionXml).sources) {
-        const QString file = QDir::cleanPath(QFileInfo(QDir(baseDir), source).absoluteFilePath());
+        // Joined by hand: to QFileInfo a name beginning with ':' is a resource,
+        // to vcdxbuild a file in its folder.
+        const QString file = QDir::cleanPath(
+            source.startsWith(u'/') ? source
+                                    : QFileInfo(baseDir).absoluteFilePath() + u'/' + source);
         if (!source.isEmpty() && !inputs.contains(file)) {
             inputs << file;
         }

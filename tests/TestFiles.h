@@ -30,7 +30,7 @@ inline QByteArray ReadTestFile(const QString& path) {
 }
 
 // Every entry of `folder`, hidden ones too, with its bytes (a link as its
-// target, a folder as "<folder>"), so that a comparison shows a file that
+// target, a folder as "<folder>", a pipe or device as "<not a file>"), so that a comparison shows a file that
 // changed, appeared or went.
 inline QMap<QString, QByteArray> FolderContents(const QString& folder) {
     QMap<QString, QByteArray> map;
@@ -38,11 +38,11 @@ inline QMap<QString, QByteArray> FolderContents(const QString& folder) {
     for (const QString& name :
          dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const QFileInfo fi(dir.filePath(name));
+        // A pipe is named, never opened: that would wait for a writer.
         map[name] = fi.isSymLink() ? "-> " + QFile::encodeName(fi.symLinkTarget())
                     : fi.isDir()   ? QByteArray("<folder>")
-                    // a pipe is never opened: a read would wait for a writer
-                    : !fi.isFile() ? QByteArray("<not a file>")
-                                   : ReadTestFile(fi.filePath());
+                    : fi.isFile()  ? ReadTestFile(fi.filePath())
+                                   : QByteArray("<not a file>");
     }
     return map;
 }
