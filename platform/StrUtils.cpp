@@ -349,4 +349,9 @@ QString ShortStrToStr(const ShortString& Src) {
     return QString::fromUtf8(reinterpret_cast<const char*>(Src.data() + 1), Src[0]);
 }
 
+QString PrintfLiteral(const QString& text) {
+    QString out = text;
+    return out.replace(QLatin1Char('%'), QStringLiteral("%%"));
+}
+
 } // namespace pelm

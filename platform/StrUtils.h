@@ -64,6 +64,12 @@ qint64 FileSize64(const QString& path);
 // every command line the program builds.
 QString QuoteArgument(const QString& text);
 
+// `text` as a printf format that prints `text` itself: every "%" doubled.
+// mjpegtools read some file names as formats, to number what they read or
+// write (jpeg2yuv's -j, mplex's -o): a "%" of a folder name would otherwise
+// be taken for a conversion ("a%sb" opened as "a(null)b", or a crash).
+QString PrintfLiteral(const QString& text);
+
 // A file name as a tool gets it as an operand: the absolute, cleaned path
 // (relative names count from `baseDir`, else from the current folder), so
 // that a name that starts with "-" is never taken for an option. Empty for an

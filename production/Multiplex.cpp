@@ -91,10 +91,12 @@ bool SplitsOutput(const MplexSettings& s) {
 }
 
 QString MplexOutputName(const MplexSettings& s) {
+    // mplex reads -o as a printf format: only the part number is one.
     if (!SplitsOutput(s)) {
-        return s.output;
+        return PrintfLiteral(s.output);
     }
-    return DelExt(s.output) + s.separator + QStringLiteral("%d") + FileNameExt(s.output);
+    return PrintfLiteral(DelExt(s.output) + s.separator) + QStringLiteral("%d") +
+           PrintfLiteral(FileNameExt(s.output));
 }
 
 QString MplexFirstOutput(const MplexSettings& s) {

@@ -39,11 +39,6 @@ int StillTargetSize(const QString& text) {
     return size;
 }
 
-QString PrintfLiteral(const QString& text) {
-    QString out = text;
-    return out.replace(QLatin1Char('%'), QStringLiteral("%%"));
-}
-
 QString Jpeg2yuvFrames(const QString& frames) {
     const qsizetype name = frames.lastIndexOf(QLatin1Char('/')) + 1;
     return PrintfLiteral(frames.left(name)) + frames.mid(name);

@@ -27,11 +27,6 @@ constexpr int kMaxStillTargetSize = 10000;
 // encoder's shell script.
 int StillTargetSize(const QString& text);
 
-// `text` as a printf format that prints `text` itself: every "%" doubled.
-// mjpegtools read some file names as formats, to number what they read or
-// write (jpeg2yuv's -j, mplex's -o): a "%" of a folder name would otherwise
-// be taken for a conversion ("a%sb" opened as "a(null)b", or a crash).
-QString PrintfLiteral(const QString& text);
 
 // jpeg2yuv's -j operand for `frames`: a file, or a file whose name (never its
 // folder) holds jpeg2yuv's number pattern ("seq-%0.7d.jpg"). jpeg2yuv reads

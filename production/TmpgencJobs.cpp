@@ -1,5 +1,7 @@
 #include "production/TmpgencJobs.h"
 
+#include "platform/StrUtils.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -286,7 +288,9 @@ QStringList Mpeg2encArguments(const TmpgencJobPlan& plan, const QString& stream)
 }
 
 QStringList MplexArguments(const TmpgencJobPlan& plan, const QString& stream) {
-    return {"-f", plan.format, "-o", ToolFileArgument(plan.output), ToolFileArgument(stream)};
+    // mplex reads -o as a printf format.
+    return {"-f", plan.format, "-o", PrintfLiteral(ToolFileArgument(plan.output)),
+            ToolFileArgument(stream)};
 }
 
 QString ToolFileArgument(const QString& path) {

@@ -1,12 +1,14 @@
 #include "project/Menus.h"
 
 #include "platform/Prompt.h"
+#include "platform/StagedOutput.h"
 #include "platform/StrUtils.h"
 #include "project/Chapters.h"
 #include "project/GeneratedPages.h"
 #include "project/ProjectItems.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 
@@ -32,26 +34,60 @@ bool IsMpegAudio(const QString& fileName) {
     return ext == ".mpa" || ext == ".mp2";
 }
 
-ToolCommand AudioMuxRun(const QString& mplex, const QString& audio, const QString& format) {
-    return {mplex, " -f " + format + " -o " + QuoteArgument(ChangeFileExt(audio, ".mpg")) + " " +
+ToolCommand AudioMuxRun(const QString& mplex, const QString& audio, const QString& format,
+                        const QString& output) {
+    // mplex reads -o as a printf format.
+    return {mplex, " -f " + format + " -o " + QuoteArgument(PrintfLiteral(output)) + " " +
                        QuoteArgument(ToolFileOperand(audio))};
+}
+
+AudioMux MultiplexAudio(const QString& mplex, const QString& audio, const QString& format,
+                        const ToolRunner& runMux) {
+    AudioMux result;
+    const QString muxed = ChangeFileExt(audio, ".mpg");
+    // The MPEG of that name is the user's, or an earlier add's: it is replaced
+    // only after a Yes that names it, and only by a whole new multiplex.
+    if (QFileInfo(muxed).exists() || QFileInfo(muxed).isSymLink()) {
+        if (MessageBox("The file " + muxed + " exists already. Replace it with the multiplex of " +
+                           ExtractFileName(audio) + "?",
+                       "PELM", pbYesNo, PromptIcon::Question) != pbYes) {
+            result.problem = "you kept the file " + ExtractFileName(muxed) + " as it was";
+            return result;
+        }
+    }
+    StagedOutputs staged;
+    const QString work = staged.add(muxed);
+    if (work.isEmpty()) {
+        result.problem = staged.error();
+        return result;
+    }
+    if (runMux) {
+        runMux(AudioMuxRun(mplex, audio, format, work));
+    }
+    if (FileSize64(work) <= 0) {
+        result.problem = "mplex wrote no " + ExtractFileName(muxed) + "; the Log tab shows why";
+        return result;
+    }
+    if (const QString why = staged.commit(); !why.isEmpty()) {
+        result.problem = why;
+        return result;
+    }
+    result.file = muxed;
+    return result;
 }
 
 TreeNode* AddAudioToProject(ProjectModel& m, const QString& fileName, const AudioAddContext& c) {
     QString mpeg = fileName;
     if (IsMpegAudio(fileName)) {
-        mpeg = ChangeFileExt(fileName, ".mpg");
-        // A file of an earlier run must not pass for this multiplex's result.
-        QFile::remove(mpeg);
-        if (c.runMux)
-            c.runMux(AudioMuxRun(c.mplex, fileName, c.disc == DiscType::Svcd ? "4" : "1"));
-        if (FileSize64(mpeg) <= 0) {
-            MessageBox("The audio could not be multiplexed (mplex wrote no " +
-                           ExtractFileName(mpeg) +
-                           "; the Log tab shows why). Nothing was added to the project.",
+        const AudioMux mux =
+            MultiplexAudio(c.mplex, fileName, c.disc == DiscType::Svcd ? "4" : "1", c.runMux);
+        if (mux.file.isEmpty()) {
+            MessageBox("The audio could not be multiplexed (" + mux.problem +
+                           "). Nothing was added to the project.",
                        "PELM", pbOk, PromptIcon::Warning);
             return nullptr;
         }
+        mpeg = mux.file;
     }
     return AddMPEGAFile(m, mpeg, ParentForNewMovie(m));
 }
@@ -69,21 +105,18 @@ bool ChooseMenuAudio(const MenuAddContext& c, QString& audioFile) {
         QString(), "MPEG Audio Files (mpa,mp2,mpg)|*.mp2;*.mpa;*.mpg", QString(), QString());
     if (audio.isEmpty())
         return false;
-    const QString muxed = ChangeFileExt(audio, ".mpg");
-    if (IsMpegAudio(audio)) {
-        // A stale file must not pass for this multiplex's result.
-        if (muxed != audio)
-            QFile::remove(muxed);
-        if (c.runMux)
-            c.runMux(AudioMuxRun(c.mplex, audio));
-        if (FileSize64(muxed) <= 0) {
-            MessageBox("The audio could not be multiplexed (mplex wrote no " +
-                           ExtractFileName(muxed) + "). The menu is added without audio.",
-                       "PELM", pbOk, PromptIcon::Warning);
-            return true;
-        }
+    if (!IsMpegAudio(audio)) {
+        audioFile = audio;
+        return true;
     }
-    audioFile = muxed;
+    const AudioMux mux = MultiplexAudio(c.mplex, audio, "4", c.runMux);
+    if (mux.file.isEmpty()) {
+        MessageBox("The audio could not be multiplexed (" + mux.problem +
+                       "). The menu is added without audio.",
+                   "PELM", pbOk, PromptIcon::Warning);
+        return true;
+    }
+    audioFile = mux.file;
     return true;
 }
 

@@ -22,10 +22,22 @@ bool MenuHasRoom(const TreeNode* node);
 // once, a still menu waits for ever.
 void ApplyMenuTiming(aDetail& menu, int still);
 
-// The mplex run that turns MPEG audio `audio` (".mpa"/".mp2") into an MPEG beside it,
-// in mplex's `format` ("4" SVCD; "1" VCD, whose discs must not hold MPEG-2 streams).
-ToolCommand AudioMuxRun(const QString& mplex, const QString& audio,
-                        const QString& format = QStringLiteral("4"));
+// The mplex run that turns MPEG audio `audio` (".mpa"/".mp2") into the MPEG
+// `output`, in mplex's `format` ("4" SVCD; "1" VCD, whose discs must not hold
+// MPEG-2 streams).
+ToolCommand AudioMuxRun(const QString& mplex, const QString& audio, const QString& format,
+                        const QString& output);
+
+// What MultiplexAudio made: the MPEG beside the audio, or (file empty) why not.
+struct AudioMux {
+    QString file;
+    QString problem;
+};
+// Multiplexes MPEG audio `audio` alone into the MPEG beside it (".mpg"). mplex
+// writes under a work name; an MPEG of that name is replaced only after a Yes
+// that names it, and stays as it was when the multiplex fails.
+AudioMux MultiplexAudio(const QString& mplex, const QString& audio, const QString& format,
+                        const ToolRunner& runMux);
 // True for MPEG audio that needs multiplexing first (".mpa", ".mp2", any case).
 bool IsMpegAudio(const QString& fileName);
 

@@ -8,8 +8,10 @@
 #include "MenuProjectFixture.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/StrUtils.h"
+#include "TestFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -32,6 +34,22 @@ MenuAddContext Quiet() {
     MenuAddContext c;
     c.askAudio = false;
     return c;
+}
+
+// The file mplex is told to write: its -o operand.
+QString MuxOutput(const ToolCommand& cmd) {
+    const QString from = QStringLiteral(" -o \"");
+    const qsizetype start = cmd.parameters.indexOf(from) + from.size();
+    return cmd.parameters.mid(start, cmd.parameters.indexOf(u'"', start) - start);
+}
+
+// True when `work` is the multiplex's own name for `muxed`: a file of the same
+// name in a work folder beside it.
+bool IsWorkNameOf(const QString& work, const QString& muxed) {
+    const QFileInfo w(work);
+    const QFileInfo folder(w.path());
+    return w.fileName() == QFileInfo(muxed).fileName() &&
+           folder.fileName().startsWith(".pelm-work-") && folder.path() == QFileInfo(muxed).path();
 }
 
 } // namespace
@@ -203,7 +221,7 @@ TEST(MenuAudio, SvcdStillMenuAudioQuestion) {
         const auto mux = [&](const ToolCommand& cmd) {
             runs << cmd;
             if (c.muxWrites) {
-                QFile out(muxed);
+                QFile out(MuxOutput(cmd));
                 out.open(QIODevice::WriteOnly);
                 out.write("mux");
             }
@@ -225,8 +243,10 @@ TEST(MenuAudio, SvcdStillMenuAudioQuestion) {
         }
         if (c.file == mp2) {
             ASSERT_EQ(runs.size(), 1) << c.name;
-            EXPECT_EQ(runs[0], AudioMuxRun("/usr/bin/mplex", mp2));
-            EXPECT_EQ(runs[0].parameters, " -f 4 -o \"" + muxed + "\" \"" + mp2 + "\"");
+            const QString work = MuxOutput(runs[0]);
+            EXPECT_TRUE(IsWorkNameOf(work, muxed)) << work.toStdString();
+            EXPECT_EQ(runs[0], AudioMuxRun("/usr/bin/mplex", mp2, "4", work));
+            EXPECT_EQ(runs[0].parameters, " -f 4 -o \"" + work + "\" \"" + mp2 + "\"");
         } else {
             EXPECT_TRUE(runs.isEmpty()) << c.name;
         }
@@ -309,15 +329,14 @@ TEST(AddAudio, MpegAudioIsMultiplexedFirstAndAFailedMultiplexAddsNothing) {
         bool added;
     };
     const QString mp2 = tmp.filePath("song.mp2"), upper = tmp.filePath("SONG.MPA");
-    const QString mpg = tmp.filePath("song.mpg"), upperMpg = tmp.filePath("SONG.mpg");
     const Case cases[] = {
-        {"SVCD mp2 at the root", mp2, false, false, true,
-         " -f 4 -o \"" + mpg + "\" \"" + mp2 + "\"", true},
+        {"SVCD mp2 at the root", mp2, false, false, true, " -f 4 -o \"<out>\" \"" + mp2 + "\"",
+         true},
         {"upper-case MPA, VCD 2.0", upper, true, false, true,
-         " -f 1 -o \"" + upperMpg + "\" \"" + upper + "\"", true},
-        {"under the selected node", mp2, false, true, true,
-         " -f 4 -o \"" + mpg + "\" \"" + mp2 + "\"", true},
-        {"multiplex fails", mp2, false, false, false, " -f 4 -o \"" + mpg + "\" \"" + mp2 + "\"",
+         " -f 1 -o \"<out>\" \"" + upper + "\"", true},
+        {"under the selected node", mp2, false, true, true, " -f 4 -o \"<out>\" \"" + mp2 + "\"",
+         true},
+        {"multiplex fails", mp2, false, false, false, " -f 4 -o \"<out>\" \"" + mp2 + "\"",
          false},
         {"an MPEG is taken as it is", "/a/song.mpg", false, false, false, "", true},
     };
@@ -330,13 +349,6 @@ TEST(AddAudio, MpegAudioIsMultiplexedFirstAndAFailedMultiplexAddsNothing) {
             parent = AddMPEGFile(p.m, "/v/movie.mpg", p.m.MainMenuNode);
             p.m.Tree.select(parent);
         }
-        // A stale MPEG of an earlier run must not pass for the multiplex's result.
-        QFile stale(ChangeFileExt(c.file, ".mpg"));
-        if (!c.params.isEmpty()) {
-            ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-            stale.write("stale");
-            stale.close();
-        }
         ScriptedPrompt script;
         if (!c.added)
             script.expectMessage(pbOk, "could not be multiplexed");
@@ -345,10 +357,11 @@ TEST(AddAudio, MpegAudioIsMultiplexedFirstAndAFailedMultiplexAddsNothing) {
         ctx.mplex = "/usr/bin/mplex";
         QStringList runs;
         const auto mux = [&](const ToolCommand& cmd) {
-            runs << cmd.parameters;
-            EXPECT_FALSE(QFile::exists(ChangeFileExt(c.file, ".mpg")));
+            const QString work = MuxOutput(cmd);
+            EXPECT_TRUE(IsWorkNameOf(work, ChangeFileExt(c.file, ".mpg"))) << work.toStdString();
+            runs << QString(cmd.parameters).replace(work, "<out>");
             if (c.muxWrites) {
-                QFile out(ChangeFileExt(c.file, ".mpg"));
+                QFile out(work);
                 ASSERT_TRUE(out.open(QIODevice::WriteOnly));
                 out.write("mux");
             }
@@ -370,6 +383,63 @@ TEST(AddAudio, MpegAudioIsMultiplexedFirstAndAFailedMultiplexAddsNothing) {
             EXPECT_TRUE(node->data()->SelectionId.startsWith("saudio-"));
         }
         QFile::remove(ChangeFileExt(c.file, ".mpg"));
+    }
+}
+
+// The MPEG beside the audio is the user's, or an earlier add's: a multiplex
+// replaces it only after a Yes that names it and only with a whole new file; a
+// No, a failing multiplex or a file that may not be replaced leave the folder
+// as it was and add nothing.
+TEST(AddAudio, AnMpegOfItsNameIsReplacedOnlyAfterAYesAndOnlyByAWholeMultiplex) {
+    struct Case {
+        const char* name;
+        int answer;
+        bool readOnly;
+        bool muxWrites;
+        bool added;
+    };
+    const Case cases[] = {
+        {"No keeps the file", pbNo, false, true, false},
+        {"Yes, but the multiplex fails", pbYes, false, false, false},
+        {"Yes, but the file is read-only", pbYes, true, true, false},
+        {"Yes, and the multiplex is whole", pbYes, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        const QString mp2 = tmp.filePath("song.mp2");
+        const QString mpg = tmp.filePath("song.mpg");
+        pelm::testing::WriteTestFile(mp2, "audio");
+        pelm::testing::WriteTestFile(mpg, "the user's movie");
+        if (c.readOnly) {
+            ASSERT_TRUE(QFile::setPermissions(mpg, QFileDevice::ReadOwner));
+        }
+        const auto before = pelm::testing::FolderContents(tmp.path());
+        Project p;
+        ScriptedPrompt script;
+        script.expectMessage(c.answer, "The file " + mpg + " exists already. Replace it");
+        if (!c.added) {
+            script.expectMessage(pbOk, "could not be multiplexed");
+        }
+        AudioAddContext ctx;
+        int runs = 0;
+        ctx.runMux = [&](const ToolCommand& cmd) {
+            ++runs;
+            if (c.muxWrites) {
+                pelm::testing::WriteTestFile(MuxOutput(cmd), "mux");
+            }
+            return ToolRunResult{};
+        };
+        TreeNode* node = AddAudioToProject(p.m, mp2, ctx);
+        EXPECT_TRUE(script.allAnswered());
+        EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join("; ").toStdString();
+        EXPECT_EQ(node != nullptr, c.added);
+        EXPECT_EQ(runs, c.answer == pbYes && !c.readOnly ? 1 : 0);
+        auto after = before;
+        if (c.added) {
+            after["song.mpg"] = "mux";
+        }
+        EXPECT_EQ(pelm::testing::FolderContents(tmp.path()), after);
     }
 }
 
