@@ -46,6 +46,16 @@ protected:
             item.Reference = QStringLiteral("ref-%1").arg(i);
         }
     }
+    // A still run with mpeg2enc that composes its frame (grabbing into the
+    // work bitmap, emptied first) and is cancelled at the save dialog.
+    void composeOneFrameAndCancelTheSave() {
+        Form13->FrameCount->setText("1");
+        Form13->PlusFrames->setText("0");
+        Form2->Encodewithmpeg2enc1->setChecked(true);
+        prompt.expectCancel(PromptKind::SaveFile);
+        MenuGen.PageBitmap = QImage();
+        Form2->Button3Click();
+    }
     TreeNode* node = nullptr;
 };
 
@@ -97,12 +107,7 @@ TEST_F(MotionMenuForm, ASecondCreateMenuStillWorksOnTheMovieItWasOpenedOn) {
         App.Project.Tree.add(App.Project.RootNode, QStringLiteral("GeneratedMenu"), 9);
     other->setOwnedData(std::move(record));
     App.Project.Tree.select(other);
-    Form13->FrameCount->setText("1");
-    Form13->PlusFrames->setText("0");
-    Form2->Encodewithmpeg2enc1->setChecked(true);
-    prompt.expectCancel(PromptKind::SaveFile);
-    MenuGen.PageBitmap = QImage();
-    Form2->Button3Click();
+    composeOneFrameAndCancelTheSave();
     // The thumbnail was grabbed from the movie it was opened on.
     EXPECT_FALSE(MenuGen.PageBitmap.isNull());
     EXPECT_EQ(Form2->workNode(), node);
@@ -137,12 +142,7 @@ TEST_F(MotionMenuForm, APagePreviewedByARunShowsEachChapterNameOnce) {
     const QList<QPoint> drawn = redIn(Form2->PageImage->Picture());
     ASSERT_FALSE(drawn.isEmpty()) << "the name is not in the band";
 
-    Form13->FrameCount->setText("1");
-    Form13->PlusFrames->setText("0");
-    Form2->Encodewithmpeg2enc1->setChecked(true);
-    prompt.expectCancel(PromptKind::SaveFile);
-    MenuGen.PageBitmap = QImage();
-    Form2->Button3Click();
+    composeOneFrameAndCancelTheSave();
     ASSERT_TRUE(prompt.allAnswered());
     ASSERT_FALSE(MenuGen.PageBitmap.isNull()) << "nothing was grabbed: no preview";
     EXPECT_EQ(redIn(Form2->PageImage->Picture()), drawn);
