@@ -159,8 +159,7 @@ void TForm1::CreateCUIBIN(ImageBuildRequest request) {
     // the build reads.
     const QString binFile = SettingsPage->binfile->text();
     const ImageTarget target = MainImageTarget(binFile, App.AppDir);
-    if (const QString refusal = ImageTargetRefusal(target, path, App.AppDir);
-        !refusal.isEmpty()) {
+    if (const QString refusal = ImageTargetRefusal(target, path, App.AppDir); !refusal.isEmpty()) {
         MessageBox(refusal, QStringLiteral("PELM"), pbOk, PromptIcon::Warning);
         return;
     }

@@ -89,8 +89,7 @@ QString StagedOutputs::add(const QString& target) {
     replaced = QDir::cleanPath(QFileInfo(replaced).absoluteFilePath());
     for (const Output& o : outputs_) {
         if (o.replaced == replaced) {
-            return setError(
-                QStringLiteral("%1 and %2 would be one file.").arg(o.target, target));
+            return setError(QStringLiteral("%1 and %2 would be one file.").arg(o.target, target));
         }
     }
     const QString folder = workFolder(QFileInfo(replaced).absolutePath());
@@ -158,8 +157,8 @@ QString StagedOutputs::commit() {
     for (std::size_t i = 0; i < outputs_.size(); ++i) {
         Output& o = outputs_[i];
         if (!IsRegularFile(o.work)) {
-            return error_ = QStringLiteral("%1 was not made: no file was written for it.")
-                                .arg(o.target);
+            return error_ =
+                       QStringLiteral("%1 was not made: no file was written for it.").arg(o.target);
         }
         // The target may have changed while the tool ran.
         try {

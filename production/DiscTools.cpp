@@ -200,9 +200,10 @@ QString OutputNamesInput(const QString& output, const QStringList& inputs) {
 
 QString TakeFilesMade(const QString& workFolder, const QString& targetFolder,
                       const QStringList& inputs, StagedOutputs& staged) {
-    const QFileInfoList made = QDir(workFolder).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDir::Name);
+    const QFileInfoList made = QDir(workFolder)
+                                   .entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                                      QDir::System | QDir::NoDotAndDotDot,
+                                                  QDir::Name);
     if (made.isEmpty()) {
         return QStringLiteral("No file was made.");
     }

@@ -212,8 +212,8 @@ void TDiscToolsPage::DoxRipClick() {
     if (why.isEmpty()) {
         if (const QStringList existing = staged.existingTargets();
             !existing.isEmpty() &&
-            MessageBox(ReplaceFilesQuestion(QStringLiteral("The rip"), existing), QStringLiteral("VCDxRip"), pbYesNo,
-                       PromptIcon::Question) != pbYes) {
+            MessageBox(ReplaceFilesQuestion(QStringLiteral("The rip"), existing),
+                       QStringLiteral("VCDxRip"), pbYesNo, PromptIcon::Question) != pbYes) {
             host.addLogLine(RipNotPlacedLine(folder));
             return;
         }

@@ -331,12 +331,12 @@ void TMultiplexPage::MPlexStartClick() {
         MessageBox(staged.error(), QStringLiteral("Multiplex"), pbOk, PromptIcon::Error);
         return;
     }
-    auto spec = FramedRun({program, MplexParams(w)},
-                          QStringLiteral("Starting Multiplexing process..."),
-                          QStringLiteral("Multiplexing finished"),
-                          [this](qint64 handle, const QString& line, bool& abort) {
-                              host.burnUpdate(handle, line, abort);
-                          });
+    auto spec =
+        FramedRun({program, MplexParams(w)}, QStringLiteral("Starting Multiplexing process..."),
+                  QStringLiteral("Multiplexing finished"),
+                  [this](qint64 handle, const QString& line, bool& abort) {
+                      host.burnUpdate(handle, line, abort);
+                  });
     spec.showBreak = false; // mplex cannot be stopped
     host.showRunBar(RunStartBar());
     const ToolRunResult run = host.runTool(spec);
@@ -351,8 +351,8 @@ void TMultiplexPage::MPlexStartClick() {
     QString why;
     QStringList unasked; // files it replaces that the save dialog did not name
     if (!OutputWritten(MplexFirstOutput(w), -1)) {
-        why = NoOutputFailure(QStringLiteral("Multiplexing"), QStringLiteral("mplex"),
-                              run.exitCode, MplexFirstOutput(s));
+        why = NoOutputFailure(QStringLiteral("Multiplexing"), QStringLiteral("mplex"), run.exitCode,
+                              MplexFirstOutput(s));
     } else if (SplitsOutput(s)) {
         why = TakeFilesMade(work, QFileInfo(s.output).absolutePath(), {s.mpv, s.mpa}, staged);
         unasked = staged.existingTargets();
@@ -426,8 +426,7 @@ void TMultiplexPage::runDplexJob(const std::function<ToolRunSpec(const QString& 
                                  const QString& out, const QString& what, const QString& tool,
                                  const QString& caption) {
     const ToolRunSpec handedOver = specFor(out);
-    if (host.handOverJob(
-            DplexJobText(handedOver.command.program, handedOver.command.parameters))) {
+    if (host.handOverJob(DplexJobText(handedOver.command.program, handedOver.command.parameters))) {
         return;
     }
     StagedOutputs staged;
@@ -463,13 +462,13 @@ void TMultiplexPage::demultiplex(const QString& filter, const QString& ext,
     const QString stream = DePlexStream->text();
     runDplexJob(
         [&](const QString& output) {
-            auto spec = FramedRun({toolProgram(QStringLiteral("bbDMUX.exe")),
-                                   BbdmuxParams(stream, streamId, output)},
-                                  QStringLiteral("Starting Demultiplexing process..."),
-                                  QStringLiteral("Demultiplexing finished"),
-                                  [this](qint64 handle, const QString& line, bool& abort) {
-                                      host.burnUpdate(handle, line, abort);
-                                  });
+            auto spec = FramedRun(
+                {toolProgram(QStringLiteral("bbDMUX.exe")), BbdmuxParams(stream, streamId, output)},
+                QStringLiteral("Starting Demultiplexing process..."),
+                QStringLiteral("Demultiplexing finished"),
+                [this](qint64 handle, const QString& line, bool& abort) {
+                    host.burnUpdate(handle, line, abort);
+                });
             spec.showBreak = false;
             return spec;
         },

@@ -27,7 +27,6 @@ constexpr int kMaxStillTargetSize = 10000;
 // encoder's shell script.
 int StillTargetSize(const QString& text);
 
-
 // jpeg2yuv's -j operand for `frames`: a file, or a file whose name (never its
 // folder) holds jpeg2yuv's number pattern ("seq-%0.7d.jpg"). jpeg2yuv reads
 // the operand as a printf format, so a "%" of the folder is doubled.

@@ -30,8 +30,8 @@ inline QByteArray ReadTestFile(const QString& path) {
 }
 
 // Every entry of `folder`, hidden ones too, with its bytes (a link as its
-// target, a folder as "<folder>", a pipe or device as "<not a file>"), so that a comparison shows a file that
-// changed, appeared or went.
+// target, a folder as "<folder>", a pipe or device as "<not a file>"), so that a comparison shows a
+// file that changed, appeared or went.
 inline QMap<QString, QByteArray> FolderContents(const QString& folder) {
     QMap<QString, QByteArray> map;
     const QDir dir(folder);

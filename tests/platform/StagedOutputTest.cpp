@@ -105,7 +105,8 @@ TEST(StagedOutputs, WhenOneOutputCannotBePutInPlaceTheOthersGetTheirFilesBack) {
     ASSERT_TRUE(out.place(ripped, gone + "/track2.mpg"));
     ASSERT_TRUE(QDir(gone).removeRecursively());
     const QString why = out.commit();
-    EXPECT_TRUE(why.startsWith("Cannot put " + gone + "/track2.mpg in place: ")) << why.toStdString();
+    EXPECT_TRUE(why.startsWith("Cannot put " + gone + "/track2.mpg in place: "))
+        << why.toStdString();
     QMap<QString, QByteArray> after = Contents(kept);
     after.removeIf([](const auto& entry) { return entry.key().startsWith(".pelm-work-"); });
     EXPECT_EQ(after, before);

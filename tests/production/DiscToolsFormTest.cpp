@@ -262,8 +262,7 @@ TEST_F(ToolsTab, ABuildThatDoesNotSucceedLeavesThePreviousImageAsItWas) {
          false, false, tools},
         {"the image named as the XML itself: refused", "disc.xml", source + "/disc.xml",
          "The image would be written over the XML file", false, false, tools},
-        {"the image named as the movie the XML names: refused", "disc.xml",
-         source + "/movie.mpg",
+        {"the image named as the movie the XML names: refused", "disc.xml", source + "/movie.mpg",
          "The image would be written over " + source +
              "/movie.mpg, a file of the disc it is built from. Please choose another output bin "
              "file.",
@@ -273,8 +272,8 @@ TEST_F(ToolsTab, ABuildThatDoesNotSucceedLeavesThePreviousImageAsItWas) {
         {"the image named as that movie relative to the XML: refused", "disc.xml", "movie.mpg",
          "a file of the disc it is built from", false, false, tools},
         {"a read-only older image: refused", "disc.xml", source + "/locked.bin",
-         "The image cannot be written as " + source + "/locked.bin: the file is read-only.",
-         false, false, tools},
+         "The image cannot be written as " + source + "/locked.bin: the file is read-only.", false,
+         false, tools},
         {"a cue sheet that is a folder: refused", "disc.xml", source + "/x.bin",
          "cannot be written as " + source + "/x.cue: it is a folder", false, false, tools},
         {"a double quote in the name: refused", "disc.xml", source + "/a\"b.bin",
@@ -431,7 +430,8 @@ TEST_F(ToolsTab, ARipReplacesTheUsersFilesOnlyAfterAYesThatNamesThem) {
     // The image is named as vcdxrip names the disc's X.BIN.
     form->SettingsPage->binfile->setText(source + "/_x.bin");
     build(source + "/files.xml");
-    ASSERT_GT(QFile(source + "/_x.bin").size(), 0) << form->LogPage->LogLines().join("\n").toStdString();
+    ASSERT_GT(QFile(source + "/_x.bin").size(), 0)
+        << form->LogPage->LogLines().join("\n").toStdString();
     const QString into = dir.filePath("rip here");
     ASSERT_TRUE(QDir().mkpath(into));
     writeFile(into + "/avseq01.mpg", "the user's movie");

@@ -150,8 +150,7 @@ TEST_F(EncoderAudioTab, OurEncoderConvertsTheSoundAndFailuresAreReported) {
     EXPECT_EQ(prompt.seen()[0].filter,
               "All Files (*.mpa;*.mp2)|*.mpa;*.mp2|mpa Files|*.mpa|mp2 Files|*.mp2");
     EXPECT_GT(QFileInfo(mpa).size(), 0);
-    EXPECT_TRUE(f.LogPage->Memo5->toPlainText().contains("Job 1 of 1: finished: " +
-                                                         batchOutput()));
+    EXPECT_TRUE(f.LogPage->Memo5->toPlainText().contains("Job 1 of 1: finished: " + batchOutput()));
     EXPECT_EQ(QFileInfo(batchOutput()).fileName(), "clip.mpa");
     EXPECT_FALSE(QFileInfo::exists(batchOutput())); // moved into place
 
@@ -180,9 +179,9 @@ TEST_F(EncoderAudioTab, AJobReplacesTheUsersFileOnlyWithAWholeNewOne) {
     const QString folder = dir.filePath("sound");
     WriteTestFile(folder + "/mine.wav", "the user's sound");
     ASSERT_TRUE(QFile::link(folder + "/mine.wav", folder + "/link.wav"));
-    const QString silent = makeMovie("encoder-audio-silent.mpg",
-                                     {"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25", "-t",
-                                      "1", "-target", "pal-vcd", "-an"});
+    const QString silent =
+        makeMovie("encoder-audio-silent.mpg", {"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25",
+                                               "-t", "1", "-target", "pal-vcd", "-an"});
     ASSERT_FALSE(silent.isEmpty());
     const QString stream = folder + "/stream.mpg";
     ASSERT_TRUE(QFile::copy(movie, stream));

@@ -270,10 +270,10 @@ TEST_F(CreateCueBin, TheImageNeverReplacesTheDiscsInputsOrAFileThatMayNotBeRepla
     using pelm::testing::WriteTestFile;
     const QString user = dir.filePath("user");
     ASSERT_TRUE(QDir().mkpath(user));
-    ASSERT_TRUE(QFile::copy(pelm::testing::TestMedium(pelm::testing::Media::VcdMovie),
-                            user + "/m3.mpg"));
-    ASSERT_TRUE(QFile::copy(pelm::testing::TestMedium(pelm::testing::Media::VcdStill),
-                            user + "/menu.mpg"));
+    ASSERT_TRUE(
+        QFile::copy(pelm::testing::TestMedium(pelm::testing::Media::VcdMovie), user + "/m3.mpg"));
+    ASSERT_TRUE(
+        QFile::copy(pelm::testing::TestMedium(pelm::testing::Media::VcdStill), user + "/menu.mpg"));
     TreeNode* menu = pelm::testing::AddMenuNode(App.Project, nullptr, 1, user + "/menu.mpg");
     AddMPEGFile(App.Project, user + "/m3.mpg", menu);
     WriteTestFile(user + "/locked.bin", "old image");
@@ -328,8 +328,8 @@ TEST_F(CreateCueBin, TheImageNeverReplacesTheDiscsInputsOrAFileThatMayNotBeRepla
         << form->LogPage->LogLines().join("\n").toStdString();
     EXPECT_TRUE(QFileInfo(user + "/disc.bin").isSymLink());
     EXPECT_GT(QFileInfo(dir.filePath("images/real.bin")).size(), 100000);
-    EXPECT_EQ(QDir(dir.filePath("images")).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs |
-                                                     QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(dir.filePath("images"))
+                  .entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot),
               QStringList{"real.bin"});
     const QByteArray cue = readAll(user + "/disc.cue");
     EXPECT_TRUE(cue.startsWith("FILE \"" + QFile::encodeName(user + "/disc.bin") + "\""))

@@ -103,7 +103,8 @@ TEST(StagedImage, TheImageAndItsCueSheetArePutInPlaceTogetherOrNotAtAll) {
             EXPECT_EQ(FolderContents(dir.path()), before);
             EXPECT_EQ(ReadTestFile(dir.filePath("disc.bin")), "old image");
         }
-        EXPECT_TRUE(QDir(dir.path()).entryList({".pelm-build-*"}, QDir::Hidden | QDir::AllEntries)
+        EXPECT_TRUE(QDir(dir.path())
+                        .entryList({".pelm-build-*"}, QDir::Hidden | QDir::AllEntries)
                         .isEmpty());
     }
 }
@@ -125,8 +126,8 @@ TEST(StagedImage, AnImageNamedThroughALinkIsWrittenThroughIt) {
     // The cue sheet names the image as the user did: the link.
     EXPECT_TRUE(ReadTestFile(dir.filePath("disc.cue"))
                     .startsWith("FILE \"" + dir.filePath("disc.bin").toUtf8() + "\""));
-    EXPECT_EQ(QDir(dir.filePath("images")).entryList(QDir::AllEntries | QDir::Hidden |
-                                                     QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(dir.filePath("images"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"real.bin"});
 }
 
@@ -159,8 +160,9 @@ TEST(StagedImage, AnImageIsRefusedWhereItWouldReplaceWhatTheBuildReadsOrMayNot) 
         {"a new name", Target(d + "/new.bin"), ""},
         {"a name with a tab and an apostrophe", Target(d + "/it's\tnew.bin"), ""},
         {"the movie", Target(d + "/movie.mpg"),
-         "The image would be written over " + d + "/movie.mpg, a file of the disc it is built "
-                                                  "from. Please choose another output bin file."},
+         "The image would be written over " + d +
+             "/movie.mpg, a file of the disc it is built "
+             "from. Please choose another output bin file."},
         {"the movie through a link", Target(d + "/link.bin"), "over " + d + "/link.bin, a file"},
         {"the movie by a name with dots", Target(d + "/menus/../movie.mpg"), "a file of the disc"},
         {"the still menu as the cue sheet", Target(d + "/still.bin"),

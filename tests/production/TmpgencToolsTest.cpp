@@ -272,7 +272,8 @@ TEST(TmpgencTools, AStoppedRunLeavesNoTemporaryFolderBehind) {
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList())
             << output.toStdString();
-        EXPECT_TRUE(QDir(tmp.path()).entryList({".pelm-*"}, QDir::AllEntries | QDir::Hidden).isEmpty())
+        EXPECT_TRUE(
+            QDir(tmp.path()).entryList({".pelm-*"}, QDir::AllEntries | QDir::Hidden).isEmpty())
             << "nor a work folder beside its output";
         // Every program of the run has ended with it.
         EXPECT_NE(::kill(-pid, 0), 0);
@@ -302,18 +303,16 @@ TEST(TmpgencTools, AJobThatFailsOrWouldWriteOverItsInputLeavesEveryFileAsItWas) 
     const Case cases[] = {
         {"mp2 at 400 kbit/s", ConvertBatchJob(movie, keep, 400000), "ffmpeg ended with exit code"},
         {"a still onto its own picture, through a link",
-         BatchFileWithJobs(6947, {PictureJob({"MPEG_OutputStreamType_System_VideoOnly",
-                                              "MPEGVideoEncoder_StreamType_MPEG1", 352, 240, 4, 0,
-                                              0},
-                                             tmp.filePath("seq-0000000.bmp"),
-                                             tmp.filePath("page.mpg"))}),
+         BatchFileWithJobs(6947,
+                           {PictureJob({"MPEG_OutputStreamType_System_VideoOnly",
+                                        "MPEGVideoEncoder_StreamType_MPEG1", 352, 240, 4, 0, 0},
+                                       tmp.filePath("seq-0000000.bmp"), tmp.filePath("page.mpg"))}),
          "is also an input"},
         {"a motion onto a later picture of its run",
-         BatchFileWithJobs(6965, {PictureJob({"MPEG_OutputStreamType_VideoOnly",
-                                              "MPEGVideoEncoder_StreamType_MPEG2", 480, 576, 3, 5,
-                                              2},
-                                             tmp.filePath("seq-0000000.bmp"),
-                                             tmp.filePath("seq-0000005.bmp"))}),
+         BatchFileWithJobs(
+             6965, {PictureJob({"MPEG_OutputStreamType_VideoOnly",
+                                "MPEGVideoEncoder_StreamType_MPEG2", 480, 576, 3, 5, 2},
+                               tmp.filePath("seq-0000000.bmp"), tmp.filePath("seq-0000005.bmp"))}),
          "is also an input"},
     };
     for (const Case& c : cases) {

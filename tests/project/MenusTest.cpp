@@ -6,9 +6,9 @@
 #include "project/ProjectItems.h"
 
 #include "MenuProjectFixture.h"
+#include "TestFiles.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/StrUtils.h"
-#include "TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -336,8 +336,7 @@ TEST(AddAudio, MpegAudioIsMultiplexedFirstAndAFailedMultiplexAddsNothing) {
          " -f 1 -o \"<out>\" \"" + upper + "\"", true},
         {"under the selected node", mp2, false, true, true, " -f 4 -o \"<out>\" \"" + mp2 + "\"",
          true},
-        {"multiplex fails", mp2, false, false, false, " -f 4 -o \"<out>\" \"" + mp2 + "\"",
-         false},
+        {"multiplex fails", mp2, false, false, false, " -f 4 -o \"<out>\" \"" + mp2 + "\"", false},
         {"an MPEG is taken as it is", "/a/song.mpg", false, false, false, "", true},
     };
     for (const Case& c : cases) {
