@@ -10,10 +10,6 @@
 
 namespace pelm {
 
-QString CueFileOf(const QString& binFile) {
-    return ChangeFileExt(binFile, QStringLiteral(".cue"));
-}
-
 QString VcdxbuildParams(const QString& binFile, const QString& appDir, bool sector2336) {
     const QString description = QuoteArgument(appDir + QStringLiteral("/PELM.xml"));
     QString params;

@@ -19,10 +19,6 @@ namespace pelm {
 // CD" always hands it over.
 enum class ImageBuildRequest { WriteDescription, Build, BuildAndBurn };
 
-// The cue sheet beside `binFile`: its extension replaced by ".cue" (appended
-// when it has none).
-QString CueFileOf(const QString& binFile);
-
 // vcdxbuild's parameters for the description in `appDir`:
 // ` -c "<cue>" -b "<bin>" "<appDir>/PELM.xml" -p --gui`, without the cue and
 // bin part when `binFile` is empty, and " --sector-2336" when asked for.

@@ -2,8 +2,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
+#include "platform/StrUtils.h"
 #include "production/DescriptionCheck.h"
-#include "production/ImageBuild.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,10 @@
 #include <sys/stat.h>
 
 namespace pelm {
+
+QString CueFileOf(const QString& binFile) {
+    return ChangeFileExt(binFile, QStringLiteral(".cue"));
+}
 
 namespace {
 

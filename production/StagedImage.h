@@ -11,6 +11,10 @@
 
 namespace pelm {
 
+// The cue sheet beside `binFile`: its extension replaced by ".cue" (appended
+// when it has none).
+QString CueFileOf(const QString& binFile);
+
 // Where a build is to leave its image.
 struct ImageTarget {
     QString image;   // the bin (or Nero) file, absolute

@@ -427,10 +427,13 @@ TEST_F(ToolsTab, ARipReplacesTheUsersFilesOnlyAfterAYesThatNamesThem) {
     using pelm::testing::FolderByteMap;
     writeFile(source + "/notes.txt", "the disc's notes\n");
     writeFile(source + "/files.xml", descriptionWithFiles("movie.mpg", "notes.txt"));
-    // The image is named as vcdxrip names the disc's X.BIN.
-    form->SettingsPage->binfile->setText(source + "/_x.bin");
+    // The image is named as vcdxrip names the disc's X.BIN, in a folder whose
+    // name its cue sheet can hold.
+    const QString images = dir.filePath("images");
+    ASSERT_TRUE(QDir().mkpath(images));
+    form->SettingsPage->binfile->setText(images + "/_x.bin");
     build(source + "/files.xml");
-    ASSERT_GT(QFile(source + "/_x.bin").size(), 0)
+    ASSERT_GT(QFile(images + "/_x.bin").size(), 0)
         << form->LogPage->LogLines().join("\n").toStdString();
     const QString into = dir.filePath("rip here");
     ASSERT_TRUE(QDir().mkpath(into));
@@ -461,10 +464,10 @@ TEST_F(ToolsTab, ARipReplacesTheUsersFilesOnlyAfterAYesThatNamesThem) {
     const Case cases[] = {
         {"an image vcdxrip cannot read", dir.filePath("broken.bin"), into, false, 0,
          "VCDxRip failed"},
-        {"a rip stopped with Break", source + "/_x.bin", into, true, 0, "VCDxRip was stopped"},
-        {"No to the question", source + "/_x.bin", into, false, pbNo, ""},
-        {"a rip into the image's folder, whose X.BIN would be the image", source + "/_x.bin",
-         source, false, 0, "it is an input of the run"},
+        {"a rip stopped with Break", images + "/_x.bin", into, true, 0, "VCDxRip was stopped"},
+        {"No to the question", images + "/_x.bin", into, false, pbNo, ""},
+        {"a rip into the image's folder, whose X.BIN would be the image", images + "/_x.bin",
+         images, false, 0, "it is an input of the run"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -495,7 +498,7 @@ TEST_F(ToolsTab, ARipReplacesTheUsersFilesOnlyAfterAYesThatNamesThem) {
     EXPECT_TRUE(asked[0].contains(into + "/avseq01.mpg")) << asked[0].toStdString();
     prompt.expectMessage(pbYes, into + "/_readme.txt");
     form->LogPage->Memo5->clear();
-    form->DiscToolsPage->RipImageFile->setText(source + "/_x.bin");
+    form->DiscToolsPage->RipImageFile->setText(images + "/_x.bin");
     form->DiscToolsPage->RipXMLFile->setText(into + "/disc.xml");
     form->DiscToolsPage->DoxRip->click();
     EXPECT_TRUE(bytesOf(into + "/avseq01.mpg") == bytesOf(movie));

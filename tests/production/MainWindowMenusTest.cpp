@@ -3,6 +3,7 @@
 // the encode-a-picture command, and the controls read into the description's
 // snapshot.
 #include "MainWindowFixture.h"
+#include "TestFiles.h"
 #include "frame/ALProgressBarWidget.h"
 #include "frame/AppState.h"
 #include "frame/LogPage.h"
@@ -368,11 +369,18 @@ TEST_F(MainWindowMenus, AddAudioMultiplexesMpegAudioWithRealMplex) {
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     f.SettingsPage->cygwinUtils->setText(dir.filePath("failing/mplex.exe"));
-    prompt.expectOpen(mp2).expectMessage(pbOk, "could not be multiplexed");
+    // The MPEG of the first add is there: it is replaced only after a Yes, and
+    // stays as it was when the new multiplex fails.
+    const QByteArray earlier = pelm::testing::ReadTestFile(mpg);
+    prompt.expectOpen(mp2)
+        .expectMessage(pbYes, "The file " + mpg + " exists already. Replace it")
+        .expectMessage(pbOk, "could not be multiplexed");
     f.TreePage->AddAudio->click();
     EXPECT_EQ(m.RootNode->count(), 2);
     EXPECT_EQ(m.SegmentFolderNode->count(), 2);
-    EXPECT_FALSE(QFile::exists(mpg)); // the earlier file went before the run
+    EXPECT_EQ(pelm::testing::ReadTestFile(mpg), earlier);
+    EXPECT_TRUE(
+        QDir(dir.filePath("a")).entryList({".pelm-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
     EXPECT_TRUE(f.LogPage->Memo5->toPlainText().contains("Could not open"));
 }
 
