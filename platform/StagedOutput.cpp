@@ -79,7 +79,7 @@ QString StagedOutputs::workFolder(const QString& targetFolder) {
     return path;
 }
 
-QString StagedOutputs::add(const QString& target) {
+QString StagedOutputs::takeTarget(const QString& target) {
     QString replaced;
     try {
         replaced = ReplacedFile(QFileInfo(target).absoluteFilePath());
@@ -91,6 +91,14 @@ QString StagedOutputs::add(const QString& target) {
         if (o.replaced == replaced) {
             return setError(QStringLiteral("%1 and %2 would be one file.").arg(o.target, target));
         }
+    }
+    return replaced;
+}
+
+QString StagedOutputs::add(const QString& target) {
+    const QString replaced = takeTarget(target);
+    if (replaced.isEmpty()) {
+        return {};
     }
     const QString folder = workFolder(QFileInfo(replaced).absolutePath());
     if (folder.isEmpty()) {
@@ -107,19 +115,9 @@ QString StagedOutputs::add(const QString& target) {
 }
 
 bool StagedOutputs::place(const QString& workFile, const QString& target) {
-    QString replaced;
-    try {
-        replaced = ReplacedFile(QFileInfo(target).absoluteFilePath());
-    } catch (const EWriteError& e) {
-        setError(QString::fromUtf8(e.what()));
+    const QString replaced = takeTarget(target);
+    if (replaced.isEmpty()) {
         return false;
-    }
-    replaced = QDir::cleanPath(QFileInfo(replaced).absoluteFilePath());
-    for (const Output& o : outputs_) {
-        if (o.replaced == replaced) {
-            setError(QStringLiteral("%1 and %2 would be one file.").arg(o.target, target));
-            return false;
-        }
     }
     outputs_.push_back({target, replaced, QFileInfo(workFile).absoluteFilePath()});
     return true;

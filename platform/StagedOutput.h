@@ -69,6 +69,9 @@ private:
         QString work;     // the tool's file
     };
     QString setError(const QString& why);
+    // The file `target` reaches, links followed; empty (error() saying why)
+    // when it may not be written or another output already reaches it.
+    QString takeTarget(const QString& target);
 
     QString prefix_;
     std::map<QString, std::unique_ptr<QTemporaryDir>> folders_;

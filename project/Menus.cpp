@@ -41,53 +41,60 @@ ToolCommand AudioMuxRun(const QString& mplex, const QString& audio, const QStrin
                        QuoteArgument(ToolFileOperand(audio))};
 }
 
-AudioMux MultiplexAudio(const QString& mplex, const QString& audio, const QString& format,
-                        const ToolRunner& runMux) {
-    AudioMux result;
-    const QString muxed = ChangeFileExt(audio, ".mpg");
+namespace {
+
+// Why MultiplexAudio made no MPEG.
+QString AudioMuxProblem(const QString& mplex, const QString& audio, const QString& format,
+                        const ToolRunner& runMux, QString& muxed) {
+    muxed = ChangeFileExt(audio, ".mpg");
     // The MPEG of that name is the user's, or an earlier add's: it is replaced
     // only after a Yes that names it, and only by a whole new multiplex.
     if (QFileInfo(muxed).exists() || QFileInfo(muxed).isSymLink()) {
         if (MessageBox("The file " + muxed + " exists already. Replace it with the multiplex of " +
                            ExtractFileName(audio) + "?",
                        "PELM", pbYesNo, PromptIcon::Question) != pbYes) {
-            result.problem = "you kept the file " + ExtractFileName(muxed) + " as it was";
-            return result;
+            return "you kept the file " + ExtractFileName(muxed) + " as it was";
         }
     }
     StagedOutputs staged;
     const QString work = staged.add(muxed);
     if (work.isEmpty()) {
-        result.problem = staged.error();
-        return result;
+        return staged.error();
     }
     if (runMux) {
         runMux(AudioMuxRun(mplex, audio, format, work));
     }
     if (FileSize64(work) <= 0) {
-        result.problem = "mplex wrote no " + ExtractFileName(muxed) + "; the Log tab shows why";
-        return result;
+        return "mplex wrote no " + ExtractFileName(muxed) + "; the Log tab shows why";
     }
     if (const QString why = staged.commit(); !why.isEmpty()) {
-        result.problem = why;
-        return result;
+        return why;
     }
-    result.file = muxed;
-    return result;
+    return {};
+}
+
+} // namespace
+
+QString MultiplexAudio(const QString& mplex, const QString& audio, const QString& format,
+                       const ToolRunner& runMux, const QString& otherwise) {
+    QString muxed;
+    const QString problem = AudioMuxProblem(mplex, audio, format, runMux, muxed);
+    if (problem.isEmpty()) {
+        return muxed;
+    }
+    MessageBox("The audio could not be multiplexed (" + problem + "). " + otherwise, "PELM", pbOk,
+               PromptIcon::Warning);
+    return {};
 }
 
 TreeNode* AddAudioToProject(ProjectModel& m, const QString& fileName, const AudioAddContext& c) {
     QString mpeg = fileName;
     if (IsMpegAudio(fileName)) {
-        const AudioMux mux =
-            MultiplexAudio(c.mplex, fileName, c.disc == DiscType::Svcd ? "4" : "1", c.runMux);
-        if (mux.file.isEmpty()) {
-            MessageBox("The audio could not be multiplexed (" + mux.problem +
-                           "). Nothing was added to the project.",
-                       "PELM", pbOk, PromptIcon::Warning);
+        mpeg = MultiplexAudio(c.mplex, fileName, c.disc == DiscType::Svcd ? "4" : "1", c.runMux,
+                              "Nothing was added to the project.");
+        if (mpeg.isEmpty()) {
             return nullptr;
         }
-        mpeg = mux.file;
     }
     return AddMPEGAFile(m, mpeg, ParentForNewMovie(m));
 }
@@ -109,14 +116,8 @@ bool ChooseMenuAudio(const MenuAddContext& c, QString& audioFile) {
         audioFile = audio;
         return true;
     }
-    const AudioMux mux = MultiplexAudio(c.mplex, audio, "4", c.runMux);
-    if (mux.file.isEmpty()) {
-        MessageBox("The audio could not be multiplexed (" + mux.problem +
-                       "). The menu is added without audio.",
-                   "PELM", pbOk, PromptIcon::Warning);
-        return true;
-    }
-    audioFile = mux.file;
+    // A failed multiplex leaves `audioFile` empty: the menu comes without audio.
+    audioFile = MultiplexAudio(c.mplex, audio, "4", c.runMux, "The menu is added without audio.");
     return true;
 }
 

@@ -28,16 +28,13 @@ void ApplyMenuTiming(aDetail& menu, int still);
 ToolCommand AudioMuxRun(const QString& mplex, const QString& audio, const QString& format,
                         const QString& output);
 
-// What MultiplexAudio made: the MPEG beside the audio, or (file empty) why not.
-struct AudioMux {
-    QString file;
-    QString problem;
-};
-// Multiplexes MPEG audio `audio` alone into the MPEG beside it (".mpg"). mplex
-// writes under a work name; an MPEG of that name is replaced only after a Yes
-// that names it, and stays as it was when the multiplex fails.
-AudioMux MultiplexAudio(const QString& mplex, const QString& audio, const QString& format,
-                        const ToolRunner& runMux);
+// Multiplexes MPEG audio `audio` alone into the MPEG beside it (".mpg") and
+// returns that MPEG. mplex writes under a work name; an MPEG of that name is
+// replaced only after a Yes that names it, and stays as it was when the
+// multiplex fails. Empty when none was made, after a warning that says why and
+// then `otherwise` (what becomes of the add).
+QString MultiplexAudio(const QString& mplex, const QString& audio, const QString& format,
+                       const ToolRunner& runMux, const QString& otherwise);
 // True for MPEG audio that needs multiplexing first (".mpa", ".mp2", any case).
 bool IsMpegAudio(const QString& fileName);
 
